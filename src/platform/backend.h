@@ -1,0 +1,67 @@
+// The platform layer: the window and its messages, keyboard state, the system cursor,
+// yes/no boxes, the high-resolution counter, the mouse device and the graphics device.
+// One backend is chosen at start-up (SDL2 + OpenGL, or headless) and fills this table;
+// the engine calls only through it.
+#pragma once
+#include <cstdint>
+
+#include "platform/gfx.h"
+
+enum PlatformMessageKind : int32_t {
+  kMsgNone = 0,
+  kMsgQuit,     // the quit message; exitCode holds its code
+  kMsgDestroy,  // the window was destroyed (closed)
+  kMsgPaint,
+  kMsgKeyDown,  // key holds the virtual-key code
+  kMsgOther,
+};
+
+struct PlatformMessage {
+  int32_t kind;
+  int32_t key;
+  int32_t exitCode;
+};
+
+// What the mouse device reports per read: relative motion and four buttons.
+struct MouseDeviceState {
+  int32_t dx, dy, dz;
+  uint8_t buttons[4];
+};
+
+struct PlatformBackend {
+  const char* name;
+
+  // Window and messages.
+  int32_t (*RegisterWindowClass)(const char* className);
+  void (*UnregisterWindowClass)(const char* className);
+  void* (*CreateWindow)(const char* title, int32_t x, int32_t y, int32_t width, int32_t height,
+                        int32_t windowed);
+  void (*ShowWindow)(void* window);
+  int32_t (*PeekMessage)(PlatformMessage* message);  // 1 and a message taken, or 0
+  void (*PostQuit)(int32_t exitCode);
+
+  // Keyboard: 256 bytes by virtual-key code, bit 7 set while down.
+  void (*GetKeyboardState)(uint8_t keys[256]);
+
+  // System cursor and boxes.
+  void (*SetCursorPos)(int32_t x, int32_t y);
+  int32_t (*MessageBoxYesNo)(const char* text, const char* caption);  // 1 yes, 0 no
+
+  // High-resolution counter.
+  int64_t (*CounterFrequency)();
+  int64_t (*CounterRead)();
+
+  // Mouse device: relative motion and buttons, exclusive while the window has the focus.
+  int32_t (*MouseCreate)(void* window);  // 0 or kGfxFail
+  int32_t (*MouseAcquire)();
+  int32_t (*MouseRead)(MouseDeviceState* state);  // 0 or kGfxFail
+  void (*MouseRelease)();
+
+  const GfxDevice* gfx;
+};
+
+extern PlatformBackend* g_platform;
+
+// Every backend's Present calls this, so the virtual clock can count presented frames.
+void NoteFramePresented();
+int64_t FramesPresented();

@@ -1,0 +1,17 @@
+// Image decoding shared by both backends: PNG, JPEG and BMP through SDL2_image, DDS by a
+// small reader of our own. A file that cannot be decoded yields nothing, the same in the
+// window and in the headless run.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gfx.h"
+
+constexpr int32_t kMaxImageSide = 8192;
+
+// 1 and the pixels in out, or 0 and out empty. The path is a host path.
+int32_t DecodeImageFile(const char* path, DecodedImage* out);
+int32_t DecodeDds(const uint8_t* data, size_t size, DecodedImage* out);
+// The colour key: opaque black becomes transparent black.
+void ApplyColourKey(DecodedImage* image);
+void FreeDecodedImage(DecodedImage* image);
