@@ -1,0 +1,158 @@
+// The world stores: board sets with their boards, objects and high scores, the object
+// templates (Objectstore), the live effect-object slots (EObj), the meshes (Meshstore)
+// and the texture table. Fixed tables that exist for the whole run; a slot is in use by
+// its own mark, a new record takes the first free slot, and indexes stay valid.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gfx.h"
+
+constexpr int32_t kMaxBoardsets = 10;
+constexpr int32_t kMaxBoards = 40;        // boards per board set
+constexpr int32_t kMaxObjects = 1000;     // objects per board
+constexpr int32_t kMaxHighScores = 20;    // entries per board set
+constexpr int32_t kMaxTemplates = 200;    // Objectstore entries
+constexpr int32_t kMaxParts = 200;        // parts per template
+constexpr int32_t kMaxEObj = 1000;        // live effect-object slots
+constexpr int32_t kMaxMeshes = 100;       // Meshstore entries
+constexpr int32_t kMaxTextures = 200;     // texture table slots
+constexpr int32_t kNone = 9000;           // an index field holding this names nothing
+constexpr int32_t kGridSize = 50;         // the collision grid is 50 x 50 cells
+
+constexpr int32_t kPartMesh = 20;         // a template part drawn as a mesh
+
+struct Object {
+  char name[20];      // kind name; the template is found by it
+  char act[50];       // action string, e.g. "Dest;NFNL;50Points;"
+  char origact[50];   // the action as loaded or committed
+  float x, y, z;      // column, height, row on the board grid
+  int32_t link;       // EObj slot that plays this object; kNone for none
+  uint8_t used;
+};
+
+struct Board {
+  char name[20];
+  char desc[80];
+  Object objects[kMaxObjects];
+  uint8_t used;
+};
+
+struct HighScoreEntry {
+  int32_t score;  // 0 marks an empty entry
+  char name[20];
+};
+
+struct Boardset {
+  char name[20];
+  char desc[80];
+  Board boards[kMaxBoards];
+  uint8_t used;
+  HighScoreEntry highscores[kMaxHighScores];  // best first
+};
+
+struct TemplatePart {
+  int32_t kind;        // 0 free; kPartMesh drawn with meshname; other kinds kept as read
+  char texname[20];
+  char meshname[20];
+  float x0, y0, z0;    // lower corner of the part's box, relative to the object
+  float x1, y1, z1;    // upper corner; a mesh part is drawn at the box centre
+};
+
+// An Objectstore template, and the record of every EObj slot (a live copy of a template).
+struct ObjectTemplate {
+  float x, y, z;                       // live position (EObj only)
+  float maxx, maxy, maxz;              // bounding box over the "xfile" parts
+  float minx, miny, minz;
+  float vx, vy, vz, yaw, pitch, roll;  // live velocity and rotation (EObj only)
+  int32_t shown, life;                 // drawing mark and frames left of an effect (EObj only)
+  char name[20];
+  char desc[200];
+  uint8_t used;                        // in EObj: the slot is live
+  TemplatePart parts[kMaxParts];
+};
+
+struct MeshstoreEntry {
+  GfxMesh* mesh;
+  GfxMaterial* materials;  // materialCount entries, allocated at load, freed at shut-down
+  uint32_t materialCount;
+  char name[20];
+  uint8_t loaded;
+};
+
+struct TextureInfo {
+  int32_t frames;  // animation frames side by side in the image
+  char name[20];
+};
+
+// The 50 x 50 collision grid, [column][row].
+enum CellType : int32_t {
+  CellEmpty = 0,
+  CellStandalone = 1,
+  CellDest = 2,
+  CellPaddle = 3,
+  CellKiller = 5,
+  CellHWall = 7,
+  CellH2Wall = 8,
+  CellHBlock = 9,
+};
+
+struct GridCell {
+  int32_t type;
+  int32_t object;  // the Object that marked the cell
+};
+
+// One falling bonus (or the bomb).
+struct Bonus {
+  float x, y, z;
+  float vx, vz;
+  int32_t type;  // 0 free, 1..7
+  int32_t state;
+};
+constexpr int32_t kMaxBonuses = 20;
+
+// All content tables. Filled by the loaders at start-up, by the editor and by play;
+// cleared only when the engine is reset (program start, or a test starting afresh).
+struct World {
+  Boardset boardsets[kMaxBoardsets];
+  ObjectTemplate objectstore[kMaxTemplates];
+  ObjectTemplate eobj[kMaxEObj];
+  MeshstoreEntry meshstore[kMaxMeshes];
+  GfxTexture* textures[kMaxTextures];  // empty where a load failed
+  TextureInfo textureInfo[kMaxTextures];
+  GridCell grid[kGridSize][kGridSize];
+  Bonus bonuses[kMaxBonuses];
+  int32_t bonusCounter;                // destroyed blocks since the program started
+};
+
+// Bounded text copy: the text is cut to fit the field and always terminated.
+void CopyField(char* field, size_t fieldSize, const char* text);
+template <size_t N>
+inline void CopyField(char (&field)[N], const char* text) {
+  CopyField(field, N, text);
+}
+// Bounded append: what does not fit is dropped.
+void AppendField(char* field, size_t fieldSize, const char* text);
+template <size_t N>
+inline void AppendField(char (&field)[N], const char* text) {
+  AppendField(field, N, text);
+}
+
+// First free slots (-1 when the table is full).
+int32_t FirstFreeBoardset(const World& world);
+int32_t FirstFreeBoard(const Boardset& set);
+int32_t FirstFreeObject(const Board& board);
+int32_t FirstFreeTemplate(const World& world);
+int32_t FirstFreePart(const ObjectTemplate& tmpl);
+int32_t FirstFreeEObj(const World& world);
+int32_t FirstFreeMesh(const World& world);
+int32_t FirstFreeTexture(const World& world);
+
+// Finding by name, first match in slot order (-1 when nothing matches).
+int32_t FindTexture(const World& world, const char* name);  // ignoring case
+int32_t FindMesh(const World& world, const char* name);     // ignoring case
+int32_t FindTemplate(const World& world, const char* name); // case counts
+int32_t FindTemplateIgnoringCase(const World& world, const char* name);
+
+// The grid cell at a column and row, or null outside the 50 x 50 grid.
+GridCell* CellAt(World& world, int32_t column, int32_t row);

@@ -1,0 +1,174 @@
+// The one Engine object. It exists for the whole run and owns every table, buffer and
+// device resource: settings, the log, the frame timer, script-visible game state, the
+// GUI state and themes, the message slots, the render queues and frame state, the device
+// and its resources, the keyboard and mouse, and the world stores. Nothing in it is
+// allocated per frame. Tests start from a clean one with ResetEngine().
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "content/world.h"
+#include "core/frame_timer.h"
+#include "gui/gui_types.h"
+#include "platform/backend.h"
+#include "platform/gfx.h"
+#include "render/mouse.h"
+#include "render/render_queues.h"
+
+constexpr int32_t kUnknownValue = -9000;  // GetScriptValue of a name that is no variable
+constexpr int32_t kListLogSize = 9000;
+constexpr int32_t kMessageQueueSize = 1000;
+constexpr int32_t kWorkBufferSize = 1000;
+constexpr int32_t kFontCount = 4;
+
+struct Vec3f {
+  float x, y, z;
+};
+struct PointI {
+  int32_t x, y;
+};
+
+struct Engine {
+  // Settings (defaults set by the shell, overridden by settings.txt).
+  int32_t logMode;
+  int32_t deviceWidth, deviceHeight;
+  float aspect;
+  int32_t windowed;
+  int32_t multiSampling;
+  int32_t quality;            // script variable Quality
+  int32_t fullScreenFormat;
+  int32_t currentTheme;
+  char title[64];
+  char magic[100];            // "tb10" once the first engine file was read
+  char supportAddress[100];   // named in the log header and the start-up boxes
+
+  // Log.
+  char ListLog[kListLogSize];
+
+  FrameTimer timer;
+
+  // Engine flags and values that scripts reach by name.
+  int32_t gamemode;           // Gamemode, also g
+  uint8_t aQuality;           // AQuality
+  int32_t mousespeed;         // Mousespeed
+  uint8_t pannAnim;           // PannAnim
+  uint8_t loopCheck;          // LoopCheck
+  int32_t warnLevel;          // WarnLevel
+  int32_t mType;              // m.type: 0 none, 1 arrow, 2 animated gear
+
+  // Game state.
+  int32_t score;              // Score
+  int32_t lives;              // Lives
+  uint8_t paused;             // paused
+  float boardTime;            // seconds since the board started
+  int32_t inBoard;            // in_board
+  int32_t inBoardset;         // in_boardset
+  int32_t inPan;              // in_pan
+  char hsName[20];            // HSName
+  float camMoveX, camMoveZ;   // cam.x, cam.z: pending camera moves
+  uint64_t frameCount64;      // game frames run
+  char MessageQueue[kMessageQueueSize];
+  int32_t selectedObject;     // editor selection, kNone for none
+  int32_t selectedTemplate;   // template the editor places, kNone for none
+  int32_t blockCount, ballCount;  // counted by the object pass
+  Vec3f worldMouse;           // m.x, m.y, m.z
+
+  // GUI.
+  Theme themes[kMaxThemes];
+  GuiMouse guiMouse;
+  int32_t buttonState;        // 3 went down, 2 held, 1 released this frame, <=0 up
+  uint8_t trackPointer;
+  char work[2][kWorkBufferSize];
+  Message messages[kMaxMessages];
+  int32_t loopCount;
+
+  // Render queues and frame state.
+  RenderQueues queues;
+  float fpsPrevious, fpsCurrent, fpsAverage;
+  int32_t frameCounter;       // presented frames
+  Camera camera;
+  RectF listLogWindow;        // right edge 0: hidden
+  uint8_t infoPanelShown;
+  char listLogDisplay[kListLogSize];
+
+  // Device and its resources.
+  void* window;
+  int32_t gfxInterface;       // 1 once the device interface exists
+  int32_t gfxDevice;          // 1 once the device exists
+  GfxPresentParams presentParams;
+  GfxVertexBuffer* vertexobject;
+  GfxVertexBuffer* frontobject;
+  GfxVertexBuffer* mouseobject;
+  GfxFont* fonts[kFontCount];
+  int32_t loadingCounter;
+  uint8_t forceDraw;
+  Mouse* mouse;
+  Mouse mouseRecord;
+
+  // Keyboard.
+  uint8_t keys[256];          // current state, bit 7 set while down
+  uint8_t prevKeys[256];
+  char keyToken[20];
+  char lastKeyToken[20];
+
+  // Random numbers: the engine's own 15-bit generator.
+  uint32_t randState;
+
+  World world;
+
+  // Log (log.cpp).
+  int32_t WriteLogHeader();
+  int32_t Log(const char* message);
+  int32_t AppendListLog(const char* text);
+
+  // Engine text files and scripts (engine_file.cpp, interpreter.cpp).
+  int32_t ReadEngineFile(const char* path);
+  int32_t RunScript(const char* text);
+
+  // Asset loading (asset_loading.cpp).
+  int32_t LoadMesh(const char* path, int32_t slot);
+
+  // Game frame pieces (game_frame.cpp, effects.cpp, editor.cpp).
+  int32_t AdjustQuality();
+  int32_t StepCamera();
+  int32_t QueueObjectParts(int32_t slot);
+  int32_t AddWorldQuad(float x0, float y0, float z0, float x1, float y1, float z1,
+                       const char* texture);
+  PointI ProjectToScreen(float x, float y, float z);
+
+  // GUI (gui_frame.cpp, widgets.cpp, panels.cpp, message_boxes.cpp).
+  int32_t BeginGuiFrame();
+  Vec3f ScreenToWorld(int32_t x, int32_t y);
+  int32_t ProcessPannel(float x1, float y1, float x2, float y2, int32_t mode, Pannel& pannel);
+  int32_t Label(RectF rect, const char* text, int32_t leftAligned);
+  int32_t Image(RectF rect, int32_t texture, int32_t frame, int32_t frameCount);
+  int32_t Button(RectF rect, const char* caption);
+  int32_t CheckBox(RectF rect, int32_t checked);
+  int32_t SliderH(RectF rect, int32_t value, int32_t maximum);
+  int32_t SliderV(RectF rect, int32_t value, int32_t maximum);
+  int32_t OptionList(RectF rect, const char* items, int32_t current);
+  int32_t CoverTexts(RectF rect);
+  int32_t CreateMessage(int32_t duration, const char* text);
+  int32_t ProcessMessage(int32_t slot);
+  void CheckLoop();
+
+  // Device and frames (device_startup.cpp, render_frame.cpp, info_panel.cpp, shutdown.cpp,
+  // keyboard.cpp).
+  int32_t StartDevice(void* gameWindow);
+  int32_t DrawLoadingScreen();
+  int32_t RenderFrame();
+  int32_t CheckDevice();
+  int32_t QueueInfoPanel();
+  void PollKeyboard();
+  int32_t ShutDown();
+
+  // Random numbers: a 15-bit integer, and that integer divided by 32767.
+  int32_t Rand15();
+  float Random01();
+};
+
+// The one engine of the run.
+Engine& TheEngine();
+// Clears every table and field to its program-start value (everything zero except the
+// values that start otherwise), as at program start.
+void ResetEngine();

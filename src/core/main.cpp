@@ -1,0 +1,37 @@
+// The program's entry: the runner's options, then the game.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/runner_options.h"
+#include "core/shell.h"
+#include "platform/scripted_input.h"
+
+int main(int argc, char** argv) {
+  RunnerOptions options;
+  char error[1200];
+  if (!ParseRunnerOptions(argc, argv, &options, error, sizeof(error))) {
+    std::fprintf(stderr, "pellix: %s\n", error);
+    return 2;
+  }
+  if (options.help) {
+    PrintUsage();
+    return 0;
+  }
+  if (options.version) {
+    std::printf("pellix %s (Tobrask Engine V1.0)\n", PELLIX_VERSION);
+    return 0;
+  }
+  if (options.inputPath[0] && !LoadInputScript(options.inputPath, error, sizeof(error))) {
+    std::fprintf(stderr, "pellix: %s: %s\n", options.inputPath, error);
+    return 2;
+  }
+  if (options.dataDir[0] && chdir(options.dataDir) != 0) {
+    std::fprintf(stderr, "pellix: cannot use data folder '%s': %s\n", options.dataDir,
+                 std::strerror(errno));
+    return 2;
+  }
+  return RunPellix(options);
+}

@@ -1,0 +1,30 @@
+// The command line of the scenario runner: options for tests, level designers and
+// benchmarks. With no options the program runs in the current folder as usual.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+constexpr int32_t kMaxScreenshots = 32;
+
+struct ScreenshotRequest {
+  int64_t frame;
+  char path[1024];
+};
+
+struct RunnerOptions {
+  char dataDir[1024];     // --data: change into this folder first
+  int32_t headless;       // --headless
+  int64_t frames;         // --frames: quit once this many game frames ran; -1 none
+  double fps;             // --fps: virtual clock; 0 none
+  uint32_t seed;          // --seed
+  char inputPath[1024];   // --input
+  char statePath[1024];   // --state (made absolute before the change of folder)
+  ScreenshotRequest screenshots[kMaxScreenshots];
+  int32_t screenshotCount;
+  int32_t help, version;
+};
+
+// 1 on success; 0 with a one-line reason in error.
+int32_t ParseRunnerOptions(int argc, char** argv, RunnerOptions* options, char* error,
+                           size_t errorSize);
+void PrintUsage();

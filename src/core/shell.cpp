@@ -1,0 +1,132 @@
+// Start-up, message loop and shut-down.
+#include "core/shell.h"
+
+#include <cstdio>
+
+#include "core/engine.h"
+#include "core/state_dump.h"
+#include "game/game_frame.h"
+#include "platform/counter.h"
+#include "platform/headless_backend.h"
+#include "platform/scripted_input.h"
+#include "platform/sdl_backend.h"
+
+namespace {
+constexpr const char* kTitle = "Tobrask - Pellix";
+constexpr int32_t kVkEscape = 27;
+
+RunState s_run;
+
+// The runner's work around each game frame: scripted input goes in before it, and the
+// frame limit is checked after it.
+void RunOneGameFrame(Engine& e) {
+  int32_t x, y;
+  if (ApplyInputEvents(s_run.gameFrames, &x, &y) && e.mouse) e.mouse->SetPosition(x, y);
+  s_run.screenshotPath = nullptr;
+  if (s_run.options) {
+    for (int32_t i = 0; i < s_run.options->screenshotCount; ++i)
+      if (s_run.options->screenshots[i].frame == s_run.gameFrames)
+        s_run.screenshotPath = s_run.options->screenshots[i].path;
+  }
+  GameFrame();
+  ++s_run.gameFrames;
+  if (s_run.frameLimit >= 0 && s_run.gameFrames == s_run.frameLimit) g_platform->PostQuit(0);
+}
+
+void MessageLoop(Engine& e) {
+  PlatformMessage message{kMsgNone, 0, 0};
+  for (;;) {
+    if (message.kind == kMsgQuit) break;
+    if (g_platform->PeekMessage(&message)) {
+      if (message.kind != kMsgQuit) WndProc(e.window, message);
+    } else {
+      RunOneGameFrame(e);
+    }
+  }
+}
+}  // namespace
+
+RunState& TheRunState() { return s_run; }
+
+int32_t WndProc(void*, const PlatformMessage& message) {
+  switch (message.kind) {
+    case kMsgDestroy:
+      g_platform->PostQuit(0);
+      return 0;
+    case kMsgPaint:
+      return 0;
+    case kMsgKeyDown:
+      if (message.key == kVkEscape) {
+        g_platform->PostQuit(0);
+        return 0;
+      }
+      return 1;  // the game reads the keyboard state itself
+    default:
+      return 0;
+  }
+}
+
+int32_t RunPellix(const RunnerOptions& options) {
+  g_platform = options.headless ? HeadlessBackend() : SdlBackend();
+  if (options.inputPath[0]) InstallScriptedInput(g_platform);
+  if (options.fps > 0) InstallVirtualClock(g_platform, options.fps);
+  s_run = RunState{0, options.frames, &options, nullptr};
+
+  ResetEngine();
+  Engine& e = TheEngine();
+  e.randState = options.seed;
+
+  // 1. The window class; 2. defaults that the settings file may override.
+  g_platform->RegisterWindowClass(kTitle);
+  e.windowed = 0;
+  e.multiSampling = 1;
+  e.fullScreenFormat = 22;
+  e.aspect = 1.0f;
+  e.deviceWidth = 800;
+  e.deviceHeight = 600;
+  CopyField(e.title, kTitle);
+
+  // 3. The log starts afresh.
+  e.WriteLogHeader();
+
+  // 5, 6. The window.
+  e.Log("Creating Window...");
+  e.window = g_platform->CreateWindow(kTitle, 10, 10, e.deviceWidth, e.deviceHeight, e.windowed);
+  e.Log(e.window ? " Done" : " Error creating window");
+  g_platform->ShowWindow(e.window);
+
+  // 7. Presets for the game and the renderer.
+  e.selectedTemplate = kNone;
+  e.mType = 1;
+  e.forceDraw = 0;
+  for (ScreenVertex& v : e.queues.quads) {
+    v.rhw = 1.0f;
+    v.colour = 0xFFFFFFFF;
+  }
+  e.fpsAverage = 0.0f;
+
+  // 9 - 12. The asset folders.
+  e.Log("Loading Textures");
+  e.Log("Done Loading Textures\nLoading Objects");
+  e.Log("Done Loading Objects\nLoading Boards");
+  e.Log("Done Loading Boards\nStarting Game...");
+
+  // 13. High scores.
+  e.Log("Loading Highscore file");
+
+  e.Log("Entering Message Loop");
+  // 15. Presets for the first frame.
+  e.camera.b = -1.0f;
+  e.camera.y = 30.0f;
+  e.camera.z = -20.0f;
+  e.forceDraw = 0;
+  e.currentTheme = 0;
+
+  MessageLoop(e);
+
+  if (options.statePath[0] && !WriteStateJson(options.statePath))
+    std::fprintf(stderr, "pellix: cannot write state file '%s'\n", options.statePath);
+
+  g_platform->UnregisterWindowClass(kTitle);
+  return 0;
+}

@@ -1,0 +1,22 @@
+// The program's shell: start-up in order, the message loop that runs one game frame
+// whenever no window message waits, and shut-down; and the window procedure.
+#pragma once
+#include <cstdint>
+
+#include "core/runner_options.h"
+#include "platform/backend.h"
+
+// Runs the whole program on the chosen backend; the result is the program's exit status
+// (-1 when the device cannot be started, else 0).
+int32_t RunPellix(const RunnerOptions& options);
+// Handles one window message; returns the message's result.
+int32_t WndProc(void* window, const PlatformMessage& message);
+
+// What the scenario runner keeps while the game runs.
+struct RunState {
+  int64_t gameFrames;            // calls of GameFrame so far
+  int64_t frameLimit;            // --frames, -1 none
+  const RunnerOptions* options;
+  const char* screenshotPath;    // the PNG the frame being run should be saved to, or null
+};
+RunState& TheRunState();

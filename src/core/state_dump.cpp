@@ -1,0 +1,327 @@
+// Writing the game state as one JSON object. Texts are written as JSON strings; a byte
+// that is not part of valid UTF-8 is written as \u00XX.
+#include "core/state_dump.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/engine.h"
+#include "script/script_variables.h"
+
+namespace {
+const char* const kVariableNames[] = {
+    "Score", "Lives", "cam.x", "cam.y", "cam.z", "Gamemode", "Quality", "AQuality",
+    "Mousespeed", "EMSpeed", "PannAnim", "LoopCheck", "WarnLevel", "in_pan", "in_board",
+    "in_boardset", "m.type", "paused"};
+const char* const kStringNames[] = {"HSName", "OAct", "Boardset.name"};
+
+// Length of the valid UTF-8 sequence at s (bounded by end), 0 when it is not one.
+int Utf8Length(const unsigned char* s, const unsigned char* end) {
+  int n = s[0] < 0x80 ? 1 : (s[0] >> 5) == 6 ? 2 : (s[0] >> 4) == 14 ? 3 : (s[0] >> 3) == 30 ? 4 : 0;
+  if (n == 0 || s + n > end) return 0;
+  for (int i = 1; i < n; ++i)
+    if ((s[i] & 0xC0) != 0x80) return 0;
+  if (n == 2 && s[0] < 0xC2) return 0;                       // overlong
+  if (n == 3 && s[0] == 0xE0 && s[1] < 0xA0) return 0;       // overlong
+  if (n == 3 && s[0] == 0xED && s[1] >= 0xA0) return 0;      // surrogate
+  if (n == 4 && (s[0] > 0xF4 || (s[0] == 0xF0 && s[1] < 0x90) || (s[0] == 0xF4 && s[1] >= 0x90)))
+    return 0;
+  return n;
+}
+
+struct Json {
+  FILE* f;
+  bool first = true;
+
+  void Sep() {
+    if (!first) std::fputc(',', f);
+    first = false;
+  }
+  void Key(const char* key) {
+    Sep();
+    String(key);
+    std::fputc(':', f);
+    first = true;
+  }
+  void String(const char* text) {
+    std::fputc('"', f);
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = s + std::strlen(text);
+    while (s < end) {
+      unsigned char c = *s;
+      if (c == '"' || c == '\\') {
+        std::fputc('\\', f);
+        std::fputc(c, f);
+        ++s;
+      } else if (c < 0x20) {
+        if (c == '\n') std::fputs("\\n", f);
+        else if (c == '\t') std::fputs("\\t", f);
+        else if (c == '\r') std::fputs("\\r", f);
+        else std::fprintf(f, "\\u%04x", c);
+        ++s;
+      } else {
+        int n = Utf8Length(s, end);
+        if (n == 0) {
+          std::fprintf(f, "\\u%04x", c);
+          ++s;
+        } else {
+          std::fwrite(s, 1, static_cast<size_t>(n), f);
+          s += n;
+        }
+      }
+    }
+    std::fputc('"', f);
+  }
+  // A field as a string; fields are fixed arrays that may lack a terminator.
+  template <size_t N>
+  void Field(const char (&field)[N]) {
+    char copy[N + 1];
+    std::memcpy(copy, field, N);
+    copy[N] = '\0';
+    String(copy);
+  }
+  void Int(int64_t v) { std::fprintf(f, "%lld", static_cast<long long>(v)); }
+  void Num(double v) {
+    if (std::isnan(v)) v = 0;
+    if (std::isinf(v)) v = v > 0 ? 3.4e38 : -3.4e38;
+    std::fprintf(f, "%.9g", v);
+  }
+  void Open(char c) {
+    std::fputc(c, f);
+    first = true;
+  }
+  void Close(char c) {
+    std::fputc(c, f);
+    first = false;
+  }
+  void KeyInt(const char* k, int64_t v) { Key(k); Int(v); first = false; }
+  void KeyNum(const char* k, double v) { Key(k); Num(v); first = false; }
+  template <size_t N>
+  void KeyField(const char* k, const char (&v)[N]) { Key(k); Field(v); first = false; }
+  void KeyString(const char* k, const char* v) { Key(k); String(v); first = false; }
+  void KeyOpen(const char* k, char c) { Key(k); Open(c); }
+  void ItemOpen() { Sep(); Open('{'); }
+};
+
+bool CurrentBoard(Engine& e, Board** board) {
+  if (e.inBoardset < 0 || e.inBoardset >= kMaxBoardsets || e.inBoard < 0 || e.inBoard >= kMaxBoards)
+    return false;
+  *board = &e.world.boardsets[e.inBoardset].boards[e.inBoard];
+  return true;
+}
+}  // namespace
+
+int32_t WriteStateJson(const char* path) {
+  Engine& e = TheEngine();
+  FILE* file = std::fopen(path, "wb");
+  if (!file) return 0;
+  Json j{file};
+  j.Open('{');
+
+  j.KeyOpen("vars", '{');
+  for (const char* name : kVariableNames) j.KeyInt(name, GetScriptValue(name));
+  j.Close('}');
+
+  j.KeyOpen("strings", '{');
+  for (const char* name : kStringNames) {
+    char buffer[kWorkBufferSize];
+    CopyField(buffer, name);
+    if (!GetScriptString(buffer, sizeof(buffer))) buffer[0] = '\0';
+    j.KeyString(name, buffer);
+  }
+  j.Close('}');
+
+  j.KeyOpen("engine", '{');
+  j.KeyInt("deviceWidth", e.deviceWidth);
+  j.KeyInt("deviceHeight", e.deviceHeight);
+  j.KeyNum("aspect", e.aspect);
+  j.KeyInt("windowed", e.windowed);
+  j.KeyInt("multiSampling", e.multiSampling);
+  j.KeyInt("logMode", e.logMode);
+  j.KeyInt("currentTheme", e.currentTheme);
+  j.KeyInt("frameCount64", static_cast<int64_t>(e.frameCount64));
+  j.KeyInt("frameCounter", e.frameCounter);
+  j.KeyNum("boardTime", e.boardTime);
+  j.KeyInt("selectedObject", e.selectedObject);
+  j.KeyInt("selectedTemplate", e.selectedTemplate);
+  j.KeyInt("infoPanelShown", e.infoPanelShown);
+  j.KeyNum("fps", e.fpsAverage);
+  j.KeyField("MessageQueue", e.MessageQueue);
+  j.KeyField("ListLog", e.ListLog);
+  j.Close('}');
+
+  j.KeyOpen("camera", '{');
+  j.KeyNum("x", e.camera.x);
+  j.KeyNum("y", e.camera.y);
+  j.KeyNum("z", e.camera.z);
+  j.KeyNum("a", e.camera.a);
+  j.KeyNum("b", e.camera.b);
+  j.Close('}');
+
+  j.KeyOpen("mouse", '{');
+  j.KeyInt("x", e.mouseRecord.x);
+  j.KeyInt("y", e.mouseRecord.y);
+  j.Close('}');
+
+  j.KeyOpen("guiMouse", '{');
+  j.KeyInt("x", e.guiMouse.x);
+  j.KeyInt("y", e.guiMouse.y);
+  j.KeyInt("buttonState", e.buttonState);
+  j.Close('}');
+
+  j.KeyOpen("objects", '[');
+  Board* board = nullptr;
+  if (CurrentBoard(e, &board)) {
+    for (int32_t i = 0; i < kMaxObjects; ++i) {
+      const Object& o = board->objects[i];
+      if (!(o.used || o.link < kMaxEObj || o.act[0])) continue;
+      j.ItemOpen();
+      j.KeyInt("i", i);
+      j.KeyField("name", o.name);
+      j.KeyField("act", o.act);
+      j.KeyField("origact", o.origact);
+      j.KeyNum("x", o.x);
+      j.KeyNum("y", o.y);
+      j.KeyNum("z", o.z);
+      j.KeyInt("link", o.link);
+      j.KeyInt("used", o.used);
+      j.Close('}');
+    }
+  }
+  j.Close(']');
+
+  j.KeyOpen("eobj", '[');
+  for (int32_t i = 0; i < kMaxEObj; ++i) {
+    const ObjectTemplate& s = e.world.eobj[i];
+    if (!s.used && !s.shown) continue;
+    j.ItemOpen();
+    j.KeyInt("i", i);
+    j.KeyField("name", s.name);
+    j.KeyNum("x", s.x);
+    j.KeyNum("y", s.y);
+    j.KeyNum("z", s.z);
+    j.KeyNum("vx", s.vx);
+    j.KeyNum("vz", s.vz);
+    j.KeyNum("yaw", s.yaw);
+    j.KeyInt("used", s.used);
+    j.KeyInt("shown", s.shown);
+    j.KeyInt("life", s.life);
+    j.Close('}');
+  }
+  j.Close(']');
+
+  j.KeyOpen("grid", '[');
+  for (int32_t c = 0; c < kGridSize; ++c)
+    for (int32_t r = 0; r < kGridSize; ++r) {
+      const GridCell& cell = e.world.grid[c][r];
+      if (cell.type == 0) continue;
+      j.ItemOpen();
+      j.KeyInt("c", c);
+      j.KeyInt("r", r);
+      j.KeyInt("type", cell.type);
+      j.KeyInt("object", cell.object);
+      j.Close('}');
+    }
+  j.Close(']');
+
+  j.KeyOpen("bonuses", '[');
+  for (int32_t i = 0; i < kMaxBonuses; ++i) {
+    const Bonus& b = e.world.bonuses[i];
+    if (b.type == 0) continue;
+    j.ItemOpen();
+    j.KeyInt("i", i);
+    j.KeyInt("type", b.type);
+    j.KeyInt("state", b.state);
+    j.KeyNum("x", b.x);
+    j.KeyNum("y", b.y);
+    j.KeyNum("z", b.z);
+    j.KeyNum("vx", b.vx);
+    j.KeyNum("vz", b.vz);
+    j.Close('}');
+  }
+  j.Close(']');
+
+  j.KeyOpen("messages", '[');
+  for (int32_t i = 0; i < kMaxMessages; ++i) {
+    const Message& m = e.messages[i];
+    if (!(m.timer > -10.0f)) continue;
+    j.ItemOpen();
+    j.KeyInt("i", i);
+    j.KeyNum("timer", m.timer);
+    j.KeyField("text", m.text);
+    j.Close('}');
+  }
+  j.Close(']');
+
+  j.KeyOpen("boardsets", '[');
+  for (int32_t i = 0; i < kMaxBoardsets; ++i) {
+    const Boardset& set = e.world.boardsets[i];
+    if (!set.used) continue;
+    j.ItemOpen();
+    j.KeyInt("i", i);
+    j.KeyField("name", set.name);
+    j.KeyField("desc", set.desc);
+    j.KeyOpen("boards", '[');
+    for (int32_t b = 0; b < kMaxBoards; ++b) {
+      const Board& bd = set.boards[b];
+      if (!bd.used) continue;
+      int32_t objects = 0;
+      for (const Object& o : bd.objects) objects += o.used ? 1 : 0;
+      j.ItemOpen();
+      j.KeyInt("i", b);
+      j.KeyField("name", bd.name);
+      j.KeyField("desc", bd.desc);
+      j.KeyInt("objects", objects);
+      j.Close('}');
+    }
+    j.Close(']');
+    j.KeyOpen("highscores", '[');
+    for (const HighScoreEntry& h : set.highscores) {
+      if (h.score == 0) continue;
+      j.ItemOpen();
+      j.KeyField("name", h.name);
+      j.KeyInt("score", h.score);
+      j.Close('}');
+    }
+    j.Close(']');
+    j.Close('}');
+  }
+  j.Close(']');
+
+  j.KeyOpen("panels", '[');
+  if (e.currentTheme >= 0 && e.currentTheme < kMaxThemes) {
+    for (int32_t i = 0; i < kMaxPannels; ++i) {
+      const Pannel& p = e.themes[e.currentTheme].pannels[i];
+      j.ItemOpen();
+      j.KeyInt("i", i);
+      j.KeyInt("used", p.used);
+      j.KeyInt("open", p.open);
+      j.KeyOpen("cur", '[');
+      const float cur[4] = {p.cur.left, p.cur.top, p.cur.right, p.cur.bottom};
+      for (float v : cur) {
+        j.Sep();
+        j.Num(v);
+      }
+      j.Close(']');
+      j.Close('}');
+    }
+  }
+  j.Close(']');
+
+  int32_t templates = 0, textures = 0, meshes = 0;
+  for (const ObjectTemplate& t : e.world.objectstore) templates += t.used ? 1 : 0;
+  for (const TextureInfo& t : e.world.textureInfo) textures += t.name[0] ? 1 : 0;
+  for (const MeshstoreEntry& m : e.world.meshstore) meshes += m.loaded ? 1 : 0;
+  j.KeyOpen("counts", '{');
+  j.KeyInt("templates", templates);
+  j.KeyInt("textures", textures);
+  j.KeyInt("meshes", meshes);
+  j.Close('}');
+
+  j.Close('}');
+  std::fputc('\n', file);
+  bool ok = std::ferror(file) == 0;
+  ok = std::fclose(file) == 0 && ok;
+  return ok ? 1 : 0;
+}

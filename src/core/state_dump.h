@@ -1,0 +1,7 @@
+// The game state as JSON, written when the main loop ends (--state), for tests outside
+// the program.
+#pragma once
+#include <cstdint>
+
+// 1 when the file was written.
+int32_t WriteStateJson(const char* path);

@@ -1,0 +1,4 @@
+// The backend chosen at start-up.
+#include "platform/backend.h"
+
+PlatformBackend* g_platform = nullptr;

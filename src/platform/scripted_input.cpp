@@ -1,0 +1,186 @@
+// Scripted input: parsed once at start-up into a table, replayed frame by frame.
+#include "platform/scripted_input.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <vector>
+
+#include "platform/message_queue.h"
+
+namespace {
+enum EventKind { kEventMouse, kEventMove, kEventButton, kEventKey };
+
+struct InputEvent {
+  int64_t frame;
+  int32_t kind;
+  int32_t a, b;
+};
+
+std::vector<InputEvent> s_events;  // filled once before the first frame
+size_t s_next = 0;
+MouseDeviceState s_mouse;
+uint8_t s_keys[256];
+
+int32_t ScriptedMouseCreate(void*) { return 0; }
+int32_t ScriptedMouseAcquire() { return 0; }
+int32_t ScriptedMouseRead(MouseDeviceState* state) {
+  *state = s_mouse;
+  // Relative motion is reported once, by the next read.
+  s_mouse.dx = s_mouse.dy = s_mouse.dz = 0;
+  return 0;
+}
+void ScriptedMouseRelease() {}
+void ScriptedKeyboard(uint8_t keys[256]) { std::memcpy(keys, s_keys, 256); }
+
+bool ParseInteger(const char* word, int64_t lo, int64_t hi, int64_t* out) {
+  if (!word) return false;
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(word, &end, 10);
+  if (errno != 0 || end == word || *end != '\0' || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+bool ParseUpDown(const char* word, int32_t* out) {
+  if (!word) return false;
+  if (std::strcmp(word, "down") == 0) *out = 1;
+  else if (std::strcmp(word, "up") == 0) *out = 0;
+  else return false;
+  return true;
+}
+
+// One line into an event; false with a reason when it is malformed.
+bool ParseLine(char* line, InputEvent* event, bool* empty, const char** reason) {
+  if (char* hash = std::strchr(line, '#')) *hash = '\0';
+  char* words[6] = {};
+  int count = 0;
+  for (char* w = std::strtok(line, " \t\r"); w; w = std::strtok(nullptr, " \t\r")) {
+    if (count == 6) { *reason = "too many fields"; return false; }
+    words[count++] = w;
+  }
+  *empty = count == 0;
+  if (*empty) return true;
+  int64_t frame, a, b;
+  if (!ParseInteger(words[0], 0, INT64_MAX / 2, &frame)) { *reason = "bad frame number"; return false; }
+  if (count < 2) { *reason = "missing event"; return false; }
+  event->frame = frame;
+  const char* kind = words[1];
+  const int32_t range = 1000000;
+  if (std::strcmp(kind, "mouse") == 0 || std::strcmp(kind, "move") == 0) {
+    if (count != 4 || !ParseInteger(words[2], -range, range, &a) || !ParseInteger(words[3], -range, range, &b)) {
+      *reason = "want two integers";
+      return false;
+    }
+    event->kind = kind[1] == 'o' && kind[2] == 'u' ? kEventMouse : kEventMove;
+  } else if (std::strcmp(kind, "button") == 0 || std::strcmp(kind, "key") == 0) {
+    bool button = kind[0] == 'b';
+    int32_t down;
+    if (count != 4 || !ParseInteger(words[2], 0, button ? 3 : 255, &a) || !ParseUpDown(words[3], &down)) {
+      *reason = button ? "want a button 0..3 and down or up" : "want a key code 0..255 and down or up";
+      return false;
+    }
+    b = down;
+    event->kind = button ? kEventButton : kEventKey;
+  } else {
+    *reason = "unknown event (want mouse, move, button or key)";
+    return false;
+  }
+  event->a = static_cast<int32_t>(a);
+  event->b = static_cast<int32_t>(b);
+  return true;
+}
+}  // namespace
+
+int32_t ParseInputScript(const char* text, size_t size, char* error, size_t errorSize) {
+  s_events.clear();
+  s_next = 0;
+  std::vector<char> line;
+  int lineNumber = 0;
+  size_t pos = 0;
+  while (pos < size) {
+    size_t end = pos;
+    while (end < size && text[end] != '\n') ++end;
+    ++lineNumber;
+    line.assign(text + pos, text + end);
+    line.push_back('\0');
+    if (std::memchr(line.data(), '\0', line.size() - 1)) {
+      std::snprintf(error, errorSize, "line %d: not a text line", lineNumber);
+      return 0;
+    }
+    InputEvent event{};
+    bool empty = false;
+    const char* reason = "";
+    if (!ParseLine(line.data(), &event, &empty, &reason)) {
+      std::snprintf(error, errorSize, "line %d: %s", lineNumber, reason);
+      return 0;
+    }
+    if (!empty) s_events.push_back(event);
+    pos = end + 1;
+  }
+  // Events replay in frame order; events of one frame keep the order of their lines.
+  std::stable_sort(s_events.begin(), s_events.end(),
+                   [](const InputEvent& x, const InputEvent& y) { return x.frame < y.frame; });
+  return 1;
+}
+
+int32_t LoadInputScript(const char* path, char* error, size_t errorSize) {
+  FILE* file = std::fopen(path, "rb");
+  if (!file) {
+    std::snprintf(error, errorSize, "cannot read input file '%s'", path);
+    return 0;
+  }
+  std::vector<char> text;
+  char chunk[65536];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof(chunk), file)) > 0) text.insert(text.end(), chunk, chunk + n);
+  bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) {
+    std::snprintf(error, errorSize, "cannot read input file '%s'", path);
+    return 0;
+  }
+  return ParseInputScript(text.data(), text.size(), error, errorSize);
+}
+
+void InstallScriptedInput(PlatformBackend* backend) {
+  std::memset(&s_mouse, 0, sizeof(s_mouse));
+  std::memset(s_keys, 0, sizeof(s_keys));
+  backend->MouseCreate = ScriptedMouseCreate;
+  backend->MouseAcquire = ScriptedMouseAcquire;
+  backend->MouseRead = ScriptedMouseRead;
+  backend->MouseRelease = ScriptedMouseRelease;
+  backend->GetKeyboardState = ScriptedKeyboard;
+}
+
+int32_t ApplyInputEvents(int64_t frame, int32_t* mouseX, int32_t* mouseY) {
+  int32_t moved = 0;
+  while (s_next < s_events.size() && s_events[s_next].frame <= frame) {
+    const InputEvent& e = s_events[s_next++];
+    switch (e.kind) {
+      case kEventMouse:
+        *mouseX = e.a;
+        *mouseY = e.b;
+        moved = 1;
+        break;
+      case kEventMove:
+        s_mouse.dx += e.a;
+        s_mouse.dy += e.b;
+        break;
+      case kEventButton:
+        s_mouse.buttons[e.a] = e.b ? 0x80 : 0;
+        break;
+      case kEventKey:
+        s_keys[e.a] = e.b ? 0x80 : 0;
+        // A key going down reaches the window procedure too, as a real key press would.
+        if (e.b) PushPostedMessage(PlatformMessage{kMsgKeyDown, e.a, 0});
+        break;
+    }
+  }
+  return moved;
+}
+
+int32_t ScriptedEventCount() { return static_cast<int32_t>(s_events.size()); }

@@ -1,0 +1,180 @@
+// The SDL2 backend.
+#include "platform/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/message_queue.h"
+#include "platform/sdl_keys.h"
+
+namespace {
+SDL_Window* s_window = nullptr;
+uint8_t s_keys[256];
+MouseDeviceState s_mouse;
+bool s_mouseCreated = false;
+
+int32_t RegisterWindowClass(const char*) {
+  return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0 ? 1 : 0;
+}
+
+void UnregisterWindowClass(const char*) {
+  if (s_window) SDL_DestroyWindow(s_window);
+  s_window = nullptr;
+  SDL_Quit();
+}
+
+void* CreateWindow(const char* title, int32_t x, int32_t y, int32_t width, int32_t height,
+                   int32_t windowed) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+  if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  s_window = SDL_CreateWindow(title, x, y, width, height, flags);
+  return s_window;
+}
+
+void ShowWindow(void* window) {
+  if (window) SDL_ShowWindow(static_cast<SDL_Window*>(window));
+}
+
+void SetKey(int32_t vk, bool down) {
+  if (vk > 0 && vk < 256) s_keys[vk] = down ? 0x80 : 0;
+}
+
+// Keeps the key state that the game reads, including the common Shift, Control and Alt.
+void TrackKey(const SDL_KeyboardEvent& key, bool down) {
+  int32_t vk = VirtualKeyOf(key.keysym.sym);
+  SetKey(vk, down);
+  auto either = [](int32_t a, int32_t b) { return (s_keys[a] | s_keys[b]) != 0; };
+  SetKey(16, either(0xA0, 0xA1));
+  SetKey(17, either(0xA2, 0xA3));
+  SetKey(18, either(0xA4, 0xA5));
+}
+
+int32_t ButtonIndex(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    case SDL_BUTTON_X1: return 3;
+    default: return -1;
+  }
+}
+
+int32_t PeekMessage(PlatformMessage* message) {
+  if (PopPostedMessage(message)) return 1;
+  SDL_Event event;
+  if (!SDL_PollEvent(&event)) return 0;
+  *message = PlatformMessage{kMsgOther, 0, 0};
+  switch (event.type) {
+    case SDL_QUIT:
+      message->kind = kMsgDestroy;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) message->kind = kMsgDestroy;
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) message->kind = kMsgPaint;
+      break;
+    case SDL_KEYDOWN:
+      TrackKey(event.key, true);
+      message->kind = kMsgKeyDown;
+      message->key = VirtualKeyOf(event.key.keysym.sym);
+      break;
+    case SDL_KEYUP:
+      TrackKey(event.key, false);
+      break;
+    case SDL_MOUSEMOTION:
+      s_mouse.dx += event.motion.xrel;
+      s_mouse.dy += event.motion.yrel;
+      break;
+    case SDL_MOUSEWHEEL:
+      s_mouse.dz += event.wheel.y;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int32_t index = ButtonIndex(event.button.button);
+      if (index >= 0) s_mouse.buttons[index] = event.type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0;
+      break;
+    }
+    default:
+      break;
+  }
+  return 1;
+}
+
+void PostQuit(int32_t exitCode) { PushPostedMessage(PlatformMessage{kMsgQuit, 0, exitCode}); }
+
+void GetKeyboardState(uint8_t keys[256]) { std::memcpy(keys, s_keys, 256); }
+
+void SetCursorPos(int32_t x, int32_t y) {
+  if (s_window) SDL_WarpMouseInWindow(s_window, x, y);
+}
+
+int32_t MessageBoxYesNo(const char* text, const char* caption) {
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+  };
+  SDL_MessageBoxData box = {SDL_MESSAGEBOX_WARNING, s_window, caption, text, 2, buttons, nullptr};
+  int answer = 1;
+  // Where no box can be shown (no display server), the start-up goes on as after Yes.
+  if (SDL_ShowMessageBox(&box, &answer) != 0) return 1;
+  return answer == 1 ? 1 : 0;
+}
+
+int64_t CounterFrequency() { return static_cast<int64_t>(SDL_GetPerformanceFrequency()); }
+int64_t CounterRead() { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
+
+int32_t MouseCreate(void* window) {
+  if (!window) return static_cast<int32_t>(0x80004005);
+  s_mouseCreated = true;
+  return 0;
+}
+
+int32_t MouseAcquire() {
+  if (!s_mouseCreated) return static_cast<int32_t>(0x80004005);
+  // The offscreen driver has no relative mode (-1); the motion events still arrive.
+  SDL_SetRelativeMouseMode(SDL_TRUE);
+  return 0;
+}
+
+int32_t MouseRead(MouseDeviceState* state) {
+  if (!s_mouseCreated) return static_cast<int32_t>(0x80004005);
+  *state = s_mouse;
+  s_mouse.dx = s_mouse.dy = s_mouse.dz = 0;
+  return 0;
+}
+
+void MouseRelease() {
+  if (!s_mouseCreated) return;
+  SDL_SetRelativeMouseMode(SDL_FALSE);
+  s_mouseCreated = false;
+}
+
+PlatformBackend s_backend;
+}  // namespace
+
+PlatformBackend* SdlBackend() {
+  s_backend = PlatformBackend{};
+  s_backend.name = "sdl";
+  s_backend.RegisterWindowClass = RegisterWindowClass;
+  s_backend.UnregisterWindowClass = UnregisterWindowClass;
+  s_backend.CreateWindow = CreateWindow;
+  s_backend.ShowWindow = ShowWindow;
+  s_backend.PeekMessage = PeekMessage;
+  s_backend.PostQuit = PostQuit;
+  s_backend.GetKeyboardState = GetKeyboardState;
+  s_backend.SetCursorPos = SetCursorPos;
+  s_backend.MessageBoxYesNo = MessageBoxYesNo;
+  s_backend.CounterFrequency = CounterFrequency;
+  s_backend.CounterRead = CounterRead;
+  s_backend.MouseCreate = MouseCreate;
+  s_backend.MouseAcquire = MouseAcquire;
+  s_backend.MouseRead = MouseRead;
+  s_backend.MouseRelease = MouseRelease;
+  s_backend.gfx = nullptr;
+  return &s_backend;
+}

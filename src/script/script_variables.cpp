@@ -1,0 +1,157 @@
+// Script variables: each name maps onto one field of the engine, the game state or a
+// record, with the conversions scripts see (byte flags read 0 or 1, camera floats
+// truncated, EMSpeed in hundredths of the mouse speed factor).
+#include "script/script_variables.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/engine.h"
+
+namespace {
+enum VarKind { kInt, kFlag, kCamera, kMouseSpeed, kRangedInt };
+
+struct NumericVariable {
+  const char* name;
+  VarKind kind;
+  void* (*field)(Engine& e);
+  int32_t limit;  // for kRangedInt: accepted values are 0 .. limit
+};
+
+// The numeric variables, in the order they are tested.
+const NumericVariable kNumeric[] = {
+    {"Score", kInt, [](Engine& e) -> void* { return &e.score; }, 0},
+    {"Lives", kInt, [](Engine& e) -> void* { return &e.lives; }, 0},
+    {"cam.x", kCamera, [](Engine& e) -> void* { return &e.camMoveX; }, 0},
+    {"cam.y", kCamera, [](Engine& e) -> void* { return &e.camera.y; }, 0},
+    {"cam.z", kCamera, [](Engine& e) -> void* { return &e.camMoveZ; }, 0},
+    {"Gamemode", kInt, [](Engine& e) -> void* { return &e.gamemode; }, 0},
+    {"g", kInt, [](Engine& e) -> void* { return &e.gamemode; }, 0},
+    {"Quality", kInt, [](Engine& e) -> void* { return &e.quality; }, 0},
+    {"AQuality", kFlag, [](Engine& e) -> void* { return &e.aQuality; }, 0},
+    {"Mousespeed", kInt, [](Engine& e) -> void* { return &e.mousespeed; }, 0},
+    {"EMSpeed", kMouseSpeed, [](Engine& e) -> void* { return &e.mouseRecord.speed; }, 0},
+    {"PannAnim", kFlag, [](Engine& e) -> void* { return &e.pannAnim; }, 0},
+    {"LoopCheck", kFlag, [](Engine& e) -> void* { return &e.loopCheck; }, 0},
+    {"WarnLevel", kInt, [](Engine& e) -> void* { return &e.warnLevel; }, 0},
+    {"in_pan", kInt, [](Engine& e) -> void* { return &e.inPan; }, 0},
+    {"in_board", kRangedInt, [](Engine& e) -> void* { return &e.inBoard; }, kMaxBoards - 2},
+    {"in_boardset", kRangedInt, [](Engine& e) -> void* { return &e.inBoardset; }, kMaxBoardsets - 2},
+    {"m.type", kInt, [](Engine& e) -> void* { return &e.mType; }, 0},
+    {"paused", kFlag, [](Engine& e) -> void* { return &e.paused; }, 0},
+};
+
+// p0 .. p13: the open flag of that panel of the current theme; -1 when the name is none.
+int32_t PanelIndex(const char* name) {
+  if (name[0] != 'p' && name[0] != 'P') return -1;
+  const char* digits = name + 1;
+  size_t n = std::strlen(digits);
+  if (n < 1 || n > 2) return -1;
+  for (size_t i = 0; i < n; ++i)
+    if (digits[i] < '0' || digits[i] > '9') return -1;
+  if (n == 2 && digits[0] == '0') return -1;
+  int32_t index = digits[0] - '0';
+  if (n == 2) index = index * 10 + (digits[1] - '0');
+  return index <= 13 ? index : -1;
+}
+
+Pannel* ThemePanel(Engine& e, int32_t index) {
+  if (e.currentTheme < 0 || e.currentTheme >= kMaxThemes) return nullptr;
+  return &e.themes[e.currentTheme].pannels[index];
+}
+
+const NumericVariable* FindNumeric(const char* name) {
+  for (const NumericVariable& v : kNumeric)
+    if (strcasecmp(v.name, name) == 0) return &v;
+  return nullptr;
+}
+
+Object* SelectedObject(Engine& e) {
+  if (e.selectedObject < 0 || e.selectedObject >= kMaxObjects) return nullptr;
+  if (e.inBoardset < 0 || e.inBoardset >= kMaxBoardsets || e.inBoard < 0 || e.inBoard >= kMaxBoards)
+    return nullptr;
+  return &e.world.boardsets[e.inBoardset].boards[e.inBoard].objects[e.selectedObject];
+}
+}  // namespace
+
+int32_t GetScriptValue(const char* name) {
+  Engine& e = TheEngine();
+  int32_t panel = PanelIndex(name);
+  if (panel >= 0) {
+    Pannel* p = ThemePanel(e, panel);
+    return p ? p->open : 0;
+  }
+  const NumericVariable* v = FindNumeric(name);
+  if (!v) return kUnknownValue;
+  void* field = v->field(e);
+  switch (v->kind) {
+    case kInt:
+    case kRangedInt: return *static_cast<int32_t*>(field);
+    case kFlag: return *static_cast<uint8_t*>(field) != 0 ? 1 : 0;
+    case kCamera: return static_cast<int32_t>(*static_cast<float*>(field));
+    case kMouseSpeed: return static_cast<int32_t>(*static_cast<float*>(field) * 100.0f);
+  }
+  return kUnknownValue;
+}
+
+int32_t SetScriptValue(int32_t value, const char* name) {
+  Engine& e = TheEngine();
+  int32_t panel = PanelIndex(name);
+  if (panel >= 0) {
+    if (Pannel* p = ThemePanel(e, panel)) p->open = value;
+    return 1;
+  }
+  const NumericVariable* v = FindNumeric(name);
+  if (!v) return 0;
+  void* field = v->field(e);
+  switch (v->kind) {
+    case kInt: *static_cast<int32_t*>(field) = value; break;
+    case kRangedInt:
+      if (value >= 0 && value <= v->limit) *static_cast<int32_t*>(field) = value;
+      break;
+    case kFlag: *static_cast<uint8_t*>(field) = value != 0 ? 1 : 0; break;
+    case kCamera: *static_cast<float*>(field) = static_cast<float>(value); break;
+    case kMouseSpeed: *static_cast<float*>(field) = static_cast<float>(value) / 100.0f; break;
+  }
+  return 1;
+}
+
+int32_t GetScriptString(char* buffer, int32_t bufferSize) {
+  Engine& e = TheEngine();
+  size_t size = static_cast<size_t>(bufferSize);
+  if (std::strcmp(buffer, "HSName") == 0) {
+    CopyField(buffer, size, e.hsName);
+    return 1;
+  }
+  if (std::strcmp(buffer, "OAct") == 0) {
+    Object* o = SelectedObject(e);
+    CopyField(buffer, size, o ? o->act : "No Object Selected");
+    return 1;
+  }
+  if (std::strcmp(buffer, "Boardset.name") == 0) {
+    const Boardset* set = (e.inBoardset >= 0 && e.inBoardset < kMaxBoardsets)
+                              ? &e.world.boardsets[e.inBoardset] : nullptr;
+    if (!set || set->used != 1) CopyField(buffer, size, "Board Not Available");
+    else if (set->name[0] == '\0') CopyField(buffer, size, "No Name");
+    else CopyField(buffer, size, set->name);
+    return 1;
+  }
+  return 0;
+}
+
+int32_t SetScriptString(const char* name, const char* value) {
+  Engine& e = TheEngine();
+  if (std::strcmp(name, "HSName") == 0) {
+    CopyField(e.hsName, value);
+    return 1;
+  }
+  if (std::strcmp(name, "OAct") == 0) {
+    Object* o = SelectedObject(e);
+    if (!o) return 0;
+    CopyField(o->act, value);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,15 @@
+// The named variables through which panel scripts and widgets reach engine and game
+// state. Numeric names are compared ignoring case, string names with case; there is no
+// variable table, only the fixed list below.
+#pragma once
+#include <cstdint>
+
+// The variable's value, or kUnknownValue (-9000) for a name that is no numeric variable.
+int32_t GetScriptValue(const char* name);
+// 1 when the name is a numeric variable (also when in_board or in_boardset refused the
+// value), 0 otherwise.
+int32_t SetScriptValue(int32_t value, const char* name);
+// The buffer holds a name on entry; for a string variable it is overwritten with the value
+// and 1 is returned. The buffer holds at least bufferSize (>= 50) characters.
+int32_t GetScriptString(char* buffer, int32_t bufferSize);
+int32_t SetScriptString(const char* name, const char* value);

@@ -1,0 +1,88 @@
+// The log file and the list log.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "test_support.h"
+
+namespace {
+struct LogTest : ::testing::Test {
+  std::string folder = MakeTempFolder("log");
+  ScopedFolder inFolder{folder};
+  void SetUp() override {
+    StartCleanEngine();
+    CopyField(TheEngine().title, "Tobrask - Pellix");
+    TheEngine().WriteLogHeader();
+  }
+  std::string Body() {
+    std::string text = ReadFile("Log.txt");
+    return text.substr(text.find("OS----") + 6);
+  }
+};
+
+TEST_F(LogTest, HeaderNamesTheTitleAndTheSupportAddress) {
+  std::string text = ReadFile("Log.txt");
+  EXPECT_EQ(text.find("----This is the log file for Tobrask - Pellix----\n"), 0u);
+  EXPECT_NE(text.find("Please send this file to support@"), std::string::npos);
+  EXPECT_EQ(text.back(), '-');  // no line end after the second line
+}
+
+TEST_F(LogTest, MarkersAndContinuationLines) {
+  struct Case {
+    const char* message;
+    const char* file;
+    const char* listLog;
+  } cases[] = {
+      {"Creating Window...", "\nCreating Window...", "\nCreating Window..."},
+      {" Done", " Done", " Done"},
+      {":fFailed to start DirectX", "\nFATAL ERROR: Failed to start DirectX", "\n: Failed to start DirectX"},
+      {":sBad line", "\nSETTINGS FILE ERROR: Bad line", "\n: Bad line"},
+      {":xFailed to set 2 Render States.", "\nDIRECTX ERROR: Failed to set 2 Render States.",
+       "\n: Failed to set 2 Render States."},
+      {":qquiet", "", "\n:qquiet"},
+  };
+  for (const Case& c : cases) {
+    StartCleanEngine();
+    TheEngine().WriteLogHeader();
+    TheEngine().Log(c.message);
+    EXPECT_EQ(Body(), c.file) << c.message;
+    EXPECT_STREQ(TheEngine().ListLog, c.listLog) << c.message;
+  }
+}
+
+TEST_F(LogTest, LogModeZeroKeepsTheFileButFillsTheListLog) {
+  TheEngine().logMode = 0;
+  TheEngine().Log(":fnot written");
+  EXPECT_EQ(Body(), "");
+  EXPECT_STREQ(TheEngine().ListLog, "\n:fnot written");  // the marker letter stays
+}
+
+TEST_F(LogTest, OnlyMessagesUnder300CharactersReachTheListLog) {
+  std::string m299(299, 'a'), m300(300, 'b');
+  TheEngine().Log(m299.c_str());
+  TheEngine().Log(m300.c_str());
+  EXPECT_EQ(std::string(TheEngine().ListLog), "\n" + m299);
+  EXPECT_NE(Body().find(m300), std::string::npos);
+}
+
+TEST(ListLog, DropsTheOldestTextWhenFull) {
+  StartCleanEngine();
+  Engine& e = TheEngine();
+  // U + L one below 9000: a plain append.
+  std::string fill(8899, 'x');
+  std::memcpy(e.ListLog, fill.data(), fill.size());
+  std::string t100(100, 'y');
+  e.AppendListLog(t100.c_str());
+  EXPECT_EQ(std::strlen(e.ListLog), 8999u);
+  // U + L exactly 9000: the first L + 300 characters go, leaving U - 300.
+  StartCleanEngine();
+  std::string fill2 = std::string(500, 'a') + std::string(8400, 'b');
+  std::memcpy(e.ListLog, fill2.data(), fill2.size());
+  e.AppendListLog(t100.c_str());
+  std::string result = e.ListLog;
+  EXPECT_EQ(result.size(), 8900u - 300u);
+  EXPECT_EQ(result.substr(0, 100), std::string(100, 'a'));  // 400 of the 500 dropped
+  EXPECT_EQ(result.substr(result.size() - 100), t100);
+}
+}  // namespace

@@ -1,0 +1,24 @@
+// Helpers shared by the unit tests: a clean engine on the headless backend, temporary
+// folders, and reading files back.
+#pragma once
+#include <string>
+
+#include "core/engine.h"
+
+// Resets the engine and selects the headless backend (posted messages cleared).
+void StartCleanEngine();
+// A fresh empty folder under the system's temporary folder; the test changes into it
+// with ScopedFolder.
+std::string MakeTempFolder(const char* prefix);
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
+
+// Changes into a folder for the life of the object.
+struct ScopedFolder {
+  explicit ScopedFolder(const std::string& folder);
+  ~ScopedFolder();
+  std::string previous;
+};
+
+// Runs the pellix binary with arguments; returns the exit status, output in out.
+int RunPellixBinary(const std::string& arguments, std::string* out = nullptr);

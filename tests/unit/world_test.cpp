@@ -1,0 +1,67 @@
+// Slot and name helpers over the world stores.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "test_support.h"
+
+namespace {
+TEST(World, FirstFreeSlotsFollowEachTablesMark) {
+  StartCleanEngine();
+  World& w = TheEngine().world;
+  w.boardsets[0].used = 1;
+  w.textureInfo[0].frames = 3;       // a frame count alone does not take a texture slot
+  CopyField(w.textureInfo[1].name, "gear");
+  w.meshstore[0].loaded = 1;
+  CopyField(w.meshstore[1].name, "named but not loaded");
+  w.eobj[0].used = 1;
+  w.eobj[1].shown = 1;               // shown but not live: free
+  w.objectstore[0].parts[0].kind = 20;
+  EXPECT_EQ(FirstFreeBoardset(w), 1);
+  EXPECT_EQ(FirstFreeTexture(w), 0);
+  EXPECT_EQ(FirstFreeMesh(w), 1);
+  EXPECT_EQ(FirstFreeEObj(w), 1);
+  EXPECT_EQ(FirstFreePart(w.objectstore[0]), 1);
+  for (Boardset& s : w.boardsets) s.used = 1;
+  EXPECT_EQ(FirstFreeBoardset(w), -1);
+}
+
+TEST(World, NamesAreFoundInSlotOrder) {
+  StartCleanEngine();
+  World& w = TheEngine().world;
+  CopyField(w.textureInfo[3].name, "Buttup");
+  CopyField(w.textureInfo[5].name, "buttup");
+  CopyField(w.objectstore[2].name, "Ball");
+  CopyField(w.objectstore[4].name, "ball");
+  CopyField(w.meshstore[7].name, "Box");
+  EXPECT_EQ(FindTexture(w, "BUTTUP"), 3);  // ignoring case, first wins
+  EXPECT_EQ(FindTexture(w, "buttdwn"), -1);
+  EXPECT_EQ(FindTemplate(w, "ball"), 4);   // case counts
+  EXPECT_EQ(FindTemplateIgnoringCase(w, "ball"), 2);
+  EXPECT_EQ(FindMesh(w, "box"), 7);
+}
+
+TEST(World, TextsAreCutToTheirField) {
+  char field[20];
+  std::memset(field, 'z', sizeof(field));
+  CopyField(field, "a text much longer than nineteen characters");
+  EXPECT_STREQ(field, "a text much longer ");
+  CopyField(field, "ab");
+  AppendField(field, "cdefghijklmnopqrstuvwxyz");
+  EXPECT_EQ(std::strlen(field), 19u);
+  EXPECT_EQ(CellAt(TheEngine().world, 50, 0), nullptr);
+  EXPECT_EQ(CellAt(TheEngine().world, -1, 3), nullptr);
+  EXPECT_EQ(CellAt(TheEngine().world, 49, 49), &TheEngine().world.grid[49][49]);
+}
+
+TEST(Random, TheEnginesGeneratorIsTheClassic15BitOne) {
+  StartCleanEngine();
+  Engine& e = TheEngine();
+  // x = x * 214013 + 2531011 from 1: 41, 18467, 6334, ...
+  EXPECT_EQ(e.Rand15(), 41);
+  EXPECT_EQ(e.Rand15(), 18467);
+  EXPECT_EQ(e.Rand15(), 6334);
+  e.randState = 1;
+  EXPECT_FLOAT_EQ(e.Random01(), 41.0f / 32767.0f);
+}
+}  // namespace

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Set-up, build and test commands for a fresh Debian machine.
+#   tools/dev.sh play   install what is missing, build, start the game on the bundled content
+#   tools/dev.sh test   install what is missing, build, run every test (also under sanitizers)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(cmake g++ make pkg-config libsdl2-dev libepoxy-dev libsdl2-image-dev libsquish-dev
+  libassimp-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation2 libglm-dev libstb-dev
+  libcli11-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev clang libclang-rt-dev python3
+  xvfb xdotool)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+jobs=$(nproc)
+
+build() {  # build DIR [cmake options...]
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G "Unix Makefiles" "$@" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; return 1; }
+  cmake --build "$dir" -j"$jobs"
+}
+
+case "${1:-}" in
+  play)
+    install_missing
+    build build -DCMAKE_BUILD_TYPE=Release -DPELLIX_TESTS=OFF
+    exec build/pellix --data assets
+    ;;
+  test)
+    install_missing
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    (cd build && ctest -j"$jobs" --output-on-failure)
+    python3 ../shared/contract/check_contract.py build/pellix
+    build build-asan -DCMAKE_BUILD_TYPE=Debug -DPELLIX_SANITIZE=ON
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    (cd build-asan && ctest -j"$jobs" --output-on-failure)
+    if ls fuzz/*.cpp > /dev/null 2>&1; then
+      build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLIX_FUZZ=ON -DPELLIX_TESTS=OFF \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+      tools/run_fuzzers.sh build-fuzz "${FUZZ_SECONDS:-20}"
+    fi
+    ;;
+  *)
+    echo "usage: tools/dev.sh play|test" >&2
+    exit 2
+    ;;
+esac
