@@ -1,6 +1,7 @@
 // Start-up, message loop and shut-down.
 #include "core/shell.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include "core/engine.h"
@@ -16,6 +17,20 @@ constexpr const char* kTitle = "Tobrask - Pellix";
 constexpr int32_t kVkEscape = 27;
 
 RunState s_run;
+
+// SIGINT and SIGTERM end the game the way Escape does: the handler only raises a flag,
+// and the message loop posts the quit message, so high scores are written and the
+// shut-down runs as usual.
+volatile std::sig_atomic_t s_stopRequested = 0;
+void RequestStop(int) { s_stopRequested = 1; }
+
+void InstallStopSignals() {
+  struct sigaction action = {};
+  action.sa_handler = RequestStop;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
 
 // The runner's work around each game frame: scripted input goes in before it, and the
 // frame limit is checked after it.
@@ -35,8 +50,13 @@ void RunOneGameFrame(Engine& e) {
 
 void MessageLoop(Engine& e) {
   PlatformMessage message{kMsgNone, 0, 0};
+  bool stopPosted = false;
   for (;;) {
     if (message.kind == kMsgQuit) break;
+    if (s_stopRequested && !stopPosted) {
+      g_platform->PostQuit(0);
+      stopPosted = true;
+    }
     if (g_platform->PeekMessage(&message)) {
       if (message.kind != kMsgQuit) WndProc(e.window, message);
     } else {
@@ -72,6 +92,7 @@ int32_t RunPellix(const RunnerOptions& options) {
   if (options.fps > 0) InstallVirtualClock(g_platform, options.fps);
   s_run = RunState{0, options.frames, &options, nullptr};
 
+  InstallStopSignals();
   ResetEngine();
   Engine& e = TheEngine();
   e.randState = options.seed;
