@@ -1,5 +1,14 @@
 // .x mesh import. The importer runs in a helper process of our own binary, so a file
 // that crashes or hangs the importer is "cannot be loaded" and never takes the game down.
+//
+// How the helper is found: ImportXMesh starts the helper binary (by default
+// /proc/self/exe, the running program) with the arguments `--mesh-import-helper <path>`
+// and reads the mesh from its standard output. The program's main() must therefore call
+// RunMeshImportHelper first thing and end with its result when that is not -1. A program
+// whose main() cannot do that (the test binary runs GoogleTest's own main) points
+// ImportXMesh at one that does with SetMeshImportHelperBinary, e.g. the pellix executable.
+// The helper is killed when it runs longer than the timeout or when its parent dies; its
+// output is checked against its own sizes before anything of it is used.
 #pragma once
 #include <cstdint>
 
@@ -12,3 +21,11 @@ void FreeMeshData(MeshData* mesh);
 // The helper process's entry: when argv asks for it, parses the file, writes the mesh to
 // standard output and returns the exit status to end with; otherwise returns -1 at once.
 int32_t RunMeshImportHelper(int argc, char** argv);
+
+// The binary ImportXMesh starts as its helper; null or "" restores /proc/self/exe.
+// The path is copied (at most 4095 characters; a longer one is refused and the setting
+// kept).
+void SetMeshImportHelperBinary(const char* path);
+// How long a helper may run before it is killed and the mesh counts as not loadable;
+// 5000 ms unless set (values below 1 restore the default).
+void SetMeshImportTimeout(int32_t milliseconds);

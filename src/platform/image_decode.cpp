@@ -1,0 +1,177 @@
+// Image decoding shared by both backends. The file's content decides the decoder, not
+// its name: DDS goes to our own reader (dds_reader.cpp), PNG, JPEG and BMP to SDL2_image.
+// SDL2_image allocates whatever size a header claims, so the header is read here first
+// and an image larger than kMaxImageSide on a side is refused before SDL2_image sees it.
+// Other formats are refused. Nothing here needs SDL_Init.
+#include "platform/image_decode.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The largest file read: an uncompressed 32-bit DDS of the largest size with all its mip
+// levels, with room to spare.
+constexpr long kMaxImageFileBytes = 400L * 1024 * 1024;
+
+enum ImageKind { kImageUnknown, kImageDds, kImagePng, kImageJpeg, kImageBmp };
+
+uint32_t ReadBe32(const uint8_t* p) {
+  return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | (uint32_t)p[3];
+}
+uint32_t ReadBe16(const uint8_t* p) { return (uint32_t)p[0] << 8 | (uint32_t)p[1]; }
+uint32_t ReadLe16(const uint8_t* p) { return (uint32_t)p[0] | (uint32_t)p[1] << 8; }
+uint32_t ReadLe32(const uint8_t* p) {
+  return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+ImageKind Sniff(const uint8_t* data, size_t size) {
+  static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (size >= 4 && memcmp(data, "DDS ", 4) == 0) return kImageDds;
+  if (size >= 8 && memcmp(data, kPngSignature, 8) == 0) return kImagePng;
+  if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return kImageJpeg;
+  if (size >= 2 && data[0] == 'B' && data[1] == 'M') return kImageBmp;
+  return kImageUnknown;
+}
+
+bool SideFits(int64_t side) { return side >= 1 && side <= kMaxImageSide; }
+
+// The first chunk of a PNG must be IHDR: width and height, big-endian.
+bool PngHeaderFits(const uint8_t* data, size_t size) {
+  if (size < 24 || memcmp(data + 12, "IHDR", 4) != 0) return false;
+  return SideFits(ReadBe32(data + 16)) && SideFits(ReadBe32(data + 20));
+}
+
+// Walks the markers up to the first start-of-frame (SOF0 to SOF15 without DHT, JPG and
+// DAC), which holds the height and the width.
+bool JpegHeaderFits(const uint8_t* data, size_t size) {
+  size_t p = 2;
+  for (;;) {
+    if (p >= size || data[p] != 0xFF) return false;
+    while (p < size && data[p] == 0xFF) ++p;  // fill bytes
+    if (p >= size) return false;
+    const uint8_t marker = data[p++];
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+    if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA) return false;  // no frame yet
+    if (size - p < 2) return false;
+    const uint32_t length = ReadBe16(data + p);
+    if (length < 2 || size - p < length) return false;
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                       marker != 0xCC;
+    if (frame) {
+      if (length < 7) return false;
+      return SideFits(ReadBe16(data + p + 3)) && SideFits(ReadBe16(data + p + 5));
+    }
+    p += length;
+  }
+}
+
+// The info header after the 14-byte file header: the old 12-byte core header holds
+// 16-bit sides, every later one signed 32-bit sides (a negative height is top-down).
+bool BmpHeaderFits(const uint8_t* data, size_t size) {
+  if (size < 18) return false;
+  const uint32_t infoSize = ReadLe32(data + 14);
+  if (infoSize == 12) {
+    if (size < 26) return false;
+    return SideFits(ReadLe16(data + 18)) && SideFits(ReadLe16(data + 20));
+  }
+  if (infoSize < 16 || size < 26) return false;
+  const int64_t width = (int32_t)ReadLe32(data + 18);
+  const int64_t height = (int32_t)ReadLe32(data + 22);
+  return SideFits(width) && SideFits(height < 0 ? -height : height);
+}
+
+// Reads the whole file into a buffer of malloc; null when it cannot be read or is too big.
+uint8_t* ReadFile(const char* path, size_t* size) {
+  FILE* file = fopen(path, "rb");
+  if (file == nullptr) return nullptr;
+  uint8_t* data = nullptr;
+  long length = -1;
+  if (fseek(file, 0, SEEK_END) == 0) length = ftell(file);
+  if (length > 0 && length <= kMaxImageFileBytes && fseek(file, 0, SEEK_SET) == 0) {
+    data = (uint8_t*)malloc((size_t)length);
+    if (data != nullptr && fread(data, 1, (size_t)length, file) != (size_t)length) {
+      free(data);
+      data = nullptr;
+    }
+  }
+  fclose(file);
+  *size = data != nullptr ? (size_t)length : 0;
+  return data;
+}
+
+int32_t DecodeWithSdlImage(const uint8_t* data, size_t size, const char* type, DecodedImage* out) {
+  SDL_RWops* stream = SDL_RWFromConstMem(data, (int)size);
+  if (stream == nullptr) return 0;
+  SDL_Surface* loaded = IMG_LoadTyped_RW(stream, 1, type);
+  if (loaded == nullptr) return 0;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (rgba == nullptr) return 0;
+  int32_t ok = 0;
+  if (SideFits(rgba->w) && SideFits(rgba->h)) {
+    const size_t rowBytes = (size_t)rgba->w * 4;
+    uint8_t* pixels = (uint8_t*)malloc(rowBytes * rgba->h);
+    if (pixels != nullptr && SDL_LockSurface(rgba) == 0) {
+      for (int y = 0; y < rgba->h; ++y)
+        memcpy(pixels + y * rowBytes, (const uint8_t*)rgba->pixels + (size_t)y * rgba->pitch, rowBytes);
+      SDL_UnlockSurface(rgba);
+      out->width = rgba->w;
+      out->height = rgba->h;
+      out->rgba = pixels;
+      ok = 1;
+    } else {
+      free(pixels);
+    }
+  }
+  SDL_FreeSurface(rgba);
+  return ok;
+}
+
+}  // namespace
+
+int32_t DecodeImageFile(const char* path, DecodedImage* out) {
+  *out = DecodedImage{};
+  if (path == nullptr) return 0;
+  size_t size = 0;
+  uint8_t* data = ReadFile(path, &size);
+  if (data == nullptr) return 0;
+  int32_t ok = 0;
+  switch (Sniff(data, size)) {
+    case kImageDds:
+      ok = DecodeDds(data, size, out);
+      break;
+    case kImagePng:
+      ok = PngHeaderFits(data, size) && DecodeWithSdlImage(data, size, "PNG", out);
+      break;
+    case kImageJpeg:
+      ok = JpegHeaderFits(data, size) && DecodeWithSdlImage(data, size, "JPG", out);
+      break;
+    case kImageBmp:
+      ok = BmpHeaderFits(data, size) && DecodeWithSdlImage(data, size, "BMP", out);
+      break;
+    case kImageUnknown:
+      break;
+  }
+  free(data);
+  return ok;
+}
+
+void ApplyColourKey(DecodedImage* image) {
+  if (image == nullptr || image->rgba == nullptr) return;
+  const size_t count = (size_t)image->width * image->height;
+  for (size_t i = 0; i < count; ++i) {
+    uint8_t* p = image->rgba + i * 4;
+    if (p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 255) p[3] = 0;
+  }
+}
+
+void FreeDecodedImage(DecodedImage* image) {
+  if (image == nullptr) return;
+  free(image->rgba);
+  *image = DecodedImage{};
+}
