@@ -7,9 +7,13 @@
 
 #include "core/runner_options.h"
 #include "core/shell.h"
+#include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
 
 int main(int argc, char** argv) {
+  // A mesh-import helper run of this binary (platform/mesh_import.h) does only that.
+  const int32_t helperStatus = RunMeshImportHelper(argc, argv);
+  if (helperStatus >= 0) return helperStatus;
   RunnerOptions options;
   char error[1200];
   if (!ParseRunnerOptions(argc, argv, &options, error, sizeof(error))) {

@@ -57,7 +57,7 @@ pid_t StartHelper(const char* path, int* readFd) {
 
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return -1;
-  int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
   if (devNull < 0) {
     close(fds[0]);
     close(fds[1]);
@@ -71,7 +71,11 @@ pid_t StartHelper(const char* path, int* readFd) {
     setpgid(0, 0);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);
-    if (dup2(fds[1], STDOUT_FILENO) < 0 || dup2(devNull, STDIN_FILENO) < 0) _exit(127);
+    // Whatever a crashing importer prints is of no use to a player; the game's log says
+    // that the mesh could not be loaded. Run the helper by hand to see it.
+    if (dup2(fds[1], STDOUT_FILENO) < 0 || dup2(devNull, STDIN_FILENO) < 0 ||
+        dup2(devNull, STDERR_FILENO) < 0)
+      _exit(127);
     close_range(3, ~0U, 0);
     execve(g_helperBinary, argv, env.data());
     _exit(127);

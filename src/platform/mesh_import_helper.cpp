@@ -12,11 +12,12 @@
 #include <unistd.h>
 
 #include <assimp/Importer.hpp>
-#include <cerrno>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -156,7 +157,10 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 int32_t RunMeshImportHelper(int argc, char** argv) {
   if (argc < 2 || argv == nullptr || argv[1] == nullptr || strcmp(argv[1], kHelperFlag) != 0)
     return -1;
-  if (argc != 3 || argv[2] == nullptr) return 2;
+  if (argc != 3 || argv[2] == nullptr) {
+    fprintf(stderr, "pellix: %s needs exactly one file path\n", kHelperFlag);
+    return 2;
+  }
 
   // The blob goes to a private copy of standard output; anything a library prints goes
   // to standard error instead, so it cannot corrupt the blob.

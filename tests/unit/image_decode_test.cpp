@@ -65,39 +65,33 @@ class ImageDecodeFiles : public testing::Test {
   std::vector<std::string> files_;
 };
 
-// Every DDS with a reference PNG: uncompressed pixels are exact; DXT blocks are decoded
-// by another decoder for the reference, whose rounding of the interpolated colours may
-// differ by one.
+// Every DDS with a reference PNG (the DX10 one aside, below) decodes to exactly its
+// pixels: the reference decoder expands and interpolates DXT colours and alphas with the
+// same integer rounding as ours, so even the compressed ones match to the bit.
 TEST(ImageDecode, DdsMatchesItsReferencePng) {
   SKIP_WITHOUT_IMAGES();
-  struct Case {
-    const char* name;
-    int tolerance;
+  const char* names[] = {
+      "uncompressed_rgb",
+      "dxt1-rgb-4bbp-noalpha_MipMaps-1",
+      "dxt3-argb-8bbp-explicitalpha_MipMaps-1",
+      "dxt5-argb-8bbp-interpolatedalpha_MipMaps-1",
   };
-  const Case cases[] = {
-      {"uncompressed_rgb", 0},
-      {"dxt1-rgb-4bbp-noalpha_MipMaps-1", 1},
-      {"dxt3-argb-8bbp-explicitalpha_MipMaps-1", 1},
-      {"dxt5-argb-8bbp-interpolatedalpha_MipMaps-1", 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
     DecodedImage dds, png;
-    ASSERT_EQ(DecodeImageFile((ImagesDir() + c.name + ".dds").c_str(), &dds), 1);
-    ASSERT_EQ(DecodeImageFile((ImagesDir() + c.name + ".png").c_str(), &png), 1);
+    ASSERT_EQ(DecodeImageFile((ImagesDir() + name + ".dds").c_str(), &dds), 1);
+    ASSERT_EQ(DecodeImageFile((ImagesDir() + name + ".png").c_str(), &png), 1);
     ASSERT_EQ(dds.width, png.width);
     ASSERT_EQ(dds.height, png.height);
-    int worst = 0;
-    size_t worstAt = 0;
     const size_t bytes = (size_t)dds.width * dds.height * 4;
-    for (size_t i = 0; i < bytes; ++i) {
-      int d = abs((int)dds.rgba[i] - (int)png.rgba[i]);
-      if (d > worst) {
-        worst = d;
-        worstAt = i;
+    size_t differing = 0, first = 0;
+    for (size_t i = bytes; i-- > 0;) {
+      if (dds.rgba[i] != png.rgba[i]) {
+        ++differing;
+        first = i;
       }
     }
-    EXPECT_LE(worst, c.tolerance) << "pixel " << worstAt / 4 << " channel " << worstAt % 4;
+    EXPECT_EQ(differing, 0u) << "first at pixel " << first / 4 << " channel " << first % 4;
     FreeDecodedImage(&dds);
     FreeDecodedImage(&png);
   }

@@ -272,6 +272,7 @@ TEST_F(MeshImportHelpers, MisbehavingHelpersMeanNotLoadable) {
   };
   const Case cases[] = {
       {"sends_good_blob", "cat '" + blob_ + "'", 1},
+      {"sees_the_helper_mark", "[ \"$PELLIX_MESH_IMPORT_HELPER\" = 1 ] && exec cat '" + blob_ + "'; exit 1", 1},
       {"hangs", "exec sleep 30", 0},
       {"hangs_after_blob", "cat '" + blob_ + "'; exec sleep 30", 0},
       {"crashes_after_blob", "cat '" + blob_ + "'; kill -SEGV $$", 0},
@@ -298,6 +299,18 @@ TEST_F(MeshImportHelpers, MisbehavingHelpersMeanNotLoadable) {
   SetMeshImportHelperBinary((dir_ + "/no_such_helper").c_str());
   MeshData mesh;
   EXPECT_EQ(ImportXMesh(meshFile.c_str(), &mesh), 0);
+}
+
+// Inside a helper (a binary whose main() does not handle the helper arguments and runs as
+// itself), no further helpers are started.
+TEST_F(MeshImport, NoHelperStartsInsideAHelper) {
+  const std::string file = DataDir() + "triangle_in_frame.x";
+  setenv("PELLIX_MESH_IMPORT_HELPER", "1", 1);
+  MeshData mesh;
+  EXPECT_EQ(ImportXMesh(file.c_str(), &mesh), 0);
+  unsetenv("PELLIX_MESH_IMPORT_HELPER");
+  EXPECT_EQ(ImportXMesh(file.c_str(), &mesh), 1);
+  FreeMeshData(&mesh);
 }
 
 }  // namespace
