@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "content/highscore_file.h"
 #include "core/engine.h"
 #include "core/state_dump.h"
 #include "game/game_frame.h"
@@ -134,6 +135,7 @@ int32_t RunPellix(const RunnerOptions& options) {
 
   // 13. High scores.
   e.Log("Loading Highscore file");
+  ReadHighScores("Highscore.txt");
 
   e.Log("Entering Message Loop");
   // 15. Presets for the first frame.
@@ -147,6 +149,9 @@ int32_t RunPellix(const RunnerOptions& options) {
 
   if (options.statePath[0] && !WriteStateJson(options.statePath))
     std::fprintf(stderr, "pellix: cannot write state file '%s'\n", options.statePath);
+
+  // 17. The high scores are kept for the next run.
+  WriteHighScores("Highscore.txt");
 
   g_platform->UnregisterWindowClass(kTitle);
   return 0;

@@ -1,0 +1,310 @@
+// Board files: reading a board set from a "brd" file and saving one back.
+//
+// Layout: a comment header up to the first backtick, the magic "tb10", the set's name and
+// description; then "board" lines, each followed by its object lines ("\to") and raw lines
+// ("\traw": a row number and 50 one-character cell codes). Fields end at a comma wherever
+// it stands, so a short raw line takes its missing cells from the lines after it.
+#include "content/board_file.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "content/text_builder.h"
+#include "content/text_reader.h"
+#include "core/engine.h"
+#include "platform/files.h"
+
+namespace {
+
+// The built-in kinds a raw line can hold, by cell code. The reader turns a code into its
+// number ("a" to "d" are 10 to 13, anything else is read as an integer); the writer finds
+// the code of an object whose name and action both equal a row (case counts). "nothing"
+// is written for such an object, but reading it places no object.
+struct CellCode {
+  const char* code;
+  int32_t number;
+  const char* name;
+  const char* act;
+  int32_t places;  // 1 when reading the code puts an object in the cell
+};
+constexpr CellCode kCellCodes[] = {
+    {"1", 1, "Wall", "Standalone;", 1},
+    {"2", 2, "Block", "Dest;NFNL;50Points;", 1},
+    {"3", 3, "Paddle", "my.x+=m.x;cam.x=my.x;Paddle;", 1},
+    {"4", 4, "Ball", "Ball;", 1},
+    {"5", 5, "Killer", "Killer;", 1},
+    {"6", 6, "Paddle", "my.x+=m.x;Paddle;", 1},
+    {"7", 7, "HWall", "HWall;Standalone;", 1},
+    {"8", 8, "H2Wall", "H2Wall;Standalone;", 1},
+    {"9", 9, "HBlock", "HBlock;NFNL;Standalone;", 1},
+    {"a", 10, "nothing", "nothinghere;", 0},
+    {"b", 11, "Firework", "Firework;", 1},
+    {"c", 12, "Reflecter", "Standalone;", 1},
+};
+constexpr const char* kLetterCodes[] = {"a", "b", "c", "d"};  // 10, 11, 12, 13
+
+constexpr const char* kCommentBlock =
+    "--o = object\no,name,Actions,x,y,z,\nM = Mouse\nS = Standalone\nD = Destructable\n";
+
+// Read limits, in characters.
+constexpr size_t kHeaderLimit = 899;
+constexpr size_t kMagicLimit = 99;
+constexpr size_t kFieldLimit = 199;  // fields, keywords and the rest of a line
+constexpr int32_t kRecordLines = 900;
+
+constexpr int32_t kRawCells = kGridSize;  // cells per raw line
+
+// What one saved board set can take at most: the header, and per board its board line,
+// 50 raw lines and an object line for each of its 1000 objects.
+constexpr size_t kMaxHeaderBytes = 512;
+constexpr size_t kMaxLineBytes = 128;  // a board, raw or object line
+constexpr size_t kMaxSaveBytes =
+    kMaxHeaderBytes + kMaxBoards * (kMaxLineBytes * (1 + kGridSize + kMaxObjects));
+
+// Built at save time, never in a play frame's hot path; static so nothing is allocated.
+char s_saveText[kMaxSaveBytes];
+// The raw-line log line: a tab, the row field and 50 cells of up to 199 characters.
+char s_rawLog[2 + (kFieldLimit + 1) * (kRawCells + 1) + 1];
+
+int32_t CellNumber(const char* text) {
+  for (int32_t i = 0; i < 4; ++i)
+    if (std::strcmp(text, kLetterCodes[i]) == 0) return 10 + i;
+  return FieldInt(text);
+}
+
+const CellCode* CodeByNumber(int32_t number) {
+  for (const CellCode& code : kCellCodes)
+    if (code.number == number) return &code;
+  return nullptr;
+}
+
+const CellCode* CodeOfObject(const Object& object) {
+  for (const CellCode& code : kCellCodes)
+    if (strncmp(object.name, code.name, sizeof(object.name)) == 0 &&
+        strncmp(object.act, code.act, sizeof(object.act)) == 0)
+      return &code;
+  return nullptr;
+}
+
+// ---- Reading ----
+
+struct BoardReader {
+  TextReader text;
+  char field[kFieldLimit + 1];
+};
+
+const char* ReadField(BoardReader& r) {
+  r.text.ReadUntil(',', kFieldLimit, r.field);
+  return r.field;
+}
+
+void ReadBoardLine(Engine& e, BoardReader& r, int32_t setIndex, int32_t* boardIndex) {
+  Boardset& set = e.world.boardsets[setIndex];
+  int32_t free = FirstFreeBoard(set);
+  if (free >= 0) *boardIndex = free;  // all 40 in use: the current board is used again
+  Board& board = set.boards[*boardIndex];
+  CopyField(board.name, ReadField(r));
+  char line[256];
+  std::snprintf(line, sizeof(line), "\tLoading Board '%s' to Boardset[%d].Board[%d]", board.name,
+                setIndex, *boardIndex);
+  e.Log(line);
+  CopyField(board.desc, ReadField(r));
+  board.used = 1;
+}
+
+void ReadObjectLine(Engine& e, BoardReader& r, int32_t setIndex, int32_t boardIndex) {
+  Board& board = e.world.boardsets[setIndex].boards[boardIndex];
+  int32_t slot = FirstFreeObject(board);
+  if (slot < 0) {
+    // A full board ignores further objects; the fields are still read past.
+    for (int32_t i = 0; i < 5; ++i) ReadField(r);
+    return;
+  }
+  Object& object = board.objects[slot];
+  CopyField(object.name, ReadField(r));
+  ReadField(r);
+  CopyField(object.act, r.field);
+  CopyField(object.origact, r.field);
+  object.x = FieldFloat(ReadField(r));
+  object.y = FieldFloat(ReadField(r));
+  object.z = FieldFloat(ReadField(r));
+  char line[256];
+  std::snprintf(line, sizeof(line), "\t\tObject '%s' Loaded to Boardset[%d].Board[%d].Object[%d]",
+                object.name, setIndex, boardIndex, slot);
+  e.Log(line);
+  object.used = 1;
+}
+
+void ReadRawLine(Engine& e, BoardReader& r, int32_t setIndex, int32_t boardIndex) {
+  Board& board = e.world.boardsets[setIndex].boards[boardIndex];
+  // Cells fill the slots from the first free one on, one after the other; a full board
+  // takes no more.
+  int32_t slot = FirstFreeObject(board);
+  if (slot < 0) slot = kMaxObjects;
+  TextBuilder log = MakeTextBuilder(s_rawLog, sizeof(s_rawLog) - 1);
+  AppendText(&log, "\t");
+  AppendText(&log, ReadField(r));
+  AppendText(&log, ",");
+  int32_t row = FieldInt(r.field);
+  for (int32_t column = 0; column < kRawCells; ++column) {
+    const char* cell = ReadField(r);
+    AppendText(&log, cell);
+    AppendText(&log, ",");
+    const CellCode* code = CodeByNumber(CellNumber(cell));
+    if (!code || !code->places || slot >= kMaxObjects) continue;
+    Object& object = board.objects[slot++];
+    CopyField(object.name, code->name);
+    CopyField(object.act, code->act);
+    CopyField(object.origact, code->act);
+    object.x = static_cast<float>(column);
+    object.y = 0.0f;
+    object.z = static_cast<float>(row);
+    object.used = 1;
+  }
+  s_rawLog[log.length] = '\0';
+  e.Log(s_rawLog);
+}
+
+// ---- Writing ----
+
+void AppendObjectLine(TextBuilder* text, const Object& object, int32_t slot) {
+  AppendText(text, "\to`");
+  AppendTextField(text, object.name);
+  AppendText(text, ",");
+  AppendTextField(text, object.act);
+  AppendText(text, ",");
+  AppendInt(text, TruncateToInt(object.x));
+  AppendText(text, ",");
+  AppendInt(text, TruncateToInt(object.y));
+  AppendText(text, ",");
+  AppendInt(text, TruncateToInt(object.z));
+  AppendText(text, ",\t\\\\");
+  AppendInt(text, slot);
+  AppendText(text, "\n");
+}
+
+void AppendBoard(TextBuilder* text, const Board& board) {
+  AppendText(text, "board`");
+  AppendTextField(text, board.name);
+  AppendText(text, ",");
+  AppendTextField(text, board.desc);
+  AppendText(text, ",\n");
+
+  int32_t columns[kMaxObjects], rows[kMaxObjects];
+  int32_t slotsInRow[kGridSize] = {};  // every slot counts, in use or not
+  for (int32_t i = 0; i < kMaxObjects; ++i) {
+    columns[i] = TruncateToInt(board.objects[i].x);
+    rows[i] = TruncateToInt(board.objects[i].z);
+    if (rows[i] >= 0 && rows[i] < kGridSize) ++slotsInRow[rows[i]];
+  }
+  int32_t inRow[kMaxObjects];
+  for (int32_t row = kGridSize - 1; row >= 0; --row) {
+    if (slotsInRow[row] == 0) continue;
+    int32_t count = 0;
+    for (int32_t i = 0; i < kMaxObjects; ++i)
+      if (board.objects[i].used == 1 && rows[i] == row) inRow[count++] = i;
+
+    char raw[kMaxLineBytes];
+    TextBuilder line = MakeTextBuilder(raw, sizeof(raw));
+    AppendText(&line, "\traw`");
+    AppendInt(&line, row);
+    AppendText(&line, ",");
+    for (int32_t column = 0; column < kGridSize; ++column) {
+      int32_t coded = 0;
+      for (int32_t k = 0; k < count; ++k) {
+        int32_t i = inRow[k];
+        if (columns[i] != column) continue;
+        const CellCode* code = CodeOfObject(board.objects[i]);
+        if (code && !coded) {
+          AppendText(&line, code->code);
+          AppendText(&line, ",");
+          coded = 1;
+        } else {
+          // Objects of other kinds, and a second built-in one in the same cell (which
+          // would push the raw line past 50 cells), get object lines of their own.
+          AppendObjectLine(text, board.objects[i], i);
+        }
+      }
+      if (!coded) AppendText(&line, "0,");
+    }
+    AppendText(&line, "\n");
+    AppendTextField(text, raw, line.length);
+  }
+}
+
+}  // namespace
+
+int32_t ReadBoardFile(const char* path) {
+  Engine& e = TheEngine();
+  static BoardReader r;
+  if (!r.text.Open(path)) e.Log(" Save file not found.");
+
+  int32_t setIndex = FirstFreeBoardset(e.world);
+  if (setIndex < 0) setIndex = 0;  // all in use: set 0 is named anew and takes the boards
+
+  r.text.Skip('`', kHeaderLimit);
+  char magic[kMagicLimit + 1];
+  r.text.ReadUntil(',', kMagicLimit, magic);
+  if (strcasecmp(magic, e.magic) != 0) {
+    e.Log(" Castle file made for 'Unknown'Please convert to Tobrask Engine Version 1.0 Format");
+    r.text.Close();
+    return 1;
+  }
+
+  Boardset& set = e.world.boardsets[setIndex];
+  CopyField(set.name, ReadField(r));
+  char line[256];
+  std::snprintf(line, sizeof(line), " Loading Board Set '%s'", set.name);
+  e.Log(line);
+  CopyField(set.desc, ReadField(r));
+  set.used = 1;
+
+  int32_t boardIndex = 0;
+  char keyword[kFieldLimit + 1];
+  for (int32_t n = 0; n < kRecordLines; ++n) {
+    r.text.Skip('\n', kFieldLimit);
+    r.text.ReadUntil('`', kFieldLimit, keyword);
+    if (strcasecmp(keyword, "board") == 0) {
+      ReadBoardLine(e, r, setIndex, &boardIndex);
+    } else if (strcasecmp(keyword, "\to") == 0) {
+      ReadObjectLine(e, r, setIndex, boardIndex);
+    } else if (strcasecmp(keyword, "\traw") == 0) {
+      ReadRawLine(e, r, setIndex, boardIndex);
+    }
+  }
+  r.text.Close();
+  return 1;
+}
+
+int32_t WriteBoardFile(const char* name, int32_t setIndex) {
+  Engine& e = TheEngine();
+  char line[512];
+  std::snprintf(line, sizeof(line), "Saving Boardset[%d] to file '%s.brd'...", setIndex, name);
+  e.Log(line);
+
+  char path[512];
+  int pathLength = std::snprintf(path, sizeof(path), "Boards\\%s.brd", name);
+  int32_t saved = 0;
+  // An index that names no board set, or a name too long for a path, saves nothing.
+  if (setIndex >= 0 && setIndex < kMaxBoardsets && pathLength > 0 &&
+      static_cast<size_t>(pathLength) < sizeof(path)) {
+    const Boardset& set = e.world.boardsets[setIndex];
+    TextBuilder text = MakeTextBuilder(s_saveText, sizeof(s_saveText));
+    AppendText(&text, kCommentBlock);
+    AppendText(&text, "`");
+    AppendTextField(&text, e.magic);
+    AppendText(&text, ",");
+    AppendTextField(&text, set.name);
+    AppendText(&text, ",");
+    AppendTextField(&text, set.desc);
+    AppendText(&text, ",\n");
+    for (const Board& board : set.boards)
+      if (board.used == 1) AppendBoard(&text, board);
+    if (!text.overflowed) saved = ReplaceFileAtomically(path, text.data, text.length);
+  }
+  if (!saved) e.Log(" Unable to open save file.");
+  e.Log(" Done");
+  return 1;
+}

@@ -1,0 +1,13 @@
+// Board files (extension "brd"): one board set with its boards and objects. Objects of
+// the built-in kinds on the 50 x 50 grid are kept compactly, one "raw" line of cell codes
+// per grid row; any other object has an object line of its own. Read at start-up for every
+// board file found, written when the editor saves the board set in play.
+#pragma once
+#include <cstdint>
+
+// Loads the file into the first free board-set slot (slot 0 when all are in use); the
+// complaints go to the log. Returns 1 in every case.
+int32_t ReadBoardFile(const char* path);
+// Saves board set setIndex as "Boards\" + name + ".brd", whole or not at all: a failed
+// save leaves any old file as it was. Returns 1 in every case.
+int32_t WriteBoardFile(const char* name, int32_t setIndex);

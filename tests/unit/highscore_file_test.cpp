@@ -1,0 +1,172 @@
+// The high-score file: reading, writing, and scores following their board set by name.
+#include "content/highscore_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+#include "content/board_file.h"
+#include "test_support.h"
+
+namespace {
+struct HighScoreFileTest : ::testing::Test {
+  std::string folder = MakeTempFolder("highscore-file");
+  ScopedFolder inFolder{folder};
+  void SetUp() override {
+    StartCleanEngine();
+    CopyField(TheEngine().title, "Tobrask - Pellix");
+    TheEngine().WriteLogHeader();
+    CopyField(TheEngine().magic, "tb10");
+  }
+  std::string Logged() {
+    std::string text = ReadFile("Log.txt");
+    return text.substr(text.find("OS----") + 6);
+  }
+  Boardset& Set(int i) { return TheEngine().world.boardsets[i]; }
+  void Load(int slot, const char* name) {
+    Set(slot).used = 1;
+    CopyField(Set(slot).name, name);
+  }
+  void Score(int set, int entry, const char* name, int32_t score) {
+    CopyField(Set(set).highscores[entry].name, name);
+    Set(set).highscores[entry].score = score;
+  }
+  void ReadText(const std::string& text) {
+    WriteFile("Highscore.txt", text);
+    ReadHighScores("Highscore.txt");
+  }
+};
+
+TEST_F(HighScoreFileTest, WritesEveryLoadedSetInSlotOrder) {
+  Load(0, "Alpha");
+  Score(0, 0, "Ann", 500);
+  Score(0, 1, "Zero", 0);  // empty entries are left out, wherever they stand
+  Score(0, 2, "Neg", -5);  // a negative score is written
+  Load(2, "Empty");         // a set with an empty table still gets its line
+  Set(1).highscores[0].score = 7;  // a slot not in use is not written
+  WriteHighScores("Highscore.txt");
+  EXPECT_EQ(ReadFile("Highscore.txt"),
+            "Highscore file\nsetboardset`Alpha,\nhighscore`Ann,500,\nhighscore`Neg,-5,\n"
+            "setboardset`Empty,\n");
+  EXPECT_EQ(Logged(), "\nSaving Highscore File Done");
+}
+
+TEST_F(HighScoreFileTest, ScoresFollowTheirSetByNameWhenBoardFilesLoadInAnotherOrder) {
+  mkdir("Boards", 0755);
+  WriteFile("Boards/a.brd", "`tb10,Alpha,,\n");
+  WriteFile("Boards/b.brd", "`tb10,Beta,,\n");
+  ReadBoardFile("Boards\\a.brd");
+  ReadBoardFile("Boards\\b.brd");
+  Score(0, 0, "Ann", 900);
+  Score(0, 1, "Al", 100);
+  Score(1, 0, "Bob", 300);
+  WriteHighScores("Highscore.txt");
+
+  StartCleanEngine();
+  CopyField(TheEngine().magic, "tb10");
+  ReadBoardFile("Boards\\b.brd");
+  ReadBoardFile("Boards\\a.brd");
+  ReadHighScores("Highscore.txt");
+  ASSERT_STREQ(Set(0).name, "Beta");
+  EXPECT_STREQ(Set(0).highscores[0].name, "Bob");
+  EXPECT_EQ(Set(0).highscores[0].score, 300);
+  EXPECT_EQ(Set(0).highscores[1].score, 0);
+  EXPECT_STREQ(Set(1).highscores[0].name, "Ann");
+  EXPECT_EQ(Set(1).highscores[0].score, 900);
+  EXPECT_STREQ(Set(1).highscores[1].name, "Al");
+  EXPECT_EQ(Set(1).highscores[1].score, 100);
+}
+
+TEST_F(HighScoreFileTest, ReadingFillsTheFirstFreeEntryInFileOrder) {
+  Load(0, "Alpha");
+  Load(1, "Beta");
+  ReadText(
+      "setboardset`Beta,\n"        // the first line is skipped, whatever it holds
+      "highscore`First,1,\n"       // before any set is named: set 0
+      "setboardset`Beta,\n"
+      "highscore`Neg,-5,\n"        // a negative score takes a slot that counts as free ...
+      "HIGHSCORE`Low,10,\n"        // ... so the next line overwrites it; keywords ignore case
+      "highscore`High,99,\n"       // kept in file order, not sorted
+      "highscore`Last,-1,\n"
+      "setboardset`beta,\n"        // names match with case: this names no loaded set ...
+      "highscore`Lost,5,\n"        // ... and its lines are skipped
+      "setboardset`Nowhere,\n"
+      "highscore`Lost,6,\n"
+      "setboardset`Alpha,\n"
+      "highscore`Again,2,\n");
+  EXPECT_STREQ(Set(0).highscores[0].name, "First");
+  EXPECT_EQ(Set(0).highscores[0].score, 1);
+  EXPECT_STREQ(Set(0).highscores[1].name, "Again");
+  EXPECT_EQ(Set(0).highscores[1].score, 2);
+  EXPECT_EQ(Set(0).highscores[2].score, 0);
+  struct {
+    const char* name;
+    int32_t score;
+  } beta[] = {{"Low", 10}, {"High", 99}, {"Last", -1}, {"", 0}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_STREQ(Set(1).highscores[i].name, beta[i].name) << i;
+    EXPECT_EQ(Set(1).highscores[i].score, beta[i].score) << i;
+  }
+  EXPECT_EQ(Logged(), " Done");
+}
+
+TEST_F(HighScoreFileTest, LinesBeforeAnySetGoToSetZeroAndAFullTableSkipsLines) {
+  Load(0, "Alpha");
+  std::string text = "Highscore file\n";
+  for (int i = 0; i < 22; ++i) text += "highscore`P" + std::to_string(i) + "," + std::to_string(100 - i) + ",\n";
+  text += "highscore`" + std::string(40, 'x') + ",1,\n";
+  ReadText(text);
+  for (int i = 0; i < kMaxHighScores; ++i) EXPECT_EQ(Set(0).highscores[i].score, 100 - i);
+  EXPECT_STREQ(Set(0).highscores[19].name, "P19");
+}
+
+TEST_F(HighScoreFileTest, LongNamesAreCutToTheirField) {
+  Load(0, "A board set name th");  // a longer name was cut to 19 characters when it loaded
+  ReadText("Highscore file\nsetboardset`A board set name that is long,\nhighscore`" +
+           std::string(60, 'n') + ",42,\n");
+  EXPECT_EQ(Set(0).highscores[0].score, 42);
+  EXPECT_EQ(std::string(Set(0).highscores[0].name), std::string(19, 'n'));
+}
+
+TEST_F(HighScoreFileTest, AMissingFileLeavesTheTablesEmpty) {
+  Load(0, "Alpha");
+  ReadHighScores("Highscore.txt");
+  EXPECT_EQ(Logged(), " Highscore file not found. Done");
+  EXPECT_EQ(Set(0).highscores[0].score, 0);
+}
+
+TEST_F(HighScoreFileTest, AFailedWriteKeepsTheOldFile) {
+  Load(0, "Alpha");
+  for (int i = 0; i < kMaxHighScores; ++i) Score(0, i, "Somebody", 1000 - i);
+  WriteFile("Highscore.txt", "old");
+  struct rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  struct rlimit small = saved;
+  small.rlim_cur = 64;  // the disk is full after 64 bytes of any file
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  WriteHighScores("Highscore.txt");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(ReadFile("Highscore.txt"), "old");
+  WriteHighScores("Missing\\Highscore.txt");  // a folder that does not exist
+  EXPECT_STREQ(TheEngine().ListLog,
+               "\nSaving Highscore File Unable to open high score file. Done"
+               "\nSaving Highscore File Unable to open high score file. Done");
+}
+
+TEST_F(HighScoreFileTest, AReadOnlyFolderKeepsTheOldFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root";
+  mkdir("ro", 0755);
+  WriteFile("ro/Highscore.txt", "old");
+  chmod("ro", 0555);
+  WriteHighScores("ro\\Highscore.txt");
+  chmod("ro", 0755);
+  EXPECT_EQ(ReadFile("ro/Highscore.txt"), "old");
+  EXPECT_NE(Logged().find(" Unable to open high score file. Done"), std::string::npos);
+}
+}  // namespace
