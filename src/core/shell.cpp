@@ -111,6 +111,10 @@ int32_t RunPellix(const RunnerOptions& options) {
   // 3. The log starts afresh.
   e.WriteLogHeader();
 
+  // 4. The settings, then the default theme; nothing either reports stops start-up.
+  e.ReadEngineFile("settings.txt");
+  e.ReadEngineFile("Themes\\Default.txt");
+
   // 5, 6. The window.
   e.Log("Creating Window...");
   e.window = g_platform->CreateWindow(kTitle, 10, 10, e.deviceWidth, e.deviceHeight, e.windowed);

@@ -43,6 +43,16 @@ const NumericVariable kNumeric[] = {
     {"paused", kFlag, [](Engine& e) -> void* { return &e.paused; }, 0},
 };
 
+// A float truncated toward zero as scripts see it. Values beyond the 32-bit range (a
+// camera height of 2147483647 stored as a float reads back as 2147483648) saturate, and
+// a value that is not a number reads 0, rather than converting out of range.
+int32_t TruncateFloat(float value) {
+  if (value != value) return 0;
+  if (value >= 2147483648.0f) return INT32_MAX;
+  if (value <= -2147483648.0f) return INT32_MIN;
+  return static_cast<int32_t>(value);
+}
+
 // p0 .. p13: the open flag of that panel of the current theme; -1 when the name is none.
 int32_t PanelIndex(const char* name) {
   if (name[0] != 'p' && name[0] != 'P') return -1;
@@ -90,8 +100,8 @@ int32_t GetScriptValue(const char* name) {
     case kInt:
     case kRangedInt: return *static_cast<int32_t*>(field);
     case kFlag: return *static_cast<uint8_t*>(field) != 0 ? 1 : 0;
-    case kCamera: return static_cast<int32_t>(*static_cast<float*>(field));
-    case kMouseSpeed: return static_cast<int32_t>(*static_cast<float*>(field) * 100.0f);
+    case kCamera: return TruncateFloat(*static_cast<float*>(field));
+    case kMouseSpeed: return TruncateFloat(*static_cast<float*>(field) * 100.0f);
   }
   return kUnknownValue;
 }
