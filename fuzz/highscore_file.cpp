@@ -1,0 +1,43 @@
+// Fuzz target: the high-score reader on arbitrary file contents, with three board sets
+// loaded (one of them under an empty name). The engine is reset once; between runs only
+// the tables are cleared. Every name must stay terminated within its field.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "content/highscore_file.h"
+#include "core/engine.h"
+
+namespace {
+char g_path[64];
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ResetEngine();
+  World& world = TheEngine().world;
+  const char* names[] = {"Tutorial", "Classic", ""};
+  for (int i = 0; i < 3; ++i) {
+    world.boardsets[i].used = 1;
+    CopyField(world.boardsets[i].name, names[i]);
+  }
+  std::snprintf(g_path, sizeof(g_path), "/tmp/pellix-fuzz-highscore-%d.txt", static_cast<int>(getpid()));
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FILE* file = std::fopen(g_path, "wb");
+  if (!file) return 0;
+  std::fwrite(data, 1, size, file);
+  std::fclose(file);
+  ReadHighScores(g_path);
+  for (Boardset& set : TheEngine().world.boardsets) {
+    for (HighScoreEntry& entry : set.highscores)
+      if (strnlen(entry.name, sizeof(entry.name)) >= sizeof(entry.name)) abort();
+    std::memset(set.highscores, 0, sizeof(set.highscores));
+  }
+  return 0;
+}
