@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "content/asset_loading.h"
 #include "content/highscore_file.h"
 #include "core/engine.h"
 #include "core/state_dump.h"
@@ -133,8 +134,11 @@ int32_t RunPellix(const RunnerOptions& options) {
 
   // 9 - 12. The asset folders.
   e.Log("Loading Textures");
+  LoadAssetFolder("Images\\");
   e.Log("Done Loading Textures\nLoading Objects");
+  LoadAssetFolder("Objects\\");
   e.Log("Done Loading Objects\nLoading Boards");
+  LoadAssetFolder("Boards\\");
   e.Log("Done Loading Boards\nStarting Game...");
 
   // 13. High scores.

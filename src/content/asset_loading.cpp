@@ -1,0 +1,191 @@
+// Asset loading: lists a folder and hands each entry to the loader its extension names.
+// Textures and meshes are decoded the same way in every backend; only the upload to the
+// graphics device (when there is one) differs.
+#include "content/asset_loading.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "content/board_file.h"
+#include "content/text_reader.h"
+#include "core/engine.h"
+#include "platform/files.h"
+#include "platform/image_decode.h"
+#include "platform/mesh_import.h"
+
+namespace {
+constexpr size_t kNameChars = 20;  // the "+" and "." of a file name are looked for in these
+constexpr size_t kPathChars = 600;
+
+enum AssetKind : int32_t { kAssetNone, kAssetTexture, kAssetEngineFile, kAssetBoardFile, kAssetMesh };
+
+struct ExtensionKind {
+  const char* extension;  // compared ignoring case
+  AssetKind kind;
+};
+constexpr ExtensionKind kExtensions[] = {
+    {"png", kAssetTexture},    {"jpg", kAssetTexture},    {"bmp", kAssetTexture},
+    {"dds", kAssetTexture},    {"wob", kAssetEngineFile}, {"brd", kAssetBoardFile},
+    {"x", kAssetMesh},
+};
+
+// The listing of the folder being loaded; start-up only, so it is kept static.
+FolderEntry s_entries[kMaxFolderEntries];
+
+AssetKind KindOf(const AssetName& cut) {
+  if (!cut.valid) return kAssetNone;
+  for (const ExtensionKind& e : kExtensions)
+    if (strcasecmp(cut.extension, e.extension) == 0) return e.kind;
+  return kAssetNone;
+}
+
+const GfxDevice* Device() { return g_platform ? g_platform->gfx : nullptr; }
+
+void LoadTexture(Engine& e, const char* path, const AssetName& cut) {
+  int32_t slot = FirstFreeTexture(e.world);
+  if (slot < 0) slot = 0;  // all in use: slot 0's texture is replaced
+  TextureInfo& info = e.world.textureInfo[slot];
+  CopyField(info.name, cut.name);
+  info.frames = cut.frames;
+  char line[kPathChars + 100];
+  std::snprintf(line, sizeof(line), "Found '%s' named '%s' coppied to '%d'", path, info.name, slot);
+  e.Log(line);
+
+  const GfxDevice* gfx = Device();
+  GfxTexture*& texture = e.world.textures[slot];
+  if (texture && gfx) gfx->ReleaseTexture(texture);
+  texture = nullptr;
+  // A file that cannot be decoded leaves the slot named, with no texture.
+  char host[kPathChars + 100];
+  HostPath(path, host, sizeof(host));
+  DecodedImage image;
+  if (DecodeImageFile(host, &image)) {
+    ApplyColourKey(&image);
+    if (gfx) texture = gfx->CreateTexture(&image);
+    FreeDecodedImage(&image);
+  }
+}
+
+void LoadMeshFile(Engine& e, const char* path, const AssetName& cut) {
+  int32_t slot = FirstFreeMesh(e.world);
+  if (slot < 0) slot = 0;  // all in use: slot 0's mesh is replaced
+  CopyField(e.world.meshstore[slot].name, cut.name);
+  char line[kPathChars + 20];
+  std::snprintf(line, sizeof(line), "Found '%s'...", path);
+  e.Log(line);
+  if (e.LoadMesh(path, slot) == 0) e.Log("Error Loading .x File");
+}
+}  // namespace
+
+AssetName CutAssetName(const char* fileName) {
+  // The "+" and "." that cut the name must lie within the first 20 characters; the frame
+  // digits and the extension are the characters after them.
+  AssetName cut{};
+  cut.frames = 1;
+  const size_t length = std::strlen(fileName);
+  const size_t scanned = length < kNameChars ? length : kNameChars;
+  size_t nameEnd = length;
+  size_t i = 0;
+  while (i < scanned) {
+    if (fileName[i] == '+' && nameEnd == length) {
+      nameEnd = i;
+      char count[3] = {};
+      for (size_t k = 0; k < 2 && i + 1 + k < length; ++k) count[k] = fileName[i + 1 + k];
+      cut.frames = FieldInt(count);
+      i += 3;  // a one-digit count takes the "." with it, and no extension is found
+      continue;
+    }
+    if (fileName[i] == '.') {
+      if (nameEnd == length) nameEnd = i;
+      CopyField(cut.extension, fileName + i + 1);
+      cut.valid = 1;
+      break;
+    }
+    ++i;
+  }
+  if (nameEnd >= sizeof(cut.name)) cut.valid = 0;
+  if (!cut.valid) return cut;
+  std::memcpy(cut.name, fileName, nameEnd);
+  cut.name[nameEnd] = '\0';
+  return cut;
+}
+
+int32_t LoadAssetFolder(const char* folder) {
+  Engine& e = TheEngine();
+  char line[kPathChars + 20];
+  std::snprintf(line, sizeof(line), "Loading from '%s'", folder);
+  e.Log(line);
+
+  const int32_t count = ListFolder(folder, s_entries, kMaxFolderEntries);
+  for (int32_t i = 0; i < count; ++i) {
+    const FolderEntry& entry = s_entries[i];
+    if (std::strcmp(entry.name, ".") == 0 || std::strcmp(entry.name, "..") == 0) continue;
+    const AssetName cut = CutAssetName(entry.name);
+    const AssetKind kind = KindOf(cut);
+    if (kind == kAssetNone) continue;
+    char path[kPathChars];
+    int length = std::snprintf(path, sizeof(path), "%s%s", folder, entry.name);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof(path)) continue;  // cannot be named
+
+    // Only an entry that is a directory and nothing else is kept from the readers; texture
+    // names are not checked at all (a directory then simply fails to decode).
+    const bool plainDirectory = entry.attributes == kAttributeDirectory;
+    switch (kind) {
+      case kAssetTexture:
+        LoadTexture(e, path, cut);
+        break;
+      case kAssetEngineFile:
+      case kAssetBoardFile:
+        if (plainDirectory) break;
+        std::snprintf(line, sizeof(line), "Found '%s'", path);
+        e.Log(line);
+        if (kind == kAssetEngineFile) e.ReadEngineFile(path);
+        else ReadBoardFile(path);
+        break;
+      case kAssetMesh:
+        if (!plainDirectory) LoadMeshFile(e, path, cut);
+        break;
+      case kAssetNone:
+        break;
+    }
+  }
+  return 1;
+}
+
+int32_t Engine::LoadMesh(const char* path, int32_t slot) {
+  if (slot < 0 || slot >= kMaxMeshes) return 0;
+  MeshstoreEntry& entry = world.meshstore[slot];
+  char host[kPathChars + 100];
+  HostPath(path, host, sizeof(host));
+  MeshData data;
+  if (!ImportXMesh(host, &data)) return 0;  // the slot keeps its name and stays as it was
+
+  const GfxDevice* gfx = Device();
+  GfxMesh* mesh = nullptr;
+  if (gfx) {
+    mesh = gfx->CreateMesh(&data);
+    if (!mesh) {
+      FreeMeshData(&data);
+      return 0;
+    }
+  }
+  // One material per subset, lit by its own colour: ambient is set to diffuse.
+  GfxMaterial* materials = data.subsetCount ? new GfxMaterial[data.subsetCount] : nullptr;
+  for (uint32_t i = 0; i < data.subsetCount; ++i) {
+    materials[i] = data.subsets[i].material;
+    std::memcpy(materials[i].ambient, materials[i].diffuse, sizeof(materials[i].ambient));
+  }
+  const uint32_t materialCount = data.subsetCount;
+  FreeMeshData(&data);
+
+  // A slot taken again (all in use) gives up its previous mesh.
+  if (entry.mesh && gfx) gfx->ReleaseMesh(entry.mesh);
+  delete[] entry.materials;
+  entry.mesh = mesh;
+  entry.materials = materials;
+  entry.materialCount = materialCount;
+  entry.loaded = 1;
+  return 1;
+}

@@ -1,0 +1,19 @@
+// Asset loading: one folder at a time, every entry dispatched by its file name's
+// extension. Images become textures, "wob" files object templates (engine text files),
+// "brd" files board sets and "x" files meshes, whatever folder they lie in.
+#pragma once
+#include <cstdint>
+
+// What a file name yields. The "+" and "." that end the name are looked for in its first
+// 20 characters only, so a name has at most 19.
+struct AssetName {
+  char name[20];       // before the first "+" or "."
+  int32_t frames;      // the two characters after a "+" ending the name, else 1
+  char extension[4];   // up to three characters after the first "." the scan reaches
+  int32_t valid;       // 0: no "." found within the first 20 characters
+};
+AssetName CutAssetName(const char* fileName);
+
+// Loads every entry of the folder (a data path ending in a backslash). Returns 1 in every
+// case; a missing folder simply has no entries.
+int32_t LoadAssetFolder(const char* folder);

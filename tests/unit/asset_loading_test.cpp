@@ -1,0 +1,184 @@
+// Asset loading: file names cut into name, frame count and extension; dispatch by
+// extension whatever the folder; slot rules; real sample images and meshes.
+#include "content/asset_loading.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/mesh_import.h"
+#include "test_support.h"
+
+namespace {
+// One triangle with one material, in text form.
+constexpr const char* kTriangleX =
+    "xof 0303txt 0032\n"
+    "Mesh {\n 3;\n 0.0;0.0;0.0;,\n 1.0;0.0;0.0;,\n 0.0;1.0;0.0;;\n 1;\n 3;0,1,2;;\n"
+    " MeshMaterialList {\n  1;\n  1;\n  0;;\n"
+    "  Material {\n   0.8;0.2;0.1;1.0;;\n   5.0;\n   0.5;0.5;0.5;;\n   0.0;0.0;0.0;;\n  }\n }\n}\n";
+
+struct AssetLoadingTest : ::testing::Test {
+  std::string folder = MakeTempFolder("asset-loading");
+  ScopedFolder inFolder{folder};
+  void SetUp() override {
+    StartCleanEngine();
+    Engine& e = TheEngine();
+    CopyField(e.title, "Tobrask - Pellix");
+    e.WriteLogHeader();
+    CopyField(e.magic, "tb10");
+    SetMeshImportHelperBinary(PELLIX_BINARY);
+    for (const char* f : {"Images", "Objects", "Boards"}) mkdir(f, 0755);
+  }
+  std::string Logged() {
+    std::string text = ReadFile("Log.txt");
+    return text.substr(text.find("OS----") + 6);
+  }
+  World& W() { return TheEngine().world; }
+  // A 2 x 2 image: opaque black top left, colours elsewhere.
+  static void WritePng(const std::string& path) {
+    const uint8_t pixels[] = {0, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 128};
+    ASSERT_NE(stbi_write_png(path.c_str(), 2, 2, 4, pixels, 8), 0) << path;
+  }
+  static void WriteJpg(const std::string& path) {
+    const uint8_t pixels[] = {200, 10, 10, 10, 200, 10, 10, 10, 200, 90, 90, 90};
+    ASSERT_NE(stbi_write_jpg(path.c_str(), 2, 2, 3, pixels, 90), 0) << path;
+  }
+};
+
+TEST(AssetName, CutIntoNameFramesAndExtension) {
+  struct Case {
+    const char* file;
+    int valid;
+    const char* name;
+    int frames;
+    const char* extension;
+  } cases[] = {
+      {"gear+08.png", 1, "gear", 8, "png"},
+      {"loadpan.jpg", 1, "loadpan", 1, "jpg"},
+      {"Logo.PNG", 1, "Logo", 1, "PNG"},
+      {"gear+8.png", 0, "", 8, ""},         // the "." is taken as part of the count
+      {"readme.txt", 1, "readme", 1, "txt"},
+      {"ball.x", 1, "ball", 1, "x"},
+      {"photo.jpeg", 1, "photo", 1, "jpe"},  // at most three characters
+      {"a.b.png", 1, "a", 1, "b.p"},         // after the first "."
+      {"arrow+12+3.bmp", 1, "arrow", 12, "bmp"},
+      {"nineteen_characters.png", 1, "nineteen_characters", 1, "png"},
+      {"twenty_characters_xx.png", 0, "", 1, ""},  // no "." within the first 20
+      {"noextension", 0, "", 1, ""},
+      {"x+ab.png", 1, "x", 0, "png"},        // a count that is no number reads as 0
+  };
+  for (const Case& c : cases) {
+    AssetName cut = CutAssetName(c.file);
+    EXPECT_EQ(cut.valid, c.valid) << c.file;
+    EXPECT_STREQ(cut.name, c.name) << c.file;
+    EXPECT_EQ(cut.frames, c.frames) << c.file;
+    EXPECT_STREQ(cut.extension, c.extension) << c.file;
+  }
+}
+
+TEST_F(AssetLoadingTest, DispatchesByExtensionAndLogsWhatItFinds) {
+  WritePng("Images/gear+08.png");
+  WritePng("Images/gear+8.png");  // no extension found: skipped
+  WritePng("Images/Logo.PNG");
+  WriteJpg("Images/loadpan.jpg");
+  WriteFile("Images/readme.txt", "not an asset");
+  WriteFile("Images/broken.png", "this is no image");
+  WriteFile("Images/ball.x", kTriangleX);  // a mesh, though it lies among the images
+  mkdir("Images/sub.brd", 0755);           // a directory and nothing else: not read
+  mkdir("Images/dir.png", 0755);           // texture names are not checked for directories
+  LoadAssetFolder("Images\\");
+
+  EXPECT_EQ(Logged(),
+            "\nLoading from 'Images\\'"
+            "\nFound 'Images\\Logo.PNG' named 'Logo' coppied to '0'"
+            "\nFound 'Images\\ball.x'..."
+            "\nFound 'Images\\broken.png' named 'broken' coppied to '1'"
+            "\nFound 'Images\\dir.png' named 'dir' coppied to '2'"
+            "\nFound 'Images\\gear+08.png' named 'gear' coppied to '3'"
+            "\nFound 'Images\\loadpan.jpg' named 'loadpan' coppied to '4'");
+  struct {
+    const char* name;
+    int frames;
+  } textures[] = {{"Logo", 1}, {"broken", 1}, {"dir", 1}, {"gear", 8}, {"loadpan", 1}, {"", 0}};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_STREQ(W().textureInfo[i].name, textures[i].name) << i;
+    EXPECT_EQ(W().textureInfo[i].frames, textures[i].frames) << i;
+  }
+  const MeshstoreEntry& ball = W().meshstore[0];
+  EXPECT_STREQ(ball.name, "ball");
+  EXPECT_EQ(ball.loaded, 1);
+  ASSERT_EQ(ball.materialCount, 1u);
+  const GfxMaterial& m = ball.materials[0];
+  EXPECT_FLOAT_EQ(m.diffuse[0], 0.8f);
+  EXPECT_FLOAT_EQ(m.diffuse[1], 0.2f);
+  EXPECT_FLOAT_EQ(m.power, 5.0f);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(m.ambient[k], m.diffuse[k]);  // lit by its own colour
+  EXPECT_FLOAT_EQ(m.specular[0], 0.5f);
+  EXPECT_EQ(W().boardsets[0].used, 0);
+}
+
+TEST_F(AssetLoadingTest, ObjectAndBoardFilesGoToTheirReadersFromAnyFolder) {
+  WriteFile("Objects/Block.wob", "Block template\n`tb10,\nobject`Block,A block,\n");
+  WriteFile("Objects/set.brd", "`tb10,Found,,\nboard`B,,\n");
+  mkdir("Objects/dir.wob", 0755);  // a directory and nothing else: not read
+  LoadAssetFolder("Objects\\");
+  LoadAssetFolder("Nowhere\\");
+  EXPECT_EQ(Logged(),
+            "\nLoading from 'Objects\\'"
+            "\nFound 'Objects\\Block.wob'"
+            "\nLoading File 'Objects\\Block.wob'.... Saved to Objstore[0] Done."
+            "\nFound 'Objects\\set.brd' Loading Board Set 'Found'"
+            "\n\tLoading Board 'B' to Boardset[0].Board[0]"
+            "\nLoading from 'Nowhere\\'");
+  EXPECT_STREQ(W().objectstore[0].name, "Block");
+  EXPECT_STREQ(W().boardsets[0].name, "Found");
+}
+
+TEST_F(AssetLoadingTest, TheTwoHundredAndFirstImageTakesSlotZero) {
+  // 150 images in one folder and 51 in the other: the folders do not restrict the kinds.
+  WritePng("Images/first.png");
+  const std::string png = ReadFile("Images/first.png");
+  for (int i = 1; i < 201; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof(name), "%s/t%03d.png", i < 150 ? "Images" : "Objects", i);
+    WriteFile(name, png);
+  }
+  LoadAssetFolder("Images\\");
+  LoadAssetFolder("Objects\\");
+  EXPECT_STREQ(W().textureInfo[0].name, "t200");
+  EXPECT_STREQ(W().textureInfo[1].name, "t001");
+  EXPECT_STREQ(W().textureInfo[199].name, "t199");
+  EXPECT_NE(Logged().find("\nFound 'Objects\\t200.png' named 't200' coppied to '0'"),
+            std::string::npos);
+}
+
+TEST_F(AssetLoadingTest, AMeshThatFailsKeepsItsSlotFree) {
+  WriteFile("Objects/a_bad.x", "xof 0303txt 0032\nMesh { this is not a mesh");
+  WriteFile("Objects/b_good.x", kTriangleX);
+  LoadAssetFolder("Objects\\");
+  EXPECT_EQ(Logged(),
+            "\nLoading from 'Objects\\'"
+            "\nFound 'Objects\\a_bad.x'..."
+            "\nError Loading .x File"
+            "\nFound 'Objects\\b_good.x'...");
+  // The failed file named slot 0 and left it free; the next mesh took it.
+  EXPECT_STREQ(W().meshstore[0].name, "b_good");
+  EXPECT_EQ(W().meshstore[0].loaded, 1);
+  EXPECT_EQ(W().meshstore[1].loaded, 0);
+
+  // With every slot in use the next mesh replaces slot 0's.
+  for (MeshstoreEntry& m : W().meshstore) m.loaded = 1;
+  WriteFile("Boards/c_more.x", kTriangleX);
+  LoadAssetFolder("Boards\\");
+  EXPECT_STREQ(W().meshstore[0].name, "c_more");
+  EXPECT_EQ(W().meshstore[0].materialCount, 1u);
+  EXPECT_STREQ(W().meshstore[1].name, "");
+  EXPECT_EQ(TheEngine().LoadMesh("Boards\\missing.x", 1), 0);
+  EXPECT_EQ(TheEngine().LoadMesh("Boards\\c_more.x", kMaxMeshes), 0);
+}
+}  // namespace
