@@ -9,6 +9,7 @@
 #include "core/engine.h"
 #include "core/state_dump.h"
 #include "game/game_frame.h"
+#include "gui/message_boxes.h"
 #include "platform/counter.h"
 #include "platform/headless_backend.h"
 #include "platform/scripted_input.h"
@@ -121,6 +122,19 @@ int32_t RunPellix(const RunnerOptions& options) {
   e.window = g_platform->CreateWindow(kTitle, 10, 10, e.deviceWidth, e.deviceHeight, e.windowed);
   e.Log(e.window ? " Done" : " Error creating window");
   g_platform->ShowWindow(e.window);
+
+  // The message slots, the Mouse, the frame timer and the camera's heading are set up
+  // here until device start-up takes them over.
+  LayOutMessageSlots(e);
+  e.mouse = &e.mouseRecord;
+  e.mouse->SetPosition(0, 0);
+  e.mouse->SetSpeed(0.75f);
+  e.mouse->Create(e.window, e.deviceWidth, e.deviceHeight);
+  e.mouse->SetPosition(e.deviceWidth / 2, e.deviceHeight / 2);
+  g_platform->SetCursorPos(e.deviceWidth / 2, e.deviceHeight / 2);
+  e.timer.Start();
+  e.camera.y = 1.0f;
+  e.camera.a = 3.14159265358979f / 2.0f;
 
   // 7. Presets for the game and the renderer.
   e.selectedTemplate = kNone;

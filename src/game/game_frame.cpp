@@ -2,9 +2,81 @@
 // the camera, then the message boxes, and ends by rendering.
 #include "game/game_frame.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/engine.h"
+
+namespace {
+constexpr int32_t kVkEnter = 13;
+constexpr int32_t kNormalMode = 0;
+
+bool Down(const uint8_t* keys, int32_t key) { return (keys[key] & 0x80) != 0; }
+
+// The 20 panels of the current theme, over the whole screen, in index order.
+void PanelPass(Engine& e) {
+  if (e.currentTheme < 0 || e.currentTheme >= kMaxThemes) return;
+  for (Pannel& p : e.themes[e.currentTheme].pannels)
+    e.ProcessPannel(0.0f, 0.0f, 800.0f, 600.0f, kNormalMode, p);
+}
+}  // namespace
+
+int32_t Engine::AdjustQuality() {
+  if (aQuality) {
+    if (fpsCurrent > 0.0f && fpsCurrent < 20.0f) quality -= 1;
+    if (fpsCurrent >= 30.0f) quality += 1;
+  }
+  quality = std::clamp(quality, 0, 10);
+  return infoPanelShown ? 0 : 1;
+}
+
+int32_t Engine::StepCamera() {
+  // A pending move glides the eye and decays by two thirds each frame.
+  if (camMoveX != 0.0f || camMoveZ != 0.0f) {
+    float s = std::sin(camera.a), c = std::cos(camera.a);
+    camera.x += (s * camMoveX + c * camMoveZ) / 3.0f;
+    camera.z += (c * camMoveX + s * camMoveZ) / 3.0f;
+    camMoveX /= 3.0f;
+    camMoveZ /= 3.0f;
+  }
+  if (camera.y < 0.0f) camera.y = 0.1f;
+  return 1;
+}
 
 void GameFrame() {
   Engine& e = TheEngine();
+  // While the info panel is open the game stands still: only the GUI frame and rendering.
+  if (!e.AdjustQuality()) {
+    e.mType = 1;
+    e.BeginGuiFrame();
+    e.RenderFrame();
+    return;
+  }
+  if (Down(e.keys, kVkEnter) && !Down(e.prevKeys, kVkEnter)) e.paused = e.paused == 0 ? 1 : 0;
+  if (e.fpsCurrent < 10.0f && e.frameCounter > 30)
+    e.CreateMessage(5, "The Framerate is below 10FPS, This may cause errors.");
+
+  switch (e.gamemode) {
+    case 0:  // panels only
+      e.mType = 1;
+      e.BeginGuiFrame();
+      PanelPass(e);
+      break;
+    case 3:  // panels with the camera
+      e.mType = 1;
+      e.BeginGuiFrame();
+      e.StepCamera();
+      PanelPass(e);
+      break;
+    case 4:  // panels, the cursor as the theme left it
+      e.BeginGuiFrame();
+      PanelPass(e);
+      break;
+    default:
+      break;
+  }
+
+  for (int32_t i = 0; i < kMaxMessages; ++i) e.ProcessMessage(i);
   e.frameCount64 += 1;
+  e.RenderFrame();
 }

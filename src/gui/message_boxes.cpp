@@ -1,0 +1,135 @@
+// Timed message boxes and the loop-check dialog.
+//
+// A message slot is free (timer -10 or less), shown (above 0; pinned at 9000 or more),
+// or hidden but still blocking an identical message (0 down to -10). Shown boxes count
+// down in seconds of real time, by the averaged frame rate.
+//
+// The loop check counts checks since the last rendered frame; at the 100000th it opens a
+// modal dialog that renders its own frames until one of its buttons is clicked. Window
+// messages wait meanwhile.
+#include "gui/message_boxes.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/engine.h"
+#include "render/texture_lookup.h"
+
+namespace {
+constexpr float kFreeTimer = -10.0f;
+constexpr float kPinnedTimer = 9000.0f;
+constexpr int32_t kLoopLimit = 99999;  // checks allowed between two rendered frames
+constexpr int32_t kLastRowTop = 550;  // a row whose top lies lower starts a new column
+}  // namespace
+
+void LayOutMessageSlots(Engine& e) {
+  int32_t column = 0, row = 0;
+  for (Message& m : e.messages) {
+    m.timer = kFreeTimer;
+    m.x = 20.0f + 200.0f * static_cast<float>(column);
+    m.y = 20.0f + 50.0f * static_cast<float>(row);
+    ++row;
+    if (20 + 50 * row > kLastRowTop) {
+      ++column;
+      row = 0;
+    }
+  }
+}
+
+int32_t Engine::CreateMessage(int32_t duration, const char* text) {
+  // Compared as it would be stored, so a long text repeated is still a repeat.
+  char stored[sizeof(Message::text)];
+  CopyField(stored, text);
+  for (const Message& m : messages)
+    if (m.timer > kFreeTimer && std::strcmp(m.text, stored) == 0) return 0;
+
+  // Compaction: the slots still in use move to the front in their order, the places
+  // (x, y) stay, and the slots left behind at the end become free.
+  int32_t kept = 0;
+  for (int32_t i = 0; i < kMaxMessages; ++i) {
+    if (!(messages[i].timer >= kFreeTimer)) continue;
+    if (kept != i) {
+      messages[kept].timer = messages[i].timer;
+      CopyField(messages[kept].text, messages[i].text);
+    }
+    ++kept;
+  }
+  for (int32_t i = kept; i < kMaxMessages; ++i) {
+    messages[i].timer = kFreeTimer;
+    messages[i].text[0] = '\0';
+  }
+
+  int32_t slot = -1;
+  for (int32_t i = 0; i < kMaxMessages && slot < 0; ++i)
+    if (messages[i].timer <= kFreeTimer || messages[i].text[0] == '\0') slot = i;
+  if (slot < 0) return 1;
+
+  char line[160];
+  std::snprintf(line, sizeof(line), "Message[%d] Created \"%s\"", slot, stored);
+  Log(line);
+  messages[slot].timer = static_cast<float>(duration);
+  messages[slot].duration = static_cast<float>(duration);
+  CopyField(messages[slot].text, stored);
+  return 1;
+}
+
+int32_t Engine::ProcessMessage(int32_t slot) {
+  if (slot < 0 || slot >= kMaxMessages) return 1;
+  Message& m = messages[slot];
+  const float x = m.x, y = m.y;
+  if (m.timer > 0.0f) {
+    CoverTexts(RectF{x, y, x + 200.0f, y + 50.0f});
+    // The box is as wide as the first line of the text.
+    float w = 100.0f;
+    for (int32_t i = 0; i < 100; ++i) {
+      if (m.text[i] == '\n' || m.text[i] == '\0') {
+        w = 10.0f * static_cast<float>(i) + 10.0f;
+        break;
+      }
+    }
+    int32_t body = FindTextureQuietly(*this, "buttup");
+    int32_t title = FindTextureQuietly(*this, "buttdwn");
+    if (body >= 0) Image(RectF{x, y + 15.0f, x + w + 20.0f, y + 50.0f}, body, 0, 1);
+    if (title >= 0) Image(RectF{x, y, x + 170.0f, y + 20.0f}, title, 0, 1);
+    Label(RectF{x + 10.0f, y, x + 100.0f, y + 20.0f}, "MESSAGE", 0);
+    Label(RectF{x + 10.0f, y + 20.0f, x + w - 10.0f, y + 50.0f}, m.text, 0);
+    if (Button(RectF{x + 140.0f, y, x + 155.0f, y + 15.0f}, "#")) m.timer = kPinnedTimer;
+    if (Button(RectF{x + 155.0f, y, x + 170.0f, y + 15.0f}, "X")) m.timer = 0.0f;
+  }
+  // Real seconds: nothing can be counted before the first frame has measured a rate.
+  if (m.timer < kPinnedTimer && fpsAverage > 0.0f) m.timer -= 1.0f / fpsAverage;
+  return 1;
+}
+
+void Engine::CheckLoop() {
+  if (!loopCheck) return;
+  loopCount += 1;
+  if (loopCount <= kLoopLimit) return;
+  Log("LOOP FOUND!!!!!!");
+  const int32_t firstQuad = queues.quadCount;
+  for (;;) {
+    BeginGuiFrame();
+    CoverTexts(RectF{200.0f, 200.0f, 600.0f, 400.0f});
+    for (int32_t i = firstQuad < 0 ? 0 : firstQuad; i < kMaxQuadVertices; ++i) {
+      queues.quads[i].colour = 0xFFFFFFFF;
+      queues.quads[i].rhw = 1.0f;
+    }
+    int32_t pann = LookUpTexture(*this, "pann");
+    if (pann >= 0) Image(RectF{200.0f, 200.0f, 600.0f, 400.0f}, pann, 0, 1);
+    Label(RectF{210.0f, 210.0f, 600.0f, 230.0f}, "LOOP FOUND", 0);
+    Label(RectF{210.0f, 230.0f, 600.0f, 240.0f}, "A possible endless loop has been found.", 1);
+    Label(RectF{210.0f, 240.0f, 600.0f, 250.0f}, "It may be possible to continue but this", 1);
+    Label(RectF{210.0f, 250.0f, 600.0f, 260.0f}, "may cause your computer to become unstable.", 1);
+    Label(RectF{210.0f, 270.0f, 600.0f, 280.0f}, "Would you like to continue?", 0);
+    if (Button(RectF{220.0f, 360.0f, 280.0f, 380.0f}, "Continue")) {
+      loopCount = 0;
+      return;
+    }
+    if (Button(RectF{420.0f, 360.0f, 480.0f, 380.0f}, "Stop Loop")) return;
+    if (Button(RectF{520.0f, 360.0f, 580.0f, 380.0f}, "Quit")) {
+      g_platform->PostQuit(0);
+      return;
+    }
+    RenderFrame();
+  }
+}

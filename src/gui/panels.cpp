@@ -1,0 +1,306 @@
+// Panel processing: one Pannel brought to the screen for one frame. Its script runs as a
+// standing rule, it slides toward its shown or hidden place, its background covers the
+// texts of panels processed before it, its close zone and its widgets run, and the
+// widgets are bound to script variables, the MessageQueue and scripts.
+//
+// The target rectangle stands for the whole 800 x 600 screen (the identity for the game
+// frame; a smaller area when the theme editor previews a panel). Preview mode runs no
+// scripts, does not animate, draws closed panels and shows special widgets as images.
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/engine.h"
+#include "gui/special_panels.h"
+#include "render/render_queue_ops.h"
+#include "render/texture_lookup.h"
+#include "script/script_variables.h"
+
+namespace {
+constexpr int32_t kNormalMode = 0;
+constexpr int32_t kBoundSourceLength = 79;  // characters of a bound box's name after '>'
+constexpr int32_t kCaretPeriod = 30;        // frames; the caret shows in the first half
+
+struct Target {
+  float x1, y1, x2, y2;
+  float X(float x) const { return x1 + (x2 - x1) / 800.0f * x; }
+  float Y(float y) const { return y1 + (y2 - y1) / 600.0f * y; }
+  RectF Map(RectF r) const { return RectF{X(r.left), Y(r.top), X(r.right), Y(r.bottom)}; }
+};
+
+// How much a panel's widgets are squashed while it rolls: its current extent over its
+// home extent. A home of no extent has no scale to squash by.
+float Scale(float current, float home) { return home != 0.0f ? current / home : 1.0f; }
+
+// Truncation toward zero that cannot overflow an int.
+float TruncateToWhole(float v) {
+  if (!(v == v)) return 0.0f;
+  if (v >= 2147483520.0f || v <= -2147483520.0f) return v;
+  return static_cast<float>(static_cast<int32_t>(v));
+}
+
+// Slides the current rectangle a fraction f of the way toward where the panel goes: its
+// home when open, else the nearer of the bottom and top edges.
+void Animate(Pannel& p, float f) {
+  if (p.open == 1) {
+    p.cur.bottom += (p.home.bottom - p.cur.bottom) * f;
+    p.cur.top += (p.home.top - p.cur.top) * f;
+  } else if (p.cur.top > 300.0f) {
+    p.cur.bottom += (600.0f - p.cur.bottom) * f;
+    p.cur.top += (600.0f - p.cur.top) * f;
+  } else {
+    p.cur.bottom -= p.cur.bottom * f;
+    p.cur.top -= p.cur.top * f;
+  }
+}
+
+// Where the panel stands this frame without animation.
+void Settle(Pannel& p) {
+  if (p.open == 1) {
+    p.cur = p.home;
+    return;
+  }
+  p.cur.left = p.home.left;
+  p.cur.right = p.home.right;
+  float edge = p.cur.top > 300.0f ? 600.0f : 0.0f;
+  p.cur.top = edge;
+  p.cur.bottom = edge;
+}
+
+bool ShouldDraw(const Engine& e, const Pannel& p, int32_t mode) {
+  const RectF& c = p.cur;
+  if (c.right <= c.left && c.bottom <= c.top) return true;
+  if (c.right - c.left >= 10.0f && c.bottom - c.top >= 10.0f) return true;
+  if (!e.pannAnim && p.open != 0) return true;
+  return mode != kNormalMode;
+}
+
+bool IsQuality(const char* name) { return std::strcmp(name, "quality") == 0; }
+bool IsAutoQuality(const char* name) { return std::strcmp(name, "autoquality") == 0; }
+
+void DrawNamedImage(Engine& e, RectF rect, const char* name) {
+  int32_t texture = LookUpTexture(e, name);
+  if (texture >= 0) e.Image(rect, texture, 0, 1);
+}
+
+void RunButton(Engine& e, const Widget& w, RectF rect, int32_t mode) {
+  if (!e.Button(rect, w.text) || mode != kNormalMode) return;
+  // A button script that returns 0 ends the program; the frame still completes.
+  if (e.RunScript(w.script) == 0) g_platform->PostQuit(0);
+}
+
+void ShowText(Engine& e, const Widget& w, RectF rect) {
+  char buffer[100];
+  const char* shown = nullptr;
+  if (std::strcmp(w.text, "fps") == 0) {
+    std::snprintf(buffer, sizeof(buffer), "%d", static_cast<int32_t>(e.fpsAverage));
+    shown = buffer;
+  } else if (strcasecmp(w.text, "_messages") == 0) {
+    shown = e.MessageQueue;
+  } else {
+    int32_t value = GetScriptValue(w.text);
+    if (value != kUnknownValue) {
+      std::snprintf(buffer, sizeof(buffer), "%d", value);
+    } else {
+      CopyField(buffer, w.text);
+      GetScriptString(buffer, sizeof(buffer));
+    }
+    shown = buffer;
+  }
+  if (shown[0] == '\0') shown = w.text;
+  e.Label(rect, shown, 1);
+}
+
+void RunSpinner(Engine& e, const Widget& w, RectF rect) {
+  int32_t value;
+  if (IsQuality(w.script)) value = e.quality;
+  else if (IsAutoQuality(w.script)) value = e.aQuality ? 1 : 0;
+  else value = GetScriptValue(w.script);
+  int32_t result;
+  if (w.right - w.left > w.bottom - w.top) {
+    result = e.SliderH(rect, value, w.value);
+    e.Label(RectF{rect.left, rect.top - 10.0f, rect.right, 0.0f}, w.script, 0);
+  } else {
+    result = e.SliderV(rect, value, w.value);
+  }
+  if (IsQuality(w.script)) e.quality = result;
+  else if (IsAutoQuality(w.script)) e.aQuality = result != 0 ? 1 : 0;
+  else SetScriptValue(result, w.script);
+}
+
+void RunOptBox(Engine& e, Widget& w, RectF rect, int32_t mode) {
+  w.value = e.OptionList(rect, w.text, GetScriptValue(w.script));
+  // While the button is held the list is still being scrolled.
+  bool held = e.mouse && e.mouse->ButtonDown(0);
+  if (mode == kNormalMode && !held) SetScriptValue(w.value, w.script);
+}
+
+void RunSpecial(Engine& e, const Pannel& p, const Widget& w, RectF rect, RectF whole,
+                int32_t mode) {
+  if (mode == kNormalMode && p.open == 1 && p.used) {
+    if (DrawSpecialPannel(whole.left, whole.top, whole.right, whole.bottom, w.script)) return;
+    DrawNamedImage(e, rect, w.image);
+    char hint[120];
+    std::snprintf(hint, sizeof(hint), "Error with %s", w.text);
+    e.Label(rect, hint, 0);
+    return;
+  }
+  DrawNamedImage(e, rect, w.image);
+}
+
+void RunCheckBox(Engine& e, const Widget& w, RectF rect) {
+  int32_t state;
+  if (IsQuality(w.script)) state = e.quality != 0;
+  else if (IsAutoQuality(w.script)) state = e.aQuality != 0;
+  else state = GetScriptValue(w.script) != 0;
+  int32_t result = e.CheckBox(rect, state) != 0 ? 1 : 0;
+  if (IsQuality(w.script)) e.quality = result;
+  else if (IsAutoQuality(w.script)) e.aQuality = static_cast<uint8_t>(result);
+  else SetScriptValue(result, w.script);
+}
+
+// Applies the frame's key token to a text: Backspace ("^") removes the last character,
+// any other token is appended as far as the field has room.
+void ApplyKeyToken(const char* token, char* text, size_t size) {
+  if (std::strcmp(token, "^") == 0) {
+    size_t n = strnlen(text, size - 1);
+    if (n > 0) text[n - 1] = '\0';
+    return;
+  }
+  AppendField(text, size, token);
+}
+
+enum BoxSource { kSourceMessages, kSourceCommand, kSourceOther };
+
+// A text box: a plain box edits its own text; a box whose text begins with '>' edits what
+// the rest names: the MessageQueue ("_messages"), its own script as a command line that
+// runs on Enter ("runfunct"), or a string variable.
+void RunTextBox(Engine& e, Widget& w, RectF rect) {
+  int32_t face = LookUpTexture(e, w.value == 1 ? "Buttup" : "Buttdwn");
+  if (face >= 0) {
+    // A click on the box gives it the keyboard; a click anywhere else takes it away.
+    if (e.Image(rect, face, 0, 1) == 2) w.value = w.value == 1 ? 0 : 1;
+    else if (e.buttonState == 1) w.value = 0;
+  }
+  bool bound = w.text[0] == '>';
+  char source[100];
+  if (bound) CopyField(source, kBoundSourceLength + 1, w.text + 1);
+  else CopyField(source, w.text);
+
+  BoxSource kind = kSourceOther;
+  if (strcasecmp(source, "_messages") == 0) kind = kSourceMessages;
+  else if (strcasecmp(source, "runfunct") == 0) kind = kSourceCommand;
+
+  // The value shown, and how much the place it is written back to can hold.
+  char value[kMessageQueueSize];
+  size_t capacity = sizeof(w.text);
+  if (kind == kSourceMessages) {
+    CopyField(value, e.MessageQueue);
+    capacity = sizeof(e.MessageQueue);
+  } else if (kind == kSourceCommand) {
+    CopyField(value, w.script);
+    capacity = sizeof(w.script);
+  } else {
+    CopyField(value, sizeof(source), source);
+    GetScriptString(value, static_cast<int32_t>(sizeof(source)));
+  }
+
+  bool focused = w.value == 1;
+  char shown[sizeof(TextItem::text)];
+  CopyField(shown, value);
+  if (focused && static_cast<uint32_t>(e.frameCounter) % kCaretPeriod < kCaretPeriod / 2)
+    AppendField(shown, "_");
+  e.Label(rect, shown, 1);
+
+  if (focused) {
+    if (bound) ApplyKeyToken(e.keyToken, value, capacity);
+    else ApplyKeyToken(e.keyToken, w.text, sizeof(w.text));
+  }
+  if (!bound) return;
+  switch (kind) {
+    case kSourceMessages:
+      CopyField(e.MessageQueue, value);
+      break;
+    case kSourceCommand: {
+      CopyField(w.script, value);
+      if (focused && std::strcmp(e.keyToken, "\n") == 0) {
+        e.RunScript(w.script);
+        size_t n = std::strlen(w.script);
+        if (n > 0 && w.script[n - 1] == '\n') w.script[n - 1] = '\0';
+      }
+      break;
+    }
+    case kSourceOther:
+      SetScriptString(source, value);
+      break;
+  }
+}
+}  // namespace
+
+int32_t Engine::ProcessPannel(float x1, float y1, float x2, float y2, int32_t mode,
+                              Pannel& pannel) {
+  Pannel& p = pannel;
+  if (!p.used) return 1;
+  // Scripts run every frame, shown or hidden: they are the panel's standing rules.
+  if (mode == kNormalMode && p.script[0] != '\0') RunScript(p.script);
+
+  const RectF remembered = p.cur;
+  bool animate = mode == kNormalMode && pannAnim && quality > 3;
+  if (animate) {
+    // About 3 / fps of the remaining way each frame, so a panel settles in about a second
+    // at any frame rate; never more than the whole way, or a very low (or not yet
+    // measured) frame rate would throw the panel past its place.
+    float f = fpsAverage > 3.0f ? 3.0f / fpsAverage : 1.0f;
+    Animate(p, f);
+  } else {
+    Settle(p);
+  }
+
+  if (ShouldDraw(*this, p, mode)) {
+    const Target target{x1, y1, x2, y2};
+    const RectF cur = target.Map(p.cur);
+    if (p.image[0] != '\0') {
+      int32_t background = LookUpTexture(*this, p.image);
+      if (background >= 0 && p.home.right != 0.0f) {
+        Image(cur, background, 0, 1);
+        CoverTexts(cur);
+      }
+    }
+    // The close zone stands at the home rectangle's top-right corner on the screen itself.
+    if (Button(RectF{p.home.right - 40.0f, p.home.top, p.home.right, p.home.top + 40.0f}, " "))
+      p.open = 0;
+
+    float sx = Scale(p.cur.right - p.cur.left, p.home.right - p.home.left);
+    float sy = Scale(p.cur.bottom - p.cur.top, p.home.bottom - p.home.top);
+    for (Widget& w : p.widgets) {
+      if (w.kind <= WidgetFree || w.kind > WidgetChkBox) continue;
+      const RectF local{sx * static_cast<float>(w.left) + p.cur.left,
+                        sy * static_cast<float>(w.top) + p.cur.top,
+                        sx * static_cast<float>(w.right) + p.cur.left,
+                        sy * static_cast<float>(w.bottom) + p.cur.top};
+      const RectF rect = target.Map(local);
+      switch (w.kind) {
+        case WidgetButton: RunButton(*this, w, rect, mode); break;
+        case WidgetText: ShowText(*this, w, rect); break;
+        case WidgetPicture: DrawNamedImage(*this, rect, w.image); break;
+        case WidgetSpinner: RunSpinner(*this, w, rect); break;
+        case WidgetOptBox: RunOptBox(*this, w, rect, mode); break;
+        case WidgetSpecial: {
+          const RectF whole = target.Map(RectF{TruncateToWhole(local.left), TruncateToWhole(local.top),
+                                               TruncateToWhole(local.right),
+                                               TruncateToWhole(local.bottom)});
+          RunSpecial(*this, p, w, rect, whole, mode);
+          break;
+        }
+        case WidgetTextBox: RunTextBox(*this, w, rect); break;
+        case WidgetChkBox: RunCheckBox(*this, w, rect); break;
+        default: break;
+      }
+    }
+  }
+
+  // The current rectangle only changes for good while the panel animates.
+  if (mode != kNormalMode || !pannAnim || quality <= 3) p.cur = remembered;
+  return 1;
+}

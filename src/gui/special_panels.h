@@ -1,0 +1,8 @@
+// The special panels: content a theme's widgets cannot describe (template list, object
+// information, level information, live log, high scores, theme preview), named by a
+// Special widget's script and drawn into its rectangle.
+#pragma once
+#include <cstdint>
+
+// 1 when the name holds a key this function knows and its content was drawn, else 0.
+int32_t DrawSpecialPannel(float left, float top, float right, float bottom, const char* name);
