@@ -1,7 +1,6 @@
 // The start of every GUI frame: the pointer in GUI units taken from the Mouse, the left
 // button's state as the widgets see it, the selection box while the button is held, and
 // the world point under the pointer.
-#include <cmath>
 
 #include "core/engine.h"
 #include "render/gui_units.h"
