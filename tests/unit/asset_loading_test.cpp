@@ -159,14 +159,19 @@ TEST_F(AssetLoadingTest, TheTwoHundredAndFirstImageTakesSlotZero) {
 
 TEST_F(AssetLoadingTest, AMeshThatFailsKeepsItsSlotFree) {
   WriteFile("Objects/a_bad.x", "xof 0303txt 0032\nMesh { this is not a mesh");
+  // A file that crashes the importer only fails to load.
+  WriteFile("Objects/a_crash.x",
+            ReadFile(std::string(PELLIX_SOURCE_DIR) + "/tests/data/skin_weights_out_of_range.x"));
   WriteFile("Objects/b_good.x", kTriangleX);
   LoadAssetFolder("Objects\\");
   EXPECT_EQ(Logged(),
             "\nLoading from 'Objects\\'"
             "\nFound 'Objects\\a_bad.x'..."
             "\nError Loading .x File"
+            "\nFound 'Objects\\a_crash.x'..."
+            "\nError Loading .x File"
             "\nFound 'Objects\\b_good.x'...");
-  // The failed file named slot 0 and left it free; the next mesh took it.
+  // The failed files named slot 0 and left it free; the next mesh took it.
   EXPECT_STREQ(W().meshstore[0].name, "b_good");
   EXPECT_EQ(W().meshstore[0].loaded, 1);
   EXPECT_EQ(W().meshstore[1].loaded, 0);
@@ -180,5 +185,68 @@ TEST_F(AssetLoadingTest, AMeshThatFailsKeepsItsSlotFree) {
   EXPECT_STREQ(W().meshstore[1].name, "");
   EXPECT_EQ(TheEngine().LoadMesh("Boards\\missing.x", 1), 0);
   EXPECT_EQ(TheEngine().LoadMesh("Boards\\c_more.x", kMaxMeshes), 0);
+}
+}  // namespace
+
+namespace {
+std::string Samples() { return std::string(PELLIX_SHARED_DIR) + "/testdata/"; }
+bool HaveSamples() {
+  struct stat info;
+  return stat(Samples().c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+TEST_F(AssetLoadingTest, RealSampleFilesLoadAndBrokenOnesLoadNothing) {
+  if (!HaveSamples()) GTEST_SKIP() << "no sample files in " << Samples();
+  // Most sample names are longer than the loader looks: copied under short names.
+  struct Sample {
+    const char* from;
+    const char* to;
+    int decodes;  // 0 for the deliberately broken files
+  } samples[] = {
+      {"images/argb-32bpp_MipMaps-1.dds", "Images/argb.dds", 1},
+      {"images/dxt1-rgb-4bbp-noalpha_MipMaps-1.dds", "Images/dxt1.dds", 1},
+      {"images/dxt3-argb-8bbp-explicitalpha_MipMaps-1.dds", "Images/dxt3.dds", 1},
+      {"images/dxt5-argb-8bbp-interpolatedalpha_MipMaps-1.dds", "Images/dxt5.dds", 1},
+      {"images/uncompressed_rgb.dds", "Images/rgb.dds", 1},
+      {"images/hopper.bmp", "Images/hopper.bmp", 1},
+      {"images/hopper.jpg", "Images/hopperj.jpg", 1},
+      {"images/hopper.png", "Images/hopperp.png", 1},
+      {"images/bmp_g_pal8.bmp", "Images/pal8.bmp", 1},
+      {"images/broken.png", "Images/x_broken.png", 0},
+      {"images/bmp_b_badbitcount.bmp", "Images/x_badbits.bmp", 0},
+      {"images/bmp_b_shortfile.bmp", "Images/x_short.bmp", 0},
+      {"x/kwxport_test_cubewithvcolors.x", "Objects/kwxport.x", 1},
+      {"x/test_cube_binary.x", "Objects/binary.x", 1},
+      {"x/test_cube_compressed.x", "Objects/compressed.x", 1},
+      {"x/test_cube_text.x", "Objects/text.x", 1},
+  };
+  for (const Sample& s : samples) WriteFile(s.to, ReadFile(Samples() + s.from));
+  LoadAssetFolder("Images\\");
+  LoadAssetFolder("Objects\\");
+  EXPECT_EQ(Logged().find("Error Loading .x File"), std::string::npos);
+  for (const Sample& s : samples) {
+    std::string file = std::string(s.to).substr(std::string(s.to).find('/') + 1);
+    std::string name = file.substr(0, file.find('.'));
+    if (file.back() == 'x') {
+      int32_t slot = FindMesh(W(), name.c_str());
+      ASSERT_GE(slot, 0) << file;
+      EXPECT_EQ(W().meshstore[slot].loaded, 1) << file;
+      EXPECT_GE(W().meshstore[slot].materialCount, 1u) << file;
+      continue;
+    }
+    int32_t slot = FindTexture(W(), name.c_str());
+    ASSERT_GE(slot, 0) << file;  // named whether or not it decodes
+    EXPECT_EQ(W().textureInfo[slot].frames, 1);
+    if (g_platform->gfx) {
+      EXPECT_EQ(W().textures[slot] != nullptr, s.decodes == 1) << file;
+    }
+  }
+
+  // Loaded where they lie, the long names are skipped: no "." within 20 characters.
+  StartCleanEngine();
+  LoadAssetFolder((Samples() + "x/").c_str());
+  EXPECT_GE(FindMesh(W(), "test_cube_binary"), 0);
+  EXPECT_GE(FindMesh(W(), "test_cube_text"), 0);
+  EXPECT_EQ(FirstFreeMesh(W()), 2);  // test_cube_compressed.x and kwxport_... are skipped
 }
 }  // namespace
