@@ -1,0 +1,192 @@
+// The object pass and its fragment table, grid marking, paddle steering, the block limit
+// and the default actions.
+#include "game/action_strings.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "game/balls.h"
+#include "game/bonuses.h"
+#include "game/effects.h"
+#include "game/game_world.h"
+
+namespace {
+constexpr int32_t kVkLeft = 0x25;
+constexpr int32_t kVkRight = 0x27;
+constexpr float kBlockLimitSeconds = 60.0f;
+constexpr float kFieldEdge = 50.0f;  // a slot beyond 0..50 in x or z leaves play
+
+void CameraX(Engine& e, int32_t, Object&, ObjectTemplate& slot) { e.camera.x = slot.x; }
+void CameraY(Engine& e, int32_t, Object&, ObjectTemplate& slot) { e.camera.y = slot.y; }
+void CameraZ(Engine& e, int32_t, Object&, ObjectTemplate& slot) { e.camera.z = slot.z; }
+
+// The paddle glides: its velocity decays every frame and the mouse and the arrow keys
+// push it. Every piece with this fragment gets the same input, so a paddle of several
+// pieces moves as one.
+void Steer(Engine& e, int32_t, Object&, ObjectTemplate& slot) {
+  float v = slot.vx / 1.5f;
+  int32_t d = e.mouse ? e.mouse->ScaledDeltaX() : 0;
+  v += static_cast<float>(d) * static_cast<float>(e.mousespeed + 10) / 50.0f / 200.0f;
+  float push = 4.0f * SecondsPerFrame(e);
+  if (e.keys[kVkLeft] & 0x80) v -= push;
+  if (e.keys[kVkRight] & 0x80) v += push;
+  slot.vx = v;
+  slot.x += v;
+}
+
+void FollowMouseY(Engine& e, int32_t, Object&, ObjectTemplate& slot) { slot.y = e.worldMouse.y; }
+void FollowMouseZ(Engine& e, int32_t, Object&, ObjectTemplate& slot) { slot.z = e.worldMouse.z; }
+void Nothing(Engine&, int32_t, Object&, ObjectTemplate&) {}
+
+void RunningEffect(Engine& e, int32_t, Object& object, ObjectTemplate& slot) {
+  RunPartStep(e, object, slot);
+}
+
+void MarkKiller(Engine& e, int32_t i, Object& o, ObjectTemplate&) { MarkCell(e, i, o, CellKiller); }
+void MarkStandalone(Engine& e, int32_t i, Object& o, ObjectTemplate&) {
+  MarkCell(e, i, o, CellStandalone);
+}
+void MarkHWall(Engine& e, int32_t i, Object& o, ObjectTemplate&) { MarkCell(e, i, o, CellHWall); }
+void MarkH2Wall(Engine& e, int32_t i, Object& o, ObjectTemplate&) { MarkCell(e, i, o, CellH2Wall); }
+void MarkHBlock(Engine& e, int32_t i, Object& o, ObjectTemplate&) { MarkCell(e, i, o, CellHBlock); }
+void MarkDest(Engine& e, int32_t i, Object& o, ObjectTemplate&) { MarkCell(e, i, o, CellDest); }
+
+// A block that must be cleared before the board ends. A minute after the board started
+// every remaining block explodes, so no board lasts much longer than that.
+void BlockLimit(Engine& e, int32_t, Object& object, ObjectTemplate& slot) {
+  if (e.boardTime > kBlockLimitSeconds) {
+    BonusChance(e, slot, slot.vx, -slot.vz);
+    CopyField(object.act, "part;");
+    slot.life = kExplosionLife;
+    FillExplosion(e, object.link);
+    if (GridCell* cell = CellOfPosition(e.world, object.x, object.z)) {
+      cell->type = CellEmpty;
+      cell->object = kNone;
+    }
+    e.score -= 25;
+  }
+  e.blockCount += 1;
+}
+
+void Paddle(Engine& e, int32_t i, Object&, ObjectTemplate& slot) { PaddleStep(e, i, slot); }
+void Ball(Engine& e, int32_t i, Object&, ObjectTemplate& slot) {
+  BallStep(e, i, slot);
+  e.ballCount += 1;
+}
+void Iball(Engine& e, int32_t i, Object&, ObjectTemplate& slot) {
+  IballStep(e, i, slot);
+  e.ballCount += 1;
+}
+
+// The fragment search is a pure function of the action text; its result is kept per
+// Object index together with the text it was found in, and used again only while the
+// text is the same.
+struct FragmentMemo {
+  char act[50];
+  uint32_t mask;
+  uint8_t valid;
+};
+FragmentMemo s_fragmentMemo[kMaxObjects];
+
+uint32_t FragmentMask(int32_t index, const char (&act)[50]) {
+  FragmentMemo& memo = s_fragmentMemo[index];
+  if (memo.valid && std::memcmp(memo.act, act, sizeof(act)) == 0) return memo.mask;
+  uint32_t mask = 0;
+  for (int32_t r = 0; r < kActionFragmentCount; ++r)
+    if (ActHas(act, kActionFragments[r].text)) mask |= 1u << r;
+  std::memcpy(memo.act, act, sizeof(act));
+  memo.mask = mask;
+  memo.valid = 1;
+  return mask;
+}
+
+// Each fragment is looked for in the action as it stands at its own test: an effect that
+// rewrites the action (the block limit turns it into "part;") hides the later rows.
+void RunFragments(Engine& e, int32_t index, Object& object, ObjectTemplate& slot) {
+  uint32_t mask = FragmentMask(index, object.act);
+  for (int32_t r = 0; r < kActionFragmentCount; ++r) {
+    if (!(mask & (1u << r))) continue;
+    char before[sizeof(object.act)];
+    std::memcpy(before, object.act, sizeof(before));
+    kActionFragments[r].effect(e, index, object, slot);
+    if (std::memcmp(before, object.act, sizeof(before)) != 0) mask = FragmentMask(index, object.act);
+  }
+}
+
+struct DefaultAction {
+  const char* templateName;
+  const char* action;
+};
+constexpr DefaultAction kDefaultActions[] = {
+    {"Wall", "Standalone;"},
+    {"Block", "Dest;NFNL;50Points;"},
+    {"Paddle", "my.x+=m.x;cam.x=my.x;Paddle;"},
+    {"Ball", "Ball;"},
+    {"IBall", "Iball;"},
+    {"Killer", "Killer;"},
+    {"HWall", "HWall;Standalone;"},
+    {"H2Wall", "H2Wall;Standalone;"},
+    {"HBlock", "HBlock;NFNL;Standalone;"},
+    {"Firework", "Firework;"},
+    {"Reflecter", "Standalone;"},
+};
+}  // namespace
+
+const ActionFragment kActionFragments[] = {
+    {"cam.x=my.x;", CameraX},
+    {"cam.y=my.y;", CameraY},
+    {"cam.z=my.z;", CameraZ},
+    {"my.x+=m.x;", Steer},
+    {"my.y=m.y;", FollowMouseY},
+    {"my.z=m.z;", FollowMouseZ},
+    {"none;", Nothing},
+    {"part;", RunningEffect},
+    {"Killer;", MarkKiller},
+    {"Standalone;", MarkStandalone},
+    {"HWall;", MarkHWall},
+    {"H2Wall;", MarkH2Wall},
+    {"HBlock;", MarkHBlock},
+    {"Dest;", MarkDest},
+    {"NFNL;", BlockLimit},
+    {"Paddle;", Paddle},
+    {"Ball;", Ball},
+    {"Iball;", Iball},
+};
+const int32_t kActionFragmentCount = sizeof(kActionFragments) / sizeof(kActionFragments[0]);
+
+void MarkCell(Engine& e, int32_t index, const Object& object, int32_t type) {
+  GridCell* cell = CellOfPosition(e.world, object.x, object.z);
+  if (!cell) return;
+  cell->type = type;
+  cell->object = index;
+}
+
+void RunObjectPass(Engine& e) {
+  e.blockCount = 0;
+  e.ballCount = 0;
+  Board* board = CurrentBoard(e);
+  for (int32_t i = 0; i < kMaxObjects; ++i) {
+    e.CheckLoop();
+    if (!board) continue;
+    Object& object = board->objects[i];
+    ObjectTemplate* slot = LiveSlot(e, object);
+    if (!slot) continue;
+    // A slot that left the field stops being live, but its fragments run this once more.
+    if (slot->x < 0.0f || slot->z < 0.0f || slot->x > kFieldEdge || slot->z > kFieldEdge)
+      slot->used = 0;
+    RunFragments(e, i, object, *slot);
+  }
+}
+
+int32_t SetDefaultAction(const char* templateName, int32_t object) {
+  Engine& e = TheEngine();
+  Board* board = CurrentBoard(e);
+  if (!board || object < 0 || object >= kMaxObjects) return 0;
+  for (const DefaultAction& row : kDefaultActions) {
+    if (strcasecmp(row.templateName, templateName) != 0) continue;
+    CopyField(board->objects[object].act, row.action);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,152 @@
+// Slot filling, explosions, the "part;" step and the queueing of mesh parts.
+#include "game/effects.h"
+
+#include <strings.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "game/game_world.h"
+
+namespace {
+// The particles of an explosion, group by group in the order they are written. k, drawn
+// once per explosion, sets how far the particles start from the centre; the "explosion"
+// group starts leaning toward +x and +z.
+struct ParticleGroup {
+  int32_t first, last;
+  const char* mesh;
+  const char* texture;
+  bool leaning;
+};
+constexpr ParticleGroup kSmallExplosion[] = {
+    {0, 4, "part", "debri", false},
+    {5, 7, "part", "explosion", true},
+    {8, 9, "part", "explosion2", false},
+    {10, 11, "hqpart", "marble", false},
+};
+constexpr ParticleGroup kLargeExplosion[] = {
+    {0, 4, "part", "debri", false},
+    {5, 9, "part", "explosion", true},
+    {10, 14, "part", "explosion2", false},
+    {15, 19, "hqpart", "marble", false},
+};
+
+float ParticleOffset(Engine& e, float k, bool leaning) {
+  float r = e.Random01();
+  if (leaning) return ((10.0f * r - 0.5f) / 2.0f * k) / 100.0f;
+  return ((r - 0.5f) / 2.0f * k) / 10.0f;
+}
+
+template <size_t N>
+void Fill(Engine& e, int32_t slotIndex, const ParticleGroup (&groups)[N]) {
+  if (slotIndex < 0 || slotIndex >= kMaxEObj) return;
+  ObjectTemplate& slot = e.world.eobj[slotIndex];
+  float k = 10.0f * e.Random01();
+  for (const ParticleGroup& group : groups) {
+    for (int32_t p = group.first; p <= group.last; ++p) {
+      TemplatePart& part = slot.parts[p];
+      CopyField(part.meshname, group.mesh);
+      CopyField(part.texname, group.texture);
+      part.x0 = ParticleOffset(e, k, group.leaning);
+      part.y0 = e.Random01();
+      part.z0 = ParticleOffset(e, k, group.leaning);
+      part.kind = kPartMesh;
+    }
+  }
+}
+
+bool IsFlyingParticle(const char* meshname) {
+  return strcasecmp(meshname, "part") == 0 || strcasecmp(meshname, "spart") == 0 ||
+         strcasecmp(meshname, "hqpart") == 0;
+}
+
+// A particle flies about one grid unit outward per frame while its cell is empty; a cell
+// outside the grid counts as marked and stops it. A particle at the very centre has no
+// outward direction and stays.
+void FlyOutward(Engine& e, const ObjectTemplate& slot, TemplatePart& part) {
+  GridCell* cell = CellAtCoordinates(e.world, slot.x + part.x0, slot.z + part.z0);
+  if (!cell || cell->type != CellEmpty) return;
+  float length = std::sqrt(part.x0 * part.x0 + part.z0 * part.z0);
+  if (!(length > 0.0f)) return;
+  part.x0 += part.x0 / length;
+  part.z0 += part.z0 / std::sqrt(part.x0 * part.x0 + part.z0 * part.z0);
+}
+}  // namespace
+
+void FillSlotFromTemplate(ObjectTemplate& slot, const ObjectTemplate& tmpl, float x, float y,
+                          float z) {
+  slot = tmpl;
+  slot.x = x;
+  slot.y = y;
+  slot.z = z;
+  slot.used = 1;
+  slot.shown = 1;
+}
+
+void FillExplosion(Engine& e, int32_t slot) { Fill(e, slot, kSmallExplosion); }
+void FillLargeExplosion(Engine& e, int32_t slot) { Fill(e, slot, kLargeExplosion); }
+
+void RunPartStep(Engine& e, Object& object, ObjectTemplate& slot) {
+  for (int32_t p = 0; p < kEffectParts; ++p) {
+    TemplatePart& part = slot.parts[p];
+    if (IsFlyingParticle(part.meshname)) {
+      // Particles shrink to debris and then to specks that no longer move.
+      if (slot.life <= 5) {
+        CopyField(part.texname, "debri");
+        CopyField(part.meshname, "spart");
+      }
+      if (slot.life <= 2) {
+        CopyField(part.texname, "debri");
+        CopyField(part.meshname, "espart");
+      }
+      FlyOutward(e, slot, part);
+    }
+    e.blockCount += 1;
+    if (part.kind == 0) break;
+  }
+  if (slot.life <= 0) {
+    slot.used = 0;
+    slot.shown = 0;
+    for (int32_t p = 0; p < kEffectParts && slot.parts[p].kind != 0; ++p) slot.parts[p].kind = 0;
+    object.link = kNone;
+    return;
+  }
+  slot.life -= 1;
+}
+
+int32_t Engine::QueueObjectParts(int32_t slotIndex) {
+  if (slotIndex < 0 || slotIndex >= kMaxEObj) return 1;
+  const ObjectTemplate& slot = world.eobj[slotIndex];
+  bool turned = slot.yaw != 0.0f;
+  float cosA = turned ? std::cos(slot.yaw) : 1.0f;
+  float sinA = turned ? std::sin(slot.yaw) : 0.0f;
+  for (int32_t p = 0; p < kMaxParts; ++p) {
+    const TemplatePart& part = slot.parts[p];
+    if (part.kind != kPartMesh) continue;
+    if (queues.meshCount >= kMaxMeshInstances) return 1;  // the list is full
+    int32_t mesh = FindMesh(world, part.meshname);
+    MeshInstance& instance = queues.meshes[queues.meshCount++];
+    instance.mesh = mesh < 0 ? 0 : mesh;
+    instance.yaw = slot.yaw;
+    instance.pitch = slot.pitch;
+    instance.roll = slot.roll;
+    size_t length = strnlen(part.texname, sizeof(part.texname));
+    std::memcpy(instance.texname, part.texname, length);
+    instance.texname[length] = '\0';
+    instance.visible = 1;
+    // A mesh part stands at the centre of its box, turned with the slot about the
+    // vertical axis in the sense the renderer turns the mesh.
+    float cx = (part.x0 + part.x1) / 2.0f;
+    float cy = (part.y0 + part.y1) / 2.0f;
+    float cz = (part.z0 + part.z1) / 2.0f;
+    if (!turned) {
+      instance.x = slot.x + cx;
+      instance.z = slot.z + cz;
+    } else {
+      instance.x = slot.x + cosA * cx + sinA * cz;
+      instance.z = slot.z - sinA * cx + cosA * cz;
+    }
+    instance.y = slot.y + cy;
+  }
+  return 1;
+}

@@ -1,0 +1,158 @@
+// The play messages, board start, re-creating balls and AddHighScore.
+#include "game/game_messages.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/effects.h"
+#include "game/game_world.h"
+
+namespace {
+void ResetScoreAndSet(Engine& e) {
+  e.score = 0;
+  e.inBoardset = 0;
+}
+void FirstBoard(Engine& e) { e.inBoard = 0; }
+void SecondBoard(Engine& e) { e.inBoard = 1; }
+void AddBall(Engine& e) {
+  e.lives -= 1;
+  RecreateBalls(e);
+}
+void EnterHighScore(Engine& e) { AddHighScore(e.score, e.hsName); }
+void ResetLives(Engine& e) { e.lives = 4; }
+void ResetScore(Engine& e) { e.score = 0; }
+void ExtraLife(Engine& e) { e.lives += 1; }
+
+// Every slot is freed and the grid cleared before the board's pieces take their slots.
+void ClearPlay(Engine& e, Board& board) {
+  for (ObjectTemplate& slot : e.world.eobj) {
+    slot.used = 0;
+    slot.yaw = slot.pitch = slot.roll = 0.0f;
+    slot.vx = slot.vy = slot.vz = 0.0f;
+    slot.name[0] = '\0';
+    slot.shown = 0;
+    for (TemplatePart& part : slot.parts) part.kind = 0;
+  }
+  for (auto& column : e.world.grid)
+    for (GridCell& cell : column) cell = GridCell{CellEmpty, 0};
+  for (Object& object : board.objects) {
+    if (object.origact[0] != '\0') continue;
+    object.used = 0;
+    object.link = kNone;
+    object.act[0] = '\0';
+  }
+}
+}  // namespace
+
+const GameMessage kPlayMessages[] = {
+    {"in_boardset=0.", "Message 'in_boardset=0;' processed", false, ResetScoreAndSet},
+    {"in_board=0.", "Message 'in_board=0;' processed", false, FirstBoard},
+    {"in_board=1.", "Message 'in_board=1;' processed", false, SecondBoard},
+    {"addball.", "Message 'addball;' processed...", true, AddBall},
+    {"AddHS.", "Message 'AddHS;' processed", true, EnterHighScore},
+    {"rlives.", "Message 'rlives;' processed", true, ResetLives},
+    {"rscore.", "Message 'rscore;' processed", true, ResetScore},
+    {"lives++.", "Message 'lives++;' processed", true, ExtraLife},
+    {"reload.", "Message 'reload;' processed", true, StartBoard},
+};
+const int32_t kPlayMessageCount = sizeof(kPlayMessages) / sizeof(kPlayMessages[0]);
+
+bool QueueHas(const Engine& e, const char* message) {
+  size_t length = strnlen(e.MessageQueue, sizeof(e.MessageQueue));
+  size_t wanted = std::strlen(message);
+  return wanted > 0 && wanted <= length && memmem(e.MessageQueue, length, message, wanted) != nullptr;
+}
+
+void RunPlayMessages(Engine& e) {
+  for (int32_t m = 0; m < kPlayMessageCount; ++m) {
+    const GameMessage& message = kPlayMessages[m];
+    if (!QueueHas(e, message.text)) continue;
+    if (message.logFirst) e.Log(message.logLine);
+    message.effect(e);
+    if (!message.logFirst) e.Log(message.logLine);
+  }
+}
+
+void StartBoard(Engine& e) {
+  Board* board = CurrentBoard(e);
+  if (!board || !board->used) {
+    // No board left in the set: the game is over with a bonus for finishing it.
+    e.lives = -1;
+    e.score += 500;
+    e.CreateMessage(5, "Finnish");
+    return;
+  }
+  ClearPlay(e, *board);
+  // The board is a packed list: the first Object not in use ends it. After the slots were
+  // all freed the first free slot only moves up, so the search goes on from the last one.
+  int32_t nextFree = 0;
+  for (int32_t i = 0; i < kMaxObjects; ++i) {
+    Object& object = board->objects[i];
+    if (object.used != 1) break;
+    int32_t t = FindTemplate(e.world, object.name);
+    while (nextFree < kMaxEObj && e.world.eobj[nextFree].used != 0) ++nextFree;
+    if (t < 0 || nextFree >= kMaxEObj) {
+      // Without a template or a free slot the Object has no slot; an old link would name
+      // a slot that another piece now plays.
+      object.link = kNone;
+      continue;
+    }
+    const ObjectTemplate& tmpl = e.world.objectstore[t];
+    if (std::strcmp(object.name, "Ball") == 0) {
+      char line[64];
+      std::snprintf(line, sizeof(line), "\n setup %d%s%d", i, tmpl.name, t);
+      e.AppendListLog(line);
+    }
+    CopyField(object.act, object.origact);
+    object.link = nextFree;
+    FillSlotFromTemplate(e.world.eobj[nextFree], tmpl, object.x, object.y, object.z);
+  }
+  const Boardset& set = e.world.boardsets[e.inBoardset];
+  char line[160];
+  std::snprintf(line, sizeof(line), "Boardset[%d]'%s' Board[%d]'%s' Loaded", e.inBoardset, set.name,
+                e.inBoard, board->name);
+  e.Log(line);
+  e.CreateMessage(3, board->name);
+  e.CreateMessage(3, board->desc);
+  e.boardTime = 0.0f;
+}
+
+void RecreateBalls(Engine& e) {
+  Board* board = CurrentBoard(e);
+  if (!board) return;
+  for (int32_t i = 0; i < kMaxObjects; ++i) {
+    Object& object = board->objects[i];
+    if (!ActHas(object.origact, "Ball;")) continue;
+    // The template is named in the slot the ball was set up in. When a ball copy took
+    // that slot the Object's link names none, and its own name gives the template that
+    // the board start used.
+    const ObjectTemplate* old = LinkedSlot(e, object);
+    int32_t t = FindTemplateIgnoringCase(e.world, old ? old->name : object.name);
+    if (t < 0) continue;
+    CopyField(object.act, object.origact);
+    int32_t slot = FirstFreeEObj(e.world);
+    if (slot < 0) {
+      object.link = kNone;  // no slot for it; the old link may name another piece's slot
+      continue;
+    }
+    object.link = slot;
+    FillSlotFromTemplate(e.world.eobj[slot], e.world.objectstore[t], object.x, object.y, object.z);
+    char line[48];
+    std::snprintf(line, sizeof(line), "%d %d %d", i, t, slot);
+    e.AppendListLog(line);
+  }
+}
+
+int32_t AddHighScore(int32_t score, const char* name) {
+  Engine& e = TheEngine();
+  if (e.inBoardset < 0 || e.inBoardset >= kMaxBoardsets) return 1;
+  HighScoreEntry* table = e.world.boardsets[e.inBoardset].highscores;
+  for (int32_t i = 0; i < kMaxHighScores; ++i) {
+    if (table[i].score >= score) continue;
+    for (int32_t k = kMaxHighScores - 1; k > i; --k) table[k] = table[k - 1];
+    table[i].score = score;
+    CopyField(table[i].name, name);
+    return 1;
+  }
+  return 1;
+}

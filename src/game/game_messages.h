@@ -1,0 +1,36 @@
+// The play-mode game messages: words ended by a full stop that panel scripts append to
+// the MessageQueue ("reload.", "addball.", "AddHS." ...). Each is recognised anywhere in
+// the queue, runs at most once per frame, in the fixed order of the table. Also the board
+// start, the re-creation of lost balls and the high-score insertion.
+#pragma once
+#include <cstdint>
+
+#include "core/engine.h"
+
+struct GameMessage {
+  const char* text;     // recognised anywhere in the queue, case counts
+  const char* logLine;  // written with Engine::Log
+  bool logFirst;        // the log line comes before the effect (else after it)
+  void (*effect)(Engine& e);
+};
+// The play messages in test order.
+extern const GameMessage kPlayMessages[];
+extern const int32_t kPlayMessageCount;
+
+// Tests the queue for every play message and runs those found; the queue is left as it
+// is (the frame empties it).
+void RunPlayMessages(Engine& e);
+
+// Whether a message text occurs in the MessageQueue.
+bool QueueHas(const Engine& e, const char* message);
+
+// Starts board in_board of the Boardset in_boardset, or finishes the set ("Finnish")
+// when there is no such board.
+void StartBoard(Engine& e);
+
+// Sets up again every board piece whose board action is a ball.
+void RecreateBalls(Engine& e);
+
+// Inserts a score into the table of the Boardset in_boardset; a tie goes below the
+// existing entry. Returns 1.
+int32_t AddHighScore(int32_t score, const char* name);

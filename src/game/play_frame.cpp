@@ -1,0 +1,34 @@
+// One play frame after the panels have run.
+#include "game/play_frame.h"
+
+#include "game/action_strings.h"
+#include "game/bonuses.h"
+#include "game/game_messages.h"
+#include "game/game_world.h"
+
+void RunEndOfPassTests(Engine& e) {
+  // The game's own posts replace the whole queue: when the last block and the last ball
+  // go in the same frame only "addball." remains, with in_board already raised.
+  if (e.blockCount == 0) {
+    e.inBoard += 1;
+    CopyField(e.MessageQueue, "reload.");
+  }
+  if (e.ballCount <= 0) CopyField(e.MessageQueue, "addball.");
+  if (e.lives < 0) e.inBoard = 0;
+}
+
+void RunPlayFrame(Engine& e) {
+  RunPlayMessages(e);
+  e.MessageQueue[0] = '\0';
+  if (!e.paused) {
+    RunObjectPass(e);
+    RunEndOfPassTests(e);
+    RunBonusPass(e);
+  }
+  for (int32_t s = 0; s < kMaxEObj; ++s) {
+    const ObjectTemplate& slot = e.world.eobj[s];
+    if (slot.shown == 1 && slot.used == 1) e.QueueObjectParts(s);
+  }
+  // The board clock runs while paused too.
+  e.boardTime += SecondsPerFrame(e);
+}
