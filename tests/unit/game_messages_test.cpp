@@ -1,0 +1,263 @@
+// The play messages, board start, re-created balls, the end-of-pass tests, the play
+// frame and AddHighScore.
+#include <cstring>
+#include <string>
+
+#include "game/action_strings.h"
+#include "game/bonuses.h"
+#include "game/game_messages.h"
+#include "game/play_frame.h"
+#include "game_fixture.h"
+
+namespace {
+class GameMessages : public GameFixture {
+ protected:
+  std::string ListLog() const { return std::string(e.ListLog); }
+};
+
+struct MessageCase {
+  const char* queue;
+  const char* logLine;
+  int32_t score, lives, inBoardset, inBoard;  // after; starting from 70, 2, 3, 5
+};
+
+TEST_F(GameMessages, EachMessageHasItsEffectAndLogLine) {
+  const MessageCase cases[] = {
+      {"in_boardset=0.", "Message 'in_boardset=0;' processed", 0, 2, 0, 5},
+      {"in_board=0.", "Message 'in_board=0;' processed", 70, 2, 3, 0},
+      {"in_board=1.", "Message 'in_board=1;' processed", 70, 2, 3, 1},
+      {"rlives.", "Message 'rlives;' processed", 70, 4, 3, 5},
+      {"rscore.", "Message 'rscore;' processed", 0, 2, 3, 5},
+      {"lives++.", "Message 'lives++;' processed", 70, 3, 3, 5},
+      {"lives++.lives++.", "Message 'lives++;' processed", 70, 3, 3, 5},
+      {"xxrscore.yy", "Message 'rscore;' processed", 0, 2, 3, 5},
+      {"RSCORE.", nullptr, 70, 2, 3, 5},
+      {"save.fix.", nullptr, 70, 2, 3, 5},
+  };
+  for (const MessageCase& c : cases) {
+    e.score = 70;
+    e.lives = 2;
+    e.inBoardset = 3;
+    e.inBoard = 5;
+    e.ListLog[0] = '\0';
+    CopyField(e.MessageQueue, c.queue);
+    RunPlayMessages(e);
+    EXPECT_EQ(e.score, c.score) << c.queue;
+    EXPECT_EQ(e.lives, c.lives) << c.queue;
+    EXPECT_EQ(e.inBoardset, c.inBoardset) << c.queue;
+    EXPECT_EQ(e.inBoard, c.inBoard) << c.queue;
+    EXPECT_EQ(ListLog(), c.logLine ? std::string("\n") + c.logLine : std::string()) << c.queue;
+  }
+}
+
+TEST_F(GameMessages, MessagesRunInTableOrderNotInSentOrder) {
+  Place("Block", "Dest;NFNL;", 5.0f, 5.0f);
+  CopyField(e.MessageQueue, "reload.rlives.");
+  e.lives = 0;
+  RunPlayMessages(e);
+  EXPECT_EQ(e.lives, 4);
+  std::string log = ListLog();
+  size_t lives = log.find("Message 'rlives;' processed");
+  size_t reload = log.find("Message 'reload;' processed");
+  size_t loaded = log.find("Boardset[0]'Test set' Board[0]'First' Loaded");
+  ASSERT_NE(lives, std::string::npos);
+  ASSERT_NE(reload, std::string::npos);
+  ASSERT_NE(loaded, std::string::npos);
+  EXPECT_LT(lives, reload);
+  EXPECT_LT(reload, loaded);
+  EXPECT_EQ(ObjectAt(0).link, 0);
+}
+
+TEST_F(GameMessages, BoardStartSetsUpThePackedListOfPieces) {
+  Place("Wall", "Standalone;", 0.0f, 0.0f);
+  Place("Ball", "Ball;", 10.0f, 3.0f);
+  Place("Nothing", "Standalone;", 4.0f, 4.0f);  // no template: no slot
+  Place("Block", "Dest;NFNL;", 12.0f, 20.0f);
+  int32_t gap = Place("Block", "Dest;NFNL;", 13.0f, 20.0f);
+  int32_t behind = Place("Block", "Dest;NFNL;", 14.0f, 20.0f);
+  ObjectAt(gap).used = 0;
+  int32_t copy = Place("Ball", "Ball;", 1.0f, 1.0f);
+  CopyField(ObjectAt(copy).origact, "");  // a ball copy of the last board
+  ObjectAt(copy).link = 7;
+  CopyField(ObjectAt(1).act, "changed;");
+  e.world.eobj[900].used = 1;
+  e.world.eobj[900].parts[3].kind = kPartMesh;
+  e.world.eobj[900].life = 6;
+  Cell(30, 30) = GridCell{CellDest, 12};
+  e.boardTime = 33.0f;
+  e.ListLog[0] = '\0';
+  Start();
+
+  EXPECT_EQ(ObjectAt(0).link, 0);
+  EXPECT_EQ(ObjectAt(1).link, 1);
+  EXPECT_STREQ(ObjectAt(1).act, "Ball;");
+  EXPECT_EQ(ObjectAt(2).link, kNone);
+  EXPECT_EQ(ObjectAt(3).link, 2);
+  EXPECT_EQ(ObjectAt(behind).link, kNone);
+  EXPECT_EQ(ObjectAt(copy).used, 0);
+  EXPECT_EQ(ObjectAt(copy).link, kNone);
+  EXPECT_STREQ(ObjectAt(copy).act, "");
+  const ObjectTemplate& ball = SlotOf(1);
+  EXPECT_STREQ(ball.name, "Ball");
+  EXPECT_EQ(ball.used, 1);
+  EXPECT_EQ(ball.shown, 1);
+  EXPECT_FLOAT_EQ(ball.x, 10.0f);
+  EXPECT_FLOAT_EQ(ball.z, 3.0f);
+  EXPECT_EQ(e.world.eobj[3].used, 0);
+  EXPECT_EQ(e.world.eobj[900].used, 0);
+  EXPECT_EQ(e.world.eobj[900].parts[3].kind, 0);
+  EXPECT_EQ(e.world.eobj[900].life, 6);
+  EXPECT_EQ(Cell(30, 30).type, CellEmpty);
+  EXPECT_EQ(e.boardTime, 0.0f);
+  EXPECT_NE(ListLog().find("\n setup 1Ball3"), std::string::npos) << ListLog();
+}
+
+TEST_F(GameMessages, TemplateNamesAreMatchedWithCaseAtBoardStart) {
+  Place("wall", "Standalone;", 0.0f, 0.0f);
+  Start();
+  EXPECT_EQ(ObjectAt(0).link, kNone);
+}
+
+TEST_F(GameMessages, StartingBeyondTheLastBoardFinishesTheSet) {
+  Place("Wall", "Standalone;", 0.0f, 0.0f);
+  Start();
+  e.inBoard = 1;
+  e.score = 120;
+  e.lives = 2;
+  e.world.eobj[0].x = 9.0f;
+  Start();
+  EXPECT_EQ(e.lives, -1);
+  EXPECT_EQ(e.score, 620);
+  EXPECT_EQ(e.world.eobj[0].used, 1);  // the world stays as it was
+  EXPECT_FLOAT_EQ(e.world.eobj[0].x, 9.0f);
+  e.inBoard = kMaxBoards;
+  Start();
+  EXPECT_EQ(e.score, 1120);
+}
+
+TEST_F(GameMessages, AddBallTakesALifeAndSetsTheBallsUpAgain) {
+  int32_t ball = Place("Ball", "Ball;", 10.0f, 3.0f);
+  int32_t iball = Place("IBall", "Iball;", 20.0f, 3.0f);
+  Start();
+  SlotOf(ball).used = 0;
+  SlotOf(iball).used = 0;
+  CopyField(ObjectAt(ball).act, "Iball;");  // a "bonusiball" turned it
+  e.lives = 0;
+  e.ListLog[0] = '\0';
+  CopyField(e.MessageQueue, "addball.");
+  RunPlayMessages(e);
+  EXPECT_EQ(e.lives, -1);
+  EXPECT_STREQ(ObjectAt(ball).act, "Ball;");
+  EXPECT_EQ(ObjectAt(ball).link, 0);
+  EXPECT_EQ(SlotOf(ball).used, 1);
+  EXPECT_FLOAT_EQ(SlotOf(ball).x, 10.0f);
+  EXPECT_EQ(e.world.eobj[1].used, 0);  // a board Iball is lost for good
+  EXPECT_EQ(ListLog(), "\nMessage 'addball;' processed...0 3 0");
+}
+
+TEST_F(GameMessages, AddBallFindsTheTemplateByTheObjectsNameWhenItHasNoSlot) {
+  int32_t ball = Place("Ball", "Ball;", 10.0f, 3.0f);
+  Start();
+  ObjectAt(ball).link = kNone;  // a ball copy took its slot
+  e.world.eobj[0].used = 1;
+  RecreateBalls(e);
+  EXPECT_EQ(ObjectAt(ball).link, 1);
+  EXPECT_STREQ(SlotOf(ball).name, "Ball");
+}
+
+TEST_F(GameMessages, AddBallUsesTheTemplateNamedInTheOldSlot) {
+  int32_t ball = Place("Ball", "Ball;", 10.0f, 3.0f);
+  Start();
+  SlotOf(ball).used = 0;
+  CopyField(SlotOf(ball).name, "iball");
+  RecreateBalls(e);
+  EXPECT_STREQ(SlotOf(ball).name, "IBall");
+}
+
+TEST_F(GameMessages, AddHighScoreKeepsTheTableInOrder) {
+  HighScoreEntry* table = e.world.boardsets[0].highscores;
+  const int32_t scores[] = {500, 400, 300, 200};
+  for (int32_t i = 0; i < 4; ++i) {
+    table[i].score = scores[i];
+    CopyField(table[i].name, ("old" + std::to_string(i)).c_str());
+  }
+  EXPECT_EQ(AddHighScore(300, "tie"), 1);
+  EXPECT_EQ(table[2].score, 300);
+  EXPECT_STREQ(table[2].name, "old2");
+  EXPECT_EQ(table[3].score, 300);
+  EXPECT_STREQ(table[3].name, "tie");
+  EXPECT_EQ(table[4].score, 200);
+  AddHighScore(900, "a name longer than nineteen");
+  EXPECT_EQ(table[0].score, 900);
+  EXPECT_STREQ(table[0].name, "a name longer than ");
+  AddHighScore(0, "zero");
+  EXPECT_EQ(table[6].score, 0);
+  EXPECT_STREQ(table[6].name, "");
+  for (int32_t i = 0; i < 30; ++i) AddHighScore(1000 + i, "many");
+  EXPECT_EQ(table[0].score, 1029);
+  EXPECT_EQ(table[19].score, 1010);
+}
+
+TEST_F(GameMessages, AddHsEntersTheScoreUnderTheName) {
+  e.score = 250;
+  CopyField(e.hsName, "Player");
+  CopyField(e.MessageQueue, "AddHS.");
+  RunPlayMessages(e);
+  EXPECT_EQ(e.world.boardsets[0].highscores[0].score, 250);
+  EXPECT_STREQ(e.world.boardsets[0].highscores[0].name, "Player");
+  EXPECT_EQ(ListLog(), "\nMessage 'AddHS;' processed");
+}
+
+TEST_F(GameMessages, LastBlockAndLastBallInOneFrameLeaveAddball) {
+  e.blockCount = 0;
+  e.ballCount = 0;
+  e.lives = 2;
+  CopyField(e.MessageQueue, "rscore.");
+  RunEndOfPassTests(e);
+  EXPECT_EQ(e.inBoard, 1);
+  EXPECT_STREQ(e.MessageQueue, "addball.");
+  e.blockCount = 3;
+  e.ballCount = 1;
+  e.lives = -1;
+  RunEndOfPassTests(e);
+  EXPECT_EQ(e.inBoard, 0);
+}
+
+TEST_F(GameMessages, PlayFrameEmptiesTheQueueAndRunsTheBoard) {
+  int32_t ball = Place("Ball", "Ball;", 10.0f, 10.0f);
+  Place("Block", "Dest;NFNL;", 30.0f, 30.0f);
+  Start();
+  SlotOf(ball).vz = 1.0f;
+  CopyField(e.MessageQueue, "lives++.");
+  RunPlayFrame(e);
+  EXPECT_EQ(e.lives, 1);
+  EXPECT_STREQ(e.MessageQueue, "");
+  EXPECT_GT(SlotOf(ball).z, 10.0f);
+  EXPECT_EQ(e.queues.meshCount, 2);
+  EXPECT_NEAR(e.boardTime, 1.0f / 60.0f, 1e-6f);
+}
+
+TEST_F(GameMessages, PausedFrameFreezesPlayButQueuesAndClocks) {
+  int32_t ball = Place("Ball", "Ball;", 10.0f, 10.0f);
+  Start();
+  SlotOf(ball).vz = 1.0f;
+  e.world.bonuses[0] = Bonus{5.0f, 1.0f, 20.0f, 0.0f, -0.5f, BonusLife, 0};
+  e.paused = 1;
+  RunPlayFrame(e);
+  EXPECT_FLOAT_EQ(SlotOf(ball).z, 10.0f);
+  EXPECT_FLOAT_EQ(e.world.bonuses[0].z, 20.0f);
+  EXPECT_STREQ(e.MessageQueue, "");  // no end-of-pass posts while paused
+  EXPECT_EQ(e.queues.meshCount, 1);
+  EXPECT_NEAR(e.boardTime, 1.0f / 60.0f, 1e-6f);
+}
+
+TEST_F(GameMessages, BoardClockStandsBeforeTheFirstRenderedFrame) {
+  e.fpsCurrent = 0.0f;
+  int32_t ball = Place("Ball", "Ball;", 10.0f, 10.0f);
+  Start();
+  SlotOf(ball).vz = 1.0f;
+  RunPlayFrame(e);
+  EXPECT_EQ(e.boardTime, 0.0f);
+  EXPECT_FLOAT_EQ(SlotOf(ball).z, 10.0f);
+}
+}  // namespace
