@@ -107,9 +107,14 @@ void RunFragments(Engine& e, int32_t index, Object& object, ObjectTemplate& slot
   uint32_t mask = FragmentMask(index, object.act);
   for (int32_t r = 0; r < kActionFragmentCount; ++r) {
     if (!(mask & (1u << r))) continue;
+    const ActionFragment& fragment = kActionFragments[r];
+    if (!fragment.rewritesAct) {
+      fragment.effect(e, index, object, slot);
+      continue;
+    }
     char before[sizeof(object.act)];
     std::memcpy(before, object.act, sizeof(before));
-    kActionFragments[r].effect(e, index, object, slot);
+    fragment.effect(e, index, object, slot);
     if (std::memcmp(before, object.act, sizeof(before)) != 0) mask = FragmentMask(index, object.act);
   }
 }
@@ -133,25 +138,27 @@ constexpr DefaultAction kDefaultActions[] = {
 };
 }  // namespace
 
+// The block limit turns the block into "part;"; a ball's hit can fall on a cell that its
+// own Object marked.
 const ActionFragment kActionFragments[] = {
-    {"cam.x=my.x;", CameraX},
-    {"cam.y=my.y;", CameraY},
-    {"cam.z=my.z;", CameraZ},
-    {"my.x+=m.x;", Steer},
-    {"my.y=m.y;", FollowMouseY},
-    {"my.z=m.z;", FollowMouseZ},
-    {"none;", Nothing},
-    {"part;", RunningEffect},
-    {"Killer;", MarkKiller},
-    {"Standalone;", MarkStandalone},
-    {"HWall;", MarkHWall},
-    {"H2Wall;", MarkH2Wall},
-    {"HBlock;", MarkHBlock},
-    {"Dest;", MarkDest},
-    {"NFNL;", BlockLimit},
-    {"Paddle;", Paddle},
-    {"Ball;", Ball},
-    {"Iball;", Iball},
+    {"cam.x=my.x;", CameraX, false},
+    {"cam.y=my.y;", CameraY, false},
+    {"cam.z=my.z;", CameraZ, false},
+    {"my.x+=m.x;", Steer, false},
+    {"my.y=m.y;", FollowMouseY, false},
+    {"my.z=m.z;", FollowMouseZ, false},
+    {"none;", Nothing, false},
+    {"part;", RunningEffect, false},
+    {"Killer;", MarkKiller, false},
+    {"Standalone;", MarkStandalone, false},
+    {"HWall;", MarkHWall, false},
+    {"H2Wall;", MarkH2Wall, false},
+    {"HBlock;", MarkHBlock, false},
+    {"Dest;", MarkDest, false},
+    {"NFNL;", BlockLimit, true},
+    {"Paddle;", Paddle, false},
+    {"Ball;", Ball, true},
+    {"Iball;", Iball, true},
 };
 const int32_t kActionFragmentCount = sizeof(kActionFragments) / sizeof(kActionFragments[0]);
 

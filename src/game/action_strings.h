@@ -12,6 +12,7 @@
 struct ActionFragment {
   const char* text;
   void (*effect)(Engine& e, int32_t index, Object& object, ObjectTemplate& slot);
+  bool rewritesAct;  // the effect may change the visited Object's own action
 };
 // The 18 fragments in their order.
 extern const ActionFragment kActionFragments[];

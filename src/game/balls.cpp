@@ -167,9 +167,11 @@ void IballStep(Engine& e, int32_t ball, ObjectTemplate& slot) {
 }
 
 void PaddleStep(Engine& e, int32_t piece, ObjectTemplate& slot) {
+  // Every cell this piece marked loses its mark (written without a branch so that the
+  // scan of the 2500 cells runs in vector steps).
   GridCell* cells = &e.world.grid[0][0];
   for (int32_t k = 0; k < kGridSize * kGridSize; ++k)
-    if (cells[k].object == piece) cells[k].type = CellEmpty;
+    cells[k].type = cells[k].object == piece ? CellEmpty : cells[k].type;
 
   Board* board = CurrentBoard(e);
   GridCell* at = CellOfPosition(e.world, slot.x, slot.z);

@@ -6,6 +6,7 @@
 
 #include "game/effects.h"
 #include "game/game_world.h"
+#include "game/part_queue_cache.h"
 #include "render/matrices.h"
 
 namespace {
@@ -245,6 +246,7 @@ void DoubleBalls(Engine& e) {
     ObjectTemplate& target = e.world.eobj[slot];
     const ObjectTemplate& source = e.world.eobj[from];
     if (slot != from) target = source;
+    NoteSlotPartsChanged(&target);
     target.used = 1;
     target.vx = -source.vx;
     target.vz = -source.vz;
@@ -263,8 +265,10 @@ void ChangeToIballs(Engine& e) {
     if (!ActHas(object.act, "Ball;")) continue;
     CopyField(object.act, "Iball;");
     ObjectTemplate* slot = LinkedSlot(e, object);
-    if (slot && t >= 0)
+    if (slot && t >= 0) {
       for (int32_t p = 0; p < kMaxParts; ++p) slot->parts[p] = e.world.objectstore[t].parts[p];
+      NoteSlotPartsChanged(slot);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "game/game_world.h"
+#include "game/part_queue_cache.h"
 
 namespace {
 // The particles of an explosion, group by group in the order they are written. k, drawn
@@ -41,6 +42,7 @@ template <size_t N>
 void Fill(Engine& e, int32_t slotIndex, const ParticleGroup (&groups)[N]) {
   if (slotIndex < 0 || slotIndex >= kMaxEObj) return;
   ObjectTemplate& slot = e.world.eobj[slotIndex];
+  NoteSlotPartsChanged(&slot);
   float k = 10.0f * e.Random01();
   for (const ParticleGroup& group : groups) {
     for (int32_t p = group.first; p <= group.last; ++p) {
@@ -76,6 +78,7 @@ void FlyOutward(Engine& e, const ObjectTemplate& slot, TemplatePart& part) {
 void FillSlotFromTemplate(ObjectTemplate& slot, const ObjectTemplate& tmpl, float x, float y,
                           float z) {
   slot = tmpl;
+  NoteSlotPartsChanged(&slot);
   slot.x = x;
   slot.y = y;
   slot.z = z;
@@ -87,6 +90,7 @@ void FillExplosion(Engine& e, int32_t slot) { Fill(e, slot, kSmallExplosion); }
 void FillLargeExplosion(Engine& e, int32_t slot) { Fill(e, slot, kLargeExplosion); }
 
 void RunPartStep(Engine& e, Object& object, ObjectTemplate& slot) {
+  NoteSlotPartsChanged(&slot);  // particles change their meshes as they age
   for (int32_t p = 0; p < kEffectParts; ++p) {
     TemplatePart& part = slot.parts[p];
     if (IsFlyingParticle(part.meshname)) {
@@ -116,37 +120,18 @@ void RunPartStep(Engine& e, Object& object, ObjectTemplate& slot) {
 
 int32_t Engine::QueueObjectParts(int32_t slotIndex) {
   if (slotIndex < 0 || slotIndex >= kMaxEObj) return 1;
+  if (PlayQueueingOpen()) {
+    QueueSlotFromSummary(*this, slotIndex);
+    return 1;
+  }
   const ObjectTemplate& slot = world.eobj[slotIndex];
-  bool turned = slot.yaw != 0.0f;
-  float cosA = turned ? std::cos(slot.yaw) : 1.0f;
-  float sinA = turned ? std::sin(slot.yaw) : 0.0f;
+  SlotTurn turn = TurnOf(slot);
   for (int32_t p = 0; p < kMaxParts; ++p) {
     const TemplatePart& part = slot.parts[p];
     if (part.kind != kPartMesh) continue;
     if (queues.meshCount >= kMaxMeshInstances) return 1;  // the list is full
     int32_t mesh = FindMesh(world, part.meshname);
-    MeshInstance& instance = queues.meshes[queues.meshCount++];
-    instance.mesh = mesh < 0 ? 0 : mesh;
-    instance.yaw = slot.yaw;
-    instance.pitch = slot.pitch;
-    instance.roll = slot.roll;
-    size_t length = strnlen(part.texname, sizeof(part.texname));
-    std::memcpy(instance.texname, part.texname, length);
-    instance.texname[length] = '\0';
-    instance.visible = 1;
-    // A mesh part stands at the centre of its box, turned with the slot about the
-    // vertical axis in the sense the renderer turns the mesh.
-    float cx = (part.x0 + part.x1) / 2.0f;
-    float cy = (part.y0 + part.y1) / 2.0f;
-    float cz = (part.z0 + part.z1) / 2.0f;
-    if (!turned) {
-      instance.x = slot.x + cx;
-      instance.z = slot.z + cz;
-    } else {
-      instance.x = slot.x + cosA * cx + sinA * cz;
-      instance.z = slot.z - sinA * cx + cosA * cz;
-    }
-    instance.y = slot.y + cy;
+    QueueMeshPart(*this, slot, turn, part, mesh < 0 ? 0 : mesh);
   }
   return 1;
 }

@@ -6,6 +6,7 @@
 
 #include "game/effects.h"
 #include "game/game_world.h"
+#include "game/part_queue_cache.h"
 
 namespace {
 void ResetScoreAndSet(Engine& e) {
@@ -33,6 +34,7 @@ void ClearPlay(Engine& e, Board& board) {
     slot.shown = 0;
     for (TemplatePart& part : slot.parts) part.kind = 0;
   }
+  NoteAllSlotPartsChanged();
   for (auto& column : e.world.grid)
     for (GridCell& cell : column) cell = GridCell{CellEmpty, 0};
   for (Object& object : board.objects) {

@@ -5,6 +5,7 @@
 #include "game/bonuses.h"
 #include "game/game_messages.h"
 #include "game/game_world.h"
+#include "game/part_queue_cache.h"
 
 void RunEndOfPassTests(Engine& e) {
   // The game's own posts replace the whole queue: when the last block and the last ball
@@ -25,10 +26,12 @@ void RunPlayFrame(Engine& e) {
     RunEndOfPassTests(e);
     RunBonusPass(e);
   }
+  BeginPlayQueueing(e);
   for (int32_t s = 0; s < kMaxEObj; ++s) {
     const ObjectTemplate& slot = e.world.eobj[s];
     if (slot.shown == 1 && slot.used == 1) e.QueueObjectParts(s);
   }
+  EndPlayQueueing();
   // The board clock runs while paused too.
   e.boardTime += SecondsPerFrame(e);
 }

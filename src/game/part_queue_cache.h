@@ -1,0 +1,40 @@
+// What Engine::QueueObjectParts needs to know of a slot without walking its 200 parts
+// and comparing mesh names every frame: for each EObj slot, the indexes of its mesh parts
+// (kind 20) and the Meshstore entry each is drawn with.
+//
+// A summary is used only while the play frame queues the shown slots, and only when it
+// was made during the same run of consecutive play frames, for a Meshstore whose names
+// have not changed since, and has not been dropped since by a change of the slot's parts.
+// Every code path of play that writes a slot's parts (filling it from a template,
+// explosions, the running effect, the Iball change, ball copies, board start) drops the
+// summary of that slot. Outside play, and in any other frame in between, nothing is kept:
+// the editor and the loaders may write slots as they like.
+#pragma once
+#include <cstdint>
+
+#include "core/engine.h"
+
+// A slot's parts were written (or every slot's): its summary is made again when needed.
+void NoteSlotPartsChanged(const ObjectTemplate* slot);
+void NoteAllSlotPartsChanged();
+
+// Opens and closes the play frame's queueing of the shown slots. Opening checks that the
+// summaries still hold (consecutive play frames, same Meshstore names) and drops them
+// all otherwise.
+void BeginPlayQueueing(const Engine& e);
+void EndPlayQueueing();
+bool PlayQueueingOpen();
+
+// Queues a slot's mesh parts from its summary (making it first when there is none).
+void QueueSlotFromSummary(Engine& e, int32_t slot);
+
+// The turn of a slot about the vertical axis, worked out once per slot.
+struct SlotTurn {
+  bool turned;  // yaw is not 0
+  float cosA, sinA;
+};
+SlotTurn TurnOf(const ObjectTemplate& slot);
+// Appends the mesh instance of one mesh part (the list must have room): drawn with
+// Meshstore entry `mesh` at the centre of the part's box, turned with the slot.
+void QueueMeshPart(Engine& e, const ObjectTemplate& slot, const SlotTurn& turn,
+                   const TemplatePart& part, int32_t mesh);
