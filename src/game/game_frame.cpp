@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/engine.h"
+#include "game/play_frame.h"
 
 namespace {
 constexpr int32_t kVkEnter = 13;
@@ -61,6 +62,13 @@ void GameFrame() {
       e.mType = 1;
       e.BeginGuiFrame();
       PanelPass(e);
+      break;
+    case 1:  // play
+      e.mType = 0;
+      e.BeginGuiFrame();
+      e.StepCamera();
+      PanelPass(e);
+      RunPlayFrame(e);
       break;
     case 3:  // panels with the camera
       e.mType = 1;

@@ -96,6 +96,7 @@ TEST_F(ObjectPass, CountsBlocksAndBalls) {
 }
 
 TEST_F(ObjectPass, CheckLoopRunsOncePerObject) {
+  e.loopCheck = 1;
   e.loopCount = 0;
   RunObjectPass(e);
   EXPECT_EQ(e.loopCount, kMaxObjects);
