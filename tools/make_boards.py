@@ -186,8 +186,8 @@ def classic():
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets", "Boards")
     os.makedirs(folder, exist_ok=True)
-    write_set(folder, "Classic.brd", "Classic", "Twelve boards from easy to hard", classic())
-    write_set(folder, "Tutorial.brd", "Tutorial", "Three short boards that teach the game", tutorial())
+    write_set(folder, "02-Classic.brd", "Classic", "Twelve boards from easy to hard", classic())
+    write_set(folder, "01-Tutorial.brd", "Tutorial", "Three short boards that teach the game", tutorial())
 
 
 if __name__ == "__main__":
