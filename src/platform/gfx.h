@@ -108,7 +108,8 @@ struct GfxDevice {
 
   // Vertex buffers: write-only, locked from offset 0.
   GfxVertexBuffer* (*CreateVertexBuffer)(uint32_t bytes, int32_t fvf);
-  void* (*Lock)(GfxVertexBuffer* buffer, uint32_t bytes);  // null when the lock fails
+  // Null when the lock fails or asks for more than the buffer holds; 0 bytes locks it all.
+  void* (*Lock)(GfxVertexBuffer* buffer, uint32_t bytes);
   void (*Unlock)(GfxVertexBuffer* buffer);
   void (*ReleaseVertexBuffer)(GfxVertexBuffer* buffer);
 
@@ -137,7 +138,8 @@ struct GfxDevice {
   int32_t (*DrawSubset)(GfxMesh* mesh, uint32_t subset);
   void (*ReleaseMesh)(GfxMesh* mesh);
 
-  // Fonts by pixel height; text drawn into a rectangle in device pixels.
+  // Fonts by pixel height; text drawn into a rectangle in device pixels. DrawText returns
+  // the height of the text drawn in pixels (lines x line height), 0 when nothing was drawn.
   GfxFont* (*CreateFont)(int32_t height, int32_t width, int32_t weight, const char* face);
   int32_t (*DrawText)(GfxFont* font, const char* text, int32_t left, int32_t top, int32_t right,
                       int32_t bottom, uint32_t format, uint32_t colour);

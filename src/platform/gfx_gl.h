@@ -1,0 +1,21 @@
+// The OpenGL 3.3 core graphics device, on SDL2 windows through libepoxy. It keeps the
+// conventions the engine was written for: row-vector left-handed matrices with depth
+// 0..1, clockwise front faces as seen on screen, pre-transformed vertices in device
+// pixels from the top-left with pixel centres on whole coordinates, ARGB colours.
+// Frames are drawn into an offscreen back buffer of the asked size (multisampled when
+// asked) and shown letterboxed in the window at Present.
+#pragma once
+#include <cstdint>
+
+#include "platform/gfx.h"
+
+// The device. CreateDevice takes the SDL_Window* as its window; the window must have been
+// created with SDL_WINDOW_OPENGL, after GlSetWindowAttributes. CreateInterface needs
+// SDL's video subsystem to be initialised.
+const GfxDevice* GlGfxDevice();
+
+// Sets the SDL_GL attributes a window needs for this device; call before SDL_CreateWindow.
+// Multisampling is done in the offscreen back buffer, so the window itself is asked for
+// none whatever the argument says; the argument is kept so the window backend need not
+// know that.
+void GlSetWindowAttributes(int32_t multisample);

@@ -1,0 +1,446 @@
+// The OpenGL device, checked by reading back what it drew: clear colours, screen quads,
+// world geometry under left-handed matrices, culling, the alpha test and blending, text.
+// Runs on any GL 3.3 driver (Mesa's software one with SDL_VIDEODRIVER=offscreen); skipped
+// when no context can be made. Set PELLIX_GFX_TEST_PNG to a folder to keep the pictures.
+#include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <link.h>
+#include <stb/stb_image_write.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/gfx_gl.h"
+
+namespace {
+
+constexpr int32_t kW = 800, kH = 600;
+constexpr uint32_t kBackground = 0xFF000037;
+
+struct ScreenV {
+  float x, y, z, rhw;
+  uint32_t colour;
+  float u, v;
+};
+struct WorldV {
+  float x, y, z, u, v;
+};
+static_assert(sizeof(ScreenV) == 28 && sizeof(WorldV) == 20, "vertex layouts of the device");
+
+// GLM keeps column-vector matrices column by column, which is the row-vector matrix row
+// by row: the engine's form is the same sixteen floats.
+GfxMatrix RowForm(const glm::mat4& m) {
+  GfxMatrix r;
+  memcpy(r.m, &m[0][0], sizeof r.m);
+  return r;
+}
+
+GfxMatrix ViewLH(glm::vec3 eye, glm::vec3 at) { return RowForm(glm::lookAtLH(eye, at, glm::vec3(0, 1, 0))); }
+GfxMatrix ProjectionLH(float aspect) {
+  return RowForm(glm::perspectiveLH_ZO(glm::pi<float>() / 4.0f, aspect, 1.0f, 100.0f));
+}
+
+// Where a world point lands on screen, the way the engine projects: p * W * V * P,
+// divided by w, then x = (ndc.x + 1) / 2 * width and y = (1 - ndc.y) / 2 * height.
+glm::vec2 Project(const GfxMatrix& view, const GfxMatrix& proj, glm::vec3 p) {
+  float in[4] = {p.x, p.y, p.z, 1.0f}, mid[4] = {}, out[4] = {};
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) mid[j] += in[i] * view.m[i][j];
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) out[j] += mid[i] * proj.m[i][j];
+  return {(out[0] / out[3] + 1.0f) / 2.0f * kW, (1.0f - out[1] / out[3]) / 2.0f * kH};
+}
+
+// The GL driver is unloaded with the last GL window; leaks it reports at exit then have
+// no module to name them by. Pinning every library loaded by now keeps its frames
+// symbolised, so tests/lsan.supp can name the driver.
+void PinLoadedLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != 0) {
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
+
+struct Rgb {
+  int r, g, b;
+};
+
+class GlGfx : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+    GlSetWindowAttributes(0);
+    window = SDL_CreateWindow("gfx test", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window == nullptr) return;
+    gfx = GlGfxDevice();
+    GfxPresentParams p = Params(kW, kH, 0);
+    if (gfx->CreateInterface(kGfxSdkVersion) != kGfxOk || gfx->CreateDevice(window, 1, &p) != kGfxOk) return;
+    PinLoadedLibraries();
+    world = gfx->CreateVertexBuffer(180000, kFvfWorldVertex);
+    front = gfx->CreateVertexBuffer(11200, kFvfScreenVertex);
+    ready = world != nullptr && front != nullptr;
+  }
+  static void TearDownTestSuite() {
+    if (gfx != nullptr) {
+      gfx->ReleaseVertexBuffer(world);
+      gfx->ReleaseVertexBuffer(front);
+      gfx->ReleaseDevice();
+      gfx->ReleaseInterface();
+    }
+    if (window != nullptr) SDL_DestroyWindow(window);
+    SDL_Quit();
+    window = nullptr;
+    ready = false;
+  }
+  void SetUp() override {
+    if (!ready) GTEST_SKIP() << "no GL 3.3 context: " << SDL_GetError();
+    EngineStates();
+    GfxMatrix identity = RowForm(glm::mat4(1.0f));
+    gfx->SetTransform(kTransformWorld, &identity);
+    gfx->SetTransform(kTransformView, &identity);
+    gfx->SetTransform(kTransformProjection, &identity);
+    gfx->SetTexture(nullptr);
+    pixels.assign((size_t)kW * kH * 4, 0);
+  }
+
+  static GfxPresentParams Params(int32_t w, int32_t h, int32_t samples) {
+    GfxPresentParams p;
+    memset(&p, 0, sizeof p);
+    p.backBufferWidth = w;
+    p.backBufferHeight = h;
+    p.backBufferCount = 1;
+    p.multiSampleType = samples;
+    p.swapEffect = 1;
+    p.windowed = 1;
+    p.enableAutoDepthStencil = 1;
+    p.autoDepthStencilFormat = 80;
+    p.presentationInterval = 0x80000000;
+    return p;
+  }
+  // The states device start-up sets.
+  static void EngineStates() {
+    const uint32_t rs[][2] = {{kRsCullMode, 3}, {kRsLighting, 0}, {kRsAlphaTestEnable, 1}, {kRsAlphaRef, 1},
+                              {kRsAlphaFunc, 7}, {kRsDestBlend, 6}, {kRsAlphaBlendEnable, 1}};
+    for (auto& s : rs) ASSERT_EQ(gfx->SetRenderState((int32_t)s[0], s[1]), kGfxOk);
+    ASSERT_EQ(gfx->SetTextureStageState(0, kTssAlphaOp, 4), kGfxOk);
+    ASSERT_EQ(gfx->SetTextureStageState(0, kTssAlphaArg1, 2), kGfxOk);
+    ASSERT_EQ(gfx->SetTextureStageState(0, kTssAlphaArg2, 0), kGfxOk);
+  }
+  static GfxTexture* SolidTexture(int32_t w, int32_t h, const uint8_t rgba[4]) {
+    std::vector<uint8_t> px((size_t)w * h * 4);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = rgba[i % 4];
+    DecodedImage image{w, h, px.data()};
+    return gfx->CreateTexture(&image);
+  }
+  void Begin() {
+    ASSERT_EQ(gfx->Clear(kClearTarget | kClearZBuffer, kBackground, 1.0f, 0), kGfxOk);
+    ASSERT_EQ(gfx->BeginScene(), kGfxOk);
+  }
+  // Quads as the engine queues them: bottom-left, top-left, bottom-right, top-right.
+  void DrawScreenQuad(float x0, float y0, float x1, float y1, uint32_t colour = 0xFFFFFFFF) {
+    ScreenV q[4] = {{x0, y1, 0, 1, colour, 0, 1}, {x0, y0, 0, 1, colour, 0, 0},
+                    {x1, y1, 0, 1, colour, 1, 1}, {x1, y0, 0, 1, colour, 1, 0}};
+    void* p = gfx->Lock(front, sizeof q);
+    ASSERT_NE(p, nullptr);
+    memcpy(p, q, sizeof q);
+    gfx->Unlock(front);
+    ASSERT_EQ(gfx->DrawStrip(front, 0, 2), kGfxOk);
+  }
+  void Finish(const char* name) {
+    ASSERT_EQ(gfx->EndScene(), kGfxOk);
+    ASSERT_EQ(gfx->ReadPixels(pixels.data(), kW, kH), kGfxOk);
+    ASSERT_EQ(gfx->Present(), kGfxOk);
+    if (const char* dir = getenv("PELLIX_GFX_TEST_PNG")) {
+      std::string path = std::string(dir) + "/" + name + ".png";
+      stbi_write_png(path.c_str(), kW, kH, 4, pixels.data(), kW * 4);
+    }
+  }
+  Rgb At(int x, int y) const {
+    const uint8_t* p = &pixels[((size_t)y * kW + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  static bool Is(Rgb c, int r, int g, int b, int tolerance = 2) {
+    return abs(c.r - r) <= tolerance && abs(c.g - g) <= tolerance && abs(c.b - b) <= tolerance;
+  }
+  bool IsBackground(int x, int y) const { return Is(At(x, y), 0, 0, 0x37, 0); }
+  // Bounding box of the pixels that differ from the background, within a rectangle.
+  bool InkBox(int l, int t, int r, int b, int box[4]) const {
+    box[0] = r, box[1] = b, box[2] = l - 1, box[3] = t - 1;
+    for (int y = t; y < b; ++y)
+      for (int x = l; x < r; ++x) {
+        if (IsBackground(x, y)) continue;
+        box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+        box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+      }
+    return box[2] >= box[0];
+  }
+
+  static SDL_Window* window;
+  static const GfxDevice* gfx;
+  static GfxVertexBuffer* world;
+  static GfxVertexBuffer* front;
+  static bool ready;
+  std::vector<uint8_t> pixels;
+};
+
+SDL_Window* GlGfx::window = nullptr;
+const GfxDevice* GlGfx::gfx = nullptr;
+GfxVertexBuffer* GlGfx::world = nullptr;
+GfxVertexBuffer* GlGfx::front = nullptr;
+bool GlGfx::ready = false;
+
+TEST_F(GlGfx, ClearsToTheColourAndReportsTheBackBuffer) {
+  Begin();
+  Finish("clear");
+  EXPECT_TRUE(Is(At(0, 0), 0, 0, 0x37, 0));
+  EXPECT_TRUE(Is(At(kW - 1, kH - 1), 0, 0, 0x37, 0));
+  EXPECT_EQ(pixels[3], 255);
+  GfxViewport vp;
+  gfx->GetViewport(&vp);
+  EXPECT_EQ(vp.width, kW);
+  EXPECT_EQ(vp.height, kH);
+  EXPECT_EQ(vp.maxZ, 1.0f);
+}
+
+TEST_F(GlGfx, ScreenQuadCoversItsPixelsOnly) {
+  const uint8_t red[4] = {255, 0, 0, 255};
+  GfxTexture* t = SolidTexture(4, 4, red);
+  ASSERT_NE(t, nullptr);
+  Begin();
+  gfx->SetTexture(t);
+  DrawScreenQuad(100, 100, 200, 200);
+  Finish("screen_quad");
+  const int inside[][2] = {{100, 100}, {199, 100}, {100, 199}, {199, 199}, {150, 150}};
+  const int outside[][2] = {{99, 150}, {200, 150}, {150, 99}, {150, 200}, {300, 300}};
+  for (auto& p : inside) EXPECT_TRUE(Is(At(p[0], p[1]), 255, 0, 0)) << p[0] << "," << p[1];
+  for (auto& p : outside) EXPECT_TRUE(IsBackground(p[0], p[1])) << p[0] << "," << p[1];
+  gfx->ReleaseTexture(t);
+}
+
+TEST_F(GlGfx, WorldQuadLandsWhereTheLeftHandedProjectionPutsIt) {
+  GfxMatrix view = ViewLH({1.0f, 2.0f, -6.0f}, {0.5f, 0.0f, 4.0f});
+  GfxMatrix proj = ProjectionLH((float)kW / kH);
+  ASSERT_EQ(gfx->SetTransform(kTransformView, &view), kGfxOk);
+  ASSERT_EQ(gfx->SetTransform(kTransformProjection, &proj), kGfxOk);
+  // A quad standing across x and y at z 4, wound as the engine queues quads.
+  const glm::vec3 bl(-2, -1, 4), tl(-2, 1.5f, 4), br(3, -1, 4), tr(3, 1.5f, 4);
+  WorldV q[4] = {{bl.x, bl.y, bl.z, 0, 1}, {tl.x, tl.y, tl.z, 0, 0}, {br.x, br.y, br.z, 1, 1}, {tr.x, tr.y, tr.z, 1, 0}};
+  void* p = gfx->Lock(world, sizeof q);
+  ASSERT_NE(p, nullptr);
+  memcpy(p, q, sizeof q);
+  gfx->Unlock(world);
+  Begin();
+  ASSERT_EQ(gfx->DrawStrip(world, 0, 2), kGfxOk);
+  Finish("world_quad");
+  // Each corner: a pixel 3 inside (towards the quad's centre) is drawn white, 3 outside not.
+  const glm::vec3 corners[] = {bl, tl, br, tr};
+  glm::vec2 centre = Project(view, proj, {0.5f, 0.25f, 4});
+  for (const glm::vec3& c : corners) {
+    glm::vec2 s = Project(view, proj, c);
+    glm::vec2 toCentre = glm::normalize(centre - s) * 3.0f;
+    glm::vec2 in = s + toCentre, out = s - toCentre;
+    ASSERT_TRUE(in.x >= 0 && in.x < kW && in.y >= 0 && in.y < kH);
+    EXPECT_TRUE(Is(At((int)in.x, (int)in.y), 255, 255, 255)) << "inside " << in.x << "," << in.y;
+    EXPECT_TRUE(IsBackground((int)out.x, (int)out.y)) << "outside " << out.x << "," << out.y;
+  }
+}
+
+TEST_F(GlGfx, CullsCounterClockwiseTrianglesAsSeenOnScreen) {
+  // Screen y grows downwards: (0,0) (100,0) (0,100) runs clockwise as seen.
+  struct Case {
+    const char* name;
+    float ox;
+    bool clockwise, drawn;
+  } cases[] = {{"clockwise", 100, true, true}, {"counter-clockwise", 400, false, false}};
+  Begin();
+  for (const Case& c : cases) {
+    float x[3] = {c.ox, c.ox + 100, c.ox}, y[3] = {100, 100, 200};
+    if (!c.clockwise) std::swap(x[1], x[2]), std::swap(y[1], y[2]);
+    ScreenV v[3];
+    for (int i = 0; i < 3; ++i) v[i] = {x[i], y[i], 0, 1, 0xFFFFFFFF, 0, 0};
+    void* p = gfx->Lock(front, sizeof v);
+    ASSERT_NE(p, nullptr);
+    memcpy(p, v, sizeof v);
+    gfx->Unlock(front);
+    ASSERT_EQ(gfx->DrawStrip(front, 0, 1), kGfxOk);
+  }
+  // The same through the world path: a triangle facing the camera clockwise, and one
+  // wound the other way.
+  GfxMatrix view = ViewLH({0, 0, -5}, {0, 0, 0});
+  GfxMatrix proj = ProjectionLH((float)kW / kH);
+  gfx->SetTransform(kTransformView, &view);
+  gfx->SetTransform(kTransformProjection, &proj);
+  WorldV w[6] = {{-1.5f, -1.5f, 0, 0, 0}, {-1.5f, -0.5f, 0, 0, 0}, {-0.5f, -1.5f, 0, 0, 0},
+                 {0.5f, -1.5f, 0, 0, 0},  {1.5f, -1.5f, 0, 0, 0},  {0.5f, -0.5f, 0, 0, 0}};
+  void* p = gfx->Lock(world, sizeof w);
+  ASSERT_NE(p, nullptr);
+  memcpy(p, w, sizeof w);
+  gfx->Unlock(world);
+  ASSERT_EQ(gfx->DrawStrip(world, 0, 1), kGfxOk);
+  ASSERT_EQ(gfx->DrawStrip(world, 3, 1), kGfxOk);
+  Finish("culling");
+  for (const Case& c : cases) {
+    EXPECT_EQ(!IsBackground((int)c.ox + 20, 120), c.drawn) << c.name;
+  }
+  glm::vec2 cw = Project(view, proj, {-1.2f, -1.2f, 0}), ccw = Project(view, proj, {0.8f, -1.2f, 0});
+  EXPECT_FALSE(IsBackground((int)cw.x, (int)cw.y)) << "world clockwise";
+  EXPECT_TRUE(IsBackground((int)ccw.x, (int)ccw.y)) << "world counter-clockwise";
+}
+
+TEST_F(GlGfx, AlphaTestAndBlendKeepTheColourKeyedBackground) {
+  // Four columns each: opaque red, colour-keyed transparent black, half-alpha green.
+  std::vector<uint8_t> px(12 * 4 * 4, 0);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 12; ++x) {
+      uint8_t* p = &px[((size_t)y * 12 + x) * 4];
+      if (x < 4) p[0] = 255, p[3] = 255;
+      if (x >= 8) p[1] = 200, p[3] = 128;
+    }
+  DecodedImage image{12, 4, px.data()};
+  GfxTexture* t = gfx->CreateTexture(&image);
+  ASSERT_NE(t, nullptr);
+  Begin();
+  gfx->SetTexture(t);
+  DrawScreenQuad(300, 300, 420, 340);  // ten pixels a texel
+  Finish("alpha");
+  EXPECT_TRUE(Is(At(315, 320), 255, 0, 0));
+  EXPECT_TRUE(IsBackground(355, 320));
+  // One times the source plus (1 - 128/255) times the background: the colour is added
+  // whole, not weighted by its alpha.
+  EXPECT_TRUE(Is(At(395, 320), 0, 200, 0x37 * 127 / 255, 2));
+  gfx->ReleaseTexture(t);
+}
+
+TEST_F(GlGfx, TextStaysInItsRectangleAndCentres) {
+  GfxFont* font = gfx->CreateFont(23, 8, 400, "Arial");
+  ASSERT_NE(font, nullptr);
+  Begin();
+  EXPECT_EQ(gfx->DrawText(font, "HELLO", 100, 100, 400, 123, kTextLeft, 0xFFFFFFFF), 23);
+  EXPECT_EQ(gfx->DrawText(font, "HELLO", 0, 200, 800, 223, kTextCenter, 0xFFFFFFFF), 23);
+  gfx->DrawText(font, "HELLO", 100, 300, 120, 323, kTextLeft, 0xFFFFFFFF);      // clipped at x 120
+  gfx->DrawText(font, "HELLO", 100, 400, 120, 423, kTextNoClip, 0xFFFFFFFF);    // runs on past it
+  gfx->DrawText(font, "AB\nCD", 500, 450, 700, 500, kTextLeft, 0xFFFFFFFF);     // two lines
+  Finish("text");
+
+  int box[4];
+  ASSERT_TRUE(InkBox(0, 90, kW, 140, box));
+  EXPECT_GE(box[0], 100);
+  EXPECT_GE(box[1], 100);
+  EXPECT_LT(box[3], 123);
+  EXPECT_LT(box[2], 400);
+  bool white = false;
+  for (int y = box[1]; y <= box[3]; ++y)
+    for (int x = box[0]; x <= box[2]; ++x) white = white || Is(At(x, y), 255, 255, 255, 0);
+  EXPECT_TRUE(white);
+  const int leftWidth = box[2] - box[0];
+
+  ASSERT_TRUE(InkBox(0, 190, kW, 240, box));
+  EXPECT_NEAR((box[0] + box[2]) / 2.0, 400.0, 3.0);
+  EXPECT_EQ(box[2] - box[0], leftWidth);
+
+  ASSERT_TRUE(InkBox(0, 290, kW, 340, box));
+  EXPECT_LT(box[2], 120);
+  ASSERT_TRUE(InkBox(0, 390, kW, 440, box));
+  EXPECT_GT(box[2], 130);
+
+  int first[4], second[4];
+  ASSERT_TRUE(InkBox(490, 440, 710, 473, first));
+  ASSERT_TRUE(InkBox(490, 473, 710, 510, second));
+  EXPECT_NEAR(second[1] - first[1], 23, 1);
+  EXPECT_NEAR(second[0], first[0], 2);
+  gfx->ReleaseFont(font);
+}
+
+TEST_F(GlGfx, DrawSubsetDrawsOnlyThatSubsetWithTheTextureSet) {
+  // Two quads with identity transforms (positions are clip coordinates), one per subset,
+  // each wound clockwise as seen, as the mesh files are.
+  MeshVertex v[8] = {};
+  const float xs[2][2] = {{-0.8f, -0.2f}, {0.2f, 0.8f}};
+  for (int q = 0; q < 2; ++q) {
+    const float corner[4][2] = {{xs[q][0], -0.3f}, {xs[q][0], 0.3f}, {xs[q][1], -0.3f}, {xs[q][1], 0.3f}};
+    for (int i = 0; i < 4; ++i) v[q * 4 + i] = {corner[i][0], corner[i][1], 0.5f, 0, 0, -1, 0.5f, 0.5f};
+  }
+  uint32_t indices[12] = {0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7};
+  MeshSubset subsets[2] = {{0, 6, {}}, {6, 6, {}}};
+  MeshData data{v, 8, indices, 12, subsets, 2};
+  GfxMesh* mesh = gfx->CreateMesh(&data);
+  ASSERT_NE(mesh, nullptr);
+  uint32_t badIndices[3] = {0, 1, 8};
+  MeshData bad{v, 8, badIndices, 3, subsets, 1};
+  EXPECT_EQ(gfx->CreateMesh(&bad), nullptr);
+  const uint8_t green[4] = {0, 255, 0, 255};
+  GfxTexture* t = SolidTexture(2, 2, green);
+  Begin();
+  gfx->SetTexture(t);
+  gfx->SetMaterial(&subsets[1].material);  // lighting is off: the material does not tint
+  EXPECT_EQ(gfx->DrawSubset(mesh, 1), kGfxOk);
+  EXPECT_EQ(gfx->DrawSubset(mesh, 5), kGfxOk);  // no such subset: nothing drawn
+  Finish("mesh");
+  EXPECT_TRUE(IsBackground(kW / 4, kH / 2));
+  EXPECT_TRUE(Is(At(kW * 3 / 4, kH / 2), 0, 255, 0));
+  gfx->ReleaseTexture(t);
+  gfx->ReleaseMesh(mesh);
+}
+
+TEST_F(GlGfx, ResetChangesTheBackBufferAndMultisamples) {
+  EXPECT_EQ(gfx->CheckMultiSample(22, 1, 2), kGfxOk);
+  const uint8_t red[4] = {255, 0, 0, 255};
+  GfxTexture* t = SolidTexture(4, 4, red);
+  std::vector<uint8_t> small((size_t)400 * 300 * 4);
+  auto at = [&](int x, int y) { return &small[((size_t)y * 400 + x) * 4]; };
+  for (int32_t samples : {0, 2}) {
+    SCOPED_TRACE(samples);
+    GfxPresentParams p = Params(400, 300, samples);
+    ASSERT_EQ(gfx->Reset(&p), kGfxOk);
+    GfxViewport vp;
+    gfx->GetViewport(&vp);
+    EXPECT_EQ(vp.width, 400);
+    EXPECT_EQ(vp.height, 300);
+    ASSERT_EQ(gfx->Clear(kClearTarget | kClearZBuffer, kBackground, 1.0f, 0), kGfxOk);
+    ASSERT_EQ(gfx->BeginScene(), kGfxOk);
+    gfx->SetTexture(t);
+    DrawScreenQuad(0, 0, 200, 150);  // the top-left quarter
+    gfx->SetTexture(nullptr);
+    ScreenV tri[3] = {{250, 200, 0, 1, 0xFFFFFFFF, 0, 0}, {390, 210, 0, 1, 0xFFFFFFFF, 0, 0},
+                      {250, 290, 0, 1, 0xFFFFFFFF, 0, 0}};  // slanted edges, clockwise
+    void* v = gfx->Lock(front, sizeof tri);
+    ASSERT_NE(v, nullptr);
+    memcpy(v, tri, sizeof tri);
+    gfx->Unlock(front);
+    ASSERT_EQ(gfx->DrawStrip(front, 0, 1), kGfxOk);
+    gfx->EndScene();
+    ASSERT_EQ(gfx->ReadPixels(small.data(), 400, 300), kGfxOk);
+    EXPECT_EQ(gfx->ReadPixels(small.data(), 401, 300), kGfxFail);
+    ASSERT_EQ(gfx->Present(), kGfxOk);
+    EXPECT_EQ(at(100, 75)[0], 255);
+    EXPECT_EQ(at(300, 225)[1], 255);
+    EXPECT_EQ(at(350, 100)[2], 0x37);
+    // Pixels the slanted edges cross part-way: blended only when multisampled.
+    int between = 0;
+    for (int y = 200; y < 300; ++y)
+      for (int x = 250; x < 400; ++x) {
+        const uint8_t* c = at(x, y);
+        between += c[1] != 0 && c[1] != 255;
+      }
+    if (samples == 0) {
+      EXPECT_EQ(between, 0);
+    } else {
+      EXPECT_GT(between, 50);
+    }
+  }
+  gfx->ReleaseTexture(t);
+  GfxPresentParams p = Params(kW, kH, 0);
+  ASSERT_EQ(gfx->Reset(&p), kGfxOk);
+}
+
+}  // namespace
