@@ -24,22 +24,24 @@ TEST(FormatsScenario, ShippedContentLoadsAndHighScoresComeBackAtExit) {
   EXPECT_NE(state.find("\"counts\":{\"templates\":17,\"textures\":42,\"meshes\":10}"),
             std::string::npos)
       << state.substr(state.find("\"counts\""));
-  // Board files load in name order: Classic takes slot 0.
-  EXPECT_NE(state.find("{\"i\":0,\"name\":\"Classic\""), std::string::npos);
+  // Board files load in name order: 01-Tutorial.brd takes slot 0.
+  EXPECT_NE(state.find("{\"i\":0,\"name\":\"Tutorial\""), std::string::npos);
+  EXPECT_NE(state.find("{\"i\":1,\"name\":\"Classic\""), std::string::npos);
   EXPECT_NE(state.find("\"highscores\":[{\"name\":\"Ann\",\"score\":500},{\"name\":\"Bob\",\"score\":200}]"),
             std::string::npos);
   EXPECT_EQ(state.find("Lost"), std::string::npos);
 
   EXPECT_EQ(ReadFile(dir + "/Highscore.txt"),
-            "Highscore file\nsetboardset`Classic,\nsetboardset`Tutorial,\nhighscore`Ann,500,\n"
-            "highscore`Bob,200,\n");
+            "Highscore file\nsetboardset`Tutorial,\nhighscore`Ann,500,\nhighscore`Bob,200,\n"
+            "setboardset`Classic,\n");
   const std::string log = ReadFile(dir + "/Log.txt");
   const char* order[] = {"\nLoading Textures\nLoading from 'Images\\'",
                          "\nFound 'Images\\gear+08.png' named 'gear' coppied to '",
                          "\nDone Loading Textures\nLoading Objects\nLoading from 'Objects\\'",
                          "\nFound 'Objects\\box.x'...",
                          "\nDone Loading Objects\nLoading Boards\nLoading from 'Boards\\'",
-                         "\nFound 'Boards\\Classic.brd' Loading Board Set 'Classic'",
+                         "\nFound 'Boards\\01-Tutorial.brd' Loading Board Set 'Tutorial'",
+                         "\nFound 'Boards\\02-Classic.brd' Loading Board Set 'Classic'",
                          "\nLoading Highscore file Done",
                          "\nSaving Highscore File Done"};
   size_t at = 0;

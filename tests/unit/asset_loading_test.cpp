@@ -34,6 +34,21 @@ struct AssetLoadingTest : ::testing::Test {
     SetMeshImportHelperBinary(PELLIX_BINARY);
     for (const char* f : {"Images", "Objects", "Boards"}) mkdir(f, 0755);
   }
+  // What the device made for the loaded assets goes back to it before the engine is
+  // started clean again.
+  void TearDown() override { ReleaseDeviceResources(); }
+  void ReleaseDeviceResources() {
+    const GfxDevice* gfx = g_platform->gfx;
+    if (!gfx) return;
+    for (GfxTexture*& t : W().textures) {
+      if (t) gfx->ReleaseTexture(t);
+      t = nullptr;
+    }
+    for (MeshstoreEntry& m : W().meshstore) {
+      if (m.mesh) gfx->ReleaseMesh(m.mesh);
+      m.mesh = nullptr;
+    }
+  }
   std::string Logged() {
     std::string text = ReadFile("Log.txt");
     return text.substr(text.find("OS----") + 6);
@@ -243,6 +258,7 @@ TEST_F(AssetLoadingTest, RealSampleFilesLoadAndBrokenOnesLoadNothing) {
   }
 
   // Loaded where they lie, the long names are skipped: no "." within 20 characters.
+  ReleaseDeviceResources();
   StartCleanEngine();
   LoadAssetFolder((Samples() + "x/").c_str());
   EXPECT_GE(FindMesh(W(), "test_cube_binary"), 0);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/files.h"
 #include "test_support.h"
 
 namespace {
@@ -330,10 +331,16 @@ TEST_F(BoardFileTest, AReadOnlyFolderKeepsTheOldFile) {
 
 TEST_F(BoardFileTest, ShippedBoardSetsLoadAndSaveAlike) {
   const std::string boards = std::string(PELLIX_SOURCE_DIR) + "/assets/Boards/";
-  for (const char* name : {"Tutorial", "Classic"}) {
+  FolderEntry entries[16];
+  const int count = ListFolder(boards.c_str(), entries, 16);
+  int files = 0;
+  for (int f = 0; f < count; ++f) {
+    const std::string name = entries[f].name;
+    if (name.size() < 4 || name.substr(name.size() - 4) != ".brd") continue;
+    ++files;
     StartCleanEngine();
     CopyField(TheEngine().magic, "tb10");
-    ReadBoardFile((boards + name + ".brd").c_str());
+    ReadBoardFile((boards + name).c_str());
     ASSERT_EQ(W().boardsets[0].used, 1) << name;
     WriteBoardFile("Copy", 0);
     // What was saved reads back to the same boards.
@@ -347,5 +354,6 @@ TEST_F(BoardFileTest, ShippedBoardSetsLoadAndSaveAlike) {
       EXPECT_EQ(UsedObjects(a.boards[i]), UsedObjects(b.boards[i])) << name << " board " << i;
     }
   }
+  EXPECT_GE(files, 1);
 }
 }  // namespace
