@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/gfx_null.h"
 #include "platform/mesh_import.h"
 #include "test_support.h"
 
@@ -26,13 +27,19 @@ struct AssetLoadingTest : ::testing::Test {
   std::string folder = MakeTempFolder("asset-loading");
   ScopedFolder inFolder{folder};
   void SetUp() override {
-    StartCleanEngine();
+    StartWithNullDevice();
     Engine& e = TheEngine();
     CopyField(e.title, "Tobrask - Pellix");
     e.WriteLogHeader();
     CopyField(e.magic, "tb10");
     SetMeshImportHelperBinary(PELLIX_BINARY);
     for (const char* f : {"Images", "Objects", "Boards"}) mkdir(f, 0755);
+  }
+  // A clean engine whose backend has the null graphics device, which records what is made.
+  static void StartWithNullDevice() {
+    StartCleanEngine();
+    g_platform->gfx = NullGfxDevice();
+    NullGfxReset();
   }
   // What the device made for the loaded assets goes back to it before the engine is
   // started clean again.
@@ -119,10 +126,13 @@ TEST_F(AssetLoadingTest, DispatchesByExtensionAndLogsWhatItFinds) {
   struct {
     const char* name;
     int frames;
-  } textures[] = {{"Logo", 1}, {"broken", 1}, {"dir", 1}, {"gear", 8}, {"loadpan", 1}, {"", 0}};
+    int decodes;
+  } textures[] = {{"Logo", 1, 1}, {"broken", 1, 0}, {"dir", 1, 0}, {"gear", 8, 1}, {"loadpan", 1, 1},
+                  {"", 0, 0}};
   for (int i = 0; i < 6; ++i) {
     EXPECT_STREQ(W().textureInfo[i].name, textures[i].name) << i;
     EXPECT_EQ(W().textureInfo[i].frames, textures[i].frames) << i;
+    EXPECT_EQ(W().textures[i] != nullptr, textures[i].decodes == 1) << i;
   }
   const MeshstoreEntry& ball = W().meshstore[0];
   EXPECT_STREQ(ball.name, "ball");
@@ -152,6 +162,57 @@ TEST_F(AssetLoadingTest, ObjectAndBoardFilesGoToTheirReadersFromAnyFolder) {
             "\nLoading from 'Nowhere\\'");
   EXPECT_STREQ(W().objectstore[0].name, "Block");
   EXPECT_STREQ(W().boardsets[0].name, "Found");
+}
+
+TEST_F(AssetLoadingTest, TexturesAndMeshesAreMadeOnTheDeviceAndReplacedSlotsGiveUpTheirs) {
+  WritePng("Images/a.png");
+  WriteFile("Images/broken.png", "this is no image");
+  WriteFile("Images/ball.x", kTriangleX);
+  LoadAssetFolder("Images\\");
+  const NullTexture* texture = NullGfxTexture(W().textures[0]);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->width, 2);
+  EXPECT_EQ(texture->height, 2);
+  EXPECT_EQ(W().textures[1], nullptr);  // named "broken", with no texture
+  EXPECT_STREQ(W().textureInfo[1].name, "broken");
+  const NullMesh* mesh = NullGfxMesh(W().meshstore[0].mesh);
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->vertexCount, 3u);
+  EXPECT_EQ(mesh->subsetCount, 1u);
+  EXPECT_EQ(NullGfxGetRecording()->liveTextures, 1);
+
+  // Full tables: the next texture and mesh go to slot 0 and its old ones are released.
+  for (TextureInfo& t : W().textureInfo)
+    if (!t.name[0]) CopyField(t.name, "taken");
+  for (MeshstoreEntry& m : W().meshstore) m.loaded = 1;
+  WritePng("Objects/b.png");
+  WriteFile("Objects/c.x", kTriangleX);
+  LoadAssetFolder("Objects\\");
+  EXPECT_STREQ(W().textureInfo[0].name, "b");
+  EXPECT_STREQ(W().meshstore[0].name, "c");
+  EXPECT_EQ(NullGfxGetRecording()->texturesCreated, 2);
+  EXPECT_EQ(NullGfxGetRecording()->liveTextures, 1);
+  EXPECT_EQ(NullGfxGetRecording()->meshesCreated, 2);
+  EXPECT_EQ(NullGfxGetRecording()->liveMeshes, 1);
+
+  // A mesh the device cannot make is not loaded.
+  NullGfxGetControl()->failCreateMesh = 1;
+  W().meshstore[5].loaded = 0;
+  EXPECT_EQ(TheEngine().LoadMesh("Objects\\c.x", 5), 0);
+  EXPECT_EQ(W().meshstore[5].loaded, 0);
+  EXPECT_EQ(W().meshstore[5].materials, nullptr);
+}
+
+TEST_F(AssetLoadingTest, WithoutADeviceSlotsAreStillFilled) {
+  g_platform->gfx = nullptr;
+  WritePng("Images/a.png");
+  WriteFile("Images/ball.x", kTriangleX);
+  LoadAssetFolder("Images\\");
+  EXPECT_STREQ(W().textureInfo[0].name, "a");
+  EXPECT_EQ(W().textures[0], nullptr);
+  EXPECT_EQ(W().meshstore[0].loaded, 1);
+  EXPECT_EQ(W().meshstore[0].mesh, nullptr);
+  EXPECT_EQ(W().meshstore[0].materialCount, 1u);
 }
 
 TEST_F(AssetLoadingTest, TheTwoHundredAndFirstImageTakesSlotZero) {
@@ -216,9 +277,9 @@ TEST_F(AssetLoadingTest, RealSampleFilesLoadAndBrokenOnesLoadNothing) {
   struct Sample {
     const char* from;
     const char* to;
-    int decodes;  // 0 for the deliberately broken files
+    int decodes;  // 0 for the deliberately broken files and a kind of DDS we do not read
   } samples[] = {
-      {"images/argb-32bpp_MipMaps-1.dds", "Images/argb.dds", 1},
+      {"images/argb-32bpp_MipMaps-1.dds", "Images/argb.dds", 0},  // a DX10 header: not read
       {"images/dxt1-rgb-4bbp-noalpha_MipMaps-1.dds", "Images/dxt1.dds", 1},
       {"images/dxt3-argb-8bbp-explicitalpha_MipMaps-1.dds", "Images/dxt3.dds", 1},
       {"images/dxt5-argb-8bbp-interpolatedalpha_MipMaps-1.dds", "Images/dxt5.dds", 1},
@@ -247,19 +308,21 @@ TEST_F(AssetLoadingTest, RealSampleFilesLoadAndBrokenOnesLoadNothing) {
       ASSERT_GE(slot, 0) << file;
       EXPECT_EQ(W().meshstore[slot].loaded, 1) << file;
       EXPECT_GE(W().meshstore[slot].materialCount, 1u) << file;
+      const NullMesh* mesh = NullGfxMesh(W().meshstore[slot].mesh);
+      ASSERT_NE(mesh, nullptr) << file;
+      EXPECT_EQ(mesh->subsetCount, W().meshstore[slot].materialCount) << file;
+      EXPECT_GT(mesh->vertexCount, 0u) << file;
       continue;
     }
     int32_t slot = FindTexture(W(), name.c_str());
     ASSERT_GE(slot, 0) << file;  // named whether or not it decodes
     EXPECT_EQ(W().textureInfo[slot].frames, 1);
-    if (g_platform->gfx) {
-      EXPECT_EQ(W().textures[slot] != nullptr, s.decodes == 1) << file;
-    }
+    EXPECT_EQ(W().textures[slot] != nullptr, s.decodes == 1) << file;
   }
 
   // Loaded where they lie, the long names are skipped: no "." within 20 characters.
   ReleaseDeviceResources();
-  StartCleanEngine();
+  StartWithNullDevice();
   LoadAssetFolder((Samples() + "x/").c_str());
   EXPECT_GE(FindMesh(W(), "test_cube_binary"), 0);
   EXPECT_GE(FindMesh(W(), "test_cube_text"), 0);
