@@ -1,12 +1,19 @@
 // One play frame on a full board: 1000 objects (walls around, about 800 blocks and hard
-// walls, a paddle of five pieces, three balls), headless. The board is set up again
-// every few seconds of game time, outside the timed region, so the balls never clear it.
+// walls, a paddle of five pieces, three balls), headless. BM_PlayFrame times the play
+// part of the frame (messages, object pass, end-of-board tests, bonus pass, queueing of
+// the shown slots); BM_GameFrame times the whole game frame in play mode on the headless
+// backend with a 60 frames-per-second virtual clock (GUI frame, camera, the 20 panels of
+// an empty theme, the play part, message boxes and the end of the frame). The board is
+// set up again every few seconds of game time, outside the timed region, so the balls
+// never clear it.
 #include <benchmark/benchmark.h>
 
 #include "content/world.h"
 #include "core/engine.h"
+#include "game/game_frame.h"
 #include "game/game_messages.h"
 #include "game/play_frame.h"
+#include "platform/counter.h"
 #include "platform/headless_backend.h"
 
 namespace {
@@ -106,6 +113,32 @@ void BM_PlayFrame(benchmark::State& state) {
   state.counters["bonusCounter"] = e.world.bonusCounter;
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_GameFrame(benchmark::State& state) {
+  Engine& e = TheEngine();
+  BuildWorld(e);
+  InstallVirtualClock(g_platform, 60.0);
+  e.timer.Start();
+  e.gamemode = 1;
+  e.mouse = &e.mouseRecord;
+  e.camera.a = 3.14159265f / 2.0f;
+  StartAgain(e);
+  int32_t frames = 0;
+  for (auto _ : state) {
+    if (++frames % kFramesPerBoard == 0 || e.MessageQueue[0] != '\0') {
+      state.PauseTiming();
+      StartAgain(e);
+      state.ResumeTiming();
+    }
+    GameFrame();
+    benchmark::DoNotOptimize(e.frameCount64);
+  }
+  state.counters["fps"] = e.fpsCurrent;
+  state.counters["balls"] = e.ballCount;
+  state.counters["blocks"] = e.blockCount;
+  state.counters["bonusCounter"] = e.world.bonusCounter;
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 }  // namespace
 
 BENCHMARK_MAIN();
