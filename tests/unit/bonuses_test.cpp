@@ -1,5 +1,6 @@
 // Bonuses: the chance of a drop, the pass with its seven kinds, doubled balls, the Iball
 // change and the bomb.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -7,6 +8,8 @@
 #include "game/balls.h"
 #include "game/bonuses.h"
 #include "game_fixture.h"
+#include "platform/gfx_null.h"
+#include "render/matrices.h"
 
 namespace {
 class Bonuses : public GameFixture {
@@ -303,6 +306,80 @@ TEST_F(Bonuses, CaughtIballBonusTurnsBallsIntoIballs) {
   EXPECT_FLOAT_EQ(SlotOf(ball).x, 14.0f);
   EXPECT_STREQ(ObjectAt(other).act, "Dest;NFNL;");
   EXPECT_EQ(e.score, 10);
+}
+
+struct QuadBox {
+  float left, top, right, bottom;
+  int32_t texture;
+};
+QuadBox LastQuad(const Engine& e) {
+  QuadBox box{1e9f, 1e9f, -1e9f, -1e9f, e.queues.quadTexture[e.queues.quadCount - 1]};
+  for (int32_t v = e.queues.quadCount - 4; v < e.queues.quadCount; ++v) {
+    const ScreenVertex& p = e.queues.quads[v];
+    box.left = std::min(box.left, p.x);
+    box.right = std::max(box.right, p.x);
+    box.top = std::min(box.top, p.y);
+    box.bottom = std::max(box.bottom, p.y);
+  }
+  return box;
+}
+
+// The bonus is drawn at the screen point of its position under the device's transforms,
+// on an 800 x 600 viewport; a device of 801 x 601 pixels makes GUI units pixels.
+TEST_F(Bonuses, BonusIsDrawnAtItsScreenPointAndShrinksWhenCaught) {
+  NullGfxReset();
+  g_platform->gfx = NullGfxDevice();  // the next clean engine takes the backend's own again
+  e.deviceWidth = 801;
+  e.deviceHeight = 601;
+  int32_t texture = FirstFreeTexture(e.world);
+  CopyField(e.world.textureInfo[texture].name, "BonusScore");
+  e.world.textureInfo[texture].frames = 1;
+  Bonus& b = Drop(0, BonusScore, 0.5f, 0.5f);
+  b.y = 0.0f;  // identity transforms: (600, 300)
+  RunBonusPass(e);
+  ASSERT_EQ(e.queues.quadCount, 4);
+  QuadBox box = LastQuad(e);
+  EXPECT_NEAR(box.left, 585.0f, 1e-3f);
+  EXPECT_NEAR(box.right, 615.0f, 1e-3f);
+  EXPECT_NEAR(box.top, 285.0f, 1e-3f);
+  EXPECT_NEAR(box.bottom, 315.0f, 1e-3f);
+  EXPECT_EQ(box.texture, texture);
+
+  GfxMatrix view = MatrixTranslation(-0.25f, 0.5f, 0.0f);
+  g_platform->gfx->SetTransform(kTransformView, &view);
+  b = Bonus{0.5f, 0.0f, 0.5f, 0.0f, 0.0f, BonusScore, 1};  // caught: 20 x 20, then 10 x 10
+  RunBonusPass(e);
+  box = LastQuad(e);
+  EXPECT_NEAR(box.left, 490.0f, 1e-3f);  // (0.25 + 1) / 2 x 800 - 10
+  EXPECT_NEAR(box.right, 510.0f, 1e-3f);
+  EXPECT_NEAR(box.top, 140.0f, 1e-3f);  // (1 - 0.5) / 2 x 600 - 10
+  RunBonusPass(e);
+  box = LastQuad(e);
+  EXPECT_NEAR(box.right - box.left, 10.0f, 1e-3f);
+  EXPECT_EQ(b.type, 0);
+  int32_t quads = e.queues.quadCount;
+  RunBonusPass(e);
+  EXPECT_EQ(e.queues.quadCount, quads);  // a free slot draws nothing
+  NullGfxReset();
+}
+
+TEST_F(Bonuses, BombShowsItsCountdownFrame) {
+  e.deviceWidth = 801;
+  e.deviceHeight = 601;
+  int32_t texture = FirstFreeTexture(e.world);
+  CopyField(e.world.textureInfo[texture].name, "bonuscount");
+  e.world.textureInfo[texture].frames = 6;
+  Bonus& bomb = Drop(0, BonusCount, 10.0f, 10.0f);
+  bomb.state = 25;
+  RunBonusPass(e);
+  ASSERT_EQ(e.queues.quadCount, 4);
+  float u0 = 1e9f, u1 = -1e9f;
+  for (int32_t v = 0; v < 4; ++v) {
+    u0 = std::min(u0, e.queues.quads[v].u);
+    u1 = std::max(u1, e.queues.quads[v].u);
+  }
+  EXPECT_FLOAT_EQ(u0, 2.0f / 6.0f);  // frame 25 / 10 of 6
+  EXPECT_FLOAT_EQ(u1, 3.0f / 6.0f);
 }
 
 TEST_F(Bonuses, ANewBonusStartsFromStateZero) {
