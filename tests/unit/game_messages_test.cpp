@@ -5,6 +5,7 @@
 
 #include "game/action_strings.h"
 #include "game/bonuses.h"
+#include "game/game_frame.h"
 #include "game/game_messages.h"
 #include "game/play_frame.h"
 #include "game_fixture.h"
@@ -249,6 +250,27 @@ TEST_F(GameMessages, PausedFrameFreezesPlayButQueuesAndClocks) {
   EXPECT_STREQ(e.MessageQueue, "");  // no end-of-pass posts while paused
   EXPECT_EQ(e.queues.meshCount, 1);
   EXPECT_NEAR(e.boardTime, 1.0f / 60.0f, 1e-6f);
+}
+
+TEST_F(GameMessages, PlayFrameSeesWhatItsOwnPanelsSent) {
+  Pannel& panel = e.themes[0].pannels[0];
+  panel.used = 1;
+  CopyField(panel.script, "sm(lives++.);");
+  e.gamemode = 0;
+  GameFrame();  // panels only: the message waits
+  EXPECT_STREQ(e.MessageQueue, "lives++.");
+  EXPECT_EQ(e.lives, 0);
+  e.gamemode = 1;
+  e.camMoveX = 3.0f;
+  e.camera.a = 1.57079632679f;
+  GameFrame();
+  EXPECT_EQ(e.mType, 0);
+  EXPECT_EQ(e.lives, 1);  // both appends arrived in one queue and ran once
+  // The queue was emptied; on this empty board the end-of-pass tests posted anew.
+  EXPECT_STREQ(e.MessageQueue, "addball.");
+  EXPECT_EQ(e.inBoard, 1);
+  EXPECT_NEAR(e.camera.x, 1.0f, 1e-5f);
+  EXPECT_EQ(e.frameCount64, 2u);
 }
 
 TEST_F(GameMessages, BoardClockStandsBeforeTheFirstRenderedFrame) {
