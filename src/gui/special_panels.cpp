@@ -1,5 +1,216 @@
-// The special panels. No key is known yet, so every name is unhandled and panel
-// processing draws the widget's image and its "Error with" hint instead.
+// The special panels: content a theme's widgets cannot describe, named by a Special
+// widget's script and drawn into its rectangle. The name is searched for the keys of the
+// table below in its order (case counts); the first key found decides, so a script that
+// names two of them gets only the first.
+//
+// Lists are laid out in rows 13 GUI units high from the top of the rectangle. Every text
+// is built in a fixed buffer on the stack and cut to the text item's field when queued.
 #include "gui/special_panels.h"
 
-int32_t DrawSpecialPannel(float, float, float, float, const char*) { return 0; }
+#include <cstdio>
+#include <cstring>
+
+#include "core/engine.h"
+#include "game/action_strings.h"
+#include "game/game_world.h"
+#include "render/texture_lookup.h"
+
+namespace {
+constexpr float kRowHeight = 13.0f;
+constexpr float kScoreRowHeight = 10.0f;  // the high-score list is set tighter
+constexpr float kScoreTextHeight = 12.0f;
+constexpr float kScoreColumn = 50.0f;     // width of the score column at the right
+constexpr int32_t kVkDelete = 46;
+constexpr int32_t kPreviewMode = 1;       // ProcessPannel draws without running anything
+constexpr int32_t kLastPanel = kMaxPannels - 1;
+
+struct Area {
+  float left, top, right, bottom;
+};
+
+RectF Row(const Area& a, int32_t k) {
+  float top = a.top + kRowHeight * static_cast<float>(k);
+  return RectF{a.left, top, a.right, top + kRowHeight};
+}
+
+// Truncation toward zero that cannot overflow an int (positions can be anything a script
+// or a drifting piece left there).
+int32_t Whole(float v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483520.0f) return 2147483520;
+  if (v <= -2147483520.0f) return -2147483520;
+  return static_cast<int32_t>(v);
+}
+
+// The background "pann" over the whole rectangle, left out quietly when it is missing.
+void DrawBackground(Engine& e, const Area& a) {
+  int32_t pann = FindTextureQuietly(e, "pann");
+  if (pann >= 0) e.Image(RectF{a.left, a.top, a.right, a.bottom}, pann, 0, 1);
+}
+
+bool KeyDown(const Engine& e, int32_t key) { return (e.keys[key] & 0x80) != 0; }
+
+// [SECTION] the template list
+
+void DrawObjectList(Engine& e, const Area& a) {
+  int32_t k = 0;
+  for (int32_t t = 0; t < kMaxTemplates; ++t) {
+    const ObjectTemplate& tmpl = e.world.objectstore[t];
+    if (tmpl.used != 1) continue;
+    if (e.Button(Row(a, k), tmpl.name)) e.selectedTemplate = t;
+    ++k;
+  }
+}
+
+// [SECTION] the selected object
+
+// The selection's slot when its link names one; null otherwise (a piece whose template
+// was missing at load has none). Such a piece shows empty template texts.
+const ObjectTemplate* SlotOf(const Engine& e, const Object& o) {
+  if (o.link < 0 || o.link >= kMaxEObj) return nullptr;
+  return &e.world.eobj[o.link];
+}
+
+void RestoreAction(Engine& e, int32_t index, const char* templateName) {
+  char line[120];
+  Board* board = CurrentBoard(e);
+  if (board && SetDefaultAction(templateName, index) == 1)
+    std::snprintf(line, sizeof(line), "\nObject[%d]'s Action Restored to '%s", index,
+                  board->objects[index].act);
+  else
+    std::snprintf(line, sizeof(line), "\nObject[%d]'s could not be restored", index);
+  e.AppendListLog(line);
+}
+
+void DeleteSelected(Engine& e, int32_t index, Object& o) {
+  if (o.link >= 0 && o.link < kMaxEObj) {
+    ObjectTemplate& slot = e.world.eobj[o.link];
+    slot.used = 0;
+    slot.shown = 0;
+  }
+  o.link = kNone;
+  o.act[0] = '\0';
+  char line[40];
+  std::snprintf(line, sizeof(line), "\nObject[%d] Deleted", index);
+  e.AppendListLog(line);
+  e.selectedObject = kNone;
+}
+
+void DrawObjectInfo(Engine& e, const Area& a) {
+  DrawBackground(e, a);
+  Board* board = CurrentBoard(e);
+  int32_t index = e.selectedObject;
+  if (!board || index < 0 || index >= kMaxObjects) {
+    e.Label(Row(a, 0), "No Object Selected", 0);
+    return;
+  }
+  Object& o = board->objects[index];
+  const ObjectTemplate* slot = SlotOf(e, o);
+  // Copied: the buttons below may free the slot.
+  char name[sizeof(ObjectTemplate::name)];
+  CopyField(name, slot ? slot->name : "");
+
+  char text[sizeof(TextItem::text) + 100];
+  std::snprintf(text, sizeof(text), "Name: %s", name);
+  e.Label(Row(a, 0), text, 0);
+  std::snprintf(text, sizeof(text), "Description: %s", slot ? slot->desc : "");
+  e.Label(Row(a, 1), text, 0);
+  std::snprintf(text, sizeof(text), "X Pos: %d  Y Pos: %d  Z Pos: %d", Whole(o.x), Whole(o.y),
+                Whole(o.z));
+  e.Label(Row(a, 2), text, 0);
+  std::snprintf(text, sizeof(text), "Actions: %s", o.act);
+  e.Label(Row(a, 3), text, 0);
+
+  float middle = (a.left + a.right) / 2.0f;
+  if (e.Button(RectF{a.left, a.bottom - 2 * kRowHeight, middle, a.bottom - kRowHeight},
+               "Restore Action"))
+    RestoreAction(e, index, name);
+  if (e.Button(RectF{a.left, a.bottom - kRowHeight, middle, a.bottom}, "Copy")) {
+    // An unused template slot has an empty name: an empty name copies nothing.
+    int32_t t = name[0] != '\0' ? FindTemplate(e.world, name) : -1;
+    if (t >= 0) e.selectedTemplate = t;
+  }
+  bool deleteClicked = e.Button(RectF{middle, a.bottom - kRowHeight, a.right, a.bottom}, "Delete");
+  if (deleteClicked || KeyDown(e, kVkDelete)) DeleteSelected(e, index, o);
+}
+
+// [SECTION] the board set and board
+
+void DrawLevelInfo(Engine& e, const Area& a) {
+  DrawBackground(e, a);
+  const Boardset* set = e.inBoardset >= 0 && e.inBoardset < kMaxBoardsets
+                            ? &e.world.boardsets[e.inBoardset] : nullptr;
+  const Board* board = CurrentBoard(e);
+  char text[sizeof(TextItem::text) + 100];
+  std::snprintf(text, sizeof(text), "BoardSet name: %s  at Boardset[%d]", set ? set->name : "",
+                e.inBoardset);
+  e.Label(Row(a, 0), text, 0);
+  std::snprintf(text, sizeof(text), "BoardSet desc: %s", set ? set->desc : "");
+  e.Label(Row(a, 1), text, 0);
+  std::snprintf(text, sizeof(text), "Board name: %s  at Board[%d]", board ? board->name : "",
+                e.inBoard);
+  e.Label(Row(a, 2), text, 0);
+  std::snprintf(text, sizeof(text), "Board desc: %s", board ? board->desc : "");
+  e.Label(Row(a, 3), text, 0);
+}
+
+// [SECTION] the list log window
+
+void PlaceLiveLog(Engine& e, const Area& a) {
+  DrawBackground(e, a);
+  e.listLogWindow = RectF{a.left + 2.0f, a.top + 2.0f, a.right - 2.0f, a.bottom - 2.0f};
+}
+
+// [SECTION] the high-score table
+
+void DrawHighScoreList(Engine& e, const Area& a) {
+  DrawBackground(e, a);
+  if (e.inBoardset < 0 || e.inBoardset >= kMaxBoardsets) return;
+  const Boardset& set = e.world.boardsets[e.inBoardset];
+  int32_t k = 0;
+  for (const HighScoreEntry& entry : set.highscores) {
+    if (entry.score == 0) continue;
+    float top = a.top + kScoreRowHeight * static_cast<float>(k);
+    e.Label(RectF{a.left, top, a.right, top + kScoreTextHeight}, entry.name, 1);
+    char score[16];
+    std::snprintf(score, sizeof(score), "%d", entry.score);
+    e.Label(RectF{a.right - kScoreColumn, top, a.right, top + kScoreTextHeight}, score, 1);
+    ++k;
+  }
+}
+
+// [SECTION] the theme preview
+
+void DrawThemeEdit(Engine& e, const Area& a) {
+  DrawBackground(e, a);
+  e.Label(RectF{a.left, a.top, a.left + 100.0f, a.top + 13.0f}, "Game Mode", 1);
+  e.inPan = e.SliderH(RectF{a.left + 100.0f, a.top, a.right - 8.0f, a.top + 18.0f}, e.inPan,
+                      kLastPanel);
+  if (e.currentTheme < 0 || e.currentTheme >= kMaxThemes) return;
+  if (e.inPan < 0 || e.inPan > kLastPanel) return;
+  e.ProcessPannel(a.left + 8.0f, a.top + 18.0f, a.right - 8.0f, a.bottom - 8.0f, kPreviewMode,
+                  e.themes[e.currentTheme].pannels[e.inPan]);
+}
+
+struct SpecialPanel {
+  const char* key;
+  void (*draw)(Engine& e, const Area& a);
+};
+
+// In the order the keys are searched.
+const SpecialPanel kSpecialPanels[] = {
+    {"Objectlist;", DrawObjectList},     {"Objectinfo;", DrawObjectInfo},
+    {"Levelinfo;", DrawLevelInfo},       {"Livelog;", PlaceLiveLog},
+    {"Highscorelist;", DrawHighScoreList}, {"Themeedit;", DrawThemeEdit},
+};
+}  // namespace
+
+int32_t DrawSpecialPannel(float left, float top, float right, float bottom, const char* name) {
+  if (!name) return 0;
+  for (const SpecialPanel& panel : kSpecialPanels) {
+    if (!std::strstr(name, panel.key)) continue;
+    panel.draw(TheEngine(), Area{left, top, right, bottom});
+    return 1;
+  }
+  return 0;
+}
