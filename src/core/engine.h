@@ -72,6 +72,7 @@ struct Engine {
   int32_t selectedTemplate;   // template the editor places, kNone for none
   int32_t blockCount, ballCount;  // counted by the object pass
   Vec3f worldMouse;           // m.x, m.y, m.z
+  int32_t previewSlot;        // the EObj slot the editor's preview took in the last frame
 
   // GUI.
   Theme themes[kMaxThemes];

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "core/engine.h"
+#include "game/editor.h"
+#include "game/editor_messages.h"
 #include "game/play_frame.h"
 
 namespace {
@@ -69,6 +71,16 @@ void GameFrame() {
       e.StepCamera();
       PanelPass(e);
       RunPlayFrame(e);
+      break;
+    case 2:  // editor
+      e.mType = 1;
+      e.BeginGuiFrame();
+      MoveMouseOntoFloor(e);
+      e.StepCamera();
+      PanelPass(e);
+      RunEditorMessages(e);
+      e.MessageQueue[0] = '\0';
+      RunEditorPass(e);
       break;
     case 3:  // panels with the camera
       e.mType = 1;

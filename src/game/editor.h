@@ -1,0 +1,20 @@
+// The board editor's frame: the pointer's world point laid onto the floor, a preview of
+// the template being placed that follows it snapped to the grid, placing with a click
+// (or painting with Shift and the left button held), the floor quad, picking pieces by
+// their boxes or with a rubber band, the warnings about an unplayable board every
+// hundredth frame, and the queueing of every shown slot. The world quads and the
+// projection onto the screen that it uses are Engine members (AddWorldQuad,
+// ProjectToScreen) and live here too.
+#pragma once
+#include <cstdint>
+
+#include "core/engine.h"
+
+constexpr float kFloorHeight = 0.5f;  // the plane pieces are placed on
+
+// Moves worldMouse along the line from the eye through it onto the plane y = 0.5. A line
+// that runs level with the eye never meets the plane: worldMouse then stays as it is.
+void MoveMouseOntoFloor(Engine& e);
+
+// The editor pass of an editor frame, run after the editor messages.
+void RunEditorPass(Engine& e);
