@@ -110,7 +110,7 @@ void DrawObjectInfo(Engine& e, const Area& a) {
   char name[sizeof(ObjectTemplate::name)];
   CopyField(name, slot ? slot->name : "");
 
-  char text[sizeof(TextItem::text) + 100];
+  char text[256];  // the longest row; cut to the text item when queued
   std::snprintf(text, sizeof(text), "Name: %s", name);
   e.Label(Row(a, 0), text, 0);
   std::snprintf(text, sizeof(text), "Description: %s", slot ? slot->desc : "");
@@ -141,7 +141,7 @@ void DrawLevelInfo(Engine& e, const Area& a) {
   const Boardset* set = e.inBoardset >= 0 && e.inBoardset < kMaxBoardsets
                             ? &e.world.boardsets[e.inBoardset] : nullptr;
   const Board* board = CurrentBoard(e);
-  char text[sizeof(TextItem::text) + 100];
+  char text[256];  // the longest row; cut to the text item when queued
   std::snprintf(text, sizeof(text), "BoardSet name: %s  at Boardset[%d]", set ? set->name : "",
                 e.inBoardset);
   e.Label(Row(a, 0), text, 0);
