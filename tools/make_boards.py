@@ -89,94 +89,92 @@ def write_set(folder, filename, name, desc, boards):
 
 
 def tutorial():
+    # A board ends a minute after it starts: the remaining blocks explode and cost points.
+    # Every board here can be cleared well within that minute.
     a = Board("First Steps", "Move the mouse to steer the paddle and break every block")
-    for r in (32, 34, 36):
-        a.row("2", r, 14, 34, 2)
+    a.row("2", 12, 18, 29)
     b = Board("Hard Walls", "Grey walls take two hits and then stay; blocks still go at once")
-    b.row("7", 28, 10, 39)
-    for r in (34, 36, 38):
-        b.row("2", r, 12, 37, 1 if r == 36 else 2)
-    b.row("9", 40, 16, 33, 3)
+    b.row("7", 22, 1, 16)
+    b.row("7", 22, 33, 48)
+    b.row("2", 16, 14, 34, 4)
+    b.row("9", 19, 20, 28, 8)
     c = Board("Bonuses", "Catch what falls: points, extra balls, lives. Avoid the skull")
-    for r in range(30, 40, 2):
-        c.row("2", r, 8, 41, 1)
-    for i, col in enumerate(range(10, 40, 6)):
-        c.coloured(i, col, 41)
+    c.row("2", 14, 12, 36, 3)
+    for i, col in enumerate(range(15, 35, 6)):
+        c.coloured(i, col, 18)
     return [a, b, c]
 
 
 def classic():
     boards = []
-    b = Board("Opening", "A gentle wall of blocks to warm up")
-    b.rect("2", 10, 30, 39, 33)
+    b = Board("Opening", "A gentle row of blocks to warm up")
+    b.row("2", 16, 10, 38, 4)
     boards.append(b)
     b = Board("Checkers", "Every other block, every other row")
-    for r in range(26, 42):
-        for c in range(6, 44):
-            if (r + c) % 2 == 0:
-                b.put("2", c, r)
+    for r in (14, 18):
+        b.row("2", r, 10 + (r % 4), 38, 4)
     boards.append(b)
     b = Board("Rainbow", "Five colours, one ball")
-    for i, r in enumerate(range(30, 40, 2)):
-        for c in range(8, 42, 2):
+    for i, r in enumerate(range(12, 22, 2)):
+        for c in range(12 + 2 * i, 40 - 2 * i, 6):
             b.coloured(i, c, r)
     boards.append(b)
     b = Board("The Gate", "Hard walls guard the way in")
-    b.row("7", 26, 1, 20)
-    b.row("7", 26, 29, 48)
-    b.rect("2", 14, 32, 35, 37)
+    b.row("7", 12, 1, 18)
+    b.row("7", 12, 31, 48)
+    b.row("2", 18, 12, 36, 3)
     boards.append(b)
     b = Board("Pyramid", "Built from the top down")
-    for k, r in enumerate(range(40, 24, -2)):
-        b.row("2", r, 10 + k * 2, 39 - k * 2)
-    b.put("9", 24, 42)
+    for k, r in enumerate(range(20, 12, -2)):
+        b.row("2", r, 14 + k * 3, 34 - k * 3, 3)
+    b.put("9", 24, 22)
     boards.append(b)
     b = Board("Fortress", "Break through the walls to reach the keep")
-    b.rect("7", 14, 28, 35, 28)
-    b.rect("7", 14, 28, 14, 42)
-    b.rect("7", 35, 28, 35, 42)
-    b.rect("2", 17, 31, 32, 39)
-    b.row("9", 41, 18, 31, 2)
+    b.row("7", 12, 14, 34)
+    b.rect("7", 14, 12, 14, 22)
+    b.rect("7", 34, 12, 34, 22)
+    b.row("2", 16, 17, 31, 2)
+    b.row("9", 20, 18, 30, 4)
     boards.append(b)
-    b = Board("Columns", "Tall stacks with gaps between them")
-    for c in range(6, 44, 5):
-        b.rect("2", c, 24, c + 1, 44)
+    b = Board("Columns", "Stacks of blocks with gaps between them")
+    for c in range(8, 42, 8):
+        b.rect("2", c, 14, c, 20)
     boards.append(b)
     b = Board("Diamonds", "Cut the gems out of their settings")
-    for cx, cz in ((14, 34), (24, 38), (34, 34)):
-        for dz in range(-4, 5):
-            w = 4 - abs(dz)
-            b.row("2", cz + dz, cx - w, cx + w)
+    for cx, cz in ((14, 16), (34, 16), (24, 21)):
+        for dz in range(-2, 3):
+            w = 2 - abs(dz)
+            b.row("2", cz + dz, cx - w, cx + w, 2)
         b.put("9", cx, cz)
     boards.append(b)
     b = Board("Zigzag", "Walls that fold the path back and forth")
-    b.row("7", 24, 1, 34)
-    b.row("7", 32, 15, 48)
-    b.rect("2", 4, 36, 45, 40)
-    b.rect("2", 20, 27, 30, 29)
+    b.row("7", 10, 1, 30)
+    b.row("7", 16, 19, 48)
+    b.row("2", 20, 6, 42, 4)
+    b.row("2", 13, 34, 46, 3)
     boards.append(b)
     b = Board("Hard Rain", "Hard blocks everywhere")
-    for r in range(28, 44, 3):
-        b.row("9", r, 6, 43, 3)
-        b.row("2", r + 1, 7, 42, 2)
+    for r in (13, 17, 21):
+        b.row("9", r, 8, 40, 8)
+        b.row("2", r + 1, 12, 36, 8)
     boards.append(b)
     b = Board("Labyrinth", "Find the way between the reinforced walls")
-    for i, r in enumerate(range(22, 46, 6)):
-        if i % 2 == 0:
-            b.row("7", r, 1, 38)
-        else:
-            b.row("7", r, 11, 48)
-        b.row("2", r + 2, 6, 43, 2)
+    b.row("7", 10, 1, 36)
+    b.row("7", 16, 13, 48)
+    b.row("7", 22, 1, 36)
+    b.row("2", 13, 6, 42, 6)
+    b.row("2", 19, 8, 44, 6)
+    b.row("2", 25, 6, 42, 6)
     boards.append(b)
     b = Board("Grand Finale", "Everything at once. Good luck")
-    b.row("7", 24, 4, 45, 2)
-    for i, r in enumerate(range(28, 44, 2)):
-        for c in range(6, 44, 2):
-            if (c // 2 + i) % 4 == 0:
+    b.row("7", 11, 4, 45, 3)
+    for i, r in enumerate(range(15, 25, 3)):
+        for c in range(8 + i, 42, 5):
+            if (c + i) % 2 == 0:
                 b.coloured(i, c, r)
             else:
                 b.put("2", c, r)
-    b.row("9", 45, 10, 39, 4)
+    b.row("9", 27, 12, 36, 8)
     b.put("b", 3, 46)
     b.put("b", 46, 46)
     boards.append(b)

@@ -38,6 +38,7 @@ void InstallStopSignals() {
 // The runner's work around each game frame: scripted input goes in before it, and the
 // frame limit is checked after it.
 void RunOneGameFrame(Engine& e) {
+  if (s_run.hook) s_run.hook(s_run.gameFrames, s_run.hookUser);
   int32_t x, y;
   if (ApplyInputEvents(s_run.gameFrames, &x, &y) && e.mouse) e.mouse->SetPosition(x, y);
   s_run.screenshotPath = nullptr;
@@ -89,11 +90,16 @@ int32_t WndProc(void*, const PlatformMessage& message) {
   }
 }
 
-int32_t RunPellix(const RunnerOptions& options) {
+int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) {
   g_platform = options.headless ? HeadlessBackend() : SdlBackend();
-  if (options.inputPath[0]) InstallScriptedInput(g_platform);
+  // Without an input file no events from an earlier in-process run may replay.
+  if (!options.inputPath[0]) {
+    char none[8];
+    ParseInputScript("", 0, none, sizeof(none));
+  }
+  if (options.inputPath[0] || hook) InstallScriptedInput(g_platform);
   if (options.fps > 0) InstallVirtualClock(g_platform, options.fps);
-  s_run = RunState{0, options.frames, &options, nullptr};
+  s_run = RunState{0, options.frames, &options, nullptr, hook, user};
 
   InstallStopSignals();
   ResetEngine();

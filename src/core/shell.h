@@ -6,9 +6,13 @@
 #include "core/runner_options.h"
 #include "platform/backend.h"
 
+// Called before every game frame of an in-process run, with the number of game frames run
+// so far (tests that steer the game as it goes, with scripted input).
+using GameFrameHook = void (*)(int64_t frame, void* user);
+
 // Runs the whole program on the chosen backend; the result is the program's exit status
-// (-1 when the device cannot be started, else 0).
-int32_t RunPellix(const RunnerOptions& options);
+// (-1 when the device cannot be started, else 0). A hook implies scripted input.
+int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook = nullptr, void* user = nullptr);
 // Handles one window message; returns the message's result.
 int32_t WndProc(void* window, const PlatformMessage& message);
 
@@ -18,5 +22,7 @@ struct RunState {
   int64_t frameLimit;            // --frames, -1 none
   const RunnerOptions* options;
   const char* screenshotPath;    // the PNG the frame being run should be saved to, or null
+  GameFrameHook hook;
+  void* hookUser;
 };
 RunState& TheRunState();

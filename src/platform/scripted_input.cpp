@@ -184,3 +184,18 @@ int32_t ApplyInputEvents(int64_t frame, int32_t* mouseX, int32_t* mouseY) {
 }
 
 int32_t ScriptedEventCount() { return static_cast<int32_t>(s_events.size()); }
+
+void AddScriptedMotion(int32_t dx, int32_t dy) {
+  s_mouse.dx += dx;
+  s_mouse.dy += dy;
+}
+
+void SetScriptedButton(int32_t button, int32_t down) {
+  if (button >= 0 && button < 4) s_mouse.buttons[button] = down ? 0x80 : 0;
+}
+
+void SetScriptedKey(int32_t key, int32_t down) {
+  if (key < 0 || key > 255) return;
+  s_keys[key] = down ? 0x80 : 0;
+  if (down) PushPostedMessage(PlatformMessage{kMsgKeyDown, key, 0});
+}

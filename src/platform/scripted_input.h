@@ -17,3 +17,7 @@ void InstallScriptedInput(PlatformBackend* backend);
 // the pointer.
 int32_t ApplyInputEvents(int64_t frame, int32_t* mouseX, int32_t* mouseY);
 int32_t ScriptedEventCount();
+// Changes the scripted devices directly, as an event of the coming frame would.
+void AddScriptedMotion(int32_t dx, int32_t dy);
+void SetScriptedButton(int32_t button, int32_t down);
+void SetScriptedKey(int32_t key, int32_t down);
