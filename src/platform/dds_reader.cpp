@@ -1,7 +1,8 @@
 // The DDS reader: the classic 128-byte container (magic, 124-byte header with its pixel
 // format) holding DXT1/DXT3/DXT5 blocks or uncompressed 24/32-bit RGB(A) pixels
-// described by channel masks. Only the top mip level is read. The extended DX10 header
-// and every other format are refused, as is any header whose sizes do not fit the data:
+// described by channel masks, and the extended DX10 header with the same block formats
+// or 8-bit RGBA/BGRA pixels. Only the top mip level is read. Every other format is
+// refused, as is any header whose sizes do not fit the data:
 // the file is untrusted, so nothing is read before its bytes are known to be there.
 #include <squish.h>
 
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr size_t kDdsHeaderBytes = 128;  // magic + header
+constexpr size_t kDx10HeaderBytes = 20;  // the extended header that may follow it
 constexpr uint32_t kDdsHeaderSize = 124;
 constexpr uint32_t kPixelFormatSize = 32;
 constexpr uint32_t kPfAlphaPixels = 0x1;
@@ -57,7 +59,48 @@ struct DdsLayout {
   uint32_t bytesPerPixel;
   Channel r, g, b, a;
   size_t dataBytes;  // of the top level
+  size_t dataOffset; // where the pixels start
 };
+
+void SetBlockSize(DdsLayout* layout) {
+  const size_t blockBytes = layout->squishFlags == squish::kDxt1 ? 8 : 16;
+  layout->dataBytes = (size_t)((layout->width + 3) / 4) * (size_t)((layout->height + 3) / 4) * blockBytes;
+}
+
+// The DXGI formats of the extended header that we read.
+bool ReadDx10Format(uint32_t dxgiFormat, DdsLayout* layout) {
+  switch (dxgiFormat) {
+    case 71: case 72: layout->squishFlags = squish::kDxt1; break;  // BC1
+    case 74: case 75: layout->squishFlags = squish::kDxt3; break;  // BC2
+    case 77: case 78: layout->squishFlags = squish::kDxt5; break;  // BC3
+    case 28: case 29:  // R8G8B8A8
+      layout->r = MakeChannel(0x000000FF);
+      layout->g = MakeChannel(0x0000FF00);
+      layout->b = MakeChannel(0x00FF0000);
+      layout->a = MakeChannel(0xFF000000);
+      break;
+    case 87: case 91:  // B8G8R8A8
+      layout->r = MakeChannel(0x00FF0000);
+      layout->g = MakeChannel(0x0000FF00);
+      layout->b = MakeChannel(0x000000FF);
+      layout->a = MakeChannel(0xFF000000);
+      break;
+    case 88: case 93:  // B8G8R8X8
+      layout->r = MakeChannel(0x00FF0000);
+      layout->g = MakeChannel(0x0000FF00);
+      layout->b = MakeChannel(0x000000FF);
+      break;
+    default:
+      return false;
+  }
+  if (layout->squishFlags != 0) {
+    SetBlockSize(layout);
+  } else {
+    layout->bytesPerPixel = 4;
+    layout->dataBytes = (size_t)layout->width * 4 * (size_t)layout->height;
+  }
+  return true;
+}
 
 bool ReadRgbFormat(const uint8_t* format, DdsLayout* layout) {
   const uint32_t flags = Read32(format + 4);
@@ -86,6 +129,7 @@ bool ReadHeader(const uint8_t* data, size_t size, DdsLayout* layout) {
   *layout = DdsLayout{};
   layout->width = (int32_t)width;
   layout->height = (int32_t)height;
+  layout->dataOffset = kDdsHeaderBytes;
   const uint8_t* format = data + 76;
   if (Read32(format) != kPixelFormatSize) return false;
   const uint32_t formatFlags = Read32(format + 4);
@@ -97,17 +141,21 @@ bool ReadHeader(const uint8_t* data, size_t size, DdsLayout* layout) {
       layout->squishFlags = squish::kDxt3;
     } else if (fourCc == FourCc('D', 'X', 'T', '5')) {
       layout->squishFlags = squish::kDxt5;
+    } else if (fourCc == FourCc('D', 'X', '1', '0')) {
+      if (size < kDdsHeaderBytes + kDx10HeaderBytes) return false;
+      layout->dataOffset = kDdsHeaderBytes + kDx10HeaderBytes;
+      if (!ReadDx10Format(Read32(data + kDdsHeaderBytes), layout)) return false;
+      return size - layout->dataOffset >= layout->dataBytes;
     } else {
-      return false;  // DX10, premultiplied DXT2/DXT4, floating point and the rest
+      return false;  // premultiplied DXT2/DXT4, floating point and the rest
     }
-    const size_t blockBytes = layout->squishFlags == squish::kDxt1 ? 8 : 16;
-    layout->dataBytes = (size_t)((width + 3) / 4) * (size_t)((height + 3) / 4) * blockBytes;
+    SetBlockSize(layout);
   } else if (formatFlags & kPfRgb) {
     if (!ReadRgbFormat(format, layout)) return false;
   } else {
     return false;  // luminance, alpha-only, YUV
   }
-  return size - kDdsHeaderBytes >= layout->dataBytes;
+  return size - layout->dataOffset >= layout->dataBytes;
 }
 
 void DecodeRgb(const uint8_t* pixels, const DdsLayout& layout, uint8_t* rgba) {
@@ -135,7 +183,7 @@ int32_t DecodeDds(const uint8_t* data, size_t size, DecodedImage* out) {
   if (!ReadHeader(data, size, &layout)) return 0;
   uint8_t* rgba = (uint8_t*)malloc((size_t)layout.width * layout.height * 4);
   if (rgba == nullptr) return 0;
-  const uint8_t* pixels = data + kDdsHeaderBytes;
+  const uint8_t* pixels = data + layout.dataOffset;
   if (layout.squishFlags != 0) {
     squish::DecompressImage(rgba, layout.width, layout.height, pixels, layout.squishFlags);
   } else {

@@ -277,9 +277,9 @@ TEST_F(AssetLoadingTest, RealSampleFilesLoadAndBrokenOnesLoadNothing) {
   struct Sample {
     const char* from;
     const char* to;
-    int decodes;  // 0 for the deliberately broken files and a kind of DDS we do not read
+    int decodes;  // 0 for the deliberately broken files
   } samples[] = {
-      {"images/argb-32bpp_MipMaps-1.dds", "Images/argb.dds", 0},  // a DX10 header: not read
+      {"images/argb-32bpp_MipMaps-1.dds", "Images/argb.dds", 1},  // the extended DX10 header
       {"images/dxt1-rgb-4bbp-noalpha_MipMaps-1.dds", "Images/dxt1.dds", 1},
       {"images/dxt3-argb-8bbp-explicitalpha_MipMaps-1.dds", "Images/dxt3.dds", 1},
       {"images/dxt5-argb-8bbp-interpolatedalpha_MipMaps-1.dds", "Images/dxt5.dds", 1},

@@ -65,13 +65,13 @@ class ImageDecodeFiles : public testing::Test {
   std::vector<std::string> files_;
 };
 
-// Every DDS with a reference PNG (the DX10 one aside, below) decodes to exactly its
-// pixels: the reference decoder expands and interpolates DXT colours and alphas with the
+// Every DDS with a reference PNG decodes to exactly its pixels: the reference decoder expands and interpolates DXT colours and alphas with the
 // same integer rounding as ours, so even the compressed ones match to the bit.
 TEST(ImageDecode, DdsMatchesItsReferencePng) {
   SKIP_WITHOUT_IMAGES();
   const char* names[] = {
       "uncompressed_rgb",
+      "argb-32bpp_MipMaps-1",  // the extended DX10 header
       "dxt1-rgb-4bbp-noalpha_MipMaps-1",
       "dxt3-argb-8bbp-explicitalpha_MipMaps-1",
       "dxt5-argb-8bbp-interpolatedalpha_MipMaps-1",
@@ -140,12 +140,10 @@ TEST(ImageDecode, EncodingsOfOnePictureAgree) {
   FreeDecodedImage(&jpg);
 }
 
-// D3DX9 reads only the classic DDS header; a file with the extended DX10 header cannot
-// be loaded, even though its pixels would be plain RGBA.
 TEST(ImageDecode, BrokenAndUnsupportedFilesGiveNothing) {
   SKIP_WITHOUT_IMAGES();
   const char* files[] = {"broken.png", "bmp_b_badbitcount.bmp", "bmp_b_shortfile.bmp",
-                         "argb-32bpp_MipMaps-1.dds", "no_such_file.png", ""};
+                         "no_such_file.png", ""};
   for (const char* file : files) {
     SCOPED_TRACE(file);
     DecodedImage image;
