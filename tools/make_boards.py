@@ -35,7 +35,7 @@ class Board:
         assert len(name) <= 19 and len(desc) <= 79, name
         self.name, self.desc = name, desc
         self.cells = [["0"] * SIZE for _ in range(SIZE)]  # [row][column]
-        self.objects = []  # (name, act, x, z)
+        self.objects = [("Floor", "none;", 0, 0)]  # (name, act, x, z); the floor under it all
         self.frame()
 
     def frame(self):
