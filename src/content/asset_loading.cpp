@@ -66,6 +66,10 @@ void LoadTexture(Engine& e, const char* path, const AssetName& cut) {
     if (gfx) texture = gfx->CreateTexture(&image);
     FreeDecodedImage(&image);
   }
+  // The loading screen may redraw with this file as its status line; forceDraw stays as
+  // the shell set it.
+  CopyField(e.queues.texts[0].text, path);
+  if (e.DrawLoadingScreen() == 1) e.RenderFrame();
 }
 
 void LoadMeshFile(Engine& e, const char* path, const AssetName& cut) {

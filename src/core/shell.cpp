@@ -9,11 +9,12 @@
 #include "core/engine.h"
 #include "core/state_dump.h"
 #include "game/game_frame.h"
-#include "gui/message_boxes.h"
 #include "platform/counter.h"
+#include "platform/frame_pacing.h"
 #include "platform/headless_backend.h"
 #include "platform/scripted_input.h"
 #include "platform/sdl_backend.h"
+#include "render/loading_screen.h"
 
 namespace {
 constexpr const char* kTitle = "Tobrask - Pellix";
@@ -50,6 +51,12 @@ void RunOneGameFrame(Engine& e) {
   GameFrame();
   ++s_run.gameFrames;
   if (s_run.frameLimit >= 0 && s_run.gameFrames == s_run.frameLimit) g_platform->PostQuit(0);
+}
+
+// The shell's loading screens are drawn whatever the frame timer says.
+void ShowForcedLoadingScreen(Engine& e, const char* status) {
+  e.forceDraw = 1;
+  ShowLoadingScreen(e, status);
 }
 
 void MessageLoop(Engine& e) {
@@ -99,6 +106,8 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   }
   if (options.inputPath[0] || hook) InstallScriptedInput(g_platform);
   if (options.fps > 0) InstallVirtualClock(g_platform, options.fps);
+  // Real play is paced to 60 frames a second; the virtual clock's runs are not.
+  SetFramePacing(!options.headless && options.fps <= 0);
   s_run = RunState{0, options.frames, &options, nullptr, hook, user};
 
   InstallStopSignals();
@@ -129,19 +138,6 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   e.Log(e.window ? " Done" : " Error creating window");
   g_platform->ShowWindow(e.window);
 
-  // The message slots, the Mouse, the frame timer and the camera's heading are set up
-  // here until device start-up takes them over.
-  LayOutMessageSlots(e);
-  e.mouse = &e.mouseRecord;
-  e.mouse->SetPosition(0, 0);
-  e.mouse->SetSpeed(0.75f);
-  e.mouse->Create(e.window, e.deviceWidth, e.deviceHeight);
-  e.mouse->SetPosition(e.deviceWidth / 2, e.deviceHeight / 2);
-  g_platform->SetCursorPos(e.deviceWidth / 2, e.deviceHeight / 2);
-  e.timer.Start();
-  e.camera.y = 1.0f;
-  e.camera.a = 3.14159265358979f / 2.0f;
-
   // 7. Presets for the game and the renderer.
   e.selectedTemplate = kNone;
   e.mType = 1;
@@ -152,14 +148,24 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   }
   e.fpsAverage = 0.0f;
 
-  // 9 - 12. The asset folders.
+  // 8. The device; without it the program ends here, high scores untouched.
+  if (e.StartDevice(e.window) < 0) {
+    g_platform->UnregisterWindowClass(kTitle);
+    return -1;
+  }
+
+  // 9 - 12. The asset folders. From the objects on every loading screen is drawn; during
+  // the images only those the frame timer allows.
   e.Log("Loading Textures");
   LoadAssetFolder("Images\\");
   e.Log("Done Loading Textures\nLoading Objects");
+  ShowForcedLoadingScreen(e, "Loading Objects...");
   LoadAssetFolder("Objects\\");
   e.Log("Done Loading Objects\nLoading Boards");
+  ShowForcedLoadingScreen(e, "Loading Boards...");
   LoadAssetFolder("Boards\\");
   e.Log("Done Loading Boards\nStarting Game...");
+  ShowForcedLoadingScreen(e, "Starting Game...");
 
   // 13. High scores.
   e.Log("Loading Highscore file");
@@ -178,8 +184,9 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   if (options.statePath[0] && !WriteStateJson(options.statePath))
     std::fprintf(stderr, "pellix: cannot write state file '%s'\n", options.statePath);
 
-  // 17. The high scores are kept for the next run.
+  // 17. The high scores are kept for the next run; then every device resource goes back.
   WriteHighScores("Highscore.txt");
+  e.ShutDown();
 
   g_platform->UnregisterWindowClass(kTitle);
   return 0;

@@ -485,6 +485,9 @@ int32_t CreateTargets(int32_t width, int32_t height, int32_t samples) {
 // Multisampled frames are resolved into the back buffer before they are read or shown.
 void Resolve() {
   if (g_gl.samples == 0) return;
+  // A text's clipping rectangle may still be set; the blit must copy the whole frame.
+  glDisable(GL_SCISSOR_TEST);
+  g_gl.stateDirty = 1;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, g_gl.sceneFbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g_gl.backFbo);
   glBlitFramebuffer(0, 0, g_gl.width, g_gl.height, 0, 0, g_gl.width, g_gl.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/gfx_null.h"
 #include "platform/message_queue.h"
 
 namespace {
@@ -66,7 +67,7 @@ PlatformBackend* HeadlessBackend() {
   s_backend.MouseAcquire = MouseAcquire;
   s_backend.MouseRead = MouseRead;
   s_backend.MouseRelease = MouseRelease;
-  s_backend.gfx = nullptr;
+  s_backend.gfx = NullGfxDevice();
   return &s_backend;
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "platform/frame_pacing.h"
+#include "platform/gfx_gl.h"
 #include "platform/message_queue.h"
 #include "platform/sdl_keys.h"
 
@@ -26,12 +28,10 @@ void UnregisterWindowClass(const char*) {
 
 void* CreateWindow(const char* title, int32_t x, int32_t y, int32_t width, int32_t height,
                    int32_t windowed) {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // The device multisamples its own back buffer; the window is asked for no samples.
+  GlSetWindowAttributes(0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+  // Full screen keeps the desktop's mode; the device scales its back buffer to it.
   if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   s_window = SDL_CreateWindow(title, x, y, width, height, flags);
   return s_window;
@@ -175,6 +175,6 @@ PlatformBackend* SdlBackend() {
   s_backend.MouseAcquire = MouseAcquire;
   s_backend.MouseRead = MouseRead;
   s_backend.MouseRelease = MouseRelease;
-  s_backend.gfx = nullptr;
+  s_backend.gfx = PacedGlGfxDevice();
   return &s_backend;
 }

@@ -1,13 +1,135 @@
-// One rendered frame: the render queues that the pass filled are drawn and emptied, the
-// frame-rate figures and the frame counter move on, and the keyboard is polled.
+// One rendered frame: the render queues that the pass filled are sent to the device and
+// drawn (world meshes with the view of the previous frame, world strips, GUI quads, the
+// cursor, the frame-rate figures and the texts), the text, quad and mesh queues are
+// emptied, the frame is presented and the keyboard is polled.
 //
-// For now the frame does everything that needs no device; the drawing of the world
-// meshes, world quads, GUI quads, cursor and texts goes in at the places marked below.
+// A failed lock ends the frame before anything is drawn and leaves every queue as it was,
+// so the next pass appends behind it and both are drawn together.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "core/engine.h"
+#include "render/frame_parts.h"
+#include "render/matrices.h"
+#include "render/screenshot.h"
 
 namespace {
+constexpr uint32_t kInfoPanelClear = 0xFF000037;
+constexpr uint32_t kGameClear = 0xFF000000;
+constexpr int32_t kVkF3 = 114;
+
+int32_t Bounded(int32_t count, int32_t capacity) { return std::clamp(count, 0, capacity); }
+
+// Copies a queue into its vertex buffer by one lock; false when the buffer is missing or
+// will not lock.
+bool Upload(const GfxDevice* gfx, GfxVertexBuffer* buffer, const void* data, uint32_t bytes) {
+  if (!buffer) return false;
+  void* target = gfx->Lock(buffer, bytes);
+  if (!target) return false;
+  if (bytes > 0) std::memcpy(target, data, bytes);
+  gfx->Unlock(buffer);
+  return true;
+}
+
+bool UploadQueues(Engine& e, const GfxDevice* gfx) {
+  const RenderQueues& q = e.queues;
+  uint32_t quadBytes = static_cast<uint32_t>(Bounded(q.quadCount, kMaxQuadVertices)) * sizeof(ScreenVertex);
+  if (!Upload(gfx, e.frontobject, q.quads, quadBytes)) return false;
+  if (e.gamemode > 0) {
+    uint32_t worldBytes = static_cast<uint32_t>(Bounded(q.worldCount, kMaxWorldVertices)) * sizeof(WorldVertex);
+    if (!Upload(gfx, e.vertexobject, q.world, worldBytes)) return false;
+  }
+  return true;
+}
+
+GfxTexture* TextureAt(const Engine& e, int32_t index) {
+  return index >= 0 && index < kMaxTextures ? e.world.textures[index] : nullptr;
+}
+
+// The mesh instances in order, each subset with its material and, when the instance's
+// texture is found, that texture. Instances of one kind come in runs, so the lookup of
+// the previous instance's name is reused; the texture table does not change in a frame.
+void DrawMeshes(Engine& e, const GfxDevice* gfx) {
+  char lastName[sizeof(MeshInstance::texname) + 1] = "";
+  int32_t lastTexture = -1;
+  bool looked = false;
+  const int32_t count = Bounded(e.queues.meshCount, kMaxMeshInstances);
+  for (int32_t i = 0; i < count; ++i) {
+    const MeshInstance& m = e.queues.meshes[i];
+    if (m.visible != 1) continue;
+    GfxMatrix world = MatrixMultiply(MatrixRotationYawPitchRoll(m.yaw, m.pitch, m.roll),
+                                     MatrixTranslation(m.x, m.y, m.z));
+    gfx->SetTransform(kTransformWorld, &world);
+    if (m.mesh < 0 || m.mesh >= kMaxMeshes) continue;
+    const MeshstoreEntry& entry = e.world.meshstore[m.mesh];
+    if (entry.materialCount == 0) continue;
+    char name[sizeof(lastName)];
+    CopyField(name, m.texname);
+    if (!looked || std::strcmp(name, lastName) != 0) {
+      lastTexture = FindTexture(e.world, name);
+      CopyField(lastName, name);
+      looked = true;
+    }
+    for (uint32_t s = 0; s < entry.materialCount; ++s) {
+      if (entry.materials) gfx->SetMaterial(&entry.materials[s]);
+      // Not found: the texture set before stays.
+      if (lastTexture >= 0) gfx->SetTexture(e.world.textures[lastTexture]);
+      if (gfx->DrawSubset(entry.mesh, s) != kGfxOk) {
+        char line[40];
+        std::snprintf(line, sizeof(line), "Failed to draw mesh %d", i);
+        e.Log(line);
+      }
+    }
+  }
+}
+
+// The world vertices as strips by their marks: a strip runs from the vertex after the
+// last free or last-of-strip mark up to the next last-of-strip mark, which names its
+// texture.
+void DrawWorldStrips(Engine& e, const GfxDevice* gfx) {
+  const int32_t count = Bounded(e.queues.worldCount, kMaxWorldVertices);
+  int32_t start = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const StripMark& mark = e.queues.marks[i];
+    if (mark.mark == StripFree) {
+      start = i + 1;
+    } else if (mark.mark == StripLast) {
+      int32_t texture = mark.texture;
+      if (texture >= 0 && texture < kMaxTextures) gfx->SetTexture(e.world.textures[texture]);
+      gfx->DrawStrip(e.vertexobject, start, i - start - 1);
+      start = i + 1;
+    }
+  }
+}
+
+// The game world; false when the view cannot be set (the frame then ends).
+bool DrawWorld(Engine& e, const GfxDevice* gfx) {
+  DrawMeshes(e, gfx);
+  e.queues.meshCount = 0;
+  GfxMatrix identity = MatrixIdentity();
+  gfx->SetTransform(kTransformWorld, &identity);
+  const Camera& c = e.camera;
+  GfxMatrix view = MatrixLookAtLH(c.x, c.y, c.z, c.x + std::cos(c.a), c.y + std::sin(c.b),
+                                  c.z + std::sin(c.a), 0.0f, 1.0f, 0.0f);
+  if (gfx->SetTransform(kTransformView, &view) != kGfxOk) {
+    e.Log("Failed to set View Transform.");
+    return false;
+  }
+  DrawWorldStrips(e, gfx);
+  return true;
+}
+
+void DrawQuads(Engine& e, const GfxDevice* gfx) {
+  const int32_t count = Bounded(e.queues.quadCount, kMaxQuadVertices);
+  for (int32_t first = 0; first + 4 <= count; first += 4) {
+    gfx->SetTexture(TextureAt(e, e.queues.quadTexture[first + 3]));
+    gfx->DrawStrip(e.frontobject, first, 2);
+  }
+  e.queues.quadCount = 0;
+}
+
 // The rate of this frame smoothed over the last few (current) and over about forty
 // (average); a rate below 1 counts as 1.
 void UpdateFrameRates(Engine& e) {
@@ -20,23 +142,44 @@ void UpdateFrameRates(Engine& e) {
 }  // namespace
 
 int32_t Engine::RenderFrame() {
-  // World: the mesh instances of this pass are drawn (with the view of the previous
-  // frame), then the view is set and the world quads are drawn.
-  if (gamemode > 0 && !infoPanelShown) queues.meshCount = 0;
+  if (infoPanelShown) QueueInfoPanel();
 
-  // GUI quads, then the cursor.
-  queues.quadCount = 0;
+  const GfxDevice* gfx = g_platform ? g_platform->gfx : nullptr;
+  if (!gfx || !UploadQueues(*this, gfx)) return kGfxFail;
+  if (!gfxDevice) {
+    Log(" No valid D3D Device");
+    return kGfxFail;
+  }
+  // While F3 is held over the open info panel the device is left alone.
+  if (!((keys[kVkF3] & 0x80) && infoPanelShown)) CheckDevice();
+
+  if (infoPanelShown) gfx->Clear(kClearTarget, kInfoPanelClear, 1.0f, 0);
+  else gfx->Clear(kClearTarget | kClearZBuffer, kGameClear, 1.0f, 0);
+  if (gfx->BeginScene() != kGfxOk) {
+    Log(" Error Beginning Scene");
+    return kGfxFail;
+  }
+
+  if (gamemode > 0 && !infoPanelShown && !DrawWorld(*this, gfx)) {
+    // The scene is closed so the next frame can open its own.
+    gfx->EndScene();
+    return 0;
+  }
+  DrawQuads(*this, gfx);
+  if (DrawCursor(*this, gfx) != 0) {
+    gfx->EndScene();
+    return kGfxFail;
+  }
 
   UpdateFrameRates(*this);
-
-  // Texts: the frame rates, the text items in queue order and the list log.
+  DrawTexts(*this, gfx);
 
   queues.textCount = 0;
+  gfx->EndScene();
   loopCount = 0;
   frameCounter += 1;
-  // The frame counts as presented here; the device's Present takes this over once the
-  // frame is drawn.
-  NoteFramePresented();
+  SaveScreenshotIfAsked(*this, gfx);
+  gfx->Present();
 
   PollKeyboard();
   return 0;

@@ -65,7 +65,9 @@ TEST(GuiScenario, AButtonSwapsPanelsAndATextBoxTakesTheName) {
   EXPECT_EQ(state["guiMouse"]["y"], 125);
   EXPECT_EQ(state["messages"], nlohmann::json::array());
   EXPECT_EQ(state["engine"]["frameCount64"], 16);
-  EXPECT_EQ(state["engine"]["frameCounter"], 16);
+  // The 16 game frames and 4 loading screens: the first after the frame timer starts and
+  // the shell's three forced ones.
+  EXPECT_EQ(state["engine"]["frameCounter"], 20);
 }
 
 TEST(GuiScenario, ALowFrameRateRaisesOneMessageBox) {

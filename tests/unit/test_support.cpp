@@ -9,14 +9,60 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/gfx_null.h"
 #include "platform/headless_backend.h"
 #include "platform/message_queue.h"
 
-void StartCleanEngine() {
+namespace {
+// Textures, meshes, buffers and fonts the engine holds go back to the null device that
+// made them; an engine on another device is left to its own test.
+void ReleaseNullDeviceResources() {
+  if (!g_platform || g_platform->gfx != NullGfxDevice()) return;
+  const GfxDevice* gfx = g_platform->gfx;
+  Engine& e = TheEngine();
+  for (GfxTexture*& t : e.world.textures) {
+    if (t) gfx->ReleaseTexture(t);
+    t = nullptr;
+  }
+  for (MeshstoreEntry& m : e.world.meshstore) {
+    if (m.mesh) gfx->ReleaseMesh(m.mesh);
+    m.mesh = nullptr;
+  }
+  for (GfxVertexBuffer** b : {&e.vertexobject, &e.frontobject, &e.mouseobject}) {
+    if (*b) gfx->ReleaseVertexBuffer(*b);
+    *b = nullptr;
+  }
+  for (GfxFont*& f : e.fonts) {
+    if (f) gfx->ReleaseFont(f);
+    f = nullptr;
+  }
+}
+
+void StartEngine(bool withDevice) {
+  ReleaseNullDeviceResources();
   g_platform = HeadlessBackend();
   ClearPostedMessages();
   ResetEngine();
+  NullGfxReset();
+  if (!withDevice) return;
+  const GfxDevice* gfx = g_platform->gfx;
+  Engine& e = TheEngine();
+  GfxPresentParams params{};
+  params.backBufferWidth = 800;
+  params.backBufferHeight = 600;
+  gfx->CreateInterface(kGfxSdkVersion);
+  gfx->CreateDevice(nullptr, 1, &params);
+  e.gfxInterface = e.gfxDevice = 1;
+  e.vertexobject = gfx->CreateVertexBuffer(9000 * 20, kFvfWorldVertex);
+  e.frontobject = gfx->CreateVertexBuffer(400 * 28, kFvfScreenVertex);
+  e.mouseobject = gfx->CreateVertexBuffer(4 * 28, kFvfScreenVertex);
+  const int32_t sizes[kFontCount][2] = {{23, 8}, {16, 7}, {13, 6}, {7, 4}};
+  for (int32_t i = 0; i < kFontCount; ++i) e.fonts[i] = gfx->CreateFont(sizes[i][0], sizes[i][1], 400, "Arial");
 }
+}  // namespace
+
+void StartCleanEngine() { StartEngine(true); }
+void StartCleanEngineWithoutDevice() { StartEngine(false); }
 
 std::string MakeTempFolder(const char* prefix) {
   std::string pattern = std::string(P_tmpdir) + "/" + prefix + "-XXXXXX";

@@ -5,8 +5,13 @@
 
 #include "core/engine.h"
 
-// Resets the engine and selects the headless backend (posted messages cleared).
+// Resets the engine and selects the headless backend (posted messages cleared). The null
+// device's interface, device, three vertex buffers and four fonts are in place, as device
+// start-up leaves them, so frames render; what the previous test's engine held on the
+// null device is given back first.
 void StartCleanEngine();
+// The same with no device resource at all, for the tests of device start-up itself.
+void StartCleanEngineWithoutDevice();
 // A fresh empty folder under the system's temporary folder; the test changes into it
 // with ScopedFolder.
 std::string MakeTempFolder(const char* prefix);
