@@ -24,10 +24,13 @@ std::string CopyGameData(const char* prefix) {
   return dir;
 }
 
+// Play is chaotic: the seed is one whose game tells the whole story (a ball lost on the
+// first board within 3000 frames, both boards and the set finished within 7200) with the
+// start-up as it is, loading screens included.
 void Play(const std::string& dir, int32_t frames) {
   std::string out;
   ASSERT_EQ(RunPellixBinary("--headless --data " + dir + " --frames " + std::to_string(frames) +
-                                " --fps 60 --seed 1 --input " + dir + "/input.txt --state " + dir +
+                                " --fps 60 --seed 275 --input " + dir + "/input.txt --state " + dir +
                                 "/state.json",
                             &out),
             0)
