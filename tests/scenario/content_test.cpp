@@ -222,6 +222,8 @@ TEST(Content, TheFirstTutorialBoardCanBePlayedToItsEnd) {
   std::string dir = CopyAssets();
   ScopedFolder in(dir);
   SetMeshImportHelperBinary(PELLIX_BINARY);
+  // RunPellix starts its engine afresh: what an earlier test's engine holds goes back first.
+  StartCleanEngineWithoutDevice();
   RunnerOptions options{};
   options.headless = 1;
   options.frames = 60 * 70;  // the board ends within a minute whatever happens

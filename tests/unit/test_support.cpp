@@ -15,10 +15,10 @@
 
 namespace {
 // Textures, meshes, buffers and fonts the engine holds go back to the null device that
-// made them; an engine on another device is left to its own test.
+// made them. (g_platform may name a backend copy of a finished test, so the device is
+// named directly; a test on another device gives its resources back itself.)
 void ReleaseNullDeviceResources() {
-  if (!g_platform || g_platform->gfx != NullGfxDevice()) return;
-  const GfxDevice* gfx = g_platform->gfx;
+  const GfxDevice* gfx = NullGfxDevice();
   Engine& e = TheEngine();
   for (GfxTexture*& t : e.world.textures) {
     if (t) gfx->ReleaseTexture(t);

@@ -7,8 +7,8 @@
 
 // Resets the engine and selects the headless backend (posted messages cleared). The null
 // device's interface, device, three vertex buffers and four fonts are in place, as device
-// start-up leaves them, so frames render; what the previous test's engine held on the
-// null device is given back first.
+// start-up leaves them, so frames render; what the previous test's engine held is given
+// back to the null device first (a test on another device shuts its engine down itself).
 void StartCleanEngine();
 // The same with no device resource at all, for the tests of device start-up itself.
 void StartCleanEngineWithoutDevice();

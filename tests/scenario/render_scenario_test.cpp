@@ -1,0 +1,186 @@
+// Frames of the real program on the OpenGL device (SDL_VIDEODRIVER=offscreen, Mesa's
+// software GL), saved with --screenshot and looked at region by region: a panel with its
+// background, a button and its caption, the arrow cursor; the info panel on F3 over its
+// dark blue; the list log over the whole screen while F2 is held; a textured cube of a
+// board where the engine projects it. The data (tests/data/render) holds settings,
+// themes and a board; the images are solid colours written here, so each part is known
+// by its colour, and the cube's template and mesh come from the shipped assets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "../unit/render_test_support.h"
+#include "../unit/test_support.h"
+
+namespace {
+const Rgb kPann{0, 160, 0}, kButton{0, 0, 220}, kButtonHover{120, 0, 120}, kArrow{0, 220, 220},
+    kArrowUp{230, 230, 0}, kBlock{255, 0, 255}, kBlack{0, 0, 0}, kInfoBlue{0, 0, 0x37};
+
+struct RenderScenario : ::testing::Test {
+  std::string dir;
+  std::string asanOptions;
+  bool hadAsanOptions = false;
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The GL driver is unloaded before the program ends, and LeakSanitizer cannot name the
+    // few blocks it leaves; the program's own leaks are caught by the headless runs and
+    // the in-process GL test, which keeps the driver loaded.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    hadAsanOptions = options != nullptr;
+    asanOptions = options ? options : "";
+    setenv("ASAN_OPTIONS", (asanOptions + (asanOptions.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+  }
+  void TearDown() override {
+    if (hadAsanOptions) setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
+    else unsetenv("ASAN_OPTIONS");
+  }
+  void CopyData(const char* name) {
+    dir = MakeTempFolder("render-scenario");
+    std::string copy = "cp -r " + std::string(PELLIX_SOURCE_DIR) + "/tests/data/render/" + name + "/. " + dir +
+                       " && mkdir -p " + dir + "/Images " + dir + "/Objects";
+    ASSERT_EQ(std::system(copy.c_str()), 0);
+  }
+  void GuiImages() {
+    WriteSolidPng(dir + "/Images/pann.png", kPann);
+    WriteSolidPng(dir + "/Images/buttup.png", kButton);
+    WriteSolidPng(dir + "/Images/buttdwn.png", kButtonHover);
+    WriteSolidPng(dir + "/Images/arrow.png", kArrow);
+    WriteSolidPng(dir + "/Images/arrowdwn.png", kArrowUp);
+  }
+  // Runs the game for `frames` frames at a virtual 60 per second with scripted input and
+  // the screenshots asked for ("N:name" each, saved as name.png in the data folder).
+  void Run(int32_t frames, const std::string& input, const std::vector<std::string>& shots) {
+    WriteFile(dir + "/input.txt", input);
+    std::string args = "--data " + dir + " --frames " + std::to_string(frames) + " --fps 60 --input " + dir +
+                       "/input.txt --state " + dir + "/state.json";
+    for (const std::string& s : shots) {
+      size_t colon = s.find(':');
+      args += " --screenshot " + s.substr(0, colon) + ":" + dir + "/" + s.substr(colon + 1) + ".png";
+    }
+    std::string out;
+    ASSERT_EQ(RunPellixBinary(args, &out), 0) << out;
+  }
+  Picture Shot(const char* name) {
+    Picture p;
+    EXPECT_TRUE(p.Load(dir + "/" + name + ".png")) << name;
+    EXPECT_EQ(p.width, 800);
+    EXPECT_EQ(p.height, 600);
+    KeepPicture(p, name);
+    return p;
+  }
+  // Rows of a rectangle that hold light (text) pixels.
+  static int32_t RowsWithText(const Picture& p, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    int32_t rows = 0;
+    for (int32_t y = top; y < bottom; ++y) rows += p.ShareBright(left, y, right, y + 1, 170) > 0.0;
+    return rows;
+  }
+};
+
+TEST_F(RenderScenario, APanelItsButtonAndTheArrowCursorStandWhereTheyBelong) {
+  CopyData("gui");
+  GuiImages();
+  // The pointer at GUI (600, 450): device pixels 600 x 799 / 800 and 450 x 599 / 600.
+  Run(4, "0 mouse 600 450\n", {"3:gui"});
+  Picture p = Shot("gui");
+  // The panel's background over 100,100 - 400,300 beside its button.
+  EXPECT_GT(p.ShareOf(220, 150, 395, 295, kPann), 0.99);
+  EXPECT_GT(p.ShareOf(105, 145, 395, 295, kPann), 0.99);
+  // The button over 110,110 - 210,140 with its caption centred on it.
+  EXPECT_GT(p.ShareOf(112, 112, 208, 138, kButton, 40), 0.6);
+  double x = 0, y = 0;
+  ASSERT_TRUE(p.CentreOf(112, 112, 208, 138, Rgb{255, 255, 255}, &x, &y, 60));
+  EXPECT_NEAR(x, 160, 8);
+  EXPECT_NEAR(y, 125, 8);
+  // The arrow with its top-left corner on the pointer, 50 units square; black around.
+  EXPECT_GT(p.ShareOf(603, 453, 645, 495, kArrowUp), 0.99);
+  EXPECT_LT(p.ShareOf(560, 400, 595, 445, kArrowUp), 0.01);
+  EXPECT_GT(p.ShareOf(450, 100, 790, 300, kBlack, 4), 0.99);
+}
+
+TEST_F(RenderScenario, F3ShowsTheInfoPanelOverItsDarkBlue) {
+  CopyData("gui");
+  GuiImages();
+  std::remove((dir + "/Images/pann.png").c_str());  // no background: the clear colour shows
+  Run(4, "0 mouse 600 450\n1 key 114 down\n2 key 114 up\n", {"3:info"});
+  Picture p = Shot("info");
+  EXPECT_GT(p.ShareOf(0, 0, 800, 600, kInfoBlue, 2), 0.6);
+  EXPECT_GT(p.ShareOf(0, 40, 9, 600, kInfoBlue, 2), 0.99);
+  // The title bar is a button (buttup) labelled with the title; the state lines below
+  // the list-log window; the theme's panel is not drawn.
+  EXPECT_GT(p.ShareOf(12, 12, 788, 28, kButton, 40), 0.7);
+  EXPECT_GT(p.ShareBright(300, 10, 500, 30), 0.02);
+  EXPECT_GT(RowsWithText(p, 15, 410, 300, 510), 30);
+  EXPECT_EQ(p.ShareOf(0, 0, 800, 600, kPann, 10), 0.0);
+  // The list log shows in its window, 20,40 - 790,390.
+  EXPECT_GT(RowsWithText(p, 20, 40, 790, 390), 100);
+  EXPECT_GT(p.ShareOf(603, 453, 645, 495, kArrowUp), 0.9);
+  nlohmann::json state = nlohmann::json::parse(ReadFile(dir + "/state.json"));
+  EXPECT_EQ(state["engine"]["infoPanelShown"], 1);
+}
+
+TEST_F(RenderScenario, F2ShowsTheListLogOverTheWholeScreen) {
+  CopyData("gui");
+  GuiImages();
+  // Every image found is a line of the log: enough of them that the log is longer than
+  // the 85 lines the overlay shows.
+  for (int32_t i = 0; i < 90; ++i) WriteSolidPng(dir + "/Images/fill" + std::to_string(100 + i) + ".png", kBlack, 1, 1);
+  Run(4, "0 mouse 600 450\n1 key 113 down\n", {"0:before", "3:f2"});
+  Picture before = Shot("before");
+  Picture f2 = Shot("f2");
+  // The log's lines from the top-left corner to the bottom of the screen, over the
+  // panel too; the frame rates stand above 60.
+  EXPECT_EQ(RowsWithText(before, 0, 60, 95, 600), 0);
+  EXPECT_GT(RowsWithText(f2, 0, 60, 95, 600), 250);
+  EXPECT_GT(RowsWithText(f2, 0, 560, 95, 600), 15);
+  EXPECT_GT(RowsWithText(f2, 105, 150, 395, 295), 60);
+}
+
+TEST_F(RenderScenario, ATexturedCubeStandsWhereTheEngineProjectsIt) {
+  CopyData("board");
+  WriteSolidPng(dir + "/Images/block.png", kBlock);
+  std::string assets = std::string(PELLIX_SOURCE_DIR) + "/assets/Objects/";
+  WriteFile(dir + "/Objects/Block.wob", ReadFile(assets + "Block.wob"));
+  WriteFile(dir + "/Objects/box.x", ReadFile(assets + "box.x"));
+  Run(6, "", {"5:cube"});
+  Picture p = Shot("cube");
+  nlohmann::json state = nlohmann::json::parse(ReadFile(dir + "/state.json"));
+  ASSERT_EQ(state["vars"]["Gamemode"], 1);
+  const nlohmann::json& cam = state["camera"];
+  nlohmann::json slot;
+  for (const nlohmann::json& o : state["eobj"])
+    if (o["name"] == "Block") slot = o;
+  ASSERT_FALSE(slot.is_null());
+  EXPECT_EQ(slot["x"], 2);
+  EXPECT_EQ(slot["z"], 20);
+
+  // The engine's own projection of the cube's centre (its box stands from 0 to 1 above
+  // the cell), with the device and view of that frame.
+  StartCleanEngineWithoutDevice();
+  Engine& e = TheEngine();
+  e.deviceWidth = 800;
+  e.deviceHeight = 600;
+  e.aspect = 800.0f / 600.0f;
+  e.windowed = 1;
+  ASSERT_EQ(e.StartDevice(nullptr), 0);
+  e.camera = Camera{cam["x"].get<float>(), cam["y"].get<float>(), cam["z"].get<float>(), cam["a"].get<float>(),
+                    cam["b"].get<float>()};
+  e.gamemode = 1;
+  ASSERT_EQ(e.RenderFrame(), 0);  // sets the view of this camera
+  PointI gui = e.ProjectToScreen(slot["x"].get<float>(), slot["y"].get<float>() + 0.5f, slot["z"].get<float>());
+  const double px = gui.x * 799.0 / 800.0, py = gui.y * 599.0 / 600.0;
+  StartCleanEngine();
+
+  EXPECT_TRUE(Near(p.At(static_cast<int32_t>(px), static_cast<int32_t>(py)), kBlock, 40))
+      << "at " << px << ", " << py;
+  double x = 0, y = 0;
+  ASSERT_TRUE(p.CentreOf(0, 0, 800, 600, kBlock, &x, &y, 40));
+  EXPECT_NEAR(x, px, 6);
+  EXPECT_NEAR(y, py, 6);
+  // One cube, not a smear: the magenta covers a small patch only.
+  EXPECT_GT(p.ShareOf(0, 0, 800, 600, kBlock, 40), 0.0005);
+  EXPECT_LT(p.ShareOf(0, 0, 800, 600, kBlock, 40), 0.05);
+}
+}  // namespace
