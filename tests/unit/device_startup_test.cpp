@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/shell.h"
 #include "platform/gfx_null.h"
 #include "platform/headless_backend.h"
 #include "render/matrices.h"
@@ -316,5 +317,32 @@ TEST_F(DeviceStartup, AMissingCursorBufferEndsStartUp) {
   const std::string last = "\nLoading Mouse... Done";
   ASSERT_GE(log.size(), last.size());
   EXPECT_EQ(log.substr(log.size() - last.size()), last);
+}
+}  // namespace
+
+namespace {
+// The program ends with -1 when its device cannot be started, before any asset is loaded
+// and without touching the high-score file.
+TEST(DeviceStartupShell, AFailedStartEndsTheProgramWithoutHighScores) {
+  std::string folder = MakeTempFolder("device-startup-shell");
+  ScopedFolder inFolder{folder};
+  WriteFile("Highscore.txt", "kept as it was");
+  StartCleanEngineWithoutDevice();
+  NullGfxGetControl()->failInterface = 1;
+  HeadlessBackendControl()->messageBoxAnswer = 0;
+  RunnerOptions options{};
+  options.headless = 1;
+  options.frames = 5;
+  options.fps = 60;
+  options.seed = 1;
+  EXPECT_EQ(RunPellix(options), -1);
+  HeadlessBackendControl()->messageBoxAnswer = 1;
+  NullGfxReset();
+  std::string log = ReadFile("Log.txt");
+  EXPECT_NE(log.find("\nStarting D3D_SDK.... Unable to start D3D SDK"), std::string::npos);
+  EXPECT_EQ(log.find("Loading Textures"), std::string::npos);
+  EXPECT_EQ(log.find("Shutting Down"), std::string::npos);
+  EXPECT_EQ(ReadFile("Highscore.txt"), "kept as it was");
+  StartCleanEngine();
 }
 }  // namespace

@@ -1,10 +1,16 @@
 // The loading screen: when it is due, what it queues (background, logos, the gear's frame
 // and the status line), and the helper that shows one.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <string>
+
+#include "content/asset_loading.h"
 #include "gui_test_support.h"
 #include "platform/gfx_null.h"
 #include "render/loading_screen.h"
+#include "render_test_support.h"
+#include "test_support.h"
 
 namespace {
 Engine& E() { return TheEngine(); }
@@ -106,5 +112,35 @@ TEST_F(LoadingScreen, WithoutItsTexturesOnlyTheStatusLineShows) {
   ShowLoadingScreen(E(), "Starting Game...");
   EXPECT_STREQ(E().queues.texts[0].text, "Starting Game...");
   EXPECT_EQ(NullGfxGetRecording()->presents, 1);
+}
+}  // namespace
+
+namespace {
+// After every texture the loading screen may redraw with the texture's path as its status
+// line: always while forceDraw is set, otherwise when the frame timer allows.
+TEST_F(LoadingScreen, AssetLoadingOffersOneAfterEveryTexture) {
+  std::string folder = MakeTempFolder("loading-textures");
+  ScopedFolder inFolder{folder};
+  mkdir("Images", 0755);
+  WriteSolidPng("Images/a.png", Rgb{1, 2, 3});
+  WriteSolidPng("Images/b.png", Rgb{1, 2, 3});
+  WriteFile("Images/readme.txt", "not a texture");
+  E().timer.Start();
+  E().forceDraw = 1;
+  LoadAssetFolder("Images\\");
+  EXPECT_EQ(NullGfxGetRecording()->presents, 2);
+  const NullGfxFrame& frame = NullGfxGetRecording()->frame;
+  ASSERT_EQ(frame.textCount, 3);
+  EXPECT_STREQ(frame.texts[2].text, "Images\\b.png");
+  EXPECT_EQ(E().forceDraw, 1);  // left as it was
+
+  // Unforced, only the first is due: the next comes 8 hundredths later.
+  StartGuiEngine();
+  g_platform->CounterFrequency = Frequency;
+  g_platform->CounterRead = ReadClock;
+  E().timer.Start();
+  LoadAssetFolder("Images\\");
+  EXPECT_EQ(NullGfxGetRecording()->presents, 1);
+  EXPECT_STREQ(E().queues.texts[0].text, "Images\\b.png");
 }
 }  // namespace
