@@ -59,7 +59,7 @@ void LoadTexture(Engine& e, const char* path, const AssetName& cut) {
   texture = nullptr;
   // A file that cannot be decoded leaves the slot named, with no texture.
   char host[kPathChars + 100];
-  HostPath(path, host, sizeof(host));
+  ReadableHostPath(path, host, sizeof(host));
   DecodedImage image;
   if (DecodeImageFile(host, &image)) {
     ApplyColourKey(&image);
@@ -162,7 +162,7 @@ int32_t Engine::LoadMesh(const char* path, int32_t slot) {
   if (slot < 0 || slot >= kMaxMeshes) return 0;
   MeshstoreEntry& entry = world.meshstore[slot];
   char host[kPathChars + 100];
-  HostPath(path, host, sizeof(host));
+  ReadableHostPath(path, host, sizeof(host));
   MeshData data;
   if (!ImportXMesh(host, &data)) return 0;  // the slot keeps its name and stays as it was
 

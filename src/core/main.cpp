@@ -7,6 +7,7 @@
 
 #include "core/runner_options.h"
 #include "core/shell.h"
+#include "platform/data_folders.h"
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
 
@@ -36,6 +37,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pellix: cannot use data folder '%s': %s\n", options.dataDir,
                  std::strerror(errno));
     return 2;
+  }
+  // An installed game started from a folder without content plays from the per-user
+  // folder with the shipped content behind it.
+  if (!options.dataDir[0] && EnterUserDataFolder(error, sizeof(error)) == kDataError) {
+    std::fprintf(stderr, "pellix: %s\n", error);
+    return 1;
   }
   return RunPellix(options);
 }

@@ -1,0 +1,131 @@
+// The shipped content folder and the per-user folder of an installed game.
+#include "platform/data_folders.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/files.h"
+
+#ifndef PELLIX_DATA_DIR
+#define PELLIX_DATA_DIR "/usr/local/share/pellix"
+#endif
+#ifndef PELLIX_DATA_FROM_BINDIR
+#define PELLIX_DATA_FROM_BINDIR "../share/pellix"
+#endif
+
+namespace {
+bool Fits(int n, size_t size) { return n >= 0 && static_cast<size_t>(n) < size; }
+
+bool IsFile(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsFolder(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The folder given, made canonical, when it holds content.
+bool UseIfContent(const char* folder, char* out, size_t outSize) {
+  if (!FolderHoldsContent(folder)) return false;
+  char canonical[PATH_MAX];
+  const char* chosen = realpath(folder, canonical) ? canonical : folder;
+  return Fits(std::snprintf(out, outSize, "%s", chosen), outSize);
+}
+}  // namespace
+
+int32_t FolderHoldsContent(const char* hostFolder) {
+  char path[PATH_MAX];
+  if (Fits(std::snprintf(path, sizeof(path), "%s/settings.txt", hostFolder), sizeof(path)) &&
+      IsFile(path))
+    return 1;
+  if (Fits(std::snprintf(path, sizeof(path), "%s/Themes/Default.txt", hostFolder), sizeof(path)) &&
+      IsFile(path))
+    return 1;
+  return 0;
+}
+
+int32_t FindShippedDataFolder(char* out, size_t outSize) {
+  char self[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+  if (n > 0) {
+    self[n] = '\0';
+    if (char* slash = std::strrchr(self, '/')) {
+      *slash = '\0';
+      char beside[PATH_MAX];
+      if (Fits(std::snprintf(beside, sizeof(beside), "%s/%s", self, PELLIX_DATA_FROM_BINDIR),
+               sizeof(beside)) &&
+          UseIfContent(beside, out, outSize))
+        return 1;
+    }
+  }
+  if (UseIfContent(PELLIX_DATA_DIR, out, outSize)) return 1;
+  if (outSize) out[0] = '\0';
+  return 0;
+}
+
+int32_t UserDataFolderFrom(const char* xdgDataHome, const char* home, char* out, size_t outSize) {
+  if (outSize) out[0] = '\0';
+  // Relative values of XDG_DATA_HOME are to be ignored, as the XDG rules say.
+  if (xdgDataHome && xdgDataHome[0] == '/')
+    return Fits(std::snprintf(out, outSize, "%s/pellix", xdgDataHome), outSize) ? 1 : 0;
+  if (!home || home[0] != '/') return 0;
+  const size_t length = std::strlen(home);
+  const char* separator = home[length - 1] == '/' ? "" : "/";
+  if (!Fits(std::snprintf(out, outSize, "%s%s.local/share/pellix", home, separator), outSize)) {
+    out[0] = '\0';
+    return 0;
+  }
+  return 1;
+}
+
+int32_t UserDataFolder(char* out, size_t outSize) {
+  const char* home = std::getenv("HOME");
+  if (!home || !home[0]) {
+    const passwd* user = getpwuid(getuid());
+    home = user ? user->pw_dir : nullptr;
+  }
+  return UserDataFolderFrom(std::getenv("XDG_DATA_HOME"), home, out, outSize);
+}
+
+int32_t MakeFolders(const char* hostFolder) {
+  char path[PATH_MAX];
+  if (!Fits(std::snprintf(path, sizeof(path), "%s", hostFolder), sizeof(path)) || !path[0]) return 0;
+  // Each parent in turn; one that exists already is fine.
+  for (char* c = path + 1; *c; ++c) {
+    if (*c != '/') continue;
+    *c = '\0';
+    if (mkdir(path, 0755) != 0 && errno != EEXIST) return 0;
+    *c = '/';
+  }
+  if (mkdir(path, 0755) != 0 && errno != EEXIST) return 0;
+  return IsFolder(path) ? 1 : 0;
+}
+
+int32_t EnterUserDataFolder(char* error, size_t errorSize) {
+  if (FolderHoldsContent(".")) return kDataHere;
+  char shipped[PATH_MAX];
+  if (!FindShippedDataFolder(shipped, sizeof(shipped))) return kDataHere;
+  char user[PATH_MAX];
+  if (!UserDataFolder(user, sizeof(user))) {
+    std::snprintf(error, errorSize, "no per-user folder: neither XDG_DATA_HOME nor HOME names one");
+    return kDataError;
+  }
+  char boards[PATH_MAX + 16];
+  std::snprintf(boards, sizeof(boards), "%s/Boards", user);
+  if (!MakeFolders(boards) || chdir(user) != 0) {
+    std::snprintf(error, errorSize, "cannot use the per-user folder '%s': %s", user,
+                  std::strerror(errno));
+    return kDataError;
+  }
+  SetShippedDataFolder(shipped);
+  return kDataPerUser;
+}
