@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/data_folders.h"
+
 namespace {
 bool ParseInt64(const char* text, int64_t lo, int64_t hi, int64_t* out) {
   errno = 0;
@@ -29,21 +31,36 @@ bool Absolute(const char* path, char* out, size_t outSize) {
 }  // namespace
 
 void PrintUsage() {
+  char shipped[1024], user[1024];
+  if (!FindShippedDataFolder(shipped, sizeof(shipped)))
+    std::snprintf(shipped, sizeof(shipped), "(none found: this copy is not installed)");
+  if (!UserDataFolder(user, sizeof(user))) std::snprintf(user, sizeof(user), "(no home folder)");
   std::printf(
       "Usage: pellix [options]\n"
-      "Pellix, a 3D brick-and-ball arcade game (Tobrask Engine V1.0).\n"
-      "Without options the game runs in the current folder.\n\n"
+      "Pellix %s, a 3D brick-and-ball arcade game (Tobrask Engine V1.0).\n\n"
+      "Started in a folder that holds game content (settings.txt or Themes/Default.txt),\n"
+      "the game runs there. Otherwise it reads the installed content from\n"
+      "  %s\n"
+      "and keeps its log, high scores and saved boards in the per-user folder\n"
+      "  %s\n"
+      "($XDG_DATA_HOME/pellix, else ~/.local/share/pellix), created on the first run;\n"
+      "board sets saved there (Boards/*.brd) load beside the shipped ones.\n\n"
+      "Options:\n"
       "  --data DIR           use DIR as the game folder (settings, themes, images, objects,\n"
-      "                       boards, Log.txt and Highscore.txt)\n"
+      "                       boards, Log.txt and Highscore.txt); no per-user folder\n"
       "  --headless           no display: a stand-in window and a null graphics device\n"
       "  --frames N           quit once N game frames have run\n"
       "  --fps F              virtual clock: every frame lasts exactly 1/F s\n"
       "  --seed S             seed of the game's random numbers (default 1)\n"
-      "  --input FILE         scripted mouse and keyboard (see README)\n"
+      "  --input FILE         scripted mouse and keyboard (see the README)\n"
       "  --state FILE         write the game state as JSON when the game ends\n"
       "  --screenshot N:FILE  save the frame presented by game frame N as a PNG\n"
-      "  --help               show this help\n"
-      "  --version            show the version\n");
+      "  -h, --help           show this help\n"
+      "  --version            show the version\n\n"
+      "Keys: the mouse or the arrow keys move the paddle, Enter pauses, Alt+Enter or F11\n"
+      "switches between window and full screen, F3 shows the engine's info panel,\n"
+      "Escape quits (high scores are kept).\n",
+      PELLIX_VERSION, shipped, user);
 }
 
 int32_t ParseRunnerOptions(int argc, char** argv, RunnerOptions* o, char* error, size_t errorSize) {

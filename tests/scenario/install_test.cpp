@@ -1,0 +1,183 @@
+// The installed game: `cmake --install` into a temporary prefix lays out the program, its
+// shipped content, the desktop entry and the icons; the installed program started from
+// an empty folder plays from the per-user folder with the shipped content behind it,
+// while a folder with content, or --data, is used alone as before.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "../unit/test_support.h"
+
+namespace {
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+// The output and exit status of a shell command.
+int Shell(const std::string& command, std::string* out = nullptr) {
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return -1;
+  std::string text;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) text.append(buffer, n);
+  const int status = pclose(pipe);
+  if (out) *out = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A fresh install of this build under a temporary prefix, removed with the object;
+// path is "" when the install failed.
+struct Installed {
+  std::string path;
+  std::string output;
+  Installed() {
+    const std::string prefix = MakeTempFolder("install-prefix");
+    if (Shell("'" PELLIX_CMAKE "' --install '" PELLIX_BUILD_DIR "' --prefix '" + prefix + "'", &output) == 0)
+      path = prefix;
+  }
+  ~Installed() {
+    if (!path.empty()) Shell("rm -rf '" + path + "'");
+  }
+};
+
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const std::string& path) {
+  const std::string png = ReadFile(path);
+  if (png.size() < 24 || png.compare(1, 3, "PNG") != 0) return {0, 0};
+  auto be32 = [&](size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  return {be32(16), be32(20)};
+}
+
+std::vector<std::string> BoardSetNames(const std::string& statePath) {
+  std::vector<std::string> names;
+  const nlohmann::json state = nlohmann::json::parse(ReadFile(statePath), nullptr, false);
+  if (state.is_discarded() || !state.contains("boardsets")) return names;
+  for (const auto& set : state["boardsets"]) names.push_back(set["name"].get<std::string>());
+  return names;
+}
+
+TEST(Install, TheInstalledGamePlaysFromThePerUserFolder) {
+  std::string out;
+  const Installed installed;
+  const std::string& prefix = installed.path;
+  ASSERT_FALSE(prefix.empty()) << installed.output;
+
+  // The layout.
+  const std::string data = prefix + "/share/pellix";
+  EXPECT_EQ(access((prefix + "/bin/pellix").c_str(), X_OK), 0);
+  for (const char* file : {"settings.txt", "Themes/Default.txt", "Images/ball.png", "Objects/Ball.wob",
+                           "Objects/paddle.x", "Boards/01-Tutorial.brd", "Boards/02-Classic.brd"})
+    EXPECT_TRUE(Exists(data + "/" + file)) << file;
+  EXPECT_FALSE(Exists(data + "/Icons")) << "the icons are no game content";
+  const std::string entry = ReadFile(prefix + "/share/applications/pellix.desktop");
+  for (const char* line : {"[Desktop Entry]", "\nType=Application\n", "\nExec=pellix\n", "\nIcon=pellix\n",
+                           "\nCategories=Game;ArcadeGame;\n"})
+    EXPECT_NE(entry.find(line), std::string::npos) << line;
+  for (int size : {48, 256}) {
+    const std::string icon = prefix + "/share/icons/hicolor/" + std::to_string(size) + "x" +
+                             std::to_string(size) + "/apps/pellix.png";
+    EXPECT_EQ(PngSize(icon), std::make_pair(size, size)) << icon;
+  }
+
+  // The first run, from an empty folder: the per-user folder is made and receives the log
+  // and the high scores; the shipped board sets, objects and meshes are loaded.
+  const std::string empty = MakeTempFolder("install-start");
+  const std::string home = MakeTempFolder("install-home");
+  const std::string xdg = home + "/data";
+  const std::string user = xdg + "/pellix";
+  const std::string run = "cd '" + empty + "' && HOME='" + home + "' XDG_DATA_HOME='" + xdg + "' '" + prefix +
+                          "/bin/pellix' --headless --frames 5 --state '" + home + "/state.json'";
+  ASSERT_EQ(Shell(run, &out), 0) << out;
+  const std::string log = ReadFile(user + "/Log.txt");
+  EXPECT_NE(log.find("Loading File 'settings.txt'.... Done."), std::string::npos) << log.substr(0, 400);
+  EXPECT_NE(log.find("Entering Message Loop"), std::string::npos);
+  EXPECT_NE(log.find("Highscore file not found."), std::string::npos) << "nothing to read on the first run";
+  EXPECT_TRUE(Exists(user + "/Highscore.txt"));
+  EXPECT_TRUE(IsFolder(user + "/Boards"));
+  EXPECT_EQ(Shell("ls -A '" + empty + "'", &out), 0);
+  EXPECT_EQ(out, "") << "the folder it was started from stays empty";
+  EXPECT_FALSE(Exists(data + "/Log.txt"));
+  EXPECT_FALSE(Exists(data + "/Highscore.txt"));
+  EXPECT_EQ(BoardSetNames(home + "/state.json"), (std::vector<std::string>{"Tutorial", "Classic"}));
+  const nlohmann::json state = nlohmann::json::parse(ReadFile(home + "/state.json"), nullptr, false);
+  ASSERT_FALSE(state.is_discarded());
+  ASSERT_EQ(Shell("ls '" + data + "/Objects' | grep -c '[.]x$'", &out), 0);
+  EXPECT_EQ(state["counts"]["meshes"], std::stoi(out)) << "every shipped .x mesh imported";
+  EXPECT_GT(state["counts"]["templates"], 0);
+
+  // A board set the player saved loads beside the shipped ones; the kept high scores are
+  // read back.
+  WriteFile(user + "/Boards/Mine.brd", ReadFile(PELLIX_SOURCE_DIR "/tests/data/game/Boards/Game.brd"));
+  ASSERT_EQ(Shell(run, &out), 0) << out;
+  EXPECT_EQ(BoardSetNames(home + "/state.json"), (std::vector<std::string>{"Tutorial", "Classic", "Game test"}));
+  EXPECT_EQ(ReadFile(user + "/Log.txt").find("Highscore file not found."), std::string::npos);
+
+  // Without XDG_DATA_HOME the folder is ~/.local/share/pellix.
+  const std::string home2 = MakeTempFolder("install-home");
+  ASSERT_EQ(Shell("cd '" + empty + "' && env -u XDG_DATA_HOME HOME='" + home2 + "' '" + prefix +
+                      "/bin/pellix' --headless --frames 2",
+                  &out),
+            0)
+      << out;
+  EXPECT_NE(ReadFile(home2 + "/.local/share/pellix/Log.txt").find("Entering Message Loop"), std::string::npos);
+
+  // --help names both folders; --version the version.
+  ASSERT_EQ(Shell("HOME='" + home + "' XDG_DATA_HOME='" + xdg + "' '" + prefix + "/bin/pellix' --help", &out), 0);
+  EXPECT_NE(out.find("Usage: pellix [options]"), std::string::npos) << out;
+  EXPECT_NE(out.find(user), std::string::npos) << out;
+  EXPECT_NE(out.find(data), std::string::npos) << out;
+  EXPECT_NE(out.find("--data DIR"), std::string::npos) << out;
+  ASSERT_EQ(Shell("'" + prefix + "/bin/pellix' --version", &out), 0);
+  EXPECT_EQ(out, std::string("pellix ") + PELLIX_VERSION + " (Tobrask Engine V1.0)\n");
+}
+
+TEST(Install, AFolderWithContentOrDataIsUsedAlone) {
+  std::string out;
+  const Installed installed;
+  const std::string& prefix = installed.path;
+  ASSERT_FALSE(prefix.empty()) << installed.output;
+  const std::string home = MakeTempFolder("install-home");
+  const std::string env = "HOME='" + home + "' XDG_DATA_HOME='" + home + "/data' ";
+
+  struct Case {
+    const char* name;
+    const char* contentFile;  // made in the start folder; null for none
+    bool withData;
+  } cases[] = {
+      {"settings.txt here", "settings.txt", false},
+      {"a default theme here", "Themes/Default.txt", false},
+      {"--data", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = MakeTempFolder("install-here");
+    if (c.contentFile) {
+      mkdir((dir + "/Themes").c_str(), 0755);
+      WriteFile(dir + "/" + c.contentFile, "`tb10,\n");
+    }
+    const std::string command = c.withData
+        ? env + "'" + prefix + "/bin/pellix' --headless --frames 2 --data '" + dir + "' --state '" + dir + "/state.json'"
+        : "cd '" + dir + "' && " + env + "'" + prefix + "/bin/pellix' --headless --frames 2 --state '" + dir + "/state.json'";
+    ASSERT_EQ(Shell(command, &out), 0) << c.name << ": " << out;
+    EXPECT_NE(ReadFile(dir + "/Log.txt").find("Entering Message Loop"), std::string::npos) << c.name;
+    EXPECT_TRUE(Exists(dir + "/Highscore.txt")) << c.name;
+    EXPECT_TRUE(BoardSetNames(dir + "/state.json").empty()) << c.name << ": no shipped board set behind it";
+    EXPECT_FALSE(Exists(home + "/data/pellix")) << c.name << ": no per-user folder";
+  }
+}
+}  // namespace
