@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(cmake g++ make pkg-config libsdl2-dev libepoxy-dev libsdl2-image-dev libsquish-dev
   libassimp-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation2 libglm-dev libstb-dev
   libcli11-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev clang libclang-rt-dev python3
-  xvfb xdotool)
+  xvfb xdotool evilwm)
 
 install_missing() {
   local missing=()

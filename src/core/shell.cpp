@@ -86,6 +86,12 @@ int32_t WndProc(void*, const PlatformMessage& message) {
       return 0;
     case kMsgPaint:
       return 0;
+    case kMsgFocusLost: {
+      // Play stops while the player is elsewhere; Enter resumes it.
+      Engine& e = TheEngine();
+      if (e.gamemode == 1) e.paused = 1;
+      return 0;
+    }
     case kMsgKeyDown:
       if (message.key == kVkEscape) {
         g_platform->PostQuit(0);

@@ -14,6 +14,8 @@ enum PlatformMessageKind : int32_t {
   kMsgPaint,
   kMsgKeyDown,  // key holds the virtual-key code
   kMsgOther,
+  kMsgFocusLost,    // the window lost the keyboard focus; the mouse is let go
+  kMsgFocusGained,  // the window has the focus again; the mouse is grabbed again
 };
 
 struct PlatformMessage {

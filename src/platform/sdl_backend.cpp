@@ -8,6 +8,7 @@
 #include "platform/frame_pacing.h"
 #include "platform/gfx_gl.h"
 #include "platform/message_queue.h"
+#include "platform/picture_scale.h"
 #include "platform/sdl_keys.h"
 
 namespace {
@@ -15,8 +16,19 @@ SDL_Window* s_window = nullptr;
 uint8_t s_keys[256];
 MouseDeviceState s_mouse;
 bool s_mouseCreated = false;
+bool s_mouseWanted = false;  // acquired by the game: grabbed whenever the window has the focus
+bool s_focused = true;
+bool s_enterTaken = false;  // the Enter of an Alt+Enter, held
+// Relative motion in back-buffer pixels not yet whole.
+float s_restX = 0.0f, s_restY = 0.0f;
 
 int32_t RegisterWindowClass(const char*) {
+  std::memset(s_keys, 0, sizeof(s_keys));
+  s_mouse = MouseDeviceState{};
+  s_mouseWanted = false;
+  s_focused = true;
+  s_enterTaken = false;
+  s_restX = s_restY = 0.0f;
   return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0 ? 1 : 0;
 }
 
@@ -55,6 +67,65 @@ void TrackKey(const SDL_KeyboardEvent& key, bool down) {
   SetKey(18, either(0xA4, 0xA5));
 }
 
+// Full screen at the desktop's resolution and back; the device letterboxes its 4:3 back
+// buffer into whatever the window becomes.
+void ToggleFullScreen() {
+  if (!s_window) return;
+  const bool full = (SDL_GetWindowFlags(s_window) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(s_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Alt+Enter and F11 belong to the window: they switch full screen and the game never sees
+// them (Enter alone pauses, so Alt+Enter must not reach the key state); true when taken.
+// The Enter of an Alt+Enter stays the window's until it comes up, even when Alt is let go
+// first and the key repeats.
+bool TakeWindowKey(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode sym = key.keysym.sym;
+  const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+  if (enter && s_enterTaken) return true;
+  const bool altEnter = enter && (key.keysym.mod & KMOD_ALT);
+  if (!altEnter && sym != SDLK_F11) return false;
+  if (altEnter) s_enterTaken = true;
+  if (!key.repeat) ToggleFullScreen();
+  return true;
+}
+
+// The game's pointer keeps pace with the picture however large the window is. Motion
+// comes in window coordinates, so the window's size counts, not the drawable's.
+float MotionScale() {
+  const GfxDevice* gfx = PacedGlGfxDevice();
+  if (!s_window || !gfx || !gfx->GetViewport) return 1.0f;
+  GfxViewport viewport{};
+  gfx->GetViewport(&viewport);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(s_window, &w, &h);
+  return BackBufferPixelsPerWindowPixel(static_cast<int32_t>(viewport.width),
+                                        static_cast<int32_t>(viewport.height), w, h);
+}
+
+// Whole back-buffer pixels of a motion; the fraction waits for the next one.
+int32_t TakeWhole(float* rest, float motion) {
+  *rest += motion;
+  const int32_t whole = static_cast<int32_t>(*rest);
+  *rest -= static_cast<float>(whole);
+  return whole;
+}
+
+void LoseFocus() {
+  s_focused = false;
+  SDL_SetRelativeMouseMode(SDL_FALSE);
+  // Keys and buttons let go elsewhere never come back up here.
+  std::memset(s_keys, 0, sizeof(s_keys));
+  s_mouse = MouseDeviceState{};
+  s_enterTaken = false;
+  s_restX = s_restY = 0.0f;
+}
+
+void GainFocus() {
+  s_focused = true;
+  if (s_mouseCreated && s_mouseWanted) SDL_SetRelativeMouseMode(SDL_TRUE);
+}
+
 int32_t ButtonIndex(Uint8 button) {
   switch (button) {
     case SDL_BUTTON_LEFT: return 0;
@@ -75,26 +146,45 @@ int32_t PeekMessage(PlatformMessage* message) {
       message->kind = kMsgDestroy;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) message->kind = kMsgDestroy;
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) message->kind = kMsgPaint;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: message->kind = kMsgDestroy; break;
+        case SDL_WINDOWEVENT_EXPOSED: message->kind = kMsgPaint; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          LoseFocus();
+          message->kind = kMsgFocusLost;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          GainFocus();
+          message->kind = kMsgFocusGained;
+          break;
+        default: break;
+      }
       break;
     case SDL_KEYDOWN:
+      if (TakeWindowKey(event.key)) break;
       TrackKey(event.key, true);
       message->kind = kMsgKeyDown;
       message->key = VirtualKeyOf(event.key.keysym.sym);
       break;
     case SDL_KEYUP:
+      if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+        s_enterTaken = false;
       TrackKey(event.key, false);
       break;
-    case SDL_MOUSEMOTION:
-      s_mouse.dx += event.motion.xrel;
-      s_mouse.dy += event.motion.yrel;
+    case SDL_MOUSEMOTION: {
+      // Without the focus the mouse belongs to other windows.
+      if (!s_focused) break;
+      const float scale = MotionScale();
+      s_mouse.dx += TakeWhole(&s_restX, static_cast<float>(event.motion.xrel) * scale);
+      s_mouse.dy += TakeWhole(&s_restY, static_cast<float>(event.motion.yrel) * scale);
       break;
+    }
     case SDL_MOUSEWHEEL:
-      s_mouse.dz += event.wheel.y;
+      if (s_focused) s_mouse.dz += event.wheel.y;
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      if (!s_focused) break;
       int32_t index = ButtonIndex(event.button.button);
       if (index >= 0) s_mouse.buttons[index] = event.type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0;
       break;
@@ -137,7 +227,9 @@ int32_t MouseCreate(void* window) {
 int32_t MouseAcquire() {
   if (!s_mouseCreated) return static_cast<int32_t>(0x80004005);
   // The offscreen driver has no relative mode (-1); the motion events still arrive.
-  SDL_SetRelativeMouseMode(SDL_TRUE);
+  // Without the focus the grab waits until the window has it again.
+  s_mouseWanted = true;
+  if (s_focused) SDL_SetRelativeMouseMode(SDL_TRUE);
   return 0;
 }
 
@@ -152,6 +244,7 @@ void MouseRelease() {
   if (!s_mouseCreated) return;
   SDL_SetRelativeMouseMode(SDL_FALSE);
   s_mouseCreated = false;
+  s_mouseWanted = false;
 }
 
 PlatformBackend s_backend;
