@@ -32,19 +32,25 @@ bool Absolute(const char* path, char* out, size_t outSize) {
 
 void PrintUsage() {
   char shipped[1024], user[1024];
-  if (!FindShippedDataFolder(shipped, sizeof(shipped)))
-    std::snprintf(shipped, sizeof(shipped), "(none found: this copy is not installed)");
+  const bool installed = FindShippedDataFolder(shipped, sizeof(shipped)) != 0;
   if (!UserDataFolder(user, sizeof(user))) std::snprintf(user, sizeof(user), "(no home folder)");
   std::printf(
       "Usage: pellix [options]\n"
       "Pellix %s, a 3D brick-and-ball arcade game (Tobrask Engine V1.0).\n\n"
       "Started in a folder that holds game content (settings.txt or Themes/Default.txt),\n"
-      "the game runs there. Otherwise it reads the installed content from\n"
-      "  %s\n"
-      "and keeps its log, high scores and saved boards in the per-user folder\n"
+      "the game runs there.\n",
+      PELLIX_VERSION);
+  if (installed)
+    std::printf("Started anywhere else, it reads the installed content from\n  %s\n", shipped);
+  else
+    std::printf(
+        "This copy finds no installed content, so it always runs in the current folder.\n"
+        "Installed, started anywhere else, it reads the content from share/pellix and\n");
+  std::printf(
+      "%s its log, high scores and saved boards in the per-user folder\n"
       "  %s\n"
       "($XDG_DATA_HOME/pellix, else ~/.local/share/pellix), created on the first run;\n"
-      "board sets saved there (Boards/*.brd) load beside the shipped ones.\n\n"
+      "board sets kept there (Boards/*.brd) load beside the shipped ones.\n\n"
       "Options:\n"
       "  --data DIR           use DIR as the game folder (settings, themes, images, objects,\n"
       "                       boards, Log.txt and Highscore.txt); no per-user folder\n"
@@ -60,7 +66,7 @@ void PrintUsage() {
       "Keys: the mouse or the arrow keys move the paddle, Enter pauses, Alt+Enter or F11\n"
       "switches between window and full screen, F3 shows the engine's info panel,\n"
       "Escape quits (high scores are kept).\n",
-      PELLIX_VERSION, shipped, user);
+      installed ? "and keeps" : "keeps", user);
 }
 
 int32_t ParseRunnerOptions(int argc, char** argv, RunnerOptions* o, char* error, size_t errorSize) {
