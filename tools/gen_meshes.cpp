@@ -346,10 +346,10 @@ int32_t WriteMeshes(const std::string& objectsDir) {
   failures += SaveMesh(PaddlePiece(), objectsDir, "paddle");
   failures += SaveMesh(KillerStrip(), objectsDir, "killer");
   failures += SaveMesh(Star(0.32f, 0.14f, 0.1f), objectsDir, "firework");
-  failures += SaveMesh(Diamond(0.1f, 0.15f), objectsDir, "part");
-  failures += SaveMesh(Tetrahedron(0.11f), objectsDir, "spart");
-  failures += SaveMesh(Tetrahedron(0.05f), objectsDir, "espart");
-  failures += SaveMesh(IcoSphere(0.15f, 1), objectsDir, "hqpart");
+  failures += SaveMesh(Diamond(0.22f, 0.3f), objectsDir, "part");
+  failures += SaveMesh(Tetrahedron(0.2f), objectsDir, "spart");
+  failures += SaveMesh(Tetrahedron(0.1f), objectsDir, "espart");
+  failures += SaveMesh(IcoSphere(0.25f, 1), objectsDir, "hqpart");
   failures += SaveMesh(FloorPlane(), objectsDir, "floor");
   return failures;
 }
