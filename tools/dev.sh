@@ -41,7 +41,7 @@ case "${1:-}" in
     install_missing
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
     (cd build && ctest -j"$jobs" --output-on-failure)
-    python3 ../shared/contract/check_contract.py build/pellix
+    python3 ../shared/contract/check_contract.py build/pellix --all
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DPELLIX_SANITIZE=ON
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
