@@ -93,6 +93,18 @@ std::string RawLine(int32_t row, const std::vector<std::pair<int32_t, char>>& ce
   return line + "\n";
 }
 
+// Columns 20, 22, 26 and 28 of row 10 (24 was deleted), 20 to 23 of row 14, and the
+// board's own paddle, ball and wall. Row 0 is written for the free Objects, which stand
+// at z 0.
+std::string ExpectedBoard() {
+  return "--o = object\no,name,Actions,x,y,z,\nM = Mouse\nS = Standalone\nD = Destructable\n"
+         "`tb10,EditSet,A set to edit,\n"
+         "board`Start,The board being edited,\n" +
+         RawLine(20, {{30, '1'}}) + RawLine(14, {{20, '2'}, {21, '2'}, {22, '2'}, {23, '2'}}) +
+         RawLine(10, {{20, '2'}, {22, '2'}, {26, '2'}, {28, '2'}}) + RawLine(4, {{25, '4'}}) +
+         RawLine(2, {{25, '3'}}) + RawLine(0, {});
+}
+
 using Piece = std::tuple<std::string, std::string, int32_t, int32_t>;  // name, act, x, z
 
 std::vector<Piece> PiecesOf(const Board& board) {
@@ -139,16 +151,7 @@ TEST(EditorScenario, PiecesPlacedByScriptedInputAreSavedAndReadBack) {
   EXPECT_EQ(log.find("Framerate"), std::string::npos);  // the virtual clock runs at 60
   EXPECT_NE(log.find("Saving Boardset[0] to file 'Boardsaved.brd'..."), std::string::npos);
 
-  // Columns 20, 22, 26 and 28 of row 10 (24 was deleted), 20 to 23 of row 14, and the
-  // board's own paddle, ball and wall. Row 0 is written for the free Objects, which
-  // stand at z 0.
-  const std::string expected =
-      "--o = object\no,name,Actions,x,y,z,\nM = Mouse\nS = Standalone\nD = Destructable\n"
-      "`tb10,EditSet,A set to edit,\n"
-      "board`Start,The board being edited,\n" +
-      RawLine(20, {{30, '1'}}) + RawLine(14, {{20, '2'}, {21, '2'}, {22, '2'}, {23, '2'}}) +
-      RawLine(10, {{20, '2'}, {22, '2'}, {26, '2'}, {28, '2'}}) + RawLine(4, {{25, '4'}}) +
-      RawLine(2, {{25, '3'}}) + RawLine(0, {});
+  const std::string expected = ExpectedBoard();
   const std::string saved = ReadFile("Boards/Boardsaved.brd");
   EXPECT_EQ(saved, expected);
 
@@ -179,5 +182,18 @@ TEST(EditorScenario, PiecesPlacedByScriptedInputAreSavedAndReadBack) {
   EXPECT_EQ(before.size(), 11u);
   EXPECT_EQ(std::count(before.begin(), before.end(), Piece{"Block", "Dest;NFNL;50Points;", 24, 10}),
             0);
+}
+// The same edit through the program itself: only the data folder and the input file.
+TEST(EditorScenario, TheProgramDrivenByItsInputFileSavesTheSameBoard) {
+  std::string dir = MakeTempFolder("editor-binary");
+  std::filesystem::copy(std::string(PELLIX_SOURCE_DIR) + "/tests/data/editor", dir,
+                        std::filesystem::copy_options::recursive);
+  std::string out;
+  ASSERT_EQ(RunPellixBinary("--headless --data " + dir + " --input " + dir + "/input.txt --frames " +
+                                std::to_string(kFrames) + " --fps 60",
+                            &out),
+            0)
+      << out;
+  EXPECT_EQ(ReadFile(dir + "/Boards/Boardsaved.brd"), ExpectedBoard());
 }
 }  // namespace
