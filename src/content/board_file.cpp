@@ -171,9 +171,9 @@ void ReadRawLine(Engine& e, BoardReader& r, int32_t setIndex, int32_t boardIndex
 
 void AppendObjectLine(TextBuilder* text, const Object& object, int32_t slot) {
   AppendText(text, "\to`");
-  AppendTextField(text, object.name);
+  AppendFieldValue(text, object.name);
   AppendText(text, ",");
-  AppendTextField(text, object.act);
+  AppendFieldValue(text, object.act);
   AppendText(text, ",");
   AppendInt(text, TruncateToInt(object.x));
   AppendText(text, ",");
@@ -187,9 +187,9 @@ void AppendObjectLine(TextBuilder* text, const Object& object, int32_t slot) {
 
 void AppendBoard(TextBuilder* text, const Board& board) {
   AppendText(text, "board`");
-  AppendTextField(text, board.name);
+  AppendFieldValue(text, board.name);
   AppendText(text, ",");
-  AppendTextField(text, board.desc);
+  AppendFieldValue(text, board.desc);
   AppendText(text, ",\n");
 
   int32_t columns[kMaxObjects], rows[kMaxObjects];
@@ -296,9 +296,9 @@ int32_t WriteBoardFile(const char* name, int32_t setIndex) {
     AppendText(&text, "`");
     AppendTextField(&text, e.magic);
     AppendText(&text, ",");
-    AppendTextField(&text, set.name);
+    AppendFieldValue(&text, set.name);
     AppendText(&text, ",");
-    AppendTextField(&text, set.desc);
+    AppendFieldValue(&text, set.desc);
     AppendText(&text, ",\n");
     for (const Board& board : set.boards)
       if (board.used == 1) AppendBoard(&text, board);

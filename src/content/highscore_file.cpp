@@ -77,12 +77,12 @@ int32_t WriteHighScores(const char* path) {
   for (const Boardset& set : e.world.boardsets) {
     if (set.used == 0) continue;
     AppendText(&text, "setboardset`");
-    AppendTextField(&text, set.name);
+    AppendFieldValue(&text, set.name);
     AppendText(&text, ",\n");
     for (const HighScoreEntry& entry : set.highscores) {
       if (entry.score == 0) continue;
       AppendText(&text, "highscore`");
-      AppendTextField(&text, entry.name);
+      AppendFieldValue(&text, entry.name);
       AppendText(&text, ",");
       AppendInt(&text, entry.score);
       AppendText(&text, ",\n");

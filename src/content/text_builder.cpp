@@ -26,6 +26,15 @@ void AppendTextField(TextBuilder* text, const char* field, size_t fieldSize) {
   AppendBytes(text, field, strnlen(field, fieldSize));
 }
 
+void AppendFieldValue(TextBuilder* text, const char* field, size_t fieldSize) {
+  const size_t length = strnlen(field, fieldSize);
+  const size_t start = text->length;
+  AppendBytes(text, field, length);
+  if (text->overflowed) return;
+  for (size_t i = start; i < text->length; ++i)
+    if (text->data[i] == ',') text->data[i] = ';';
+}
+
 void AppendInt(TextBuilder* text, int64_t value) {
   char digits[24];
   int n = std::snprintf(digits, sizeof(digits), "%" PRId64, value);

@@ -20,4 +20,13 @@ template <size_t N>
 inline void AppendTextField(TextBuilder* text, const char (&field)[N]) {
   AppendTextField(text, field, N);
 }
+// A text field's value written as one comma-ended field of a file: a comma inside it would
+// end the field early when the file is read back (a player's name typed with a comma would
+// lose its score, an action with one would shift every later field of its object), so it
+// is written as a ';'.
+void AppendFieldValue(TextBuilder* text, const char* field, size_t fieldSize);
+template <size_t N>
+inline void AppendFieldValue(TextBuilder* text, const char (&field)[N]) {
+  AppendFieldValue(text, field, N);
+}
 void AppendInt(TextBuilder* text, int64_t value);
