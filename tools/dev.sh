@@ -47,6 +47,7 @@ case "${1:-}" in
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     (cd build-asan && ctest -j"$jobs" --output-on-failure)
+    tools/soak.sh build-asan "${SOAK_FRAMES:-50000}"
     if ls fuzz/*.cpp > /dev/null 2>&1; then
       build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLIX_FUZZ=ON -DPELLIX_TESTS=OFF \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
