@@ -28,7 +28,7 @@ VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN = 37, 38, 39, 40
 # Rectangles (left, top, right, bottom, GUI units) where no click may land.
 FORBIDDEN = [
     (400, 490, 510, 550),   # main menu: Quit
-    (600, 460, 800, 600),   # info panel: option list (Exit) and Exit button
+    (660, 465, 790, 585),   # info panel: the option list with its items, the Exit button
     (520, 430, 560, 470),   # info panel: the loop-check box
 ]
 
@@ -45,12 +45,14 @@ EDITOR_BAR = [(37, 20), (107, 20), (182, 20), (267, 20), (347, 20),  # load fix 
 GAME_OVER_BOX = (400, 307)
 GAME_OVER_SAVE = (305, 380)
 GAME_OVER_SKIP = (495, 380)
-PLAY_MENU = (760, 18)
+PLAY_MENU = (745, 588)     # the in-game bar at the bottom
+EDITOR_MENU = (730, 18)    # the editor's bar at the top
 # Back to the main menu from every screen: the play bar's and the editor's Menu, the
 # game-over Skip, the board-set Back, then the Back of options, high scores and help.
-# Each click is harmless where its button is not showing: on the main menu the third
-# opens the high scores, which the fourth closes again.
-TO_MAIN_MENU = [PLAY_MENU, (560, 380), (400, 450), (350, 497)]
+# Each click is harmless where its button is not showing: on the main menu the fourth
+# opens the high scores, which the fifth closes again. (Both Menu buttons keep clear of
+# the 40 x 40 zone at the top-right corner of their panels, which closes a panel.)
+TO_MAIN_MENU = [PLAY_MENU, EDITOR_MENU, (560, 380), (400, 450), (350, 497)]
 
 
 def forbidden(gx, gy):
@@ -65,6 +67,18 @@ class Writer:
     def __init__(self, out, frames, rng):
         self.out, self.frames, self.rng = out, frames, rng
         self.f = 0
+        # Where the Previous and Next clicks are thought to have moved in_boardset: they
+        # lean back toward the two shipped sets (0 and 1), so most games are played on a
+        # real set and now and then one starts on an empty slot.
+        self.set_offset = 0
+
+    def previous_or_next(self, previous, next_):
+        lean_next = 0.75 if self.set_offset < 1 else 0.25
+        if self.rng.random() < lean_next:
+            self.set_offset += 1
+            return next_
+        self.set_offset = max(0, self.set_offset - 1)  # in_boardset takes no value below 0
+        return previous
 
     def event(self, text, at=None):
         frame = self.f if at is None else at
@@ -154,7 +168,7 @@ def episode_board_sets(w, rng):
     to_main_menu(w)
     w.click(*w.near(MAIN_MENU["board_sets"]), settle=True)
     for _ in range(rng.randint(1, 6)):
-        w.click(*w.near(rng.choice(BOARD_SETS[:2])))
+        w.click(*w.near(w.previous_or_next(*BOARD_SETS[:2])))
     w.click(*w.near(BOARD_SETS[2]), settle=True)
     play(w, rng, rng.randint(300, 4000))
 
@@ -172,11 +186,13 @@ def episode_menus(w, rng):
     to_main_menu(w)
     screen = rng.choice(["options", "high_scores", "help", "board_sets"])
     w.click(*w.near(MAIN_MENU[screen]), settle=True)
-    buttons = {"options": OPTIONS, "high_scores": HIGH_SCORES, "help": [], "board_sets": BOARD_SETS[:2]}[screen]
+    pairs = {"high_scores": HIGH_SCORES, "board_sets": BOARD_SETS[:2]}
     for _ in range(rng.randint(0, 8)):
-        if buttons:
-            gx, gy = w.near(rng.choice(buttons), 20 if screen == "options" else 6)
-            if screen == "options" and rng.random() < 0.5:
+        if screen in pairs:
+            w.click(*w.near(w.previous_or_next(*pairs[screen])))
+        elif screen == "options":
+            gx, gy = w.near(rng.choice(OPTIONS), 20)
+            if rng.random() < 0.5:
                 # Drag a slider.
                 w.point(gx, gy)
                 w.wait(2)
