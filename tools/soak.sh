@@ -73,13 +73,14 @@ peak = max((kb for _, kb in samples), default=0)
 later = [kb for t, kb in samples if t >= 2.0]
 base = later[0] if later else 0
 growth = (max(later) - base) if later else 0
-print(f"soak: {frames} frames in {seconds:.1f} s (frames presented {ran}), exit status {status}")
+print(f"soak: {frames} frames in {seconds:.1f} s (frames presented {ran}, loading screens included), exit status {status}")
 print(f"soak: boards played {boards}, boards loaded for editing {edits}, scores saved {saved}")
 print(f"soak: resident memory peak {peak / 1024:.1f} MB, after the first board {base / 1024:.1f} MB, "
       f"growth after it {growth / 1024:.1f} MB ({len(samples)} samples)")
 print(f"soak: Log.txt {len(log)} bytes, {log.count(chr(10)) + 1} lines; sanitizer reports {reports}")
 if reports:
     print(stderr[-6000:], file=sys.stderr)
-ok = status == 0 and ran == frames and reports == 0 and growth / 1024 <= max_growth
+# Every game frame presents one frame; start-up's loading screens present a few more.
+ok = status == 0 and ran >= frames and reports == 0 and growth / 1024 <= max_growth
 sys.exit(0 if ok else 1)
 EOF
