@@ -40,19 +40,30 @@ case "${1:-}" in
   test)
     install_missing
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    (cd build && ctest -j"$jobs" --output-on-failure)
+    (cd build && ctest -j"$jobs" --output-on-failure | tee ctest.out)
     python3 ../shared/contract/check_contract.py build/pellix --all
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DPELLIX_SANITIZE=ON
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    (cd build-asan && ctest -j"$jobs" --output-on-failure)
+    (cd build-asan && ctest -j"$jobs" --output-on-failure | tee ctest.out)
     tools/soak.sh build-asan "${SOAK_FRAMES:-50000}"
     if ls fuzz/*.cpp > /dev/null 2>&1; then
       build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLIX_FUZZ=ON -DPELLIX_TESTS=OFF \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
       tools/run_fuzzers.sh build-fuzz "${FUZZ_SECONDS:-20}"
     fi
+    # One closing line over both test runs (the plain and the sanitized build).
+    passed=0
+    failed=0
+    for out in build/ctest.out build-asan/ctest.out; do
+      summary=$(grep -E "tests passed, [0-9]+ tests failed out of [0-9]+" "$out" | tail -n 1)
+      total=${summary##* out of }
+      bad=$(echo "$summary" | sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/')
+      passed=$((passed + total - bad))
+      failed=$((failed + bad))
+    done
+    echo "tests: $passed passed, $failed failed"
     ;;
   *)
     echo "usage: tools/dev.sh play|test" >&2
