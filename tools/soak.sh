@@ -6,8 +6,8 @@
 #   tools/soak.sh BUILD_DIR [FRAMES] [SEED]
 # Build it with -DPELLIX_SANITIZE=ON to catch memory errors, undefined behaviour and leaks.
 # Prints the figures and ends with status 1 when the game did not run to its last frame,
-# did not exit with 0, a sanitizer reported anything, or the resident memory grew by more
-# than SOAK_MAX_GROWTH_MB (default 8) after the first board.
+# did not exit with 0, a sanitizer reported anything, no board was played, or the
+# resident memory grew by more than SOAK_MAX_GROWTH_MB (default 8) after the first board.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -37,10 +37,13 @@ start=$(date +%s%N)
 "$build/pellix" --headless --data "$work/data" --fps 60 --frames "$frames" --seed "$seed" \
   --input "$work/input.txt" --state "$work/state.json" > "$work/stdout.txt" 2> "$work/stderr.txt" &
 pid=$!
-# Resident memory in kB, one sample a line: milliseconds since the start, then VmRSS.
+# Resident memory in kB, one sample a line: milliseconds since the start, VmRSS, and 1
+# once Log.txt shows that the first board has been loaded (0 before).
+board=0
 while kill -0 "$pid" 2> /dev/null; do
   rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2> /dev/null)
-  [ -n "$rss" ] && echo "$((($(date +%s%N) - start) / 1000000)) $rss" >> "$work/rss.txt"
+  [ "$board" = 0 ] && grep -q "' Loaded$" "$work/data/Log.txt" 2> /dev/null && board=1
+  [ -n "$rss" ] && echo "$((($(date +%s%N) - start) / 1000000)) $rss $board" >> "$work/rss.txt"
   sleep "$sample"
 done
 wait "$pid"
@@ -62,15 +65,15 @@ except (OSError, ValueError, KeyError):
 samples = []
 if os.path.exists(os.path.join(work, "rss.txt")):
     for line in open(os.path.join(work, "rss.txt")):
-        t, kb = line.split()
-        samples.append((int(t) / 1000, int(kb)))
+        t, kb, board = line.split()
+        samples.append((int(t) / 1000, int(kb), board == "1"))
 boards = len(re.findall(r"' Loaded\n", log + "\n"))
 edits = log.count("Loaded for Editing")
 saved = log.count("Message 'AddHS;' processed")
-peak = max((kb for _, kb in samples), default=0)
-# The first board is loaded within the first seconds; the memory after it is the level
-# every later sample is held against.
-later = [kb for t, kb in samples if t >= 2.0]
+peak = max((kb for _, kb, _ in samples), default=0)
+# The memory once the first board has been loaded is the level every later sample is
+# held against.
+later = [kb for _, kb, board in samples if board]
 base = later[0] if later else 0
 growth = (max(later) - base) if later else 0
 print(f"soak: {frames} frames in {seconds:.1f} s (frames presented {ran}, loading screens included), exit status {status}")
@@ -81,6 +84,6 @@ print(f"soak: Log.txt {len(log)} bytes, {log.count(chr(10)) + 1} lines; sanitize
 if reports:
     print(stderr[-6000:], file=sys.stderr)
 # Every game frame presents one frame; start-up's loading screens present a few more.
-ok = status == 0 and ran >= frames and reports == 0 and growth / 1024 <= max_growth
+ok = status == 0 and ran >= frames and reports == 0 and boards > 0 and growth / 1024 <= max_growth
 sys.exit(0 if ok else 1)
 EOF
