@@ -1,27 +1,74 @@
 // The one Engine of the run, its reset to program-start values, and the engine's own
 // random numbers.
+//
+// The Engine (about 75 MB, nearly all of it the world's fixed tables) lives in one
+// anonymous mapping of its own, made at first use and kept for the whole run. Its pages
+// cost nothing until they are touched, and a reset hands them back to the system instead
+// of writing every byte: the mapping then reads as zeroes again. Writing 75 MB of zeroes
+// took a good part of start-up and kept all of it resident (and copied into every helper
+// process the game starts). The effect-slot table asks for huge pages: every play frame
+// visits its 1000 slots of 14 KB each, which with small pages nearly always missed the
+// TLB, and a board start writes all of it anyway, so huge pages cost no memory there.
 #include "core/engine.h"
+
+#include <sys/mman.h>
 
 #include <cstring>
 
 #include "core/support_address.h"
 
 namespace {
-// Static storage: the big zeroed tables cost no memory until they are touched.
-Engine s_engine;
+constexpr size_t kHugePageBytes = size_t{2} << 20;
+constexpr size_t kPageBytes = 4096;
+constexpr size_t kEngineBytes = (sizeof(Engine) + kPageBytes - 1) / kPageBytes * kPageBytes;
+
+// Used only when the mapping cannot be made; static storage is zero too.
+Engine s_fallbackEngine;
+
+struct EngineStorage {
+  Engine* engine;
+  bool mapped;  // a reset may give the pages back
+};
+
+EngineStorage MapEngine() {
+  void* p = mmap(nullptr, kEngineBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) return {&s_fallbackEngine, false};
+  Engine* engine = static_cast<Engine*>(p);
+  // Only a request, and only for the whole huge pages inside the slot table: without
+  // them the slots simply use small pages.
+  const uintptr_t slots = reinterpret_cast<uintptr_t>(&engine->world.eobj[0]);
+  const uintptr_t slotsEnd = slots + sizeof(engine->world.eobj);
+  const uintptr_t first = (slots + kHugePageBytes - 1) & ~(uintptr_t{kHugePageBytes} - 1);
+  const uintptr_t last = slotsEnd & ~(uintptr_t{kHugePageBytes} - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  return {engine, true};
+}
+
+EngineStorage& Storage() {
+  static EngineStorage storage = MapEngine();
+  return storage;
+}
+
+// Every byte zero again, as at program start.
+void ClearEngine(EngineStorage& storage) {
+  if (storage.mapped && madvise(storage.engine, kEngineBytes, MADV_DONTNEED) == 0) return;
+  std::memset(static_cast<void*>(storage.engine), 0, sizeof(Engine));
+}
 }  // namespace
 
-Engine& TheEngine() { return s_engine; }
+Engine& TheEngine() { return *Storage().engine; }
 
 void ResetEngine() {
-  for (MeshstoreEntry& entry : s_engine.world.meshstore) delete[] entry.materials;
-  std::memset(static_cast<void*>(&s_engine), 0, sizeof(Engine));
-  s_engine.timer.Clear();
-  s_engine.mousespeed = 50;
+  EngineStorage& storage = Storage();
+  Engine& e = *storage.engine;
+  for (MeshstoreEntry& entry : e.world.meshstore) delete[] entry.materials;
+  ClearEngine(storage);
+  e.timer.Clear();
+  e.mousespeed = 50;
   // Nothing is selected in the editor until a piece is picked.
-  s_engine.selectedObject = kNone;
-  s_engine.randState = 1;
-  CopyField(s_engine.supportAddress, kSupportAddress);
+  e.selectedObject = kNone;
+  e.randState = 1;
+  CopyField(e.supportAddress, kSupportAddress);
 }
 
 int32_t Engine::Rand15() {
