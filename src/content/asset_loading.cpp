@@ -13,6 +13,7 @@
 #include "core/engine.h"
 #include "platform/files.h"
 #include "platform/image_decode.h"
+#include "platform/mesh_batch.h"
 #include "platform/mesh_import.h"
 
 namespace {
@@ -114,6 +115,26 @@ AssetName CutAssetName(const char* fileName) {
   std::memcpy(cut.name, fileName, nameEnd);
   cut.name[nameEnd] = '\0';
   return cut;
+}
+
+void PrefetchFolderMeshes(const char* folder) {
+  // The same entries, in the same order and with the same host paths, that
+  // LoadAssetFolder will hand to the mesh loader.
+  static char s_hostPaths[kMaxMeshBatchFiles][kPathChars + 100];
+  const char* paths[kMaxMeshBatchFiles];
+  int32_t count = 0;
+  const int32_t entries = ListFolder(folder, s_entries, kMaxFolderEntries);
+  for (int32_t i = 0; i < entries && count < kMaxMeshBatchFiles; ++i) {
+    const FolderEntry& entry = s_entries[i];
+    if (KindOf(CutAssetName(entry.name)) != kAssetMesh || entry.attributes == kAttributeDirectory) continue;
+    char path[kPathChars];
+    int length = std::snprintf(path, sizeof(path), "%s%s", folder, entry.name);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof(path)) continue;
+    HostPath(path, s_hostPaths[count], sizeof(s_hostPaths[count]));
+    paths[count] = s_hostPaths[count];
+    ++count;
+  }
+  PrefetchXMeshes(paths, count);
 }
 
 int32_t LoadAssetFolder(const char* folder) {

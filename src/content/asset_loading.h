@@ -17,3 +17,7 @@ AssetName CutAssetName(const char* fileName);
 // Loads every entry of the folder (a data path ending in a backslash). Returns 1 in every
 // case; a missing folder simply has no entries.
 int32_t LoadAssetFolder(const char* folder);
+// Starts importing the folder's meshes in the background (one batch helper process), so
+// that a later LoadAssetFolder of it finds them ready; nothing is logged or loaded here.
+// EndXMeshPrefetch (platform/mesh_import.h) drops what was not used.
+void PrefetchFolderMeshes(const char* folder);

@@ -12,6 +12,7 @@
 #include "platform/counter.h"
 #include "platform/frame_pacing.h"
 #include "platform/headless_backend.h"
+#include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
 #include "platform/sdl_backend.h"
 #include "render/loading_screen.h"
@@ -161,12 +162,15 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   }
 
   // 9 - 12. The asset folders. From the objects on every loading screen is drawn; during
-  // the images only those the frame timer allows.
+  // the images only those the frame timer allows. The meshes of the objects are imported
+  // by a helper process while the images load.
+  PrefetchFolderMeshes("Objects\\");
   e.Log("Loading Textures");
   LoadAssetFolder("Images\\");
   e.Log("Done Loading Textures\nLoading Objects");
   ShowForcedLoadingScreen(e, "Loading Objects...");
   LoadAssetFolder("Objects\\");
+  EndXMeshPrefetch();
   e.Log("Done Loading Objects\nLoading Boards");
   ShowForcedLoadingScreen(e, "Loading Boards...");
   LoadAssetFolder("Boards\\");

@@ -1,6 +1,12 @@
 // .x mesh import, the game's side: starts the helper process (mesh_import_helper.cpp),
 // collects its blob within a time limit and checks it before use. A helper that crashes,
 // hangs, ends badly or writes a malformed blob means the mesh cannot be loaded.
+//
+// Several files can be handed to one batch helper ahead of time (PrefetchXMeshes): it
+// imports them while the game loads other things, and ImportXMesh of those paths then
+// takes their frames instead of starting a helper per file (each start of the game's
+// binary costs tens of milliseconds). A batch that breaks down lets the files it has not
+// answered go the single way.
 #include "platform/mesh_import.h"
 
 #include <fcntl.h>
@@ -16,8 +22,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "platform/mesh_batch.h"
 #include "platform/mesh_blob.h"
 
 extern char** environ;
@@ -43,8 +51,9 @@ int64_t NowMs() {
   return (int64_t)t.tv_sec * 1000 + t.tv_nsec / 1000000;
 }
 
-// Starts the helper on path with its standard output on a pipe; the pid, or -1.
-pid_t StartHelper(const char* path, int* readFd) {
+// Starts the helper with these arguments (argv[0] is the binary) and its standard output
+// on a pipe; the pid, or -1.
+pid_t StartHelper(char* const* argv, int* readFd) {
   // Everything the child needs is made before fork(): between fork and exec the child
   // may only make plain system calls (the parent may have other threads).
   char mark[64];
@@ -53,7 +62,6 @@ pid_t StartHelper(const char* path, int* readFd) {
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) env.push_back(*e);
   env.push_back(mark);
   env.push_back(nullptr);
-  char* argv[] = {g_helperBinary, (char*)kHelperFlag, (char*)path, nullptr};
 
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return -1;
@@ -140,7 +148,112 @@ bool HelperSucceeded(pid_t pid, int64_t deadline) {
   }
 }
 
+// Reads exactly size bytes by the deadline. 1 done, 0 end of file or error, -1 the
+// deadline passed.
+int32_t ReadExactly(int fd, uint8_t* data, size_t size, int64_t deadline) {
+  while (size > 0) {
+    int64_t left = deadline - NowMs();
+    if (left <= 0) return -1;
+    pollfd p{fd, POLLIN, 0};
+    int ready = poll(&p, 1, (int)left);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return 0;
+    }
+    if (ready == 0) return -1;
+    ssize_t got = read(fd, data, size);
+    if (got < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return 0;
+    }
+    if (got == 0) return 0;
+    data += got;
+    size -= (size_t)got;
+  }
+  return 1;
+}
+
+// The batch helper of the last PrefetchXMeshes, while it still has frames to give.
+struct MeshPrefetch {
+  bool active;
+  pid_t pid;
+  int fd;
+  std::vector<std::string> paths;  // in the order given; start-up only
+  size_t next;                     // the frame to read next
+};
+MeshPrefetch g_prefetch;
+
+void EndPrefetch() {
+  if (!g_prefetch.active) return;
+  close(g_prefetch.fd);
+  KillHelper(g_prefetch.pid);
+  g_prefetch.active = false;
+  g_prefetch.paths.clear();
+}
+
+enum class FrameResult { kLoaded, kNotLoadable, kNoAnswer };
+
+// Reads the batch's frames up to and including the one of file `wanted`, dropping those
+// before it. kNoAnswer when the batch broke down before answering for the file (it is
+// then imported the single way); a file whose own frame does not come in time is not
+// loadable, as a single helper that hangs.
+FrameResult TakeFrame(size_t wanted, MeshData* out) {
+  while (g_prefetch.next <= wanted) {
+    const size_t index = g_prefetch.next;
+    const int64_t deadline = NowMs() + g_timeoutMs;
+    MeshBatchFrame frame{};
+    int32_t got = ReadExactly(g_prefetch.fd, (uint8_t*)&frame, sizeof frame, deadline);
+    const bool wellFormed = got == 1 && frame.magic == kMeshBatchFrameMagic && frame.index == index &&
+                            frame.ok <= 1 && frame.blobBytes <= MaxMeshBlobBytes() &&
+                            (frame.ok == 1 || frame.blobBytes == 0);
+    std::vector<uint8_t> blob;
+    if (wellFormed) {
+      blob.resize((size_t)frame.blobBytes);
+      got = ReadExactly(g_prefetch.fd, blob.data(), blob.size(), deadline);
+    }
+    if (!wellFormed || got != 1) {
+      EndPrefetch();
+      return got < 0 && index == wanted ? FrameResult::kNotLoadable : FrameResult::kNoAnswer;
+    }
+    g_prefetch.next = index + 1;
+    if (g_prefetch.next == g_prefetch.paths.size()) EndPrefetch();
+    if (index < wanted) continue;
+    if (frame.ok != 1) return FrameResult::kNotLoadable;
+    return DecodeMeshBlob(blob.data(), blob.size(), out) ? FrameResult::kLoaded : FrameResult::kNotLoadable;
+  }
+  return FrameResult::kNoAnswer;
+}
+
 }  // namespace
+
+void PrefetchXMeshes(const char* const* paths, int32_t count) {
+  EndPrefetch();
+  if (paths == nullptr || getenv(kHelperMark) != nullptr) return;
+  std::vector<std::string> files;
+  for (int32_t i = 0; i < count && (int32_t)files.size() < kMaxMeshBatchFiles; ++i) {
+    struct stat info;
+    if (paths[i] != nullptr && paths[i][0] != '\0' && stat(paths[i], &info) == 0 && S_ISREG(info.st_mode))
+      files.push_back(paths[i]);
+  }
+  if (files.empty()) return;
+  std::vector<char*> argv;
+  argv.push_back(g_helperBinary);
+  argv.push_back((char*)kMeshBatchFlag);
+  for (std::string& f : files) argv.push_back(f.data());
+  argv.push_back(nullptr);
+  int fd = -1;
+  const pid_t pid = StartHelper(argv.data(), &fd);
+  if (pid < 0) return;
+  // Room for the blobs of a folder, so the helper seldom waits for the game to read.
+  fcntl(fd, F_SETPIPE_SZ, 1 << 20);
+  g_prefetch.active = true;
+  g_prefetch.pid = pid;
+  g_prefetch.fd = fd;
+  g_prefetch.paths = std::move(files);
+  g_prefetch.next = 0;
+}
+
+void EndXMeshPrefetch() { EndPrefetch(); }
 
 void SetMeshImportHelperBinary(const char* path) {
   if (path == nullptr || path[0] == '\0') path = kDefaultHelperBinary;
@@ -159,9 +272,23 @@ int32_t ImportXMesh(const char* path, MeshData* out) {
   struct stat info;
   if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
 
+  if (g_prefetch.active) {
+    for (size_t j = g_prefetch.next; j < g_prefetch.paths.size(); ++j) {
+      if (g_prefetch.paths[j] != path) continue;
+      const FrameResult result = TakeFrame(j, out);
+      if (result == FrameResult::kLoaded) return 1;
+      if (result == FrameResult::kNotLoadable) {
+        FreeMeshData(out);
+        return 0;
+      }
+      break;
+    }
+  }
+
   const int64_t deadline = NowMs() + g_timeoutMs;
   int fd = -1;
-  pid_t pid = StartHelper(path, &fd);
+  char* argv[] = {g_helperBinary, (char*)kHelperFlag, (char*)path, nullptr};
+  pid_t pid = StartHelper(argv, &fd);
   if (pid < 0) return 0;
   std::vector<uint8_t> blob;
   bool complete = ReadBlob(fd, deadline, &blob);

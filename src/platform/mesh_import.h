@@ -16,6 +16,15 @@
 
 // 1 and the mesh in out, or 0 and out empty. The path is a host path.
 int32_t ImportXMesh(const char* path, MeshData* out);
+
+// Starts importing these .x files (host paths) ahead of time, in this order, in one batch
+// helper run (mesh_batch.h); ImportXMesh of the same paths, asked for in the same order,
+// then takes their results, which are those a single import would give. Paths skipped
+// over are dropped; a path not in the batch, or asked for after the batch broke down, is
+// imported the single way. A new prefetch ends the previous one.
+void PrefetchXMeshes(const char* const* paths, int32_t count);
+// Ends the batch helper and drops what it has not given yet.
+void EndXMeshPrefetch();
 void FreeMeshData(MeshData* mesh);
 
 // The helper process's entry: when argv asks for it, parses the file, writes the mesh to

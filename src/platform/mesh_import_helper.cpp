@@ -1,7 +1,8 @@
 // The mesh-import helper process: parses one .x file with Assimp and writes it as a mesh
 // blob (mesh_blob.h) to standard output. It runs apart from the game because Assimp can
 // crash or hang on a malformed file; whatever happens here, the game only sees a blob or
-// nothing.
+// nothing. In a batch run (mesh_batch.h) it does the same for several files, each in a
+// child process of its own, and frames the children's blobs for the game.
 //
 // What the mesh looks like: the whole file collapsed into one mesh, every frame's
 // transform applied to the vertices of its meshes, one subset per Assimp mesh (Assimp
@@ -9,6 +10,10 @@
 // winding are the file's own: the .x importer turns the file's left-handed Direct3D data
 // into right-handed data (mirrored z, reversed winding, v flipped), and
 // aiProcess_ConvertToLeftHanded undoes exactly that.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <assimp/Importer.hpp>
@@ -21,6 +26,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/mesh_batch.h"
 #include "platform/mesh_blob.h"
 #include "platform/mesh_import.h"
 
@@ -152,23 +158,10 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
-}  // namespace
-
-int32_t RunMeshImportHelper(int argc, char** argv) {
-  if (argc < 2 || argv == nullptr || argv[1] == nullptr || strcmp(argv[1], kHelperFlag) != 0)
-    return -1;
-  if (argc != 3 || argv[2] == nullptr) {
-    fprintf(stderr, "pellix: %s needs exactly one file path\n", kHelperFlag);
-    return 2;
-  }
-
-  // The blob goes to a private copy of standard output; anything a library prints goes
-  // to standard error instead, so it cannot corrupt the blob.
-  int blobFd = dup(STDOUT_FILENO);
-  if (blobFd < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return 1;
-
+// Imports one file and writes its blob to blobFd; the exit status of a helper run.
+int32_t ImportToBlob(const char* path, int blobFd) {
   Assimp::Importer importer;
-  const aiScene* scene = importer.ReadFile(argv[2], kImportFlags);
+  const aiScene* scene = importer.ReadFile(path, kImportFlags);
   if (scene == nullptr || scene->mRootNode == nullptr || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE))
     return 1;
 
@@ -186,6 +179,82 @@ int32_t RunMeshImportHelper(int argc, char** argv) {
       (size_t)MeshBlobBytes(mesh.vertexCount, mesh.indexCount, mesh.subsetCount));
   EncodeMeshBlob(&mesh, blob.data());
   if (!WriteAll(blobFd, blob.data(), blob.size())) return 1;
+  close(blobFd);
+  return 0;
+}
+
+// One file of a batch in a child process; the frame for it goes to out. False when out
+// cannot be written (the game has gone): the batch ends.
+bool ImportInChild(uint32_t index, const char* path, int out) {
+  int fds[2];
+  MeshBatchFrame frame{kMeshBatchFrameMagic, index, 0, 0, 0};
+  std::vector<uint8_t> blob;
+  if (pipe2(fds, O_CLOEXEC) == 0) {
+    const pid_t child = fork();
+    if (child == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      close(fds[0]);
+      // Whatever the importer prints goes to standard error, as in a single run; the
+      // child's blob goes only to its own pipe.
+      if (dup2(STDERR_FILENO, STDOUT_FILENO) < 0) _exit(1);
+      _exit(ImportToBlob(path, fds[1]));
+    }
+    close(fds[1]);
+    bool complete = child > 0;
+    const uint64_t limit = MaxMeshBlobBytes();
+    while (complete) {
+      uint8_t chunk[65536];
+      const ssize_t got = read(fds[0], chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        complete = got == 0;
+        break;
+      }
+      if (blob.size() + (size_t)got > limit) {
+        complete = false;
+        break;
+      }
+      blob.insert(blob.end(), chunk, chunk + got);
+    }
+    close(fds[0]);
+    if (child > 0) {
+      if (!complete) kill(child, SIGKILL);
+      int status = 0;
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+      frame.ok = complete && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
+    }
+  }
+  if (!frame.ok) blob.clear();
+  frame.blobBytes = blob.size();
+  return WriteAll(out, (const uint8_t*)&frame, sizeof frame) && WriteAll(out, blob.data(), blob.size());
+}
+
+}  // namespace
+
+int32_t RunMeshImportHelper(int argc, char** argv) {
+  if (argc < 2 || argv == nullptr || argv[1] == nullptr) return -1;
+  const bool batch = strcmp(argv[1], kMeshBatchFlag) == 0;
+  if (!batch && strcmp(argv[1], kHelperFlag) != 0) return -1;
+  if (!batch && (argc != 3 || argv[2] == nullptr)) {
+    fprintf(stderr, "pellix: %s needs exactly one file path\n", kHelperFlag);
+    return 2;
+  }
+  if (batch && (argc < 3 || argc - 2 > kMaxMeshBatchFiles)) {
+    fprintf(stderr, "pellix: %s needs 1 to %d file paths\n", kMeshBatchFlag, kMaxMeshBatchFiles);
+    return 2;
+  }
+
+  // The blob goes to a private copy of standard output; anything a library prints goes
+  // to standard error instead, so it cannot corrupt the blob.
+  int blobFd = dup(STDOUT_FILENO);
+  if (blobFd < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return 1;
+  if (!batch) return ImportToBlob(argv[2], blobFd);
+
+  // A write to a game that has gone ends the batch quietly.
+  signal(SIGPIPE, SIG_IGN);
+  for (int i = 2; i < argc; ++i)
+    if (!ImportInChild((uint32_t)(i - 2), argv[i], blobFd)) return 1;
   close(blobFd);
   return 0;
 }
