@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/lookup_caches.h"
+
 #define GLM_FORCE_DEPTH_ZERO_TO_ONE
 #define GLM_FORCE_LEFT_HANDED
 #include <glm/glm.hpp>
@@ -78,6 +80,25 @@ GfxMatrix MatrixMultiply(const GfxMatrix& a, const GfxMatrix& b) {
       out.m[r][c] = sum;
     }
   return out;
+}
+
+GfxMatrix MatrixRotationThenTranslation(float yaw, float pitch, float roll, float x, float y, float z) {
+  // With all three angles zero (of either sign) every cosine is 1 and every sine a zero,
+  // so the rotation is the identity and the product adds only zeroes to the finite
+  // entries of the translation.
+  const bool unturned = yaw == 0.0f && pitch == 0.0f && roll == 0.0f;
+  if (unturned && std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && LookupCachesEnabled()) {
+    // The translation as GLM builds it: its last row is 1 x v + 0 x ... + 0 per
+    // component, which for a finite value is the value with a negative zero made
+    // positive, as adding a positive zero does.
+    GfxMatrix m = {};
+    m.m[0][0] = m.m[1][1] = m.m[2][2] = m.m[3][3] = 1.0f;
+    m.m[3][0] = x + 0.0f;
+    m.m[3][1] = y + 0.0f;
+    m.m[3][2] = z + 0.0f;
+    return m;
+  }
+  return MatrixMultiply(MatrixRotationYawPitchRoll(yaw, pitch, roll), MatrixTranslation(x, y, z));
 }
 
 bool MatrixInverse(const GfxMatrix& m, GfxMatrix* out) {

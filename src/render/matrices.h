@@ -13,6 +13,10 @@ GfxMatrix MatrixTranslation(float x, float y, float z);
 // Roll about z, then pitch about x, then yaw about y.
 GfxMatrix MatrixRotationYawPitchRoll(float yaw, float pitch, float roll);
 GfxMatrix MatrixMultiply(const GfxMatrix& a, const GfxMatrix& b);  // a then b
+// The world matrix of a placed mesh: the rotation, then the translation. The same as
+// MatrixMultiply(MatrixRotationYawPitchRoll(...), MatrixTranslation(...)) to the bit; an
+// unturned mesh at a finite place skips the rotation, which is then exactly the identity.
+GfxMatrix MatrixRotationThenTranslation(float yaw, float pitch, float roll, float x, float y, float z);
 // The inverse; false (and identity) when the matrix has none.
 bool MatrixInverse(const GfxMatrix& m, GfxMatrix* out);
 // A world point transformed by world * view * projection and mapped onto the viewport:

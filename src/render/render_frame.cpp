@@ -14,6 +14,7 @@
 #include "render/frame_parts.h"
 #include "render/matrices.h"
 #include "render/screenshot.h"
+#include "render/texture_name_memo.h"
 
 namespace {
 constexpr uint32_t kInfoPanelClear = 0xFF000037;
@@ -49,33 +50,26 @@ GfxTexture* TextureAt(const Engine& e, int32_t index) {
 }
 
 // The mesh instances in order, each subset with its material and, when the instance's
-// texture is found, that texture. Instances of one kind come in runs, so the lookup of
-// the previous instance's name is reused; the texture table does not change in a frame.
+// texture is found, that texture. The texture table does not change in a frame, so each
+// name is looked up once per frame (the memo).
+TextureNameMemo s_textureMemo;  // emptied at the start of every drawing
+
 void DrawMeshes(Engine& e, const GfxDevice* gfx) {
-  char lastName[sizeof(MeshInstance::texname) + 1] = "";
-  int32_t lastTexture = -1;
-  bool looked = false;
+  ClearTextureNameMemo(&s_textureMemo);
   const int32_t count = Bounded(e.queues.meshCount, kMaxMeshInstances);
   for (int32_t i = 0; i < count; ++i) {
     const MeshInstance& m = e.queues.meshes[i];
     if (m.visible != 1) continue;
-    GfxMatrix world = MatrixMultiply(MatrixRotationYawPitchRoll(m.yaw, m.pitch, m.roll),
-                                     MatrixTranslation(m.x, m.y, m.z));
+    GfxMatrix world = MatrixRotationThenTranslation(m.yaw, m.pitch, m.roll, m.x, m.y, m.z);
     gfx->SetTransform(kTransformWorld, &world);
     if (m.mesh < 0 || m.mesh >= kMaxMeshes) continue;
     const MeshstoreEntry& entry = e.world.meshstore[m.mesh];
     if (entry.materialCount == 0) continue;
-    char name[sizeof(lastName)];
-    CopyField(name, m.texname);
-    if (!looked || std::strcmp(name, lastName) != 0) {
-      lastTexture = FindTexture(e.world, name);
-      CopyField(lastName, name);
-      looked = true;
-    }
+    const int32_t texture = MemoFindTexture(&s_textureMemo, e.world, m.texname, sizeof(m.texname));
     for (uint32_t s = 0; s < entry.materialCount; ++s) {
       if (entry.materials) gfx->SetMaterial(&entry.materials[s]);
       // Not found: the texture set before stays.
-      if (lastTexture >= 0) gfx->SetTexture(e.world.textures[lastTexture]);
+      if (texture >= 0) gfx->SetTexture(e.world.textures[texture]);
       if (gfx->DrawSubset(entry.mesh, s) != kGfxOk) {
         char line[40];
         std::snprintf(line, sizeof(line), "Failed to draw mesh %d", i);
