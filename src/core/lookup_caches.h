@@ -6,5 +6,7 @@
 // results byte for byte. On unless turned off.
 #pragma once
 
-bool LookupCachesEnabled();
+extern bool g_lookupCachesEnabled;  // read through LookupCachesEnabled
+
+inline bool LookupCachesEnabled() { return g_lookupCachesEnabled; }
 void SetLookupCachesEnabled(bool enabled);

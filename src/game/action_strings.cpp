@@ -5,7 +5,11 @@
 #include <strings.h>
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
+#include "core/lookup_caches.h"
 #include "game/balls.h"
 #include "game/bonuses.h"
 #include "game/effects.h"
@@ -84,17 +88,42 @@ void Iball(Engine& e, int32_t i, Object&, ObjectTemplate& slot) {
 // text is the same.
 struct FragmentMemo {
   char act[50];
-  uint32_t mask;
   uint8_t valid;
+  uint32_t mask;
 };
 FragmentMemo s_fragmentMemo[kMaxObjects];
 
-uint32_t FragmentMask(int32_t index, const char (&act)[50]) {
-  FragmentMemo& memo = s_fragmentMemo[index];
-  if (memo.valid && std::memcmp(memo.act, act, sizeof(act)) == 0) return memo.mask;
+// The whole field compared (the bytes after the end of the text count too, so an equal
+// field is certainly an equal text): three 16-byte pieces and the last two bytes.
+inline __attribute__((always_inline)) bool SameField(const char (&a)[50], const char (&b)[50]) {
+#if defined(__SSE2__)
+  const __m128i d0 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+  const __m128i d1 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16)));
+  const __m128i d2 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 32)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 32)));
+  const __m128i any = _mm_or_si128(_mm_or_si128(d0, d1), d2);
+  uint16_t ta, tb;
+  std::memcpy(&ta, a + 48, sizeof(ta));
+  std::memcpy(&tb, b + 48, sizeof(tb));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF && ta == tb;
+#else
+  return std::memcmp(a, b, sizeof(a)) == 0;
+#endif
+}
+
+uint32_t FindFragments(const char (&act)[50]) {
   uint32_t mask = 0;
   for (int32_t r = 0; r < kActionFragmentCount; ++r)
     if (ActHas(act, kActionFragments[r].text)) mask |= 1u << r;
+  return mask;
+}
+
+uint32_t FragmentMask(int32_t index, const char (&act)[50]) {
+  FragmentMemo& memo = s_fragmentMemo[index];
+  if (memo.valid && SameField(memo.act, act)) return memo.mask;
+  const uint32_t mask = FindFragments(act);
   std::memcpy(memo.act, act, sizeof(act));
   memo.mask = mask;
   memo.valid = 1;
@@ -102,11 +131,20 @@ uint32_t FragmentMask(int32_t index, const char (&act)[50]) {
 }
 
 // Each fragment is looked for in the action as it stands at its own test: an effect that
-// rewrites the action (the block limit turns it into "part;") hides the later rows.
+// rewrites the action (the block limit turns it into "part;") hides the later rows. The
+// fragments found are visited in row order; after a rewrite only the rows after the
+// current one are looked for again.
 void RunFragments(Engine& e, int32_t index, Object& object, ObjectTemplate& slot) {
+  if (!LookupCachesEnabled()) {
+    // Every row searched for at its own turn, literally.
+    for (int32_t r = 0; r < kActionFragmentCount; ++r)
+      if (ActHas(object.act, kActionFragments[r].text)) kActionFragments[r].effect(e, index, object, slot);
+    return;
+  }
   uint32_t mask = FragmentMask(index, object.act);
-  for (int32_t r = 0; r < kActionFragmentCount; ++r) {
-    if (!(mask & (1u << r))) continue;
+  while (mask != 0) {
+    const int32_t r = __builtin_ctz(mask);
+    mask &= mask - 1;
     const ActionFragment& fragment = kActionFragments[r];
     if (!fragment.rewritesAct) {
       fragment.effect(e, index, object, slot);
@@ -115,7 +153,7 @@ void RunFragments(Engine& e, int32_t index, Object& object, ObjectTemplate& slot
     char before[sizeof(object.act)];
     std::memcpy(before, object.act, sizeof(before));
     fragment.effect(e, index, object, slot);
-    if (std::memcmp(before, object.act, sizeof(before)) != 0) mask = FragmentMask(index, object.act);
+    if (!SameField(before, object.act)) mask = FragmentMask(index, object.act) & ~((2u << r) - 1u);
   }
 }
 
@@ -174,7 +212,8 @@ void RunObjectPass(Engine& e) {
   e.ballCount = 0;
   Board* board = CurrentBoard(e);
   for (int32_t i = 0; i < kMaxObjects; ++i) {
-    e.CheckLoop();
+    // The loop check counts only while it is switched on.
+    if (e.loopCheck) e.CheckLoop();
     if (!board) continue;
     Object& object = board->objects[i];
     ObjectTemplate* slot = LiveSlot(e, object);

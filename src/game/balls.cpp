@@ -2,7 +2,12 @@
 #include "game/balls.h"
 
 #include <cmath>
+#include <cstddef>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
+#include "core/lookup_caches.h"
 #include "game/bonuses.h"
 #include "game/effects.h"
 #include "game/game_world.h"
@@ -97,6 +102,30 @@ void WearDown(Engine& e, const WearStep& step, Object& block, ObjectTemplate& bl
   if (t >= 0) FillSlotFromTemplate(blockSlot, e.world.objectstore[t], block.x, block.y, block.z);
   CopyField(block.act, step.nextAction);
 }
+// Every cell whose object is `piece` becomes empty; its object stays. The 2500 cells are
+// read four at a time and only a group holding such a cell is written, since a piece has
+// marked one cell or none.
+void ClearMarksOf(GridCell* cells, int32_t count, int32_t piece) {
+  static_assert(sizeof(GridCell) == 8 && offsetof(GridCell, object) == 4);
+  int32_t k = 0;
+#if defined(__SSE2__)
+  if (LookupCachesEnabled()) {
+    const __m128i wanted = _mm_set1_epi32(piece);
+    for (; k + 4 <= count; k += 4) {
+      // Lanes: type, object, type, object for cells k, k + 1 and then k + 2, k + 3.
+      const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&cells[k]));
+      const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&cells[k + 2]));
+      const int32_t hits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(first, wanted))) |
+                           (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(second, wanted))) << 4);
+      if ((hits & 0xAA) == 0) continue;
+      for (int32_t j = k; j < k + 4; ++j)
+        if (cells[j].object == piece) cells[j].type = CellEmpty;
+    }
+  }
+#endif
+  for (; k < count; ++k)
+    if (cells[k].object == piece) cells[k].type = CellEmpty;
+}
 }  // namespace
 
 void HitCell(Engine& e, int32_t column, int32_t row, int32_t ball) {
@@ -167,11 +196,8 @@ void IballStep(Engine& e, int32_t ball, ObjectTemplate& slot) {
 }
 
 void PaddleStep(Engine& e, int32_t piece, ObjectTemplate& slot) {
-  // Every cell this piece marked loses its mark (written without a branch so that the
-  // scan of the 2500 cells runs in vector steps).
-  GridCell* cells = &e.world.grid[0][0];
-  for (int32_t k = 0; k < kGridSize * kGridSize; ++k)
-    cells[k].type = cells[k].object == piece ? CellEmpty : cells[k].type;
+  // Every cell this piece marked loses its mark.
+  ClearMarksOf(&e.world.grid[0][0], kGridSize * kGridSize, piece);
 
   Board* board = CurrentBoard(e);
   GridCell* at = CellOfPosition(e.world, slot.x, slot.z);

@@ -4,12 +4,19 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/lookup_caches.h"
+
 namespace {
+// The mesh parts a summary lists: a block has one, an explosion 12 or 20. A slot with
+// more is queued by walking its parts.
+constexpr int32_t kSummaryParts = 20;
+
 struct SlotSummary {
   uint8_t valid;
-  int16_t count;
-  uint8_t part[kMaxParts];
-  int8_t mesh[kMaxParts];  // Meshstore index (0..99)
+  uint8_t count;
+  uint8_t walk;  // more mesh parts than a summary lists
+  uint8_t part[kSummaryParts];
+  int8_t mesh[kSummaryParts];  // Meshstore index (0..99)
 };
 
 struct PartQueueCache {
@@ -41,8 +48,13 @@ void MakeSummary(Engine& e, int32_t index) {
   SlotSummary& summary = s_cache.slots[index];
   const ObjectTemplate& slot = e.world.eobj[index];
   summary.count = 0;
+  summary.walk = 0;
   for (int32_t p = 0; p < kMaxParts; ++p) {
     if (slot.parts[p].kind != kPartMesh) continue;
+    if (summary.count == kSummaryParts) {
+      summary.walk = 1;
+      break;
+    }
     int32_t mesh = FindMesh(e.world, slot.parts[p].meshname);
     summary.part[summary.count] = static_cast<uint8_t>(p);
     summary.mesh[summary.count] = static_cast<int8_t>(mesh < 0 ? 0 : mesh);
@@ -51,53 +63,21 @@ void MakeSummary(Engine& e, int32_t index) {
   summary.valid = 1;
 }
 
-}  // namespace
-
-void NoteSlotPartsChanged(const ObjectTemplate* slot) {
-  const ObjectTemplate* first = TheEngine().world.eobj;
-  if (slot < first || slot >= first + kMaxEObj) return;
-  s_cache.slots[slot - first].valid = 0;
-}
-
-void NoteAllSlotPartsChanged() { DropAll(); }
-
-void BeginPlayQueueing(const Engine& e) {
-  bool consecutive = s_cache.started && e.frameCount64 == s_cache.lastFrame + 1;
-  if (MeshNamesChanged(e) || !consecutive) DropAll();
-  s_cache.started = 1;
-  s_cache.lastFrame = e.frameCount64;
-  s_cache.open = 1;
-}
-
-void EndPlayQueueing() { s_cache.open = 0; }
-
-bool PlayQueueingOpen() { return s_cache.open != 0; }
-
-void QueueSlotFromSummary(Engine& e, int32_t index) {
-  SlotSummary& summary = s_cache.slots[index];
-  const ObjectTemplate& slot = e.world.eobj[index];
-  if (!summary.valid) MakeSummary(e, index);
-  // A listed part that is no mesh part any more means the slot changed behind the
-  // summary's back: make it again.
-  for (int32_t k = 0; k < summary.count; ++k)
-    if (slot.parts[summary.part[k]].kind != kPartMesh) {
-      MakeSummary(e, index);
-      break;
-    }
+// Every mesh part in order, each drawn with the first Meshstore entry of its name.
+void QueueByWalking(Engine& e, const ObjectTemplate& slot) {
   SlotTurn turn = TurnOf(slot);
-  for (int32_t k = 0; k < summary.count; ++k) {
-    if (e.queues.meshCount >= kMaxMeshInstances) return;
-    QueueMeshPart(e, slot, turn, slot.parts[summary.part[k]], summary.mesh[k]);
+  for (int32_t p = 0; p < kMaxParts; ++p) {
+    const TemplatePart& part = slot.parts[p];
+    if (part.kind != kPartMesh) continue;
+    if (e.queues.meshCount >= kMaxMeshInstances) return;  // the list is full
+    int32_t mesh = FindMesh(e.world, part.meshname);
+    QueueMeshPart(e, slot, turn, part, mesh < 0 ? 0 : mesh);
   }
 }
 
-SlotTurn TurnOf(const ObjectTemplate& slot) {
-  if (slot.yaw == 0.0f) return {false, 1.0f, 0.0f};
-  return {true, std::cos(slot.yaw), std::sin(slot.yaw)};
-}
-
-void QueueMeshPart(Engine& e, const ObjectTemplate& slot, const SlotTurn& turn,
-                   const TemplatePart& part, int32_t mesh) {
+inline __attribute__((always_inline)) void AppendMeshInstance(Engine& e, const ObjectTemplate& slot,
+                                                               const SlotTurn& turn, const TemplatePart& part,
+                                                               int32_t mesh) {
   MeshInstance& instance = e.queues.meshes[e.queues.meshCount++];
   instance.mesh = mesh;
   instance.yaw = slot.yaw;
@@ -120,4 +100,59 @@ void QueueMeshPart(Engine& e, const ObjectTemplate& slot, const SlotTurn& turn,
     instance.z = slot.z - turn.sinA * cx + turn.cosA * cz;
   }
   instance.y = slot.y + cy;
+}
+
+}  // namespace
+
+void NoteSlotPartsChanged(const ObjectTemplate* slot) {
+  const ObjectTemplate* first = TheEngine().world.eobj;
+  if (slot < first || slot >= first + kMaxEObj) return;
+  s_cache.slots[slot - first].valid = 0;
+}
+
+void NoteAllSlotPartsChanged() { DropAll(); }
+
+void BeginPlayQueueing(const Engine& e) {
+  bool consecutive = s_cache.started && e.frameCount64 == s_cache.lastFrame + 1;
+  if (MeshNamesChanged(e) || !consecutive) DropAll();
+  s_cache.started = 1;
+  s_cache.lastFrame = e.frameCount64;
+  // With the caches off every slot is queued by walking its 200 parts.
+  s_cache.open = LookupCachesEnabled() ? 1 : 0;
+}
+
+void EndPlayQueueing() { s_cache.open = 0; }
+
+bool PlayQueueingOpen() { return s_cache.open != 0; }
+
+void QueueSlotFromSummary(Engine& e, int32_t index) {
+  SlotSummary& summary = s_cache.slots[index];
+  const ObjectTemplate& slot = e.world.eobj[index];
+  if (!summary.valid) MakeSummary(e, index);
+  // A listed part that is no mesh part any more means the slot changed behind the
+  // summary's back: make it again.
+  for (int32_t k = 0; k < summary.count; ++k)
+    if (slot.parts[summary.part[k]].kind != kPartMesh) {
+      MakeSummary(e, index);
+      break;
+    }
+  if (summary.walk) {
+    QueueByWalking(e, slot);
+    return;
+  }
+  SlotTurn turn = TurnOf(slot);
+  for (int32_t k = 0; k < summary.count; ++k) {
+    if (e.queues.meshCount >= kMaxMeshInstances) return;
+    AppendMeshInstance(e, slot, turn, slot.parts[summary.part[k]], summary.mesh[k]);
+  }
+}
+
+SlotTurn TurnOf(const ObjectTemplate& slot) {
+  if (slot.yaw == 0.0f) return {false, 1.0f, 0.0f};
+  return {true, std::cos(slot.yaw), std::sin(slot.yaw)};
+}
+
+void QueueMeshPart(Engine& e, const ObjectTemplate& slot, const SlotTurn& turn,
+                   const TemplatePart& part, int32_t mesh) {
+  AppendMeshInstance(e, slot, turn, part, mesh);
 }

@@ -1,6 +1,7 @@
 // What Engine::QueueObjectParts needs to know of a slot without walking its 200 parts
 // and comparing mesh names every frame: for each EObj slot, the indexes of its mesh parts
-// (kind 20) and the Meshstore entry each is drawn with.
+// (kind 20, up to 20 of them; a slot with more is walked) and the Meshstore entry each
+// is drawn with.
 //
 // A summary is used only while the play frame queues the shown slots, and only when it
 // was made during the same run of consecutive play frames, for a Meshstore whose names
@@ -21,7 +22,7 @@ void NoteAllSlotPartsChanged();
 // Opens and closes the play frame's queueing of the shown slots. Opening checks that the
 // summaries still hold (consecutive play frames, same Meshstore names) and drops them
 // all otherwise.
-void BeginPlayQueueing(const Engine& e);
+void BeginPlayQueueing(const Engine& e);  // stays closed while the lookup caches are off
 void EndPlayQueueing();
 bool PlayQueueingOpen();
 

@@ -91,11 +91,16 @@ GfxMatrix MatrixRotationThenTranslation(float yaw, float pitch, float roll, floa
     // The translation as GLM builds it: its last row is 1 x v + 0 x ... + 0 per
     // component, which for a finite value is the value with a negative zero made
     // positive, as adding a positive zero does.
-    GfxMatrix m = {};
-    m.m[0][0] = m.m[1][1] = m.m[2][2] = m.m[3][3] = 1.0f;
-    m.m[3][0] = x + 0.0f;
-    m.m[3][1] = y + 0.0f;
-    m.m[3][2] = z + 0.0f;
+    // Each row is stored whole, so that the device's copy of the matrix, which follows at
+    // once, reads every row as one store wrote it.
+    typedef float Row __attribute__((vector_size(16)));
+    const Row zero = {0.0f, 0.0f, 0.0f, 0.0f};
+    const Row rows[4] = {{1.0f, 0.0f, 0.0f, 0.0f},
+                         {0.0f, 1.0f, 0.0f, 0.0f},
+                         {0.0f, 0.0f, 1.0f, 0.0f},
+                         Row{x, y, z, 1.0f} + zero};
+    GfxMatrix m;
+    std::memcpy(&m, rows, sizeof(m));
     return m;
   }
   return MatrixMultiply(MatrixRotationYawPitchRoll(yaw, pitch, roll), MatrixTranslation(x, y, z));
