@@ -130,6 +130,14 @@ uint32_t FragmentMask(int32_t index, const char (&act)[50]) {
   return mask;
 }
 
+}  // namespace
+
+uint32_t ActionFragmentsOf(int32_t index, const Object& object) {
+  if (!LookupCachesEnabled() || index < 0 || index >= kMaxObjects) return FindFragments(object.act);
+  return FragmentMask(index, object.act);
+}
+
+namespace {
 // Each fragment is looked for in the action as it stands at its own test: an effect that
 // rewrites the action (the block limit turns it into "part;") hides the later rows. The
 // fragments found are visited in row order; after a rewrite only the rows after the
@@ -199,6 +207,7 @@ const ActionFragment kActionFragments[] = {
     {"Iball;", Iball, true},
 };
 const int32_t kActionFragmentCount = sizeof(kActionFragments) / sizeof(kActionFragments[0]);
+static_assert(sizeof(kActionFragments) / sizeof(kActionFragments[0]) == 18);
 
 void MarkCell(Engine& e, int32_t index, const Object& object, int32_t type) {
   GridCell* cell = CellOfPosition(e.world, object.x, object.z);

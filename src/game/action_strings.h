@@ -17,6 +17,20 @@ struct ActionFragment {
 // The 18 fragments in their order.
 extern const ActionFragment kActionFragments[];
 extern const int32_t kActionFragmentCount;
+// Rows of the table that other passes ask about.
+enum ActionRow : int32_t {
+  kRowHWall = 10,
+  kRowH2Wall = 11,
+  kRowHBlock = 12,
+  kRowDest = 13,
+  kRowNfnl = 14,
+  kRowPaddle = 15,
+  kRowBall = 16,
+  kRowIball = 17,
+};
+// The rows whose fragment occurs in Object `index`'s action, bit r for row r: the search
+// of every row, remembered per Object index while its action stays the same.
+uint32_t ActionFragmentsOf(int32_t index, const Object& object);
 
 // The object pass over Objects 0..999 of the board in play; leaves Engine::blockCount and
 // Engine::ballCount.

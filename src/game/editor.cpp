@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/lookup_caches.h"
 #include "game/action_strings.h"
 #include "game/game_world.h"
+#include "game/part_queue_cache.h"
 #include "render/matrices.h"
 #include "render/render_queues.h"
 
@@ -54,6 +56,32 @@ GfxViewport DeviceViewport(const Engine& e) {
 
 bool ValidTemplate(int32_t t) { return t >= 0 && t < kMaxTemplates; }
 
+// The projection of world points onto the GUI screen under the device's transforms and
+// viewport as they are now; made once for a pass that projects many points, since
+// nothing in the pass changes them.
+struct ScreenProjection {
+  GfxViewport viewport;
+  GfxMatrix product;  // world (identity) x view x projection
+  float width, height;
+};
+
+ScreenProjection CurrentProjection(const Engine& e) {
+  ScreenProjection p;
+  p.viewport = DeviceViewport(e);
+  p.product = ProjectionProduct(DeviceTransform(kTransformProjection), DeviceTransform(kTransformView),
+                                MatrixIdentity());
+  p.width = e.deviceWidth > 1 ? static_cast<float>(e.deviceWidth - 1) : 1.0f;
+  p.height = e.deviceHeight > 1 ? static_cast<float>(e.deviceHeight - 1) : 1.0f;
+  return p;
+}
+
+PointI Project(const ScreenProjection& p, float x, float y, float z) {
+  const float point[3] = {x, y, z};
+  float out[3];
+  Vec3ProjectByProduct(point, p.viewport, p.product, out);
+  return PointI{TruncateToInt(out[0] / p.width * 800.0f), TruncateToInt(out[1] / p.height * 600.0f)};
+}
+
 // [SECTION] placing
 
 // Places the selected template at the snapped point (x, y, z); g is the preview slot.
@@ -87,6 +115,7 @@ void PlaceTemplate(Engine& e, Board& board, float x, float y, float z) {
   o.link = s;
   CopyField(o.name, tmpl.name);
   slot = tmpl;
+  NoteSlotPartsChanged(&slot);
   o.x = x;
   o.y = y;
   o.z = z;
@@ -127,6 +156,7 @@ void PreviewAndPlace(Engine& e, Board* board) {
     return;
   }
   preview = e.world.objectstore[e.selectedTemplate];
+  NoteSlotPartsChanged(&preview);
   preview.x = x;
   preview.y = y;
   preview.z = z;
@@ -143,28 +173,32 @@ struct BoardCounts {
   int32_t blocks, undestroyable, paddles, balls;
 };
 
-void CountPiece(const Object& o, BoardCounts& c) {
-  if (ActHas(o.act, "NFNL;")) {
+// The counts take the fragments the object pass would find in the action (the same
+// search, remembered per Object while its action stays the same).
+void CountPiece(int32_t index, const Object& o, BoardCounts& c) {
+  const uint32_t found = ActionFragmentsOf(index, o);
+  auto has = [found](ActionRow row) { return (found & (1u << row)) != 0; };
+  if (has(kRowNfnl)) {
     c.blocks += 1;
-    if (!ActHas(o.act, "Dest;") && !ActHas(o.act, "HBlock;") && !ActHas(o.act, "HWall;") &&
-        !ActHas(o.act, "H2Wall;"))
-      c.undestroyable += 1;
+    if (!has(kRowDest) && !has(kRowHBlock) && !has(kRowHWall) && !has(kRowH2Wall)) c.undestroyable += 1;
   }
-  if (ActHas(o.act, "Paddle;")) c.paddles += 1;
-  if (ActHas(o.act, "Ball;")) c.balls += 1;
-  if (ActHas(o.act, "Iball;")) c.balls += 1;
+  if (has(kRowPaddle)) c.paddles += 1;
+  if (has(kRowBall)) c.balls += 1;
+  if (has(kRowIball)) c.balls += 1;
 }
 
 // Whether the piece is picked this frame. A pointer dragged more than 10 units from where
 // the button went down, in both directions, opens a rubber band that picks the pieces
 // projected inside it; only a band dragged toward the lower right contains anything.
-// Otherwise the piece is picked when the floor point lies inside its box.
-bool Picked(Engine& e, const ObjectTemplate& slot) {
+// Otherwise the piece is picked when the floor point lies inside its box. The projection
+// is the one the pass made once for all pieces.
+bool Picked(Engine& e, const ScreenProjection& projection, const ObjectTemplate& slot) {
   const GuiMouse& g = e.guiMouse;
   bool farX = g.pressX < g.x - kBandDistance || g.pressX > g.x + kBandDistance;
   bool farY = g.pressY < g.y - kBandDistance || g.pressY > g.y + kBandDistance;
   if (farX && farY && e.mType > 0) {
-    PointI p = e.ProjectToScreen(slot.x, slot.y, slot.z);
+    PointI p = LookupCachesEnabled() ? Project(projection, slot.x, slot.y, slot.z)
+                                     : e.ProjectToScreen(slot.x, slot.y, slot.z);
     return g.pressX < p.x && p.x < g.x && g.pressY < p.y && p.y < g.y;
   }
   const Vec3f& m = e.worldMouse;
@@ -176,6 +210,7 @@ bool Picked(Engine& e, const ObjectTemplate& slot) {
 int32_t VisitPieces(Engine& e, Board& board, BoardCounts& counts) {
   int32_t picked = 0;
   bool buttonHeld = ButtonDown(e, 0);
+  const ScreenProjection projection = CurrentProjection(e);
   for (int32_t i = 0; i < kMaxObjects; ++i) {
     Object& o = board.objects[i];
     ObjectTemplate* slot = LiveSlot(e, o);
@@ -184,11 +219,11 @@ int32_t VisitPieces(Engine& e, Board& board, BoardCounts& counts) {
       slot->used = 0;
       e.CreateMessage(3, "Blocks Cannot be placed outside the boundries.");
     }
-    if (buttonHeld && Picked(e, *slot)) {
+    if (buttonHeld && Picked(e, projection, *slot)) {
       e.selectedObject = i;  // the last piece picked in the pass stays selected
       ++picked;
     }
-    CountPiece(o, counts);
+    CountPiece(i, o, counts);
   }
   return picked;
 }
@@ -233,8 +268,10 @@ void RunEditorPass(Engine& e) {
   WriteWarnings(e, counts);
 
   // Live or not: the preview is drawn too.
+  BeginSlotQueueing(e);
   for (int32_t s = 0; s < kMaxEObj; ++s)
     if (e.world.eobj[s].shown == 1) e.QueueObjectParts(s);
+  EndSlotQueueing();
 }
 
 int32_t Engine::AddWorldQuad(float x0, float y0, float z0, float x1, float y1, float z1,
@@ -255,12 +292,4 @@ int32_t Engine::AddWorldQuad(float x0, float y0, float z0, float x1, float y1, f
   return 0;
 }
 
-PointI Engine::ProjectToScreen(float x, float y, float z) {
-  const float point[3] = {x, y, z};
-  float out[3];
-  Vec3Project(point, DeviceViewport(*this), DeviceTransform(kTransformProjection),
-              DeviceTransform(kTransformView), MatrixIdentity(), out);
-  float w = deviceWidth > 1 ? static_cast<float>(deviceWidth - 1) : 1.0f;
-  float h = deviceHeight > 1 ? static_cast<float>(deviceHeight - 1) : 1.0f;
-  return PointI{TruncateToInt(out[0] / w * 800.0f), TruncateToInt(out[1] / h * 600.0f)};
-}
+PointI Engine::ProjectToScreen(float x, float y, float z) { return Project(CurrentProjection(*this), x, y, z); }

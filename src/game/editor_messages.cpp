@@ -12,6 +12,7 @@
 #include "game/action_strings.h"
 #include "game/game_messages.h"
 #include "game/game_world.h"
+#include "game/part_queue_cache.h"
 
 const EditorMessage kEditorMessages[] = {
     {"fix.", "Message 'fix.' processed", FixBoard},
@@ -186,6 +187,7 @@ void ClearSlotsAndGrid(World& world) {
     slot.shown = 0;
     for (TemplatePart& part : slot.parts) part.kind = 0;
   }
+  NoteAllSlotPartsChanged();
   for (auto& column : world.grid)
     for (GridCell& cell : column) cell = GridCell{CellEmpty, 0};
 }
@@ -222,6 +224,7 @@ void LoadBoardForEditing(Engine& e) {
     o.link = next;
     ObjectTemplate& slot = world.eobj[next];
     slot = world.objectstore[t];
+    NoteSlotPartsChanged(&slot);
     slot.x = o.x;
     slot.y = o.y;
     slot.z = o.z;

@@ -120,7 +120,7 @@ void RunPartStep(Engine& e, Object& object, ObjectTemplate& slot) {
 
 int32_t Engine::QueueObjectParts(int32_t slotIndex) {
   if (slotIndex < 0 || slotIndex >= kMaxEObj) return 1;
-  if (PlayQueueingOpen()) {
+  if (SlotQueueingOpen()) {
     QueueSlotFromSummary(*this, slotIndex);
     return 1;
   }

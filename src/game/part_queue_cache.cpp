@@ -112,7 +112,7 @@ void NoteSlotPartsChanged(const ObjectTemplate* slot) {
 
 void NoteAllSlotPartsChanged() { DropAll(); }
 
-void BeginPlayQueueing(const Engine& e) {
+void BeginSlotQueueing(const Engine& e) {
   bool consecutive = s_cache.started && e.frameCount64 == s_cache.lastFrame + 1;
   if (MeshNamesChanged(e) || !consecutive) DropAll();
   s_cache.started = 1;
@@ -121,9 +121,9 @@ void BeginPlayQueueing(const Engine& e) {
   s_cache.open = LookupCachesEnabled() ? 1 : 0;
 }
 
-void EndPlayQueueing() { s_cache.open = 0; }
+void EndSlotQueueing() { s_cache.open = 0; }
 
-bool PlayQueueingOpen() { return s_cache.open != 0; }
+bool SlotQueueingOpen() { return s_cache.open != 0; }
 
 void QueueSlotFromSummary(Engine& e, int32_t index) {
   SlotSummary& summary = s_cache.slots[index];

@@ -3,13 +3,14 @@
 // (kind 20, up to 20 of them; a slot with more is walked) and the Meshstore entry each
 // is drawn with.
 //
-// A summary is used only while the play frame queues the shown slots, and only when it
-// was made during the same run of consecutive play frames, for a Meshstore whose names
-// have not changed since, and has not been dropped since by a change of the slot's parts.
-// Every code path of play that writes a slot's parts (filling it from a template,
-// explosions, the running effect, the Iball change, ball copies, board start) drops the
-// summary of that slot. Outside play, and in any other frame in between, nothing is kept:
-// the editor and the loaders may write slots as they like.
+// A summary is used only while a play or editor frame queues the shown slots, and only
+// when it was made during the same run of consecutive game frames, for a Meshstore whose
+// names have not changed since, and has not been dropped since by a change of the slot's
+// parts. Every code path of a game frame that writes a slot's parts drops the summary of
+// that slot: in play filling it from a template, explosions, the running effect, the
+// Iball change, ball copies and board start; in the editor the preview, placing a piece
+// and loading the board for editing. Between game frames that do not follow one another
+// (tests, the loaders) nothing is kept, so slots may be written there as one likes.
 #pragma once
 #include <cstdint>
 
@@ -19,12 +20,12 @@
 void NoteSlotPartsChanged(const ObjectTemplate* slot);
 void NoteAllSlotPartsChanged();
 
-// Opens and closes the play frame's queueing of the shown slots. Opening checks that the
-// summaries still hold (consecutive play frames, same Meshstore names) and drops them
+// Opens and closes a frame's queueing of the shown slots. Opening checks that the
+// summaries still hold (consecutive game frames, same Meshstore names) and drops them
 // all otherwise.
-void BeginPlayQueueing(const Engine& e);  // stays closed while the lookup caches are off
-void EndPlayQueueing();
-bool PlayQueueingOpen();
+void BeginSlotQueueing(const Engine& e);  // stays closed while the lookup caches are off
+void EndSlotQueueing();
+bool SlotQueueingOpen();
 
 // Queues a slot's mesh parts from its summary (making it first when there is none).
 void QueueSlotFromSummary(Engine& e, int32_t slot);

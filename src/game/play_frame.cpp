@@ -26,12 +26,12 @@ void RunPlayFrame(Engine& e) {
     RunEndOfPassTests(e);
     RunBonusPass(e);
   }
-  BeginPlayQueueing(e);
+  BeginSlotQueueing(e);
   for (int32_t s = 0; s < kMaxEObj; ++s) {
     const ObjectTemplate& slot = e.world.eobj[s];
     if (slot.shown == 1 && slot.used == 1) e.QueueObjectParts(s);
   }
-  EndPlayQueueing();
+  EndSlotQueueing();
   // The board clock runs while paused too.
   e.boardTime += SecondsPerFrame(e);
 }

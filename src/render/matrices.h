@@ -23,5 +23,28 @@ bool MatrixInverse(const GfxMatrix& m, GfxMatrix* out);
 // x and y in viewport pixels from its top-left, z in its depth range.
 void Vec3Project(const float point[3], const GfxViewport& viewport, const GfxMatrix& projection,
                  const GfxMatrix& view, const GfxMatrix& world, float out[3]);
+// The same with world * view * projection already multiplied (as Vec3Project does it), for
+// projecting many points under one set of transforms.
+GfxMatrix ProjectionProduct(const GfxMatrix& projection, const GfxMatrix& view, const GfxMatrix& world);
+inline void Vec3ProjectByProduct(const float point[3], const GfxViewport& viewport, const GfxMatrix& product,
+                                 float out[3]);
 // A point transformed by a matrix, with the division by w.
-void Vec3TransformCoord(const float point[3], const GfxMatrix& m, float out[3]);
+inline void Vec3TransformCoord(const float point[3], const GfxMatrix& m, float out[3]);
+
+// Defined here so that a pass projecting many points has them inlined.
+inline void Vec3TransformCoord(const float p[3], const GfxMatrix& m, float out[3]) {
+  float v[4];
+  for (int c = 0; c < 4; ++c) v[c] = p[0] * m.m[0][c] + p[1] * m.m[1][c] + p[2] * m.m[2][c] + m.m[3][c];
+  float w = v[3] != 0.0f ? v[3] : 1.0f;
+  out[0] = v[0] / w;
+  out[1] = v[1] / w;
+  out[2] = v[2] / w;
+}
+
+inline void Vec3ProjectByProduct(const float point[3], const GfxViewport& vp, const GfxMatrix& all, float out[3]) {
+  float ndc[3];
+  Vec3TransformCoord(point, all, ndc);
+  out[0] = vp.x + (1.0f + ndc[0]) * vp.width / 2.0f;
+  out[1] = vp.y + (1.0f - ndc[1]) * vp.height / 2.0f;
+  out[2] = vp.minZ + ndc[2] * (vp.maxZ - vp.minZ);
+}
