@@ -1,5 +1,10 @@
 // The two logs: Log.txt in the working folder, for support, and the in-game list log
 // (ListLog), which keeps the last 9000 characters of what was logged.
+#include <fcntl.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -18,6 +23,28 @@ constexpr Heading kHeadings[] = {
     {'s', "\nSETTINGS FILE ERROR"},
     {'x', "\nDIRECTX ERROR"},
 };
+// The file is opened and closed again for every message, so it is complete whenever the
+// program stops. Plain system calls: a message logged inside a frame allocates nothing.
+void AppendToLogFile(const iovec* pieces, int32_t count) {
+  const int fd = open(kLogFile, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  iovec rest[3];
+  for (int32_t i = 0; i < count; ++i) rest[i] = pieces[i];
+  int32_t first = 0;
+  while (first < count) {
+    const ssize_t written = writev(fd, rest + first, count - first);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    // A short write goes on where it stopped.
+    size_t left = static_cast<size_t>(written);
+    while (first < count && left >= rest[first].iov_len) left -= rest[first++].iov_len;
+    if (first < count) {
+      rest[first].iov_base = static_cast<char*>(rest[first].iov_base) + left;
+      rest[first].iov_len -= left;
+    }
+  }
+  close(fd);
+}
 }  // namespace
 
 int32_t Engine::WriteLogHeader() {
@@ -39,30 +66,32 @@ int32_t Engine::Log(const char* message) {
   // blank once its heading has been written.
   char marked[kListLogLineLimit];
   const char* text = message;
-  if (logMode != 0) {
-    FILE* file = std::fopen(kLogFile, "ab");
-    if (message[0] == ' ') {
-      if (file) std::fputs(message, file);
-    } else if (message[0] == ':') {
-      for (const Heading& heading : kHeadings) {
-        if (message[1] != heading.marker) continue;
-        if (file) {
-          std::fputs(heading.text, file);
-          std::fputc(':', file);
-          std::fputc(' ', file);
-          std::fputs(message + 2, file);
-        }
+  // The pieces written to the file, in order; ": " follows a heading.
+  iovec pieces[3];
+  int32_t count = 0;
+  auto add = [&pieces, &count](const char* piece) {
+    pieces[count++] = iovec{const_cast<char*>(piece), std::strlen(piece)};
+  };
+  if (message[0] == ' ') {
+    add(message);
+  } else if (message[0] == ':') {
+    for (const Heading& heading : kHeadings) {
+      if (message[1] != heading.marker) continue;
+      add(heading.text);
+      add(": ");
+      add(message + 2);
+      if (logMode != 0) {
         CopyField(marked, message);
         marked[1] = ' ';
         text = marked;
-        break;
       }
-    } else if (file) {
-      std::fputc('\n', file);
-      std::fputs(message, file);
+      break;
     }
-    if (file) std::fclose(file);
+  } else {
+    add("\n");
+    add(message);
   }
+  if (logMode != 0) AppendToLogFile(pieces, count);
   if (strnlen(message, kListLogLineLimit) < kListLogLineLimit) {
     char line[kListLogLineLimit + 1];
     if (text[0] == ' ') {
