@@ -15,6 +15,17 @@
 
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define PELLIX_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELLIX_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef PELLIX_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "core/support_address.h"
 
 namespace {
@@ -34,6 +45,11 @@ EngineStorage MapEngine() {
   void* p = mmap(nullptr, kEngineBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) return {&s_fallbackEngine, false};
   Engine* engine = static_cast<Engine*>(p);
+#ifdef PELLIX_LEAK_CHECKED
+  // The leak checker looks for pointers in static storage and stacks, not in mappings of
+  // our own: the engine's buffers, fonts and meshes are reachable through this one.
+  __lsan_register_root_region(p, kEngineBytes);
+#endif
   // Only a request, and only for the whole huge pages inside the slot table: without
   // them the slots simply use small pages.
   const uintptr_t slots = reinterpret_cast<uintptr_t>(&engine->world.eobj[0]);
