@@ -136,12 +136,12 @@ inline void AddBenchBoards(Engine& e) {
 // editor.
 constexpr int32_t kMenuScreen = 0, kGameScreen = 2, kEditorScreen = 5;
 
-// Starts a bench board in play (gamemode 1) or in the editor (gamemode 2): the theme's
-// screen for it, the board started by "reload." in one game frame.
-inline void StartBenchBoard(Engine& e, int32_t board, int32_t gamemode) {
+// Starts a board in play (gamemode 1) or in the editor (gamemode 2): the theme's screen
+// for it, the board started by "reload." in one game frame.
+inline void StartBoardOf(Engine& e, int32_t set, int32_t board, int32_t gamemode) {
   e.infoPanelShown = 0;
   e.paused = 0;
-  e.inBoardset = kBenchSet;
+  e.inBoardset = set;
   e.inBoard = board;
   e.gamemode = gamemode;
   e.inPan = gamemode == 2 ? kEditorScreen : kGameScreen;
@@ -152,6 +152,9 @@ inline void StartBenchBoard(Engine& e, int32_t board, int32_t gamemode) {
   CopyField(e.MessageQueue, "reload.");
   GameFrame();
 }
+
+// The same for a board of the bench set.
+inline void StartBenchBoard(Engine& e, int32_t board, int32_t gamemode) { StartBoardOf(e, kBenchSet, board, gamemode); }
 
 // The main menu, no board in play.
 inline void ShowMainMenu(Engine& e) {
@@ -164,10 +167,14 @@ inline void ShowMainMenu(Engine& e) {
 // Whether a board in play has to be started again before the next measured frame: its
 // clock is close to the minute after which its blocks explode, a life was lost, or the
 // panels left play.
-inline bool PlayNeedsRestart(const Engine& e, int32_t board) {
-  return e.boardTime > 30.0f || e.lives != 3 || e.gamemode != 1 || e.inBoard != board ||
-         e.inBoardset != kBenchSet;
+inline bool PlayNeedsRestartOf(const Engine& e, int32_t set, int32_t board) {
+  return e.boardTime > 30.0f || e.lives != 3 || e.gamemode != 1 || e.inBoard != board || e.inBoardset != set;
 }
+inline bool PlayNeedsRestart(const Engine& e, int32_t board) { return PlayNeedsRestartOf(e, kBenchSet, board); }
+
+// The densest board of the shipped content: "Labyrinth" of the second board set (332
+// objects).
+constexpr int32_t kDensestShippedSet = 1, kDensestShippedBoard = 10;
 
 // The pointer in device pixels of a point in GUI units (800 x 600 over the device).
 inline void PointAt(Engine& e, float guiX, float guiY) {

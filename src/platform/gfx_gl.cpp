@@ -5,6 +5,7 @@
 // [SECTION] targets     the offscreen back buffer and its letterboxed presentation
 // [SECTION] device      interface, device creation, reset, release
 // [SECTION] drawing     buffers, states, transforms, clear, strips, textures, meshes
+// [SECTION] mesh batch  mesh subsets drawn together, each with its matrix per instance
 // [SECTION] text        fonts from glyph atlases, drawn in batches
 //
 // How the fixed-function stage the engine configures is reproduced (fragment shader):
@@ -46,6 +47,8 @@ constexpr int32_t kStageStateCount = 33;
 constexpr int32_t kMaxStages = 8;
 constexpr uint32_t kImmediatePresent = 0x80000000;
 constexpr int32_t kTextBatchGlyphs = 512;  // glyphs per draw call of a text
+constexpr int32_t kMeshBatchDraws = 1024;  // mesh subsets drawn together at most
+constexpr int32_t kMatrixAttribute = 3;    // the mesh program's per-draw matrix: rows at 3 to 6
 
 // Render states the device honours (values as the engine passes them).
 constexpr int32_t kRsZEnable = 7, kRsZWriteEnable = 14, kRsZFunc = 23;
@@ -74,6 +77,7 @@ struct GlMesh {
   GLuint vao, vbo, ibo;
   uint32_t subsetCount;
   GlMeshRange* ranges;  // allocated at creation
+  float radius;         // of a sphere about the mesh's origin holding every vertex
   int64_t generation;
 };
 
@@ -87,6 +91,11 @@ struct GlProgram {
   GLuint id;
   GLint matrix, halfPixel, viewSize, pixelOffset;
   GLint alphaTest, alphaFunc, alphaRef, alphaStage;
+  // The values last given to the uniforms (once known is set), so that a draw sends only
+  // those that changed.
+  bool known;
+  float matrixValue[16], halfPixelValue[2], viewSizeValue[2], pixelOffsetValue, alphaRefValue;
+  GLint alphaTestValue, alphaFuncValue, alphaStageValue[3];
 };
 
 // Vertices of the text batches: the layout of screen vertices.
@@ -111,6 +120,9 @@ struct GlDevice {
   GLuint drawFbo;                            // where frames are drawn: one of the two
 
   GlProgram world, screen;
+  GlProgram mesh;          // the world program that takes its matrix per instance (batch)
+  bool batchMeshes;        // the driver draws with a base instance (GL 4.2)
+  GLuint instanceVbo;      // the matrices of the batch's draws
   GLuint whiteTexture;
   GLuint textVao, textVbo, textIbo;
 
@@ -149,6 +161,95 @@ GfxMatrix Multiply(const GfxMatrix& a, const GfxMatrix& b) {
 }
 
 bool Live(int64_t generation) { return g_gl.context != nullptr && generation == g_gl.generation; }
+
+// What is bound now: the program in use, the texture on unit 0 (the only unit the device
+// uses) and the vertex array, as this file last set them. A draw that needs what is
+// already bound makes no call; with the software renderer every state call of a draw
+// costs. Every binding and every deletion of a bound object in this file goes through
+// these, and a new or released context forgets them all.
+constexpr GLuint kUnknownBinding = 0xFFFFFFFFu;
+struct GlBound {
+  GLuint program, texture, vao;
+};
+GlBound g_bound = {kUnknownBinding, kUnknownBinding, kUnknownBinding};
+
+void ForgetBindings() { g_bound = {kUnknownBinding, kUnknownBinding, kUnknownBinding}; }
+
+void UseProgram(GLuint id) {
+  if (g_bound.program == id) return;
+  glUseProgram(id);
+  g_bound.program = id;
+}
+
+void BindTexture(GLuint id) {
+  if (g_bound.texture == id) return;
+  glBindTexture(GL_TEXTURE_2D, id);
+  g_bound.texture = id;
+}
+
+void BindVertexArray(GLuint id) {
+  if (g_bound.vao == id) return;
+  glBindVertexArray(id);
+  g_bound.vao = id;
+}
+
+// Deleting a bound texture or vertex array leaves 0 bound; a deleted program stays in
+// use until another one is.
+void DeleteTexture(GLuint id) {
+  glDeleteTextures(1, &id);
+  if (g_bound.texture == id) g_bound.texture = 0;
+}
+
+void DeleteVertexArray(GLuint id) {
+  glDeleteVertexArrays(1, &id);
+  if (g_bound.vao == id) g_bound.vao = 0;
+}
+
+void DeleteProgram(GLuint id) {
+  glDeleteProgram(id);
+  if (g_bound.program == id) g_bound.program = kUnknownBinding;
+}
+
+// Uniforms of the program in use, sent only when their value changed.
+void SetUniform1i(GLint location, GLint* shadow, GLint value, bool known) {
+  if (known && *shadow == value) return;
+  glUniform1i(location, value);
+  *shadow = value;
+}
+
+void SetUniform1f(GLint location, float* shadow, float value, bool known) {
+  if (known && memcmp(shadow, &value, sizeof value) == 0) return;
+  glUniform1f(location, value);
+  *shadow = value;
+}
+
+void SetUniform2f(GLint location, float (&shadow)[2], float x, float y, bool known) {
+  const float value[2] = {x, y};
+  if (known && memcmp(shadow, value, sizeof value) == 0) return;
+  glUniform2f(location, x, y);
+  memcpy(shadow, value, sizeof value);
+}
+
+void SetUniform3i(GLint location, GLint (&shadow)[3], GLint x, GLint y, GLint z, bool known) {
+  const GLint value[3] = {x, y, z};
+  if (known && memcmp(shadow, value, sizeof value) == 0) return;
+  glUniform3i(location, x, y, z);
+  memcpy(shadow, value, sizeof value);
+}
+
+void SetUniformMatrix(GLint location, float (&shadow)[16], const float* value, bool known) {
+  if (known && memcmp(shadow, value, sizeof shadow) == 0) return;
+  glUniformMatrix4fv(location, 1, GL_FALSE, value);
+  memcpy(shadow, value, sizeof shadow);
+}
+
+// The alpha test and stage uniforms of a program in use.
+void SetAlphaValues(GlProgram* p, GLint test, GLint func, float ref, GLint op, GLint arg1, GLint arg2) {
+  SetUniform1i(p->alphaTest, &p->alphaTestValue, test, p->known);
+  SetUniform1i(p->alphaFunc, &p->alphaFuncValue, func, p->known);
+  SetUniform1f(p->alphaRef, &p->alphaRefValue, ref, p->known);
+  SetUniform3i(p->alphaStage, p->alphaStageValue, op, arg1, arg2, p->known);
+}
 
 void SetDefaultStates() {
   memset(g_gl.renderStates, 0, sizeof g_gl.renderStates);
@@ -190,6 +291,30 @@ void main() {
   clip.y = -clip.y;
   clip.xy += uHalfPixel * clip.w;
   clip.z = 2.0 * clip.z - clip.w;  // depth 0..1 to GL's -1..1
+  gl_Position = clip;
+  vUv = aUv;
+  vColour = aColour;
+}
+)";
+
+// The world program for batched mesh draws: the same, with world * view * projection
+// given per instance (one instance a draw), as the four rows of the row-vector matrix.
+const char* kMeshVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec4 aRow0;
+layout(location = 4) in vec4 aRow1;
+layout(location = 5) in vec4 aRow2;
+layout(location = 6) in vec4 aRow3;
+uniform vec2 uHalfPixel;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+  vec4 clip = aRow0 * aPosition.x + aRow1 * aPosition.y + aRow2 * aPosition.z + aRow3;
+  clip.y = -clip.y;
+  clip.xy += uHalfPixel * clip.w;
+  clip.z = 2.0 * clip.z - clip.w;
   gl_Position = clip;
   vUv = aUv;
   vColour = aColour;
@@ -309,7 +434,7 @@ int32_t BuildProgram(const char* vertexSource, GlProgram* program) {
   program->alphaFunc = glGetUniformLocation(id, "uAlphaFunc");
   program->alphaRef = glGetUniformLocation(id, "uAlphaRef");
   program->alphaStage = glGetUniformLocation(id, "uAlphaStage");
-  glUseProgram(id);
+  UseProgram(id);
   glUniform1i(glGetUniformLocation(id, "uTexture"), 0);
   return 1;
 }
@@ -376,37 +501,120 @@ void ApplyFixedState() {
   g_gl.stateDirty = 0;
 }
 
-void SetAlphaUniforms(const GlProgram* p) {
+void SetAlphaUniforms(GlProgram* p) {
   const uint32_t* rs = g_gl.renderStates;
-  glUniform1i(p->alphaTest, rs[kRsAlphaTestEnable] ? 1 : 0);
-  glUniform1i(p->alphaFunc, (GLint)rs[kRsAlphaFunc]);
-  glUniform1f(p->alphaRef, (float)(rs[kRsAlphaRef] & 0xFF));
-  glUniform3i(p->alphaStage, (GLint)g_gl.stageStates[kTssAlphaOp], (GLint)g_gl.stageStates[kTssAlphaArg1],
-              (GLint)g_gl.stageStates[kTssAlphaArg2]);
+  SetAlphaValues(p, rs[kRsAlphaTestEnable] ? 1 : 0, (GLint)rs[kRsAlphaFunc], (float)(rs[kRsAlphaRef] & 0xFF),
+                 (GLint)g_gl.stageStates[kTssAlphaOp], (GLint)g_gl.stageStates[kTssAlphaArg1],
+                 (GLint)g_gl.stageStates[kTssAlphaArg2]);
 }
 
 void UseWorldProgram() {
   if (g_gl.stateDirty) ApplyFixedState();
-  const GlProgram* p = &g_gl.world;
-  glUseProgram(p->id);
+  GlProgram* p = &g_gl.world;
+  UseProgram(p->id);
   GfxMatrix m = Multiply(Multiply(g_gl.world4, g_gl.view4), g_gl.projection4);
-  glUniformMatrix4fv(p->matrix, 1, GL_FALSE, &m.m[0][0]);
-  glUniform2f(p->halfPixel, 1.0f / (float)g_gl.width, 1.0f / (float)g_gl.height);
+  SetUniformMatrix(p->matrix, p->matrixValue, &m.m[0][0], p->known);
+  SetUniform2f(p->halfPixel, p->halfPixelValue, 1.0f / (float)g_gl.width, 1.0f / (float)g_gl.height, p->known);
   SetAlphaUniforms(p);
+  p->known = true;
 }
 
 void UseScreenProgram(float pixelOffset) {
   if (g_gl.stateDirty) ApplyFixedState();
-  const GlProgram* p = &g_gl.screen;
-  glUseProgram(p->id);
-  glUniform2f(p->viewSize, (float)g_gl.width, (float)g_gl.height);
-  glUniform1f(p->pixelOffset, pixelOffset);
+  GlProgram* p = &g_gl.screen;
+  UseProgram(p->id);
+  SetUniform2f(p->viewSize, p->viewSizeValue, (float)g_gl.width, (float)g_gl.height, p->known);
+  SetUniform1f(p->pixelOffset, &p->pixelOffsetValue, pixelOffset, p->known);
   SetAlphaUniforms(p);
+  p->known = true;
 }
 
-void BindCurrentTexture() {
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, g_gl.texture != nullptr ? g_gl.texture->id : g_gl.whiteTexture);
+void BindCurrentTexture() { BindTexture(g_gl.texture != nullptr ? g_gl.texture->id : g_gl.whiteTexture); }
+
+GLuint CurrentTextureId() { return g_gl.texture != nullptr ? g_gl.texture->id : g_gl.whiteTexture; }
+
+// ============================================================================ [SECTION] mesh batch
+
+// Mesh subsets drawn with the batch wait here, in the order they were asked for, each with
+// the texture set and the matrix in force when it was asked for, and are drawn together
+// before anything else draws, reads or changes the state they are drawn with: strips,
+// text, a clear, the end of the scene, a presentation, a read-back, a render or texture
+// stage state, a reset, or the release of a texture or mesh they use. The picture is
+// the one the draws one by one would give.
+struct PendingDraw {
+  GLuint vao, texture;
+  uint32_t firstIndex, indexCount;
+};
+PendingDraw g_pending[kMeshBatchDraws];
+GfxMatrix g_pendingMatrices[kMeshBatchDraws];  // world * view * projection of each draw
+int32_t g_pendingCount = 0;
+
+void FlushMeshBatch() {
+  const int32_t count = g_pendingCount;
+  if (count == 0) return;
+  g_pendingCount = 0;
+  if (g_gl.context == nullptr) return;
+  if (g_gl.stateDirty) ApplyFixedState();
+  GlProgram* p = &g_gl.mesh;
+  UseProgram(p->id);
+  SetUniform2f(p->halfPixel, p->halfPixelValue, 1.0f / (float)g_gl.width, 1.0f / (float)g_gl.height, p->known);
+  SetAlphaUniforms(p);
+  p->known = true;
+  // A fresh store for the matrices each time, so no draw still queued waits for it.
+  glBindBuffer(GL_ARRAY_BUFFER, g_gl.instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)kMeshBatchDraws * sizeof(GfxMatrix), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, (GLsizeiptr)count * sizeof(GfxMatrix), g_pendingMatrices);
+  // Draws of the same subset with the same texture in a row go as one draw of as many
+  // instances, which are drawn in their order.
+  for (int32_t i = 0; i < count;) {
+    const PendingDraw& d = g_pending[i];
+    int32_t run = 1;
+    while (i + run < count && memcmp(&g_pending[i + run], &d, sizeof d) == 0) ++run;
+    BindTexture(d.texture);
+    BindVertexArray(d.vao);
+    glDrawElementsInstancedBaseInstance(GL_TRIANGLES, (GLsizei)d.indexCount, GL_UNSIGNED_INT,
+                                        (void*)((uintptr_t)d.firstIndex * sizeof(uint32_t)), run, (GLuint)i);
+    i += run;
+  }
+}
+
+// Whether a mesh drawn with the current transforms lies wholly outside the view, so that
+// drawing it could not touch a pixel: its bounding sphere (the world matrix only turns
+// and moves it) is tested against the six planes of view * projection, with a margin of
+// half a unit for the half-pixel shift and rounding. Anything not finite is drawn.
+bool OutsideView(const GlMesh* m) {
+  const GfxMatrix vp = Multiply(g_gl.view4, g_gl.projection4);
+  const float* t = g_gl.world4.m[3];  // where the mesh's origin goes
+  const float centre[3] = {t[0], t[1], t[2]};
+  const float reach = m->radius + 0.5f;
+  if (!std::isfinite(reach) || g_gl.world4.m[0][3] != 0.0f || g_gl.world4.m[1][3] != 0.0f ||
+      g_gl.world4.m[2][3] != 0.0f || g_gl.world4.m[3][3] != 1.0f)
+    return false;
+  // Row-vector clip = p * vp; each plane a x + b y + c z + d >= 0 from the columns.
+  const float signs[6][2] = {{0, 1}, {0, -1}, {1, 1}, {1, -1}, {2, 0}, {2, -1}};
+  for (const auto& plane : signs) {
+    const int c = (int)plane[0];
+    const float k = plane[1];
+    float n[4];
+    for (int r = 0; r < 4; ++r) n[r] = k == 0.0f ? vp.m[r][c] : vp.m[r][3] + k * vp.m[r][c];
+    const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(length > 0.0f) || !std::isfinite(length)) return false;
+    const float distance = (n[0] * centre[0] + n[1] * centre[1] + n[2] * centre[2] + n[3]) / length;
+    if (!std::isfinite(distance)) return false;
+    if (distance < -reach) return true;
+  }
+  return false;
+}
+
+// The batch's matrix rows on the instance buffer, for the bound mesh vertex array.
+void MatrixLayout() {
+  glBindBuffer(GL_ARRAY_BUFFER, g_gl.instanceVbo);
+  for (int32_t r = 0; r < 4; ++r) {
+    glEnableVertexAttribArray(kMatrixAttribute + r);
+    glVertexAttribPointer(kMatrixAttribute + r, 4, GL_FLOAT, GL_FALSE, sizeof(GfxMatrix),
+                          (void*)(uintptr_t)(r * 4 * sizeof(float)));
+    glVertexAttribDivisor(kMatrixAttribute + r, 1);
+  }
 }
 
 // ============================================================================ [SECTION] targets
@@ -548,13 +756,17 @@ int32_t CheckMultiSample(int32_t, int32_t, int32_t samples) {
 
 void DeleteDeviceObjects() {
   DeleteTargets();
-  if (g_gl.world.id) glDeleteProgram(g_gl.world.id);
-  if (g_gl.screen.id) glDeleteProgram(g_gl.screen.id);
-  if (g_gl.whiteTexture) glDeleteTextures(1, &g_gl.whiteTexture);
-  if (g_gl.textVao) glDeleteVertexArrays(1, &g_gl.textVao);
+  if (g_gl.world.id) DeleteProgram(g_gl.world.id);
+  if (g_gl.screen.id) DeleteProgram(g_gl.screen.id);
+  if (g_gl.mesh.id) DeleteProgram(g_gl.mesh.id);
+  if (g_gl.instanceVbo) glDeleteBuffers(1, &g_gl.instanceVbo);
+  if (g_gl.whiteTexture) DeleteTexture(g_gl.whiteTexture);
+  if (g_gl.textVao) DeleteVertexArray(g_gl.textVao);
   if (g_gl.textVbo) glDeleteBuffers(1, &g_gl.textVbo);
   if (g_gl.textIbo) glDeleteBuffers(1, &g_gl.textIbo);
-  g_gl.world.id = g_gl.screen.id = 0;
+  g_gl.world.id = g_gl.screen.id = g_gl.mesh.id = 0;
+  g_gl.instanceVbo = 0;
+  g_gl.batchMeshes = false;
   g_gl.whiteTexture = g_gl.textVao = g_gl.textVbo = g_gl.textIbo = 0;
 }
 
@@ -579,22 +791,33 @@ int32_t CreateTextBuffers() {
   glGenVertexArrays(1, &g_gl.textVao);
   glGenBuffers(1, &g_gl.textVbo);
   glGenBuffers(1, &g_gl.textIbo);
-  glBindVertexArray(g_gl.textVao);
+  BindVertexArray(g_gl.textVao);
   glBindBuffer(GL_ARRAY_BUFFER, g_gl.textVbo);
   glBufferData(GL_ARRAY_BUFFER, sizeof g_textVertices, nullptr, GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g_gl.textIbo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
   ScreenVertexLayout();
-  glBindVertexArray(0);
+  BindVertexArray(0);
   return glGetError() == GL_NO_ERROR;
 }
 
 int32_t CreateDeviceObjects(const GfxPresentParams* params) {
   if (epoxy_gl_version() < 33) return 0;
   if (!BuildProgram(kWorldVertexShader, &g_gl.world) || !BuildProgram(kScreenVertexShader, &g_gl.screen)) return 0;
+  // With a base instance each mesh draw finds its own matrix in a buffer, so the draws of
+  // a scene need no state change between them (a uniform changed per draw is what makes
+  // many small draws slow); without it every draw sets its matrix.
+  if ((epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance")) &&
+      BuildProgram(kMeshVertexShader, &g_gl.mesh)) {
+    glGenBuffers(1, &g_gl.instanceVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g_gl.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)kMeshBatchDraws * sizeof(GfxMatrix), nullptr, GL_STREAM_DRAW);
+    g_gl.batchMeshes = glGetError() == GL_NO_ERROR;
+  }
   const uint8_t white[4] = {255, 255, 255, 255};
+  glActiveTexture(GL_TEXTURE0);
   glGenTextures(1, &g_gl.whiteTexture);
-  glBindTexture(GL_TEXTURE_2D, g_gl.whiteTexture);
+  BindTexture(g_gl.whiteTexture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -623,6 +846,7 @@ int32_t CreateDevice(void* window, int32_t, GfxPresentParams* params) {
   g_gl.window = w;
   g_gl.context = context;
   g_gl.generation = ++g_generation;
+  ForgetBindings();
   if (!CreateDeviceObjects(params)) {
     DeleteDeviceObjects();
     SDL_GL_DeleteContext(context);
@@ -640,6 +864,7 @@ int32_t TestCooperativeLevel() { return g_gl.context != nullptr ? kGfxOk : kGfxF
 
 int32_t Reset(GfxPresentParams* params) {
   if (g_gl.context == nullptr || params == nullptr) return kGfxFail;
+  FlushMeshBatch();
   if (params->backBufferWidth < 1 || params->backBufferHeight < 1) return kGfxFail;
   int32_t samples = params->multiSampleType >= 2 ? params->multiSampleType : 0;
   if (!CreateTargets(params->backBufferWidth, params->backBufferHeight, samples)) return kGfxFail;
@@ -648,6 +873,7 @@ int32_t Reset(GfxPresentParams* params) {
 }
 
 void ReleaseDevice() {
+  g_pendingCount = 0;  // what was not presented is not drawn
   if (g_gl.context == nullptr) return;
   DeleteDeviceObjects();
   SDL_GL_MakeCurrent(g_gl.window, nullptr);
@@ -655,6 +881,7 @@ void ReleaseDevice() {
   int32_t interfaceCreated = g_gl.interfaceCreated;
   memset(&g_gl, 0, sizeof g_gl);
   g_gl.interfaceCreated = interfaceCreated;
+  ForgetBindings();
 }
 
 void ReleaseInterface() { g_gl.interfaceCreated = 0; }
@@ -677,7 +904,7 @@ GfxVertexBuffer* CreateVertexBuffer(uint32_t bytes, int32_t fvf) {
   b->generation = g_gl.generation;
   glGenVertexArrays(1, &b->vao);
   glGenBuffers(1, &b->vbo);
-  glBindVertexArray(b->vao);
+  BindVertexArray(b->vao);
   glBindBuffer(GL_ARRAY_BUFFER, b->vbo);
   glBufferData(GL_ARRAY_BUFFER, bytes, staging, GL_DYNAMIC_DRAW);
   if (fvf == kFvfWorldVertex) {
@@ -688,7 +915,7 @@ GfxVertexBuffer* CreateVertexBuffer(uint32_t bytes, int32_t fvf) {
   } else {
     ScreenVertexLayout();
   }
-  glBindVertexArray(0);
+  BindVertexArray(0);
   return (GfxVertexBuffer*)b;
 }
 
@@ -713,7 +940,7 @@ void ReleaseVertexBuffer(GfxVertexBuffer* handle) {
   GlVertexBuffer* b = (GlVertexBuffer*)handle;
   if (b == nullptr) return;
   if (Live(b->generation)) {
-    glDeleteVertexArrays(1, &b->vao);
+    DeleteVertexArray(b->vao);
     glDeleteBuffers(1, &b->vbo);
   }
   free(b->staging);
@@ -722,6 +949,7 @@ void ReleaseVertexBuffer(GfxVertexBuffer* handle) {
 
 int32_t SetRenderState(int32_t state, uint32_t value) {
   if (g_gl.context == nullptr || state < 0 || state >= kRenderStateCount) return kGfxFail;
+  FlushMeshBatch();
   g_gl.renderStates[state] = value;
   g_gl.stateDirty = 1;
   return kGfxOk;
@@ -732,6 +960,7 @@ int32_t SetTextureStageState(int32_t stage, int32_t state, uint32_t value) {
   if (g_gl.context == nullptr || stage < 0 || stage >= kMaxStages || state < 0 || state >= kStageStateCount) {
     return kGfxFail;
   }
+  FlushMeshBatch();
   if (stage == 0) g_gl.stageStates[state] = value;
   return kGfxOk;
 }
@@ -765,6 +994,7 @@ void GetViewport(GfxViewport* viewport) {
 
 int32_t Clear(uint32_t flags, uint32_t colour, float depth, uint32_t) {
   if (g_gl.context == nullptr) return kGfxFail;
+  FlushMeshBatch();
   GLbitfield bits = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
   glViewport(0, 0, g_gl.width, g_gl.height);
@@ -792,10 +1022,14 @@ int32_t BeginScene() {
   return kGfxOk;
 }
 
-int32_t EndScene() { return g_gl.context != nullptr ? kGfxOk : kGfxFail; }
+int32_t EndScene() {
+  FlushMeshBatch();
+  return g_gl.context != nullptr ? kGfxOk : kGfxFail;
+}
 
 int32_t Present() {
   if (g_gl.context == nullptr) return kGfxFail;
+  FlushMeshBatch();
   Resolve();
   ShowBackBuffer();
   SDL_GL_SwapWindow(g_gl.window);
@@ -815,13 +1049,14 @@ int32_t DrawStrip(GfxVertexBuffer* handle, int32_t firstVertex, int32_t triangle
   if (firstVertex < 0 || triangles < 1) return kGfxFail;
   int32_t stride = b->fvf == kFvfWorldVertex ? kWorldStride : kScreenStride;
   if (((uint64_t)firstVertex + (uint64_t)triangles + 2) * (uint64_t)stride > b->bytes) return kGfxFail;
+  FlushMeshBatch();
   if (b->fvf == kFvfWorldVertex) {
     UseWorldProgram();
   } else {
     UseScreenProgram(0.5f);
   }
   BindCurrentTexture();
-  glBindVertexArray(b->vao);
+  BindVertexArray(b->vao);
   glDrawArrays(GL_TRIANGLE_STRIP, firstVertex, triangles + 2);
   return kGfxOk;
 }
@@ -838,7 +1073,7 @@ GfxTexture* CreateTexture(const DecodedImage* image) {
   t->generation = g_gl.generation;
   // Rows from the top go up first, so v = 0 is the image's top as the engine expects.
   glGenTextures(1, &t->id);
-  glBindTexture(GL_TEXTURE_2D, t->id);
+  BindTexture(t->id);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image->rgba);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);  // 4 mip levels
   glGenerateMipmap(GL_TEXTURE_2D);
@@ -852,8 +1087,9 @@ GfxTexture* CreateTexture(const DecodedImage* image) {
 void ReleaseTexture(GfxTexture* handle) {
   GlTexture* t = (GlTexture*)handle;
   if (t == nullptr) return;
+  if (Live(t->generation)) FlushMeshBatch();
   if (g_gl.texture == t) g_gl.texture = nullptr;
-  if (Live(t->generation)) glDeleteTextures(1, &t->id);
+  if (Live(t->generation)) DeleteTexture(t->id);
   free(t);
 }
 
@@ -886,11 +1122,17 @@ GfxMesh* CreateMesh(const MeshData* data) {
   }
   m->ranges = ranges;
   m->subsetCount = data->subsetCount;
+  float farthest = 0.0f;
+  for (uint32_t v = 0; v < data->vertexCount; ++v) {
+    const MeshVertex& p = data->vertices[v];
+    farthest = std::fmax(farthest, std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z));
+  }
+  m->radius = farthest * 1.001f;
   m->generation = g_gl.generation;
   glGenVertexArrays(1, &m->vao);
   glGenBuffers(1, &m->vbo);
   glGenBuffers(1, &m->ibo);
-  glBindVertexArray(m->vao);
+  BindVertexArray(m->vao);
   glBindBuffer(GL_ARRAY_BUFFER, m->vbo);
   glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)data->vertexCount * kMeshStride, data->vertices, GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->ibo);
@@ -900,7 +1142,8 @@ GfxMesh* CreateMesh(const MeshData* data) {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kMeshStride, (void*)offsetof(MeshVertex, x));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kMeshStride, (void*)offsetof(MeshVertex, u));
-  glBindVertexArray(0);
+  if (g_gl.batchMeshes) MatrixLayout();
+  BindVertexArray(0);
   return (GfxMesh*)m;
 }
 
@@ -909,9 +1152,17 @@ int32_t DrawSubset(GfxMesh* handle, uint32_t subset) {
   GlMesh* m = (GlMesh*)handle;
   if (g_gl.context == nullptr || m == nullptr || !Live(m->generation)) return kGfxFail;
   if (subset >= m->subsetCount || m->ranges[subset].indexCount == 0) return kGfxOk;
+  if (g_gl.batchMeshes) {
+    if (OutsideView(m)) return kGfxOk;
+    if (g_pendingCount == kMeshBatchDraws) FlushMeshBatch();
+    const int32_t n = g_pendingCount++;
+    g_pendingMatrices[n] = Multiply(Multiply(g_gl.world4, g_gl.view4), g_gl.projection4);
+    g_pending[n] = PendingDraw{m->vao, CurrentTextureId(), m->ranges[subset].firstIndex, m->ranges[subset].indexCount};
+    return kGfxOk;
+  }
   UseWorldProgram();
   BindCurrentTexture();
-  glBindVertexArray(m->vao);
+  BindVertexArray(m->vao);
   glDrawElements(GL_TRIANGLES, (GLsizei)m->ranges[subset].indexCount, GL_UNSIGNED_INT,
                  (void*)((uintptr_t)m->ranges[subset].firstIndex * sizeof(uint32_t)));
   return kGfxOk;
@@ -920,8 +1171,9 @@ int32_t DrawSubset(GfxMesh* handle, uint32_t subset) {
 void ReleaseMesh(GfxMesh* handle) {
   GlMesh* m = (GlMesh*)handle;
   if (m == nullptr) return;
+  if (Live(m->generation)) FlushMeshBatch();
   if (Live(m->generation)) {
-    glDeleteVertexArrays(1, &m->vao);
+    DeleteVertexArray(m->vao);
     glDeleteBuffers(1, &m->vbo);
     glDeleteBuffers(1, &m->ibo);
   }
@@ -931,6 +1183,7 @@ void ReleaseMesh(GfxMesh* handle) {
 
 int32_t ReadPixels(uint8_t* rgba, int32_t width, int32_t height) {
   if (g_gl.context == nullptr || rgba == nullptr || width < 1 || height < 1) return kGfxFail;
+  FlushMeshBatch();
   if (width > g_gl.width || height > g_gl.height) return kGfxFail;
   Resolve();
   // The back buffer's rows already run from the top.
@@ -953,7 +1206,7 @@ GfxFont* CreateFont(int32_t height, int32_t width, int32_t weight, const char* f
   }
   f->generation = g_gl.generation;
   glGenTextures(1, &f->texture);
-  glBindTexture(GL_TEXTURE_2D, f->texture);
+  BindTexture(f->texture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, f->atlas.atlasWidth, f->atlas.atlasHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                f->atlas.rgba);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -977,15 +1230,15 @@ int32_t DrawText(GfxFont* handle, const char* text, int32_t left, int32_t top, i
                  uint32_t format, uint32_t colour) {
   GlFont* f = (GlFont*)handle;
   if (g_gl.context == nullptr || f == nullptr || text == nullptr || !Live(f->generation)) return 0;
+  FlushMeshBatch();
   glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
-  const GlProgram* p = &g_gl.screen;
-  glUseProgram(p->id);
-  glUniform2f(p->viewSize, (float)g_gl.width, (float)g_gl.height);
-  glUniform1f(p->pixelOffset, 0.0f);
-  glUniform1i(p->alphaTest, 1);
-  glUniform1i(p->alphaFunc, 5);  // greater than 0
-  glUniform1f(p->alphaRef, 0.0f);
-  glUniform3i(p->alphaStage, 4, 2, 0);  // texture alpha x diffuse alpha
+  GlProgram* p = &g_gl.screen;
+  UseProgram(p->id);
+  SetUniform2f(p->viewSize, p->viewSizeValue, (float)g_gl.width, (float)g_gl.height, p->known);
+  SetUniform1f(p->pixelOffset, &p->pixelOffsetValue, 0.0f, p->known);
+  // Greater than 0; texture alpha x diffuse alpha.
+  SetAlphaValues(p, 1, 5, 0.0f, 4, 2, 0);
+  p->known = true;
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -999,9 +1252,8 @@ int32_t DrawText(GfxFont* handle, const char* text, int32_t left, int32_t top, i
     glEnable(GL_SCISSOR_TEST);
     glScissor(left, top, w, h);  // rows from the top, as the back buffer keeps them
   }
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, f->texture);
-  glBindVertexArray(g_gl.textVao);
+  BindTexture(f->texture);
+  BindVertexArray(g_gl.textVao);
   glBindBuffer(GL_ARRAY_BUFFER, g_gl.textVbo);
 
   const float su = 1.0f / (float)f->atlas.atlasWidth, sv = 1.0f / (float)f->atlas.atlasHeight;
@@ -1022,7 +1274,7 @@ int32_t DrawText(GfxFont* handle, const char* text, int32_t left, int32_t top, i
     }
     FlushGlyphs(n);
   }
-  glBindVertexArray(0);
+  BindVertexArray(0);
   g_gl.stateDirty = 1;
   return cursor.lines * f->atlas.lineHeight;
 }
@@ -1030,7 +1282,7 @@ int32_t DrawText(GfxFont* handle, const char* text, int32_t left, int32_t top, i
 void ReleaseFont(GfxFont* handle) {
   GlFont* f = (GlFont*)handle;
   if (f == nullptr) return;
-  if (Live(f->generation)) glDeleteTextures(1, &f->texture);
+  if (Live(f->generation)) DeleteTexture(f->texture);
   FontAtlasFree(&f->atlas);
   free(f);
 }
