@@ -9,6 +9,7 @@
 #include "game/editor.h"
 #include "game/editor_messages.h"
 #include "game/play_frame.h"
+#include "render/texture_lookup.h"
 
 namespace {
 constexpr int32_t kVkEnter = 13;
@@ -48,6 +49,8 @@ int32_t Engine::StepCamera() {
 
 void GameFrame() {
   Engine& e = TheEngine();
+  // Textures are looked up by name many times a frame; the table does not change in one.
+  const FrameTextureLookups lookups;
   // While the info panel is open the game stands still: only the GUI frame and rendering.
   if (!e.AdjustQuality()) {
     e.mType = 1;

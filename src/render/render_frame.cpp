@@ -14,6 +14,7 @@
 #include "render/frame_parts.h"
 #include "render/matrices.h"
 #include "render/screenshot.h"
+#include "render/texture_lookup.h"
 #include "render/texture_name_memo.h"
 
 namespace {
@@ -136,6 +137,7 @@ void UpdateFrameRates(Engine& e) {
 }  // namespace
 
 int32_t Engine::RenderFrame() {
+  const FrameTextureLookups lookups;  // also outside a game frame: the loading screens
   if (infoPanelShown) QueueInfoPanel();
 
   const GfxDevice* gfx = g_platform ? g_platform->gfx : nullptr;

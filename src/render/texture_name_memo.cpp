@@ -17,12 +17,46 @@ int32_t LookUp(const World& world, const char* field, size_t length) {
 }  // namespace
 
 void ClearTextureNameMemo(TextureNameMemo* memo) {
+  memo->lastValid = 0;
   if (memo->count == 0) return;
   for (TextureNameMemo::Entry& entry : memo->entries) entry.used = 0;
   memo->count = 0;
 }
 
+namespace {
+constexpr uint64_t kLowBits = 0x0101010101010101ull;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+bool HasZeroByte(uint64_t v) { return ((v - kLowBits) & ~v & kHighBits) != 0; }
+
+// The field's first 24 bytes, when the field has them and its name ends within its first
+// 21 (two such heads that are equal hold the same name).
+bool ShortNameHead(const char* field, size_t fieldSize, uint64_t (&head)[3]) {
+  if (fieldSize < sizeof(head)) return false;
+  std::memcpy(head, field, sizeof(head));
+  return HasZeroByte(head[0]) || HasZeroByte(head[1]) || HasZeroByte(head[2] | ~0x000000FFFFFFFFFFull);
+}
+
+int32_t LookUpInMemo(TextureNameMemo* memo, const World& world, const char* field, size_t fieldSize);
+}  // namespace
+
 int32_t MemoFindTexture(TextureNameMemo* memo, const World& world, const char* field, size_t fieldSize) {
+  if (!LookupCachesEnabled()) return LookUpInMemo(memo, world, field, fieldSize);
+  uint64_t head[3];
+  const bool shortName = ShortNameHead(field, fieldSize, head);
+  if (shortName && memo->lastValid && std::memcmp(head, memo->lastHead, sizeof(head)) == 0)
+    return memo->lastTexture;
+  const int32_t texture = LookUpInMemo(memo, world, field, fieldSize);
+  memo->lastValid = shortName ? 1 : 0;
+  if (shortName) {
+    std::memcpy(memo->lastHead, head, sizeof(head));
+    memo->lastTexture = texture;
+  }
+  return texture;
+}
+
+namespace {
+int32_t LookUpInMemo(TextureNameMemo* memo, const World& world, const char* field, size_t fieldSize) {
   const size_t limit = fieldSize < kNameLength ? fieldSize : kNameLength;
   // The length and the hash (FNV-1a) in one pass over the name.
   uint32_t hash = 2166136261u;
@@ -51,3 +85,4 @@ int32_t MemoFindTexture(TextureNameMemo* memo, const World& world, const char* f
   }
   return LookUp(world, field, length);
 }
+}  // namespace

@@ -17,6 +17,11 @@ struct TextureNameMemo {
   };
   Entry entries[kTextureMemoEntries];
   int32_t count;
+  // The first 24 bytes of the field asked for last, when its name ended within them, and
+  // the answer: the mesh queue asks for runs of one name.
+  uint64_t lastHead[3];
+  int32_t lastTexture;
+  uint8_t lastValid;
 };
 
 void ClearTextureNameMemo(TextureNameMemo* memo);

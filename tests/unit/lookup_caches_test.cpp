@@ -16,6 +16,7 @@
 #include "game/balls.h"
 #include "game/editor.h"
 #include "render/matrices.h"
+#include "render/texture_lookup.h"
 #include "render/texture_name_memo.h"
 #include "test_support.h"
 
@@ -76,9 +77,11 @@ TEST(LookupCaches, TheTextureMemoAnswersAsFindTexture) {
   const char* table[] = {"wall", "Block", "block", "", "gear", "a-name-of-19-chars!", "WALL"};
   for (int32_t i = 0; i < 7; ++i) CopyField(w.textureInfo[i + 3].name, table[i]);
   // Field contents as the mesh queue holds them, some without an end within the field.
-  std::vector<std::string> asks = {"wall", "WALL", "Wall", "block", "BLOCK", "gear", "none", "",
-                                   "a-name-of-19-chars!", "a-name-of-19-chars", std::string(40, 'x'),
-                                   "wall"};
+  // Runs of one name, and names that agree in their first 24 bytes without ending there.
+  std::vector<std::string> asks = {"wall", "WALL", "Wall", "block", "block", "BLOCK", "gear", "none", "",
+                                   "", "a-name-of-19-chars!", "a-name-of-19-chars!", "a-name-of-19-chars",
+                                   std::string(40, 'x'), std::string(40, 'x'), std::string(30, 'g') + "ear",
+                                   std::string(30, 'g') + "EAR", "wall"};
   TextureNameMemo memo{};
   ClearTextureNameMemo(&memo);
   for (int32_t round = 0; round < 2; ++round)
@@ -91,6 +94,13 @@ TEST(LookupCaches, TheTextureMemoAnswersAsFindTexture) {
       SCOPED_TRACE(name);
       EXPECT_EQ(MemoFindTexture(&memo, w, field, sizeof(field)), FindTexture(w, name));
     }
+  // The lookups of a frame's GUI, inside and outside a frame scope.
+  for (int32_t scoped = 0; scoped < 2; ++scoped) {
+    if (scoped) BeginFrameTextureLookups();
+    for (const std::string& ask : asks) EXPECT_EQ(FindTextureQuietly(TheEngine(), ask.c_str()), FindTexture(w, ask.c_str()));
+    EXPECT_EQ(FindTextureQuietly(TheEngine(), std::string(60, 'w').c_str()), -1);
+    if (scoped) EndFrameTextureLookups();
+  }
   // More names than the memo keeps: the rest are looked up every time.
   for (int32_t k = 0; k < 100; ++k) {
     const std::string ask = "n" + std::to_string(k);
