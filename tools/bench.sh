@@ -83,7 +83,7 @@ echo "== 5. rendered frames at 800 x 600, offscreen GL (best of $runs runs by th
 best=""
 for i in $(seq "$runs"); do
   SDL_VIDEODRIVER=offscreen "$build/bench_render_frames" >"$work/frames.txt" 2>&1 || true
-  m=$(awk '/^full board in play/ { print $7 }' "$work/frames.txt")
+  m=$(awk '/^full board in play/ { print $8 }' "$work/frames.txt")
   if [ -z "$best" ] || awk -v a="$m" -v b="$best" 'BEGIN { exit !(a < b) }'; then
     best=$m
     cp "$work/frames.txt" "$work/best.txt"

@@ -1,4 +1,4 @@
-// The game's meshes: a bevelled box (blocks and walls), a taller wall box, a ball, the
+// The game's meshes: a box (blocks and walls), a taller wall box, a ball, the
 // paddle piece, the killer strip, the firework star, the four explosion particles and
 // the floor under a board.
 // The engine draws a mesh part at the centre of its part box, so every mesh is centred
@@ -27,71 +27,6 @@ V3 Normalize(V3 a) {
 }
 
 XVertex MakeVertex(V3 p, V3 n, float u, float v) { return XVertex{p.x, p.y, p.z, n.x, n.y, n.z, u, v}; }
-
-// One side of a box: its outward axis A and the axes R (right) and U (up) of its texture
-// as seen from outside, with the half sizes along them.
-struct BoxSide {
-  V3 a, r, u;
-  float ha, hr, hu;
-};
-
-// Texture coordinate along a side axis for the in-plane coordinate c of half size h: the
-// flat part of the side takes the middle of the texture, each half bevel next to it the
-// outer `band` of the texture, so a texture's painted rim lies on the bevel.
-float BevelTexCoord(float c, float h, float bevel, float band) {
-  float flat = h - bevel;
-  if (std::fabs(c) <= flat) return band + (1 - 2 * band) * (c + flat) / (2 * flat);
-  float over = (std::fabs(c) - flat) / (bevel * 0.5f);
-  float t = c > 0 ? 1 - band + band * over : band - band * over;
-  return t < 0 ? 0 : (t > 1 ? 1 : t);
-}
-
-// A box of half sizes hx, hy, hz with edges cut by `bevel`. Each side takes the flat
-// face, the half of each edge bevel next to it and a third of each corner, so every
-// side shows the whole texture, its rim folded onto the bevels.
-XMesh BevelBox(float hx, float hy, float hz, float bevel) {
-  const float band = 0.07f;
-  XMesh m;
-  const V3 axes[6][2] = {{{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {0, 1, 0}},
-                         {{0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}},  {{0, -1, 0}, {0, 0, 1}}};
-  auto half = [&](V3 axis) { return std::fabs(axis.x) * hx + std::fabs(axis.y) * hy + std::fabs(axis.z) * hz; };
-  for (const auto& pair : axes) {
-    BoxSide s;
-    s.a = pair[0];
-    s.u = pair[1];
-    s.r = Cross(s.u, Scale(s.a, -1));
-    s.ha = half(s.a);
-    s.hr = half(s.r);
-    s.hu = half(s.u);
-    // A point of this side from its coordinates along R, U and A.
-    auto at = [&](float r, float u, float a, V3 n) {
-      V3 p = Add(Add(Scale(s.r, r), Scale(s.u, u)), Scale(s.a, a));
-      return MakeVertex(p, n, BevelTexCoord(r, s.hr, bevel, band), BevelTexCoord(-u, s.hu, bevel, band));
-    };
-    const float fr = s.hr - bevel, fu = s.hu - bevel, b = bevel;
-    // The flat face.
-    AddQuad(&m, at(-fr, fu, s.ha, s.a), at(fr, fu, s.ha, s.a), at(fr, -fu, s.ha, s.a), at(-fr, -fu, s.ha, s.a));
-    for (float sg : {1.0f, -1.0f}) {
-      // Half of the edge bevel toward R * sg and toward U * sg.
-      V3 nr = Normalize(Add(s.a, Scale(s.r, sg)));
-      AddQuad(&m, at(sg * fr, fu, s.ha, nr), at(sg * (s.hr - b / 2), fu, s.ha - b / 2, nr),
-              at(sg * (s.hr - b / 2), -fu, s.ha - b / 2, nr), at(sg * fr, -fu, s.ha, nr));
-      V3 nu = Normalize(Add(s.a, Scale(s.u, sg)));
-      AddQuad(&m, at(-fr, sg * fu, s.ha, nu), at(-fr, sg * (s.hu - b / 2), s.ha - b / 2, nu),
-              at(fr, sg * (s.hu - b / 2), s.ha - b / 2, nu), at(fr, sg * fu, s.ha, nu));
-    }
-    for (float sr : {1.0f, -1.0f})
-      for (float su : {1.0f, -1.0f}) {
-        // This side's third of a corner: its corner of the flat face, the middles of the
-        // two bevel edges and the centre of the corner triangle.
-        V3 n = Normalize(Add(Add(s.a, Scale(s.r, sr)), Scale(s.u, su)));
-        AddQuad(&m, at(sr * fr, su * fu, s.ha, n), at(sr * (s.hr - b / 2), su * fu, s.ha - b / 2, n),
-                at(sr * (s.hr - 2 * b / 3), su * (s.hu - 2 * b / 3), s.ha - 2 * b / 3, n),
-                at(sr * fr, su * (s.hu - b / 2), s.ha - b / 2, n));
-      }
-  }
-  return m;
-}
 
 // A ball of radius r from `stacks` rings and `slices` meridians. Texture u runs once
 // around (u = 0.5 faces -z, toward the player's camera; the seam is at the back), v from
@@ -192,6 +127,9 @@ XMesh Tetrahedron(float r) {
 }
 
 // A plain box with each side showing the whole texture (planar, as seen from outside).
+// Blocks and walls are such boxes: their textures paint the bevelled rim, which a
+// perspective view of a thousand of them cannot tell from cut edges, and twelve triangles
+// a piece keep a full board cheap to draw.
 void PlainBox(XMesh* m, V3 centre, float hx, float hy, float hz) {
   const V3 axes[6][2] = {{{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {0, 1, 0}},
                          {{0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}},  {{0, -1, 0}, {0, 0, 1}}};
@@ -340,8 +278,11 @@ XMesh FloorPlane() {
 
 int32_t WriteMeshes(const std::string& objectsDir) {
   int32_t failures = 0;
-  failures += SaveMesh(BevelBox(0.5f, 0.5f, 0.5f, 0.06f), objectsDir, "box");
-  failures += SaveMesh(BevelBox(0.5f, 0.6f, 0.5f, 0.06f), objectsDir, "wallbox");
+  XMesh box, wallbox;
+  PlainBox(&box, V3{0, 0, 0}, 0.5f, 0.5f, 0.5f);
+  PlainBox(&wallbox, V3{0, 0, 0}, 0.5f, 0.6f, 0.5f);
+  failures += SaveMesh(box, objectsDir, "box");
+  failures += SaveMesh(wallbox, objectsDir, "wallbox");
   failures += SaveMesh(UvSphere(0.5f, 12, 24), objectsDir, "sphere");
   failures += SaveMesh(PaddlePiece(), objectsDir, "paddle");
   failures += SaveMesh(KillerStrip(), objectsDir, "killer");

@@ -5,7 +5,7 @@
 // [SECTION] targets     the offscreen back buffer and its letterboxed presentation
 // [SECTION] device      interface, device creation, reset, release
 // [SECTION] drawing     buffers, states, transforms, clear, strips, textures, meshes
-// [SECTION] mesh batch  mesh subsets drawn together, each with its matrix per instance
+// [SECTION] mesh batch  mesh subsets placed on the processor and drawn together
 // [SECTION] text        fonts from glyph atlases, drawn in batches
 //
 // How the fixed-function stage the engine configures is reproduced (fragment shader):
@@ -47,8 +47,9 @@ constexpr int32_t kStageStateCount = 33;
 constexpr int32_t kMaxStages = 8;
 constexpr uint32_t kImmediatePresent = 0x80000000;
 constexpr int32_t kTextBatchGlyphs = 512;  // glyphs per draw call of a text
-constexpr int32_t kMeshBatchDraws = 1024;  // mesh subsets drawn together at most
-constexpr int32_t kMatrixAttribute = 3;    // the mesh program's per-draw matrix: rows at 3 to 6
+constexpr int32_t kMeshBatchDraws = 1024;         // mesh subsets drawn together at most
+constexpr uint32_t kStreamVertices = 1u << 17;     // placed vertices a batch holds at most
+constexpr uint32_t kStreamIndices = 1u << 18;      // and their indices
 
 // Render states the device honours (values as the engine passes them).
 constexpr int32_t kRsZEnable = 7, kRsZWriteEnable = 14, kRsZFunc = 23;
@@ -66,6 +67,7 @@ struct GlVertexBuffer {
 struct GlTexture {
   GLuint id;
   int32_t width, height;
+  bool opaque;  // every texel's alpha is 255, so every mip level's is too
   int64_t generation;
 };
 
@@ -73,11 +75,20 @@ struct GlMeshRange {
   uint32_t firstIndex, indexCount;
 };
 
+// A mesh vertex as the batch reads it on the processor.
+struct GlMeshPoint {
+  float x, y, z, u, v;
+};
+
 struct GlMesh {
   GLuint vao, vbo, ibo;
   uint32_t subsetCount;
   GlMeshRange* ranges;  // allocated at creation
-  float radius;         // of a sphere about the mesh's origin holding every vertex
+  // Copies of the vertices and indices for the batch (allocated at creation).
+  GlMeshPoint* points;
+  uint32_t* indices;
+  uint32_t vertexCount, indexCount;
+  float radius;  // of a sphere about the mesh's origin holding every vertex
   int64_t generation;
 };
 
@@ -120,9 +131,8 @@ struct GlDevice {
   GLuint drawFbo;                            // where frames are drawn: one of the two
 
   GlProgram world, screen;
-  GlProgram mesh;          // the world program that takes its matrix per instance (batch)
-  bool batchMeshes;        // the driver draws with a base instance (GL 4.2)
-  GLuint instanceVbo;      // the matrices of the batch's draws
+  GlProgram stream;            // draws the batch's vertices, already in clip space
+  GLuint streamVao, streamVbo, streamIbo;
   GLuint whiteTexture;
   GLuint textVao, textVbo, textIbo;
 
@@ -297,21 +307,18 @@ void main() {
 }
 )";
 
-// The world program for batched mesh draws: the same, with world * view * projection
-// given per instance (one instance a draw), as the four rows of the row-vector matrix.
-const char* kMeshVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+// The program of the mesh batch: its vertices come already multiplied by world * view *
+// projection (on the processor, in the same row-vector order), the rest is the world
+// program's.
+const char* kStreamVertexShader = R"(#version 330 core
+layout(location = 0) in vec4 aClip;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
-layout(location = 3) in vec4 aRow0;
-layout(location = 4) in vec4 aRow1;
-layout(location = 5) in vec4 aRow2;
-layout(location = 6) in vec4 aRow3;
 uniform vec2 uHalfPixel;
 out vec2 vUv;
 out vec4 vColour;
 void main() {
-  vec4 clip = aRow0 * aPosition.x + aRow1 * aPosition.y + aRow2 * aPosition.z + aRow3;
+  vec4 clip = aClip;
   clip.y = -clip.y;
   clip.xy += uHalfPixel * clip.w;
   clip.z = 2.0 * clip.z - clip.w;
@@ -535,62 +542,190 @@ GLuint CurrentTextureId() { return g_gl.texture != nullptr ? g_gl.texture->id : 
 
 // ============================================================================ [SECTION] mesh batch
 
-// Mesh subsets drawn with the batch wait here, in the order they were asked for, each with
-// the texture set and the matrix in force when it was asked for, and are drawn together
-// before anything else draws, reads or changes the state they are drawn with: strips,
-// text, a clear, the end of the scene, a presentation, a read-back, a render or texture
-// stage state, a reset, or the release of a texture or mesh they use. The picture is
-// the one the draws one by one would give.
+// Mesh subsets wait here, in the order they were asked for, each with the texture and the
+// matrix in force when it was asked for, until anything else draws, reads or changes the
+// state they are drawn with: strips, text, a clear, the end of the scene, a presentation,
+// a read-back, a render or texture stage state, a reset, or the release of a texture or
+// mesh they use. Then their vertices are multiplied by their matrices here, into one
+// stream, and each run of one texture goes as one draw call. A software renderer spends
+// far more on each draw call than on the dozen triangles of a block, so a board of a
+// thousand pieces costs a handful of calls instead of a thousand.
+//
+// Within a run of draws of opaque textures whose pixels are drawn over what is there, with
+// the depth test and depth writes on, the draws are grouped by texture (keeping their
+// order within a texture): each pixel then ends up with the nearest piece whatever the
+// order, so the picture is the same; only faces at exactly the same depth could show the
+// other one of two. Every other draw keeps its place.
 struct PendingDraw {
-  GLuint vao, texture;
+  const GlMesh* mesh;
+  GLuint texture;
   uint32_t firstIndex, indexCount;
+  bool orderFree;
 };
 PendingDraw g_pending[kMeshBatchDraws];
 GfxMatrix g_pendingMatrices[kMeshBatchDraws];  // world * view * projection of each draw
 int32_t g_pendingCount = 0;
+bool g_meshBatching = true;  // set by tests and benchmarks only
+uint32_t g_pendingVertices = 0, g_pendingIndices = 0;  // of the stream the waiting draws need
+
+// The stream: clip-space positions and texture coordinates, and indices into them.
+struct StreamVertex {
+  float x, y, z, w, u, v;
+};
+StreamVertex g_streamVertices[kStreamVertices];
+uint32_t g_streamIndices[kStreamIndices];
+int16_t g_drawOrder[kMeshBatchDraws], g_drawOrderScratch[kMeshBatchDraws];
+
+// The alpha the fragment program gives a mesh pixel whose texel has alpha `texel` (the
+// diffuse alpha of a mesh is 1), as the stage states say.
+float StageAlpha(float texel) {
+  auto argument = [texel](uint32_t a) {
+    float v = (a & 15) == 2 ? texel : 1.0f;
+    return (a & 16) != 0 ? 1.0f - v : v;
+  };
+  const uint32_t* ts = g_gl.stageStates;
+  const float a1 = argument(ts[kTssAlphaArg1]), a2 = argument(ts[kTssAlphaArg2]);
+  switch (ts[kTssAlphaOp]) {
+    case 2: return a1;
+    case 3: return a2;
+    case 5: return std::fmin(a1 * a2 * 2.0f, 1.0f);
+    case 6: return std::fmin(a1 * a2 * 4.0f, 1.0f);
+    case 7: return std::fmin(a1 + a2, 1.0f);
+    case 10: return std::fmax(a1 - a2, 0.0f);
+    case 1: return 1.0f;
+    default: return a1 * a2;
+  }
+}
+
+// Whether the alpha test keeps a pixel of this alpha.
+bool AlphaTestKeeps(float alpha) {
+  const uint32_t* rs = g_gl.renderStates;
+  if (!rs[kRsAlphaTestEnable]) return true;
+  const float q = std::floor(alpha * 255.0f + 0.5f), ref = (float)(rs[kRsAlphaRef] & 0xFF);
+  switch (rs[kRsAlphaFunc]) {
+    case 1: return false;
+    case 2: return q < ref;
+    case 3: return q == ref;
+    case 4: return q <= ref;
+    case 5: return q > ref;
+    case 6: return q != ref;
+    case 7: return q >= ref;
+    default: return true;
+  }
+}
+
+// Whether a pixel of a texel with this alpha is either dropped or drawn over what was there
+// (a texture with any other alpha, or a colour key, gives pixels between once filtered).
+bool PixelReplacesOrDrops(float texel) {
+  const float alpha = StageAlpha(texel);
+  if (!AlphaTestKeeps(alpha)) return true;
+  const uint32_t* rs = g_gl.renderStates;
+  if (!rs[kRsAlphaBlendEnable]) return true;
+  const uint32_t src = rs[kRsSrcBlend], dst = rs[kRsDestBlend];
+  return alpha == 1.0f && (src == 2 || src == 5) && (dst == 1 || dst == 6);
+}
+
+// Whether a mesh draw with this texture and the current states may change places with
+// its neighbours of the same kind (see above).
+bool DrawIsOrderFree(const GlTexture* texture) {
+  const uint32_t* rs = g_gl.renderStates;
+  if (!rs[kRsZEnable] || !rs[kRsZWriteEnable] || (rs[kRsZFunc] != 2 && rs[kRsZFunc] != 4)) return false;
+  return (texture == nullptr || texture->opaque) && PixelReplacesOrDrops(1.0f);
+}
+
+// Sorts draw numbers by their texture, keeping the order of draws of one texture
+// (bottom-up merge through the scratch table).
+void SortByTexture(int16_t* order, int32_t n) {
+  int16_t* from = order;
+  int16_t* to = g_drawOrderScratch;
+  for (int32_t width = 1; width < n; width *= 2) {
+    for (int32_t lo = 0; lo < n; lo += 2 * width) {
+      const int32_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+      int32_t a = lo, b = mid, k = lo;
+      while (a < mid && b < hi)
+        to[k++] = g_pending[from[b]].texture < g_pending[from[a]].texture ? from[b++] : from[a++];
+      while (a < mid) to[k++] = from[a++];
+      while (b < hi) to[k++] = from[b++];
+    }
+    int16_t* t = from;
+    from = to;
+    to = t;
+  }
+  if (from != order) memcpy(order, from, (size_t)n * sizeof(int16_t));
+}
 
 void FlushMeshBatch() {
   const int32_t count = g_pendingCount;
   if (count == 0) return;
   g_pendingCount = 0;
+  g_pendingVertices = g_pendingIndices = 0;
   if (g_gl.context == nullptr) return;
+  for (int32_t i = 0; i < count; ++i) g_drawOrder[i] = (int16_t)i;
+  for (int32_t i = 0; i < count;) {
+    int32_t j = i;
+    while (j < count && g_pending[j].orderFree) ++j;
+    if (j - i > 1) SortByTexture(g_drawOrder + i, j - i);
+    i = j == i ? i + 1 : j;
+  }
+  // The vertices of each draw multiplied out, as the world program would: p * M with p a
+  // row vector (x, y, z, 1).
+  uint32_t vertices = 0, indices = 0;
+  for (int32_t k = 0; k < count; ++k) {
+    const PendingDraw& d = g_pending[g_drawOrder[k]];
+    const GfxMatrix& m = g_pendingMatrices[g_drawOrder[k]];
+    const GlMesh* mesh = d.mesh;
+    const uint32_t base = vertices;
+    for (uint32_t v = 0; v < mesh->vertexCount; ++v) {
+      const GlMeshPoint& p = mesh->points[v];
+      StreamVertex& out = g_streamVertices[vertices++];
+      out.x = p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0];
+      out.y = p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1];
+      out.z = p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2];
+      out.w = p.x * m.m[0][3] + p.y * m.m[1][3] + p.z * m.m[2][3] + m.m[3][3];
+      out.u = p.u;
+      out.v = p.v;
+    }
+    const uint32_t* source = mesh->indices + d.firstIndex;
+    for (uint32_t i = 0; i < d.indexCount; ++i) g_streamIndices[indices++] = base + source[i];
+  }
   if (g_gl.stateDirty) ApplyFixedState();
-  GlProgram* p = &g_gl.mesh;
+  GlProgram* p = &g_gl.stream;
   UseProgram(p->id);
   SetUniform2f(p->halfPixel, p->halfPixelValue, 1.0f / (float)g_gl.width, 1.0f / (float)g_gl.height, p->known);
   SetAlphaUniforms(p);
   p->known = true;
-  // A fresh store for the matrices each time, so no draw still queued waits for it.
-  glBindBuffer(GL_ARRAY_BUFFER, g_gl.instanceVbo);
-  glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)kMeshBatchDraws * sizeof(GfxMatrix), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, (GLsizeiptr)count * sizeof(GfxMatrix), g_pendingMatrices);
-  // Draws of the same subset with the same texture in a row go as one draw of as many
-  // instances, which are drawn in their order.
-  for (int32_t i = 0; i < count;) {
-    const PendingDraw& d = g_pending[i];
-    int32_t run = 1;
-    while (i + run < count && memcmp(&g_pending[i + run], &d, sizeof d) == 0) ++run;
-    BindTexture(d.texture);
-    BindVertexArray(d.vao);
-    glDrawElementsInstancedBaseInstance(GL_TRIANGLES, (GLsizei)d.indexCount, GL_UNSIGNED_INT,
-                                        (void*)((uintptr_t)d.firstIndex * sizeof(uint32_t)), run, (GLuint)i);
-    i += run;
+  BindVertexArray(g_gl.streamVao);
+  // New stores each time, so that no draw still in the renderer's hands waits for them.
+  glBindBuffer(GL_ARRAY_BUFFER, g_gl.streamVbo);
+  glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)vertices * sizeof(StreamVertex), g_streamVertices, GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)indices * sizeof(uint32_t), g_streamIndices, GL_STREAM_DRAW);
+  uint32_t first = 0;
+  for (int32_t k = 0; k < count;) {
+    const GLuint texture = g_pending[g_drawOrder[k]].texture;
+    uint32_t runIndices = 0;
+    while (k < count && g_pending[g_drawOrder[k]].texture == texture) runIndices += g_pending[g_drawOrder[k++]].indexCount;
+    BindTexture(texture);
+    glDrawElements(GL_TRIANGLES, (GLsizei)runIndices, GL_UNSIGNED_INT, (void*)((uintptr_t)first * sizeof(uint32_t)));
+    first += runIndices;
   }
 }
 
 // Whether a mesh drawn with the current transforms lies wholly outside the view, so that
-// drawing it could not touch a pixel: its bounding sphere (the world matrix only turns
-// and moves it) is tested against the six planes of view * projection, with a margin of
-// half a unit for the half-pixel shift and rounding. Anything not finite is drawn.
+// drawing it could not touch a pixel: its bounding sphere, moved and scaled by the world
+// matrix, is tested against the six planes of view * projection, with a margin of half a
+// unit for the half-pixel shift and rounding. Anything not finite is drawn.
 bool OutsideView(const GlMesh* m) {
+  const GfxMatrix& w = g_gl.world4;
+  if (w.m[0][3] != 0.0f || w.m[1][3] != 0.0f || w.m[2][3] != 0.0f || w.m[3][3] != 1.0f) return false;
+  float scale = 0.0f;
+  for (int r = 0; r < 3; ++r)
+    scale = std::fmax(scale, std::sqrt(w.m[r][0] * w.m[r][0] + w.m[r][1] * w.m[r][1] + w.m[r][2] * w.m[r][2]));
+  const float reach = m->radius * scale + 0.5f;
+  if (!std::isfinite(reach)) return false;
   const GfxMatrix vp = Multiply(g_gl.view4, g_gl.projection4);
-  const float* t = g_gl.world4.m[3];  // where the mesh's origin goes
-  const float centre[3] = {t[0], t[1], t[2]};
-  const float reach = m->radius + 0.5f;
-  if (!std::isfinite(reach) || g_gl.world4.m[0][3] != 0.0f || g_gl.world4.m[1][3] != 0.0f ||
-      g_gl.world4.m[2][3] != 0.0f || g_gl.world4.m[3][3] != 1.0f)
-    return false;
-  // Row-vector clip = p * vp; each plane a x + b y + c z + d >= 0 from the columns.
+  const float centre[3] = {w.m[3][0], w.m[3][1], w.m[3][2]};  // where the mesh's origin goes
+  // Row-vector clip = p * vp; each plane a x + b y + c z + d >= 0 from the columns:
+  // w + x, w - x, w + y, w - y, z (depth from 0) and w - z.
   const float signs[6][2] = {{0, 1}, {0, -1}, {1, 1}, {1, -1}, {2, 0}, {2, -1}};
   for (const auto& plane : signs) {
     const int c = (int)plane[0];
@@ -604,17 +739,6 @@ bool OutsideView(const GlMesh* m) {
     if (distance < -reach) return true;
   }
   return false;
-}
-
-// The batch's matrix rows on the instance buffer, for the bound mesh vertex array.
-void MatrixLayout() {
-  glBindBuffer(GL_ARRAY_BUFFER, g_gl.instanceVbo);
-  for (int32_t r = 0; r < 4; ++r) {
-    glEnableVertexAttribArray(kMatrixAttribute + r);
-    glVertexAttribPointer(kMatrixAttribute + r, 4, GL_FLOAT, GL_FALSE, sizeof(GfxMatrix),
-                          (void*)(uintptr_t)(r * 4 * sizeof(float)));
-    glVertexAttribDivisor(kMatrixAttribute + r, 1);
-  }
 }
 
 // ============================================================================ [SECTION] targets
@@ -758,15 +882,16 @@ void DeleteDeviceObjects() {
   DeleteTargets();
   if (g_gl.world.id) DeleteProgram(g_gl.world.id);
   if (g_gl.screen.id) DeleteProgram(g_gl.screen.id);
-  if (g_gl.mesh.id) DeleteProgram(g_gl.mesh.id);
-  if (g_gl.instanceVbo) glDeleteBuffers(1, &g_gl.instanceVbo);
+  if (g_gl.stream.id) DeleteProgram(g_gl.stream.id);
+  if (g_gl.streamVao) DeleteVertexArray(g_gl.streamVao);
+  if (g_gl.streamVbo) glDeleteBuffers(1, &g_gl.streamVbo);
+  if (g_gl.streamIbo) glDeleteBuffers(1, &g_gl.streamIbo);
   if (g_gl.whiteTexture) DeleteTexture(g_gl.whiteTexture);
   if (g_gl.textVao) DeleteVertexArray(g_gl.textVao);
   if (g_gl.textVbo) glDeleteBuffers(1, &g_gl.textVbo);
   if (g_gl.textIbo) glDeleteBuffers(1, &g_gl.textIbo);
-  g_gl.world.id = g_gl.screen.id = g_gl.mesh.id = 0;
-  g_gl.instanceVbo = 0;
-  g_gl.batchMeshes = false;
+  g_gl.world.id = g_gl.screen.id = g_gl.stream.id = 0;
+  g_gl.streamVao = g_gl.streamVbo = g_gl.streamIbo = 0;
   g_gl.whiteTexture = g_gl.textVao = g_gl.textVbo = g_gl.textIbo = 0;
 }
 
@@ -801,19 +926,27 @@ int32_t CreateTextBuffers() {
   return glGetError() == GL_NO_ERROR;
 }
 
+// The vertex array of the mesh batch: positions already in clip space, texture
+// coordinates; the colour stays the constant white.
+int32_t CreateStreamBuffers() {
+  glGenVertexArrays(1, &g_gl.streamVao);
+  glGenBuffers(1, &g_gl.streamVbo);
+  glGenBuffers(1, &g_gl.streamIbo);
+  BindVertexArray(g_gl.streamVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g_gl.streamVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g_gl.streamIbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(StreamVertex), (void*)offsetof(StreamVertex, x));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(StreamVertex), (void*)offsetof(StreamVertex, u));
+  BindVertexArray(0);
+  return glGetError() == GL_NO_ERROR;
+}
+
 int32_t CreateDeviceObjects(const GfxPresentParams* params) {
   if (epoxy_gl_version() < 33) return 0;
   if (!BuildProgram(kWorldVertexShader, &g_gl.world) || !BuildProgram(kScreenVertexShader, &g_gl.screen)) return 0;
-  // With a base instance each mesh draw finds its own matrix in a buffer, so the draws of
-  // a scene need no state change between them (a uniform changed per draw is what makes
-  // many small draws slow); without it every draw sets its matrix.
-  if ((epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance")) &&
-      BuildProgram(kMeshVertexShader, &g_gl.mesh)) {
-    glGenBuffers(1, &g_gl.instanceVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, g_gl.instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)kMeshBatchDraws * sizeof(GfxMatrix), nullptr, GL_STREAM_DRAW);
-    g_gl.batchMeshes = glGetError() == GL_NO_ERROR;
-  }
+  if (!BuildProgram(kStreamVertexShader, &g_gl.stream) || !CreateStreamBuffers()) return 0;
   const uint8_t white[4] = {255, 255, 255, 255};
   glActiveTexture(GL_TEXTURE0);
   glGenTextures(1, &g_gl.whiteTexture);
@@ -874,6 +1007,7 @@ int32_t Reset(GfxPresentParams* params) {
 
 void ReleaseDevice() {
   g_pendingCount = 0;  // what was not presented is not drawn
+  g_pendingVertices = g_pendingIndices = 0;
   if (g_gl.context == nullptr) return;
   DeleteDeviceObjects();
   SDL_GL_MakeCurrent(g_gl.window, nullptr);
@@ -1070,6 +1204,9 @@ GfxTexture* CreateTexture(const DecodedImage* image) {
   if (t == nullptr) return nullptr;
   t->width = image->width;
   t->height = image->height;
+  t->opaque = true;
+  for (size_t i = 0; i < (size_t)image->width * (size_t)image->height && t->opaque; ++i)
+    t->opaque = image->rgba[i * 4 + 3] == 255;
   t->generation = g_gl.generation;
   // Rows from the top go up first, so v = 0 is the image's top as the engine expects.
   glGenTextures(1, &t->id);
@@ -1108,11 +1245,24 @@ GfxMesh* CreateMesh(const MeshData* data) {
   if (g_gl.context == nullptr || data == nullptr || !MeshDataValid(data)) return nullptr;
   GlMesh* m = (GlMesh*)calloc(1, sizeof(GlMesh));
   GlMeshRange* ranges = (GlMeshRange*)calloc(data->subsetCount > 0 ? data->subsetCount : 1, sizeof(GlMeshRange));
-  if (m == nullptr || ranges == nullptr) {
+  GlMeshPoint* points = (GlMeshPoint*)calloc(data->vertexCount, sizeof(GlMeshPoint));
+  uint32_t* indices = (uint32_t*)calloc(data->indexCount > 0 ? data->indexCount : 1, sizeof(uint32_t));
+  if (m == nullptr || ranges == nullptr || points == nullptr || indices == nullptr) {
     free(m);
     free(ranges);
+    free(points);
+    free(indices);
     return nullptr;
   }
+  for (uint32_t v = 0; v < data->vertexCount; ++v) {
+    const MeshVertex& d = data->vertices[v];
+    points[v] = GlMeshPoint{d.x, d.y, d.z, d.u, d.v};
+  }
+  if (data->indexCount > 0) memcpy(indices, data->indices, (size_t)data->indexCount * sizeof(uint32_t));
+  m->points = points;
+  m->indices = indices;
+  m->vertexCount = data->vertexCount;
+  m->indexCount = data->indexCount;
   // A subset reaching past the indices is cut to them.
   for (uint32_t s = 0; s < data->subsetCount; ++s) {
     uint32_t first = data->subsets[s].firstIndex, count = data->subsets[s].indexCount;
@@ -1142,7 +1292,6 @@ GfxMesh* CreateMesh(const MeshData* data) {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kMeshStride, (void*)offsetof(MeshVertex, x));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kMeshStride, (void*)offsetof(MeshVertex, u));
-  if (g_gl.batchMeshes) MatrixLayout();
   BindVertexArray(0);
   return (GfxMesh*)m;
 }
@@ -1152,14 +1301,22 @@ int32_t DrawSubset(GfxMesh* handle, uint32_t subset) {
   GlMesh* m = (GlMesh*)handle;
   if (g_gl.context == nullptr || m == nullptr || !Live(m->generation)) return kGfxFail;
   if (subset >= m->subsetCount || m->ranges[subset].indexCount == 0) return kGfxOk;
-  if (g_gl.batchMeshes) {
-    if (OutsideView(m)) return kGfxOk;
-    if (g_pendingCount == kMeshBatchDraws) FlushMeshBatch();
+  if (OutsideView(m)) return kGfxOk;
+  const GlMeshRange& range = m->ranges[subset];
+  if (g_meshBatching && m->vertexCount <= kStreamVertices && range.indexCount <= kStreamIndices) {
+    if (g_pendingCount == kMeshBatchDraws || g_pendingVertices + m->vertexCount > kStreamVertices ||
+        g_pendingIndices + range.indexCount > kStreamIndices) {
+      FlushMeshBatch();
+    }
     const int32_t n = g_pendingCount++;
+    g_pendingVertices += m->vertexCount;
+    g_pendingIndices += range.indexCount;
     g_pendingMatrices[n] = Multiply(Multiply(g_gl.world4, g_gl.view4), g_gl.projection4);
-    g_pending[n] = PendingDraw{m->vao, CurrentTextureId(), m->ranges[subset].firstIndex, m->ranges[subset].indexCount};
+    g_pending[n] = PendingDraw{m, CurrentTextureId(), range.firstIndex, range.indexCount, DrawIsOrderFree(g_gl.texture)};
     return kGfxOk;
   }
+  // A mesh too big for the batch is drawn by itself, after what waits.
+  FlushMeshBatch();
   UseWorldProgram();
   BindCurrentTexture();
   BindVertexArray(m->vao);
@@ -1178,6 +1335,8 @@ void ReleaseMesh(GfxMesh* handle) {
     glDeleteBuffers(1, &m->ibo);
   }
   free(m->ranges);
+  free(m->points);
+  free(m->indices);
   free(m);
 }
 
@@ -1313,4 +1472,9 @@ void GlSetWindowAttributes(int32_t) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+}
+
+void GlSetMeshBatching(bool on) {
+  FlushMeshBatch();
+  g_meshBatching = on;
 }

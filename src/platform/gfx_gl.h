@@ -19,3 +19,8 @@ const GfxDevice* GlGfxDevice();
 // none whatever the argument says; the argument is kept so the window backend need not
 // know that.
 void GlSetWindowAttributes(int32_t multisample);
+
+// Mesh subsets are drawn together (see the mesh batch in gfx_gl.cpp) unless this is set
+// off; off, each is drawn by itself as it is asked for. For tests and benchmarks that
+// compare the two.
+void GlSetMeshBatching(bool on);

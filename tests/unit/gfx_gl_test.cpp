@@ -392,6 +392,120 @@ TEST_F(GlGfx, DrawSubsetDrawsOnlyThatSubsetWithTheTextureSet) {
   gfx->ReleaseMesh(mesh);
 }
 
+// A box of half size h about the origin, each side wound clockwise as seen from outside.
+MeshData BoxMesh(std::vector<MeshVertex>* v, std::vector<uint32_t>* idx, MeshSubset* subset, float h) {
+  const glm::vec3 sides[6][2] = {{{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {0, 1, 0}},
+                                 {{0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}},  {{0, -1, 0}, {0, 0, 1}}};
+  for (const auto& side : sides) {
+    const glm::vec3 a = side[0], u = side[1], r = glm::cross(u, -a);
+    const uint32_t first = (uint32_t)v->size();
+    const float corner[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+    for (const auto& c : corner) {
+      const glm::vec3 p = h * (a + c[0] * r + c[1] * u);
+      v->push_back({p.x, p.y, p.z, a.x, a.y, a.z, (c[0] + 1) / 2, (1 - c[1]) / 2});
+    }
+    for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) idx->push_back(first + k);
+  }
+  *subset = {0, (uint32_t)idx->size(), {}};
+  return MeshData{v->data(), (uint32_t)v->size(), idx->data(), (uint32_t)idx->size(), subset, 1};
+}
+
+TEST_F(GlGfx, MeshesDrawnTogetherGiveThePictureOfDrawsOneByOne) {
+  constexpr int32_t kZWriteEnable = 14;  // the render state (on by default)
+  std::vector<MeshVertex> bv;
+  std::vector<uint32_t> bi;
+  MeshSubset bs;
+  MeshData boxData = BoxMesh(&bv, &bi, &bs, 0.2f);
+  GfxMesh* box = gfx->CreateMesh(&boxData);
+  std::vector<MeshVertex> cv;
+  std::vector<uint32_t> ci;
+  MeshSubset cs;
+  MeshData cubeData = BoxMesh(&cv, &ci, &cs, 0.6f);
+  GfxMesh* cube = gfx->CreateMesh(&cubeData);
+  // A floor with more vertices than a batch holds (only four of them used): drawn by itself.
+  std::vector<MeshVertex> fv(140000, MeshVertex{0, 0, 0, 0, 1, 0, 0, 0});
+  const float fc[4][2] = {{-30, 40}, {30, 40}, {30, -10}, {-30, -10}};
+  for (int i = 0; i < 4; ++i) fv[i] = {fc[i][0], -0.6f, fc[i][1], 0, 1, 0, 0, 0};
+  uint32_t fi[6] = {0, 1, 2, 0, 2, 3};
+  MeshSubset fs = {0, 6, {}};
+  MeshData floorData{fv.data(), (uint32_t)fv.size(), fi, 6, &fs, 1};
+  GfxMesh* floor = gfx->CreateMesh(&floorData);
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(cube, nullptr);
+  ASSERT_NE(floor, nullptr);
+  const uint8_t colours[5][4] = {
+      {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 128}, {60, 60, 60, 255}};
+  GfxTexture* tex[6];
+  for (int i = 0; i < 5; ++i) tex[i + (i == 4)] = SolidTexture(2, 2, colours[i]);
+  // A colour-keyed texture: opaque white texels and texels the alpha test drops (filtered,
+  // pixels between).
+  std::vector<uint8_t> holes(8 * 8 * 4);
+  for (int i = 0; i < 64; ++i) {
+    const bool solid = ((i % 8) / 2 + (i / 16)) % 2 == 0;
+    for (int k = 0; k < 4; ++k) holes[i * 4 + k] = solid ? 255 : 0;
+  }
+  DecodedImage holesImage{8, 8, holes.data()};
+  tex[4] = gfx->CreateTexture(&holesImage);
+  GfxTexture* grey = tex[5];
+  for (GfxTexture* t : tex) ASSERT_NE(t, nullptr);
+
+  const GfxMatrix view = ViewLH({0, 9, -16}, {0, 0, 8});
+  const GfxMatrix proj = ProjectionLH((float)kW / kH);
+  auto place = [&](GfxMesh* mesh, GfxTexture* t, float x, float y, float z, float turn) {
+    const GfxMatrix w =
+        RowForm(glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(x, y, z)), turn, glm::vec3(0, 1, 0)));
+    gfx->SetTransform(kTransformWorld, &w);
+    gfx->SetTexture(t);
+    ASSERT_EQ(gfx->DrawSubset(mesh, 0), kGfxOk);
+  };
+  // Boxes that hide one another without touching: far rows first and near rows first,
+  // textures interleaved, a translucent box that hides what is drawn behind it later, a
+  // stretch without depth writes, more draws than one batch holds, and boxes off the view.
+  auto scene = [&]() {
+    Begin();
+    gfx->SetTransform(kTransformView, &view);
+    gfx->SetTransform(kTransformProjection, &proj);
+    place(floor, grey, 0, 0, 0, 0);
+    for (int row = 0; row < 30; ++row) {
+      const int z = row % 2 == 0 ? 29 - row / 2 : row / 2;
+      for (int c = 0; c < 40; ++c) {
+        const int kind = (c + 2 * row) % 9 == 0 ? 4 : (c * 7 + row) % 3;
+        place(box, tex[kind], -10.0f + c * 0.5f, (c % 3) * 0.2f, z * 0.6f, 0.1f * (c % 3));
+        if (row == 20 && c == 20) place(cube, tex[3], 0.2f, 1.6f, 2.0f, 0.3f);
+      }
+      if (row == 10) gfx->SetRenderState(kZWriteEnable, 0);
+      if (row == 12) gfx->SetRenderState(kZWriteEnable, 1);
+    }
+    place(box, tex[0], 500.0f, 0, 0, 0);
+    place(box, tex[1], 0, 0, -100.0f, 0);
+    Finish("mesh_batch");
+  };
+  GlSetMeshBatching(false);
+  scene();
+  const std::vector<uint8_t> oneByOne = pixels;
+  GlSetMeshBatching(true);
+  scene();
+
+  int differing = 0, red = 0, green = 0, blue = 0, white = 0, blended = 0;
+  for (size_t p = 0; p < (size_t)kW * kH; ++p) {
+    const uint8_t* a = &pixels[p * 4];
+    const uint8_t* b = &oneByOne[p * 4];
+    differing += abs(a[0] - b[0]) > 2 || abs(a[1] - b[1]) > 2 || abs(a[2] - b[2]) > 2;
+    red += a[0] == 255 && a[1] == 0 && a[2] == 0;
+    green += a[0] == 0 && a[1] == 255 && a[2] == 0;
+    blue += a[0] == 0 && a[1] == 0 && a[2] == 255;
+    white += a[0] == 255 && a[1] == 255 && a[2] == 255;
+    blended += a[0] > 100 && a[1] > 100 && a[0] < 250 && a[2] < 150;
+  }
+  // Only pixels on edges where the two ways of multiplying the vertices round apart.
+  EXPECT_LE(differing, 100);
+  for (int count : {red, green, blue, white, blended}) EXPECT_GT(count, 200);
+  for (GfxTexture* t : tex) gfx->ReleaseTexture(t);
+  gfx->ReleaseMesh(box);
+  gfx->ReleaseMesh(cube);
+  gfx->ReleaseMesh(floor);
+}
+
 TEST_F(GlGfx, ResetChangesTheBackBufferAndMultisamples) {
   EXPECT_EQ(gfx->CheckMultiSample(22, 1, 2), kGfxOk);
   const uint8_t red[4] = {255, 0, 0, 255};
