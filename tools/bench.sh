@@ -60,9 +60,11 @@ editor=$(for i in $(seq "$runs"); do bench_median "$build/bench_editor_frame" Ed
 echo "editor frame: $editor us"
 
 echo "== 3. heap allocations inside frames"
+status=0
 "$build/bench_frame_allocations" 2>"$work/allocations.txt" || {
   cat "$work/allocations.txt" >&2
   echo "frames allocated" >&2
+  status=1
 }
 
 echo "== 4. start-up to the first game frame, shipped content (ms, median of 7 runs)"
@@ -96,3 +98,4 @@ rm -rf "$work/content" && cp -r "$root/assets" "$work/content"
 (cd "$work/content" && /usr/bin/time -f "%M" -o "$work/rss.txt" "$build/pellix" --headless --fps 60 --seed 7 \
   --frames 5000 --input "$root/tests/data/perf/input.txt" >/dev/null 2>&1)
 awk '{ printf "maximum resident set: %.1f MB\n", $1 / 1024 }' "$work/rss.txt"
+exit $status
