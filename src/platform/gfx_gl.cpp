@@ -53,7 +53,7 @@ constexpr uint32_t kStreamIndices = 1u << 18;      // and their indices
 
 // Render states the device honours (values as the engine passes them).
 constexpr int32_t kRsZEnable = 7, kRsZWriteEnable = 14, kRsZFunc = 23;
-constexpr uint32_t kCullNone = 1, kCullClockwise = 2, kCullCounterClockwise = 3;
+constexpr uint32_t kCullClockwise = 2, kCullCounterClockwise = 3;  // 1 (none) and others: no culling
 
 struct GlVertexBuffer {
   uint32_t bytes;
