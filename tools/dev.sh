@@ -39,8 +39,11 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLIX_BENCH=ON
     (cd build && ctest -j"$jobs" --output-on-failure | tee ctest.out)
+    # The benchmarks are built so they keep compiling; the allocation count is no timing
+    # and must stay at zero in every steady-state frame.
+    build/bench_frame_allocations
     python3 ../shared/contract/check_contract.py build/pellix --all
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DPELLIX_SANITIZE=ON
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
