@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ResetEngine();
   CopyField(TheEngine().magic, "tb10");
   std::snprintf(g_path, sizeof(g_path), "/tmp/pellix-fuzz-board-%d.brd", static_cast<int>(getpid()));
+  atexit([] { remove(g_path); });  // the scratch file goes with the run
   return 0;
 }
 

@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   int fd = mkstemp(s_path);
   if (fd < 0) abort();
   close(fd);
+  atexit([] { remove(s_path); });  // the scratch file goes with the run
   return 0;
 }
 

@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     CopyField(world.boardsets[i].name, names[i]);
   }
   std::snprintf(g_path, sizeof(g_path), "/tmp/pellix-fuzz-highscore-%d.txt", static_cast<int>(getpid()));
+  atexit([] { remove(g_path); });  // the scratch file goes with the run
   return 0;
 }
 
