@@ -132,8 +132,7 @@ struct GlDevice {
   GLuint drawFbo;                            // where frames are drawn: one of the two
 
   GlProgram world, screen;
-  GlProgram stream;            // draws the batch's vertices, already in clip space
-  GLuint streamVao, streamVbo, streamIbo;
+  GLuint streamVao, streamVbo, streamIbo;  // the mesh batch's vertices, in clip space
   GLuint whiteTexture;
   GLuint textVao, textVbo, textIbo;
 
@@ -284,7 +283,9 @@ void SetDefaultStates() {
 // ============================================================================ [SECTION] shaders
 
 const char* kWorldVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+// Strips and meshes give x, y, z (w reads 1); the mesh batch gives its vertices already
+// multiplied out, x, y, z and w in clip space, and draws with the identity.
+layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
 // world * view * projection as row-vector matrices. Uploaded row by row into a
@@ -298,31 +299,10 @@ uniform vec2 uHalfPixel;
 out vec2 vUv;
 out vec4 vColour;
 void main() {
-  vec4 clip = uMatrix * vec4(aPosition, 1.0);
+  vec4 clip = uMatrix * aPosition;
   clip.y = -clip.y;
   clip.xy += uHalfPixel * clip.w;
   clip.z = 2.0 * clip.z - clip.w;  // depth 0..1 to GL's -1..1
-  gl_Position = clip;
-  vUv = aUv;
-  vColour = aColour;
-}
-)";
-
-// The program of the mesh batch: its vertices come already multiplied by world * view *
-// projection (on the processor, in the same row-vector order), the rest is the world
-// program's.
-const char* kStreamVertexShader = R"(#version 330 core
-layout(location = 0) in vec4 aClip;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColour;
-uniform vec2 uHalfPixel;
-out vec2 vUv;
-out vec4 vColour;
-void main() {
-  vec4 clip = aClip;
-  clip.y = -clip.y;
-  clip.xy += uHalfPixel * clip.w;
-  clip.z = 2.0 * clip.z - clip.w;
   gl_Position = clip;
   vUv = aUv;
   vColour = aColour;
@@ -516,11 +496,13 @@ void SetAlphaUniforms(GlProgram* p) {
                  (GLint)g_gl.stageStates[kTssAlphaArg2]);
 }
 
-void UseWorldProgram() {
+GfxMatrix WorldViewProjection() { return Multiply(Multiply(g_gl.world4, g_gl.view4), g_gl.projection4); }
+
+// The world program with this world * view * projection.
+void UseWorldProgram(const GfxMatrix& m) {
   if (g_gl.stateDirty) ApplyFixedState();
   GlProgram* p = &g_gl.world;
   UseProgram(p->id);
-  GfxMatrix m = Multiply(Multiply(g_gl.world4, g_gl.view4), g_gl.projection4);
   SetUniformMatrix(p->matrix, p->matrixValue, &m.m[0][0], p->known);
   SetUniform2f(p->halfPixel, p->halfPixelValue, 1.0f / (float)g_gl.width, 1.0f / (float)g_gl.height, p->known);
   SetAlphaUniforms(p);
@@ -537,9 +519,9 @@ void UseScreenProgram(float pixelOffset) {
   p->known = true;
 }
 
-void BindCurrentTexture() { BindTexture(g_gl.texture != nullptr ? g_gl.texture->id : g_gl.whiteTexture); }
-
 GLuint CurrentTextureId() { return g_gl.texture != nullptr ? g_gl.texture->id : g_gl.whiteTexture; }
+
+void BindCurrentTexture() { BindTexture(CurrentTextureId()); }
 
 // ============================================================================ [SECTION] mesh batch
 
@@ -662,11 +644,12 @@ void FlushMeshBatch() {
   g_pendingVertices = g_pendingIndices = 0;
   if (g_gl.context == nullptr) return;
   for (int32_t i = 0; i < count; ++i) g_drawOrder[i] = (int16_t)i;
-  for (int32_t i = 0; i < count;) {
+  // Each run of order-free draws is sorted; the draw that ends it keeps its place.
+  for (int32_t i = 0; i < count; ++i) {
     int32_t j = i;
     while (j < count && g_pending[j].orderFree) ++j;
     if (j - i > 1) SortByTexture(g_drawOrder + i, j - i);
-    i = j == i ? i + 1 : j;
+    i = j;
   }
   // The vertices of each draw multiplied out, as the world program would: p * M with p a
   // row vector (x, y, z, 1).
@@ -689,12 +672,7 @@ void FlushMeshBatch() {
     const uint32_t* source = mesh->indices + d.firstIndex;
     for (uint32_t i = 0; i < d.indexCount; ++i) g_streamIndices[indices++] = base + source[i];
   }
-  if (g_gl.stateDirty) ApplyFixedState();
-  GlProgram* p = &g_gl.stream;
-  UseProgram(p->id);
-  SetUniform2f(p->halfPixel, p->halfPixelValue, 1.0f / (float)g_gl.width, 1.0f / (float)g_gl.height, p->known);
-  SetAlphaUniforms(p);
-  p->known = true;
+  UseWorldProgram(Identity());
   BindVertexArray(g_gl.streamVao);
   // New stores each time, so that no draw still in the renderer's hands waits for them.
   glBindBuffer(GL_ARRAY_BUFFER, g_gl.streamVbo);
@@ -883,7 +861,6 @@ void DeleteDeviceObjects() {
   DeleteTargets();
   if (g_gl.world.id) DeleteProgram(g_gl.world.id);
   if (g_gl.screen.id) DeleteProgram(g_gl.screen.id);
-  if (g_gl.stream.id) DeleteProgram(g_gl.stream.id);
   if (g_gl.streamVao) DeleteVertexArray(g_gl.streamVao);
   if (g_gl.streamVbo) glDeleteBuffers(1, &g_gl.streamVbo);
   if (g_gl.streamIbo) glDeleteBuffers(1, &g_gl.streamIbo);
@@ -891,7 +868,7 @@ void DeleteDeviceObjects() {
   if (g_gl.textVao) DeleteVertexArray(g_gl.textVao);
   if (g_gl.textVbo) glDeleteBuffers(1, &g_gl.textVbo);
   if (g_gl.textIbo) glDeleteBuffers(1, &g_gl.textIbo);
-  g_gl.world.id = g_gl.screen.id = g_gl.stream.id = 0;
+  g_gl.world.id = g_gl.screen.id = 0;
   g_gl.streamVao = g_gl.streamVbo = g_gl.streamIbo = 0;
   g_gl.whiteTexture = g_gl.textVao = g_gl.textVbo = g_gl.textIbo = 0;
 }
@@ -947,7 +924,7 @@ int32_t CreateStreamBuffers() {
 int32_t CreateDeviceObjects(const GfxPresentParams* params) {
   if (epoxy_gl_version() < 33) return 0;
   if (!BuildProgram(kWorldVertexShader, &g_gl.world) || !BuildProgram(kScreenVertexShader, &g_gl.screen)) return 0;
-  if (!BuildProgram(kStreamVertexShader, &g_gl.stream) || !CreateStreamBuffers()) return 0;
+  if (!CreateStreamBuffers()) return 0;
   const uint8_t white[4] = {255, 255, 255, 255};
   glActiveTexture(GL_TEXTURE0);
   glGenTextures(1, &g_gl.whiteTexture);
@@ -1186,7 +1163,7 @@ int32_t DrawStrip(GfxVertexBuffer* handle, int32_t firstVertex, int32_t triangle
   if (((uint64_t)firstVertex + (uint64_t)triangles + 2) * (uint64_t)stride > b->bytes) return kGfxFail;
   FlushMeshBatch();
   if (b->fvf == kFvfWorldVertex) {
-    UseWorldProgram();
+    UseWorldProgram(WorldViewProjection());
   } else {
     UseScreenProgram(0.5f);
   }
@@ -1312,13 +1289,13 @@ int32_t DrawSubset(GfxMesh* handle, uint32_t subset) {
     const int32_t n = g_pendingCount++;
     g_pendingVertices += m->vertexCount;
     g_pendingIndices += range.indexCount;
-    g_pendingMatrices[n] = Multiply(Multiply(g_gl.world4, g_gl.view4), g_gl.projection4);
+    g_pendingMatrices[n] = WorldViewProjection();
     g_pending[n] = PendingDraw{m, CurrentTextureId(), range.firstIndex, range.indexCount, DrawIsOrderFree(g_gl.texture)};
     return kGfxOk;
   }
   // A mesh too big for the batch is drawn by itself, after what waits.
   FlushMeshBatch();
-  UseWorldProgram();
+  UseWorldProgram(WorldViewProjection());
   BindCurrentTexture();
   BindVertexArray(m->vao);
   glDrawElements(GL_TRIANGLES, (GLsizei)m->ranges[subset].indexCount, GL_UNSIGNED_INT,
