@@ -3,9 +3,7 @@
 // Runs on any GL 3.3 driver (Mesa's software one with SDL_VIDEODRIVER=offscreen); skipped
 // when no context can be made. Set PELLIX_GFX_TEST_PNG to a folder to keep the pictures.
 #include <SDL2/SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 #include <stb/stb_image_write.h>
 
 #include <cstdlib>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "platform/gfx_gl.h"
+#include "render_test_support.h"
 
 namespace {
 
@@ -56,23 +55,6 @@ glm::vec2 Project(const GfxMatrix& view, const GfxMatrix& proj, glm::vec3 p) {
   return {(out[0] / out[3] + 1.0f) / 2.0f * kW, (1.0f - out[1] / out[3]) / 2.0f * kH};
 }
 
-// The GL driver is unloaded with the last GL window; leaks it reports at exit then have
-// no module to name them by. Pinning every library loaded by now keeps its frames
-// symbolised, so tests/lsan.supp can name the driver.
-void PinLoadedLibraries() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        if (info->dlpi_name != nullptr && info->dlpi_name[0] != 0) {
-          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        }
-        return 0;
-      },
-      nullptr);
-}
-
-struct Rgb {
-  int r, g, b;
-};
 
 class GlGfx : public ::testing::Test {
  protected:

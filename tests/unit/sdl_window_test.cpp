@@ -2,30 +2,16 @@
 // driver: Alt+Enter and F11 switch full screen and never reach the game's key state, and
 // losing the focus lets keys, buttons and motion go until the focus comes back.
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <cstdlib>
 #include <vector>
 
 #include "platform/sdl_backend.h"
+#include "render_test_support.h"
 
 namespace {
 constexpr int32_t kVkEnter = 13, kVkAlt = 18, kVkA = 65, kVkF11 = 122;
-
-// The GL driver that the window loads is unloaded again with it; what it leaves behind
-// can be named by tests/lsan.supp only while it stays mapped, so every library loaded by
-// then is kept.
-void PinLoadedLibraries() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        if (info->dlpi_name != nullptr && info->dlpi_name[0] != 0)
-          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
-}
 
 struct SdlWindow : ::testing::Test {
   PlatformBackend* backend = nullptr;
