@@ -28,10 +28,7 @@ struct AssetLoadingTest : ::testing::Test {
   ScopedFolder inFolder{folder};
   void SetUp() override {
     StartWithNullDevice();
-    Engine& e = TheEngine();
-    CopyField(e.title, "Tobrask - Pellix");
-    e.WriteLogHeader();
-    CopyField(e.magic, "tb10");
+    StartGameLog();
     SetMeshImportHelperBinary(PELLIX_BINARY);
     for (const char* f : {"Images", "Objects", "Boards"}) mkdir(f, 0755);
   }

@@ -30,10 +30,7 @@ struct BoardFileTest : ::testing::Test {
   ScopedFolder inFolder{folder};
   void SetUp() override {
     StartCleanEngine();
-    Engine& e = TheEngine();
-    CopyField(e.title, "Tobrask - Pellix");
-    e.WriteLogHeader();
-    CopyField(e.magic, "tb10");
+    StartGameLog();
     mkdir("Boards", 0755);
   }
   // What was logged after the header.

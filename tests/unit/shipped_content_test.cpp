@@ -133,10 +133,8 @@ TEST_F(ShippedContent, TheEngineLoadsSettingsTexturesAndBoardSetsThroughIt) {
   ASSERT_NE(mine.find("Game test"), std::string::npos);
   WriteFile(work + "/Boards/Mine.brd", mine);
 
+  StartGameLog();
   Engine& e = TheEngine();
-  CopyField(e.title, "Tobrask - Pellix");
-  CopyField(e.magic, "tb10");
-  e.WriteLogHeader();
   e.ReadEngineFile("settings.txt");
   EXPECT_EQ(e.deviceWidth, 1024);
   LoadAssetFolder("Images\\");

@@ -64,6 +64,13 @@ void StartEngine(bool withDevice) {
 void StartCleanEngine() { StartEngine(true); }
 void StartCleanEngineWithoutDevice() { StartEngine(false); }
 
+void StartGameLog() {
+  Engine& e = TheEngine();
+  CopyField(e.title, "Tobrask - Pellix");
+  e.WriteLogHeader();
+  CopyField(e.magic, "tb10");
+}
+
 std::string MakeTempFolder(const char* prefix) {
   std::string pattern = std::string(P_tmpdir) + "/" + prefix + "-XXXXXX";
   char* made = mkdtemp(pattern.data());

@@ -12,6 +12,9 @@
 void StartCleanEngine();
 // The same with no device resource at all, for the tests of device start-up itself.
 void StartCleanEngineWithoutDevice();
+// The game's title, Log.txt started with its header in the current folder, and the
+// magic word the game's text files are read with.
+void StartGameLog();
 // A fresh empty folder under the system's temporary folder; the test changes into it
 // with ScopedFolder.
 std::string MakeTempFolder(const char* prefix);

@@ -21,10 +21,7 @@ struct WritersTest : ::testing::Test {
   ScopedFolder inFolder{folder};
   void SetUp() override {
     StartCleanEngine();
-    Engine& e = TheEngine();
-    CopyField(e.title, "Tobrask - Pellix");
-    e.WriteLogHeader();
-    CopyField(e.magic, "tb10");
+    StartGameLog();
     mkdir("Boards", 0755);
   }
   World& W() { return TheEngine().world; }
