@@ -17,6 +17,7 @@
 
 #include "content/asset_loading.h"
 #include "core/engine.h"
+#include "fuzz_checks.h"
 #include "platform/headless_backend.h"
 #include "platform/mesh_import.h"
 
@@ -27,11 +28,6 @@ char s_folder[64];
 void RemoveScratchFolder() {
   rmdir("Images");
   rmdir(s_folder);
-}
-
-template <size_t N>
-void CheckTerminated(const char (&field)[N]) {
-  if (strnlen(field, N) >= N) abort();
 }
 
 void CheckCut(const char* fileName) {
@@ -71,24 +67,7 @@ void CheckAndClear(Engine& e) {
     }
     std::memset(static_cast<void*>(&t), 0, sizeof(t));
   }
-  for (Boardset& set : world.boardsets) {
-    CheckTerminated(set.name);
-    CheckTerminated(set.desc);
-    for (Board& board : set.boards) {
-      if (!board.used && !board.objects[0].used && !board.name[0]) continue;
-      CheckTerminated(board.name);
-      CheckTerminated(board.desc);
-      for (const Object& o : board.objects) {
-        CheckTerminated(o.name);
-        CheckTerminated(o.act);
-        CheckTerminated(o.origact);
-      }
-      std::memset(static_cast<void*>(&board), 0, sizeof(board));
-    }
-    std::memset(set.name, 0, sizeof(set.name));
-    std::memset(set.desc, 0, sizeof(set.desc));
-    set.used = 0;
-  }
+  CheckAndClearBoardsets(world);
   std::memset(static_cast<void*>(e.themes), 0, sizeof(e.themes));
   e.ListLog[0] = '\0';
   e.MessageQueue[0] = '\0';

@@ -12,39 +12,11 @@
 
 #include "content/board_file.h"
 #include "core/engine.h"
+#include "fuzz_checks.h"
 
 namespace {
 char g_path[64];
 
-template <size_t N>
-void CheckTerminated(const char (&field)[N]) {
-  if (strnlen(field, N) >= N) abort();
-}
-
-void CheckAndClear(World& world) {
-  for (Boardset& set : world.boardsets) {
-    CheckTerminated(set.name);
-    CheckTerminated(set.desc);
-    for (Board& board : set.boards) {
-      if (!board.used && !board.objects[0].used && !board.name[0]) continue;
-      CheckTerminated(board.name);
-      CheckTerminated(board.desc);
-      bool gap = false;
-      for (const Object& o : board.objects) {
-        if (o.used != 0 && o.used != 1) abort();
-        if (o.used && gap) abort();
-        if (!o.used) gap = true;
-        CheckTerminated(o.name);
-        CheckTerminated(o.act);
-        CheckTerminated(o.origact);
-      }
-      std::memset(static_cast<void*>(&board), 0, sizeof(board));
-    }
-    std::memset(set.name, 0, sizeof(set.name));
-    std::memset(set.desc, 0, sizeof(set.desc));
-    set.used = 0;
-  }
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -61,6 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fwrite(data, 1, size, file);
   std::fclose(file);
   ReadBoardFile(g_path);
-  CheckAndClear(TheEngine().world);
+  CheckAndClearBoardsets(TheEngine().world);
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_checks.h"
 #include "platform/mesh_import.h"
 
 namespace {
@@ -44,17 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fwrite(data, 1, size, file);
   std::fclose(file);
   MeshData mesh;
-  if (ImportXMesh(s_path, &mesh) == 1) {
-    for (uint32_t i = 0; i < mesh.indexCount; ++i)
-      if (mesh.indices[i] >= mesh.vertexCount) abort();
-    for (uint32_t s = 0; s < mesh.subsetCount; ++s) {
-      const MeshSubset& subset = mesh.subsets[s];
-      if ((uint64_t)subset.firstIndex + subset.indexCount > mesh.indexCount) abort();
-    }
-    FreeMeshData(&mesh);
-  } else if (mesh.vertices != nullptr || mesh.vertexCount != 0) {
-    abort();
-  }
+  CheckAndFreeMesh(ImportXMesh(s_path, &mesh), &mesh);
   remove(s_path);
   return 0;
 }
