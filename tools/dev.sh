@@ -5,14 +5,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PACKAGES=(cmake g++ make pkg-config libsdl2-dev libepoxy-dev libsdl2-image-dev libsquish-dev
-  libassimp-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation2 libglm-dev libstb-dev
-  libcli11-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev clang libclang-rt-dev python3
-  xvfb xdotool evilwm)
+# What building and running the game needs; the tests need the rest as well.
+PLAY_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libepoxy-dev libsdl2-image-dev libsquish-dev
+  libassimp-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation2 libglm-dev libstb-dev)
+TEST_PACKAGES=(nlohmann-json3-dev libgtest-dev libbenchmark-dev clang libclang-rt-dev python3
+  xvfb xdotool evilwm appstream desktop-file-utils man-db)
 
-install_missing() {
+install_missing() {  # install_missing PACKAGE...
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -33,18 +34,24 @@ build() {  # build DIR [cmake options...]
 
 case "${1:-}" in
   play)
-    install_missing
+    install_missing "${PLAY_PACKAGES[@]}"
     build build -DCMAKE_BUILD_TYPE=Release -DPELLIX_TESTS=OFF
     exec build/pellix --data assets
     ;;
   test)
-    install_missing
+    install_missing "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLIX_BENCH=ON
     (cd build && ctest -j"$jobs" --output-on-failure | tee ctest.out)
     # The benchmarks are built so they keep compiling; the allocation count is no timing
     # and must stay at zero in every steady-state frame.
     build/bench_frame_allocations
-    python3 ../shared/contract/check_contract.py build/pellix --all
+    # The runner contract's checker sits beside the repository on the team's machines and
+    # in CI; a user's clone has none.
+    if [ -f ../shared/contract/check_contract.py ]; then
+      python3 ../shared/contract/check_contract.py build/pellix --all
+    else
+      echo "contract check skipped: no ../shared/contract/check_contract.py beside this clone"
+    fi
     build build-asan -DCMAKE_BUILD_TYPE=Debug -DPELLIX_SANITIZE=ON
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp

@@ -1,7 +1,9 @@
 // The shipped content folder and the per-user folder of an installed game.
 #include "platform/data_folders.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,17 +42,31 @@ bool UseIfContent(const char* folder, char* out, size_t outSize) {
   const char* chosen = realpath(folder, canonical) ? canonical : folder;
   return Fits(std::snprintf(out, outSize, "%s", chosen), outSize);
 }
+
+// 1 when the file starts as an engine text file does: free header text up to the first
+// backtick, then the magic "tb10" and a comma. Only a regular file is opened, without
+// waiting, so a pipe or a device in its place is no content.
+int32_t HasEngineMagic(const char* path) {
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat info;
+  char head[4096];
+  ssize_t got = 0;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) got = read(fd, head, sizeof(head) - 1);
+  close(fd);
+  if (got <= 0) return 0;
+  head[got] = '\0';
+  const char* tick = static_cast<const char*>(std::memchr(head, '`', static_cast<size_t>(got)));
+  return tick != nullptr && strncasecmp(tick + 1, "tb10,", 5) == 0;
+}
 }  // namespace
 
 int32_t FolderHoldsContent(const char* hostFolder) {
-  char path[PATH_MAX];
-  if (Fits(std::snprintf(path, sizeof(path), "%s/settings.txt", hostFolder), sizeof(path)) &&
-      IsFile(path))
-    return 1;
-  if (Fits(std::snprintf(path, sizeof(path), "%s/Themes/Default.txt", hostFolder), sizeof(path)) &&
-      IsFile(path))
-    return 1;
-  return 0;
+  char settings[PATH_MAX], theme[PATH_MAX];
+  if (!Fits(std::snprintf(settings, sizeof(settings), "%s/settings.txt", hostFolder), sizeof(settings)) ||
+      !Fits(std::snprintf(theme, sizeof(theme), "%s/Themes/Default.txt", hostFolder), sizeof(theme)))
+    return 0;
+  return HasEngineMagic(settings) && IsFile(theme);
 }
 
 int32_t FindShippedDataFolder(char* out, size_t outSize) {

@@ -7,7 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// 1 when the host folder holds game content: settings.txt or Themes/Default.txt.
+// 1 when the host folder holds game content: a settings.txt with the engine's magic and
+// Themes/Default.txt beside it.
 int32_t FolderHoldsContent(const char* hostFolder);
 
 // The shipped content of an installed game: the data folder beside the binary

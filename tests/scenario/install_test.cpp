@@ -85,13 +85,13 @@ TEST(Install, TheInstalledGamePlaysFromThePerUserFolder) {
                            "Objects/paddle.x", "Boards/01-Tutorial.brd", "Boards/02-Classic.brd"})
     EXPECT_TRUE(Exists(data + "/" + file)) << file;
   EXPECT_FALSE(Exists(data + "/Icons")) << "the icons are no game content";
-  const std::string entry = ReadFile(prefix + "/share/applications/pellix.desktop");
-  for (const char* line : {"[Desktop Entry]", "\nType=Application\n", "\nExec=pellix\n", "\nIcon=pellix\n",
+  const std::string entry = ReadFile(prefix + "/share/applications/io.github.pellix.Pellix.desktop");
+  for (const char* line : {"[Desktop Entry]", "\nType=Application\n", "\nExec=pellix\n", "\nIcon=io.github.pellix.Pellix\n",
                            "\nCategories=Game;ArcadeGame;\n"})
     EXPECT_NE(entry.find(line), std::string::npos) << line;
   for (int size : {48, 256}) {
     const std::string icon = prefix + "/share/icons/hicolor/" + std::to_string(size) + "x" +
-                             std::to_string(size) + "/apps/pellix.png";
+                             std::to_string(size) + "/apps/io.github.pellix.Pellix.png";
     EXPECT_EQ(PngSize(icon), std::make_pair(size, size)) << icon;
   }
 
@@ -157,27 +157,64 @@ TEST(Install, AFolderWithContentOrDataIsUsedAlone) {
 
   struct Case {
     const char* name;
-    const char* contentFile;  // made in the start folder; null for none
+    const char* settings;  // settings.txt made in the start folder beside a theme; null for none
     bool withData;
+    bool usedAlone;  // the start folder is the game folder, no per-user folder is made
   } cases[] = {
-      {"settings.txt here", "settings.txt", false},
-      {"a default theme here", "Themes/Default.txt", false},
-      {"--data", nullptr, true},
+      {"engine settings and a theme here", "`tb10,\n", false, true},
+      {"another program's settings.txt and a theme here", "[General]\nvolume=3\n", false, false},
+      {"--data", nullptr, true, true},
   };
   for (const Case& c : cases) {
     const std::string dir = MakeTempFolder("install-here");
-    if (c.contentFile) {
+    if (c.settings) {
       mkdir((dir + "/Themes").c_str(), 0755);
-      WriteFile(dir + "/" + c.contentFile, "`tb10,\n");
+      WriteFile(dir + "/Themes/Default.txt", "`tb10,\n");
+      WriteFile(dir + "/settings.txt", c.settings);
     }
     const std::string command = c.withData
-        ? env + "'" + prefix + "/bin/pellix' --headless --frames 2 --data '" + dir + "' --state '" + dir + "/state.json'"
-        : "cd '" + dir + "' && " + env + "'" + prefix + "/bin/pellix' --headless --frames 2 --state '" + dir + "/state.json'";
+        ? env + "'" + prefix + "/bin/pellix' --headless --frames 2 --data '" + dir + "' --state '" + home + "/state.json'"
+        : "cd '" + dir + "' && " + env + "'" + prefix + "/bin/pellix' --headless --frames 2 --state '" + home + "/state.json'";
     ASSERT_EQ(Shell(command, &out), 0) << c.name << ": " << out;
-    EXPECT_NE(ReadFile(dir + "/Log.txt").find("Entering Message Loop"), std::string::npos) << c.name;
-    EXPECT_TRUE(Exists(dir + "/Highscore.txt")) << c.name;
-    EXPECT_TRUE(BoardSetNames(dir + "/state.json").empty()) << c.name << ": no shipped board set behind it";
-    EXPECT_FALSE(Exists(home + "/data/pellix")) << c.name << ": no per-user folder";
+    const std::string folder = c.usedAlone ? dir : home + "/data/pellix";
+    EXPECT_NE(ReadFile(folder + "/Log.txt").find("Entering Message Loop"), std::string::npos) << c.name;
+    EXPECT_TRUE(Exists(folder + "/Highscore.txt")) << c.name;
+    EXPECT_EQ(BoardSetNames(home + "/state.json").empty(), c.usedAlone) << c.name << ": shipped board sets";
+    EXPECT_EQ(Exists(home + "/data/pellix"), !c.usedAlone) << c.name << ": the per-user folder";
+    if (!c.usedAlone) {
+      EXPECT_FALSE(Exists(dir + "/Log.txt")) << c.name << ": nothing written into a folder that is not the game's";
+      EXPECT_EQ(ReadFile(dir + "/settings.txt"), c.settings);
+      Shell("rm -rf '" + home + "/data'");
+    }
   }
+}
+
+// The packaging files validate with the desktop's own checkers, when they are installed.
+TEST(Install, DesktopEntryAppStreamDataAndManualPageAreValid) {
+  std::string out;
+  const Installed installed;
+  const std::string& prefix = installed.path;
+  ASSERT_FALSE(prefix.empty()) << installed.output;
+  const std::string share = prefix + "/share";
+  EXPECT_TRUE(Exists(share + "/man/man6/pellix.6"));
+  EXPECT_TRUE(Exists(share + "/doc/pellix/LICENSE"));
+  int checked = 0;
+  if (Shell("command -v desktop-file-validate") == 0) {
+    EXPECT_EQ(Shell("desktop-file-validate '" + share + "/applications/io.github.pellix.Pellix.desktop'", &out), 0)
+        << out;
+    ++checked;
+  }
+  if (Shell("command -v appstreamcli") == 0) {
+    EXPECT_EQ(Shell("appstreamcli validate --no-net '" + share + "/metainfo/io.github.pellix.Pellix.metainfo.xml'", &out),
+              0)
+        << out;
+    ++checked;
+  }
+  if (Shell("command -v man") == 0) {
+    EXPECT_EQ(Shell("MANWIDTH=80 man -l '" + share + "/man/man6/pellix.6' | col -b", &out), 0) << out;
+    EXPECT_NE(out.find("--data DIR"), std::string::npos) << out;
+    ++checked;
+  }
+  if (checked == 0) GTEST_SKIP() << "no desktop-file-validate, appstreamcli or man here";
 }
 }  // namespace

@@ -39,24 +39,43 @@ TEST(DataFolders, ThePerUserFolderFollowsTheXdgRules) {
   EXPECT_STREQ(small, "");
 }
 
-TEST(DataFolders, ContentIsASettingsFileOrTheDefaultTheme) {
+// Game content is an engine settings file (its magic after the header) and the default
+// theme beside it; a settings.txt of some other program is not, nor a pipe in its place.
+TEST(DataFolders, ContentIsEngineSettingsWithTheDefaultTheme) {
   struct Case {
     const char* name;
     void (*make)(const std::string& dir);
     int32_t expected;
   } cases[] = {
       {"empty", [](const std::string&) {}, 0},
-      {"settings.txt", [](const std::string& d) { WriteFile(d + "/settings.txt", "x"); }, 1},
-      {"Themes/Default.txt",
+      {"engine settings and the theme",
        [](const std::string& d) {
+         WriteFile(d + "/settings.txt", "Some header text.\n`TB10,\nsettings`1,800,600,1,0,5,\n");
          mkdir((d + "/Themes").c_str(), 0755);
          WriteFile(d + "/Themes/Default.txt", "x");
        },
        1},
-      {"only Log.txt and Boards/", [](const std::string& d) {
-         WriteFile(d + "/Log.txt", "x");
-         mkdir((d + "/Boards").c_str(), 0755);
-       }, 0},
+      {"another program's settings.txt and a theme",
+       [](const std::string& d) {
+         WriteFile(d + "/settings.txt", "volume=3\n`quoted`\n");
+         mkdir((d + "/Themes").c_str(), 0755);
+         WriteFile(d + "/Themes/Default.txt", "x");
+       },
+       0},
+      {"engine settings, no theme", [](const std::string& d) { WriteFile(d + "/settings.txt", "`tb10,\n"); }, 0},
+      {"only the theme",
+       [](const std::string& d) {
+         mkdir((d + "/Themes").c_str(), 0755);
+         WriteFile(d + "/Themes/Default.txt", "x");
+       },
+       0},
+      {"a pipe named settings.txt",
+       [](const std::string& d) {
+         mkfifo((d + "/settings.txt").c_str(), 0644);
+         mkdir((d + "/Themes").c_str(), 0755);
+         WriteFile(d + "/Themes/Default.txt", "x");
+       },
+       0},
       {"a folder named settings.txt", [](const std::string& d) { mkdir((d + "/settings.txt").c_str(), 0755); }, 0},
   };
   for (const Case& c : cases) {
