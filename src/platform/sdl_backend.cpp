@@ -15,6 +15,10 @@ namespace {
 SDL_Window* s_window = nullptr;
 uint8_t s_keys[256];
 MouseDeviceState s_mouse;
+// A button let go before the game polled its press: it reads as down once, then up, so a
+// quick click during a slow frame is not lost.
+bool s_releaseAfterPoll[4];
+bool s_pressUnpolled[4];  // pressed since the game's last poll
 bool s_mouseCreated = false;
 bool s_mouseWanted = false;  // acquired by the game: grabbed whenever the window has the focus
 bool s_focused = true;
@@ -117,6 +121,8 @@ void LoseFocus() {
   // Keys and buttons let go elsewhere never come back up here.
   std::memset(s_keys, 0, sizeof(s_keys));
   s_mouse = MouseDeviceState{};
+  std::memset(s_releaseAfterPoll, 0, sizeof(s_releaseAfterPoll));
+  std::memset(s_pressUnpolled, 0, sizeof(s_pressUnpolled));
   s_enterTaken = false;
   s_restX = s_restY = 0.0f;
 }
@@ -186,7 +192,16 @@ int32_t PeekMessage(PlatformMessage* message) {
     case SDL_MOUSEBUTTONUP: {
       if (!s_focused) break;
       int32_t index = ButtonIndex(event.button.button);
-      if (index >= 0) s_mouse.buttons[index] = event.type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0;
+      if (index < 0) break;
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        s_mouse.buttons[index] = 0x80;
+        s_releaseAfterPoll[index] = false;
+      } else if (s_mouse.buttons[index] && s_pressUnpolled[index]) {
+        s_releaseAfterPoll[index] = true;
+      } else {
+        s_mouse.buttons[index] = 0;
+      }
+      s_pressUnpolled[index] = event.type == SDL_MOUSEBUTTONDOWN || s_releaseAfterPoll[index];
       break;
     }
     default:
@@ -237,6 +252,10 @@ int32_t MouseRead(MouseDeviceState* state) {
   if (!s_mouseCreated) return static_cast<int32_t>(0x80004005);
   *state = s_mouse;
   s_mouse.dx = s_mouse.dy = s_mouse.dz = 0;
+  for (int32_t i = 0; i < 4; ++i) {
+    if (s_releaseAfterPoll[i]) s_mouse.buttons[i] = 0;
+    s_releaseAfterPoll[i] = s_pressUnpolled[i] = false;
+  }
   return 0;
 }
 

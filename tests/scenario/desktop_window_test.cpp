@@ -69,7 +69,7 @@ struct XSession {
       display = ":" + std::to_string(n);
       const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr};
       server = Spawn("Xvfb", argv, display);
-      for (int i = 0; i < 50 && !Run("xdotool getmouselocation > /dev/null 2>&1"); ++i) Sleep(100);
+      for (int i = 0; i < 300 && !Run("xdotool getmouselocation > /dev/null 2>&1"); ++i) Sleep(100);
       if (Have("evilwm")) {
         const char* wmArgv[] = {"evilwm", nullptr};
         wm = Spawn("evilwm", wmArgv, display);
@@ -100,7 +100,7 @@ struct XSession {
   }
   // The window of a process, once it is mapped; "" when none comes.
   std::string WindowOf(pid_t pid) const {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 300; ++i) {
       std::string id = Output("xdotool search --onlyvisible --pid " + std::to_string(pid));
       if (!id.empty()) return id.substr(0, id.find('\n'));
       Sleep(100);
@@ -117,7 +117,7 @@ struct XSession {
   }
   // Waits until the window has the size; false when it never does.
   bool WaitForSize(const std::string& window, int w, int h) const {
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 200; ++i) {
       if (Size(window) == std::make_pair(w, h)) return true;
       Sleep(100);
     }
@@ -173,7 +173,7 @@ pid_t StartGame(const XSession& x, const std::string& dir) {
 
 // Waits until the game runs its message loop.
 bool WaitForLoop(const std::string& dir) {
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 300; ++i) {
     if (ReadFile(dir + "/Log.txt").find("Entering Message Loop") != std::string::npos) return true;
     Sleep(100);
   }
@@ -209,7 +209,7 @@ TEST(DesktopWindow, FullScreenAndResizeKeepTheClicksOnTheButtons) {
   x.ClickAt(window, 515, 410);
 
   x.Run("xdotool key Escape");
-  ASSERT_EQ(WaitOrKill(game, 15), 0);
+  ASSERT_EQ(WaitOrKill(game, 30), 0);
   const nlohmann::json state = nlohmann::json::parse(ReadFile(dir + "/state.json"), nullptr, false);
   ASSERT_FALSE(state.is_discarded());
   EXPECT_EQ(state["vars"]["Score"], 11) << "button One missed in full screen";
@@ -242,14 +242,14 @@ TEST(DesktopWindow, LosingTheFocusPausesPlayAndLetsTheMouseGo) {
   Sleep(400);
   x.Move(200, 0);
   x.Run("xdotool key Escape");  // ends the second game
-  EXPECT_EQ(WaitOrKill(second, 15), 0);
+  EXPECT_EQ(WaitOrKill(second, 30), 0);
 
   // Back: the mouse is the game's again.
   x.Run("xdotool windowfocus --sync " + window);
   Sleep(400);
   x.Move(40, 0);
   x.Run("xdotool key Escape");
-  ASSERT_EQ(WaitOrKill(game, 15), 0);
+  ASSERT_EQ(WaitOrKill(game, 30), 0);
   const nlohmann::json state = nlohmann::json::parse(ReadFile(dir + "/state.json"), nullptr, false);
   ASSERT_FALSE(state.is_discarded());
   EXPECT_EQ(state["vars"]["Gamemode"], 1);

@@ -29,6 +29,15 @@ int WaitFor(pid_t pid, double seconds) {
   return -1;
 }
 
+// Waits up to 30 s for the game in the folder to reach its message loop.
+bool WaitForLoop(const std::string& dir) {
+  for (int i = 0; i < 300; ++i) {
+    if (ReadFile(dir + "/Log.txt").find("Entering Message Loop") != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
 struct Xvfb {
   pid_t pid = -1;
   std::string display;
@@ -43,7 +52,10 @@ struct Xvfb {
                static_cast<char*>(nullptr));
         _exit(127);
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(700));
+      // Ready once it answers a client, however busy the machine is.
+      const std::string probe = "DISPLAY=" + display + " xdotool getmouselocation > /dev/null 2>&1";
+      for (int i = 0; i < 300 && std::system(probe.c_str()) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
       return;
     }
   }
@@ -74,13 +86,14 @@ TEST(Window, OpensUnderXAndEndsOnEscape) {
   }
   std::string env = "DISPLAY=" + x.display + " ";
   bool found = false;
-  for (int i = 0; i < 60 && !found; ++i) {
+  for (int i = 0; i < 300 && !found; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     found = std::system((env + "xdotool search --name 'Tobrask - Pellix' > /dev/null 2>&1").c_str()) == 0;
   }
   EXPECT_TRUE(found) << "no window titled Tobrask - Pellix";
+  EXPECT_TRUE(WaitForLoop(dir));
   std::system((env + "xdotool mousemove 200 200 key Escape > /dev/null 2>&1").c_str());
-  int status = WaitFor(game, 10);
+  int status = WaitFor(game, 30);
   if (status < 0) {
     kill(game, SIGKILL);
     waitpid(game, nullptr, 0);
@@ -96,9 +109,9 @@ TEST(Window, SigtermEndsTheGameLikeEscape) {
     execl(PELLIX_BINARY, PELLIX_BINARY, "--headless", "--data", dir.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(WaitForLoop(dir));
   kill(game, SIGTERM);
-  int status = WaitFor(game, 10);
+  int status = WaitFor(game, 30);
   if (status < 0) {
     kill(game, SIGKILL);
     waitpid(game, nullptr, 0);

@@ -1,6 +1,7 @@
 // The SDL backend's window keys and focus, fed with SDL events under the offscreen video
 // driver: Alt+Enter and F11 switch full screen and never reach the game's key state, and
-// losing the focus lets keys, buttons and motion go until the focus comes back.
+// losing the focus lets keys, buttons and motion go until the focus comes back, and a quick
+// click between two polls is still seen.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -166,5 +167,38 @@ TEST_F(SdlWindow, WithoutTheFocusKeysButtonsAndMotionAreLetGo) {
   ASSERT_EQ(backend->MouseRead(&state), 0);
   EXPECT_EQ(state.dx, 4);
   EXPECT_EQ(state.dy, 5);
+}
+}  // namespace
+
+namespace {
+// A click whose press and release both come between two polls (a slow frame) still reads
+// as one poll with the button down and the next with it up; a held button stays down.
+TEST_F(SdlWindow, AClickWithinOneFrameIsSeenDownThenUp) {
+  MouseDeviceState state{};
+  Button(true);
+  Button(false);
+  Drain();
+  ASSERT_EQ(backend->MouseRead(&state), 0);
+  EXPECT_EQ(state.buttons[0], 0x80) << "the press";
+  ASSERT_EQ(backend->MouseRead(&state), 0);
+  EXPECT_EQ(state.buttons[0], 0) << "then the release";
+
+  Button(true);
+  Drain();
+  ASSERT_EQ(backend->MouseRead(&state), 0);
+  ASSERT_EQ(backend->MouseRead(&state), 0);
+  EXPECT_EQ(state.buttons[0], 0x80) << "held across polls";
+  Button(false);
+  Drain();
+  ASSERT_EQ(backend->MouseRead(&state), 0);
+  EXPECT_EQ(state.buttons[0], 0) << "a release after a polled press is at once";
+
+  Button(true);
+  Button(false);
+  Button(true);
+  Drain();
+  ASSERT_EQ(backend->MouseRead(&state), 0);
+  ASSERT_EQ(backend->MouseRead(&state), 0);
+  EXPECT_EQ(state.buttons[0], 0x80) << "pressed again before the poll: down";
 }
 }  // namespace
