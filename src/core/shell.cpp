@@ -1,6 +1,8 @@
 // Start-up, message loop and shut-down.
 #include "core/shell.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 
@@ -10,6 +12,7 @@
 #include "core/state_dump.h"
 #include "game/game_frame.h"
 #include "platform/counter.h"
+#include "platform/files.h"
 #include "platform/frame_pacing.h"
 #include "platform/headless_backend.h"
 #include "platform/mesh_import.h"
@@ -76,6 +79,22 @@ void MessageLoop(Engine& e) {
     }
   }
 }
+// A theme file that gave no panel leaves nothing on the screen. The player is told why on
+// standard error; when the file is there but unusable (not merely absent, as in a bare
+// test folder) a box says so too, and No ends the program instead of a black window.
+bool GoOnWithoutTheme(Engine& e) {
+  for (const Theme& theme : e.themes)
+    for (const Pannel& pannel : theme.pannels)
+      if (pannel.used) return true;
+  std::fprintf(stderr, "pellix: no panel in 'Themes/Default.txt' (see Log.txt): the game has no menus\n");
+  char path[4096];
+  ReadableHostPath("Themes\\Default.txt", path, sizeof(path));
+  if (access(path, F_OK) != 0) return true;
+  return g_platform->MessageBoxYesNo(
+             "The theme file Themes\\Default.txt could not be read, so the game has no menus to show. "
+             "Log.txt says why.\n\nStart anyway?",
+             kTitle) != 0;
+}
 }  // namespace
 
 RunState& TheRunState() { return s_run; }
@@ -138,6 +157,10 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   // 4. The settings, then the default theme; nothing either reports stops start-up.
   e.ReadEngineFile("settings.txt");
   e.ReadEngineFile("Themes\\Default.txt");
+  if (!GoOnWithoutTheme(e)) {
+    g_platform->UnregisterWindowClass(kTitle);
+    return 1;
+  }
 
   // 5, 6. The window.
   e.Log("Creating Window...");
