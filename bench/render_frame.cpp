@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/engine.h"
-#include "platform/frame_pacing.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl_gl/frame_pacing.h"
+#include "platform/sdl_gl/sdl_backend.h"
 
 namespace {
 constexpr int32_t kW = 800, kH = 600;
@@ -42,7 +42,7 @@ bool StartEngine(int32_t multiSampling) {
   SetFramePacing(false);
   e.windowed = 1;
   e.multiSampling = multiSampling;
-  e.fullScreenFormat = 22;
+  e.fullScreenFormat = kFormatX8R8G8B8;
   e.deviceWidth = kW;
   e.deviceHeight = kH;
   e.aspect = static_cast<float>(kW) / kH;

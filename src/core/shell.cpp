@@ -10,11 +10,9 @@
 #include "core/state_dump.h"
 #include "game/game_frame.h"
 #include "platform/counter.h"
-#include "platform/frame_pacing.h"
 #include "platform/headless_backend.h"
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
-#include "platform/sdl_backend.h"
 #include "render/loading_screen.h"
 
 namespace {
@@ -104,8 +102,20 @@ int32_t WndProc(void*, const PlatformMessage& message) {
   }
 }
 
-int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) {
-  g_platform = options.headless ? HeadlessBackend() : SdlBackend();
+// The headless backend, or the window backend the program was built with (null when none).
+static PlatformBackend* ChooseBackend(const RunnerOptions& options) {
+  if (options.headless) return HeadlessBackend();
+  if (g_backends.windowed == nullptr) {
+    std::fprintf(stderr, "pellix: built without a window backend; run with --headless\n");
+    return nullptr;
+  }
+  return g_backends.windowed();
+}
+
+// Everything of the platform layer a run needs: its backend, scripted input and the clock.
+static bool SetUpPlatform(const RunnerOptions& options, GameFrameHook hook) {
+  g_platform = ChooseBackend(options);
+  if (g_platform == nullptr) return false;
   // Without an input file no events from an earlier in-process run may replay.
   if (!options.inputPath[0]) {
     char none[8];
@@ -114,7 +124,12 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   if (options.inputPath[0] || hook) InstallScriptedInput(g_platform);
   if (options.fps > 0) InstallVirtualClock(g_platform, options.fps);
   // Real play is paced to 60 frames a second; the virtual clock's runs are not.
-  SetFramePacing(!options.headless && options.fps <= 0);
+  if (g_backends.setFramePacing) g_backends.setFramePacing(!options.headless && options.fps <= 0);
+  return true;
+}
+
+int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) {
+  if (!SetUpPlatform(options, hook)) return -1;
   s_run = RunState{0, options.frames, &options, nullptr, hook, user};
 
   InstallStopSignals();
@@ -126,7 +141,7 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   g_platform->RegisterWindowClass(kTitle);
   e.windowed = 0;
   e.multiSampling = 1;
-  e.fullScreenFormat = 22;
+  e.fullScreenFormat = kFormatX8R8G8B8;
   e.aspect = 1.0f;
   e.deviceWidth = 800;
   e.deviceHeight = 600;

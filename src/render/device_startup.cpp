@@ -13,11 +13,8 @@
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-constexpr int32_t kSwapDiscard = 1;
-constexpr int32_t kDepth16 = 80;
 constexpr int32_t kLockableBackBuffer = 1;
 constexpr int32_t kFullScreenRefresh = 60;
-constexpr uint32_t kPresentImmediate = 0x80000000;
 constexpr int32_t kSamples = 2;
 
 constexpr uint32_t kWorldBufferBytes = kMaxWorldVertices * 20;  // vertexobject
@@ -44,19 +41,19 @@ struct RenderStateValue {
 // In the order they are set. The source blend factor keeps the device default (one), so
 // blended colour is source + destination x (1 - source alpha).
 constexpr RenderStateValue kRenderStates[] = {
-    {kRsCullMode, 3},          // counter-clockwise faces are dropped
+    {kRsCullMode, kCullCounterClockwise},
     {kRsLighting, 0},
     {kRsAlphaTestEnable, 1},
     {kRsAlphaRef, 1},
-    {kRsAlphaFunc, 7},         // greater or equal: colour-keyed texels are not drawn
-    {kRsDestBlend, 6},         // inverse source alpha
+    {kRsAlphaFunc, kCmpGreaterEqual},  // colour-keyed texels (alpha 0) are not drawn
+    {kRsDestBlend, kBlendInvSrcAlpha},
     {kRsAlphaBlendEnable, 1},
 };
 // Stage 0: alpha = texture alpha x diffuse alpha.
 constexpr RenderStateValue kStageStates[] = {
-    {kTssAlphaOp, 4},    // modulate
-    {kTssAlphaArg1, 2},  // texture
-    {kTssAlphaArg2, 0},  // diffuse
+    {kTssAlphaOp, kOpModulate},
+    {kTssAlphaArg1, kArgTexture},
+    {kTssAlphaArg2, kArgDiffuse},
 };
 
 struct FontSpec {
@@ -85,7 +82,7 @@ void FillPresentParams(Engine& e, void* window, int32_t desktopFormat, GfxPresen
   p->deviceWindow = window;
   p->windowed = e.windowed;
   p->enableAutoDepthStencil = 1;
-  p->autoDepthStencilFormat = kDepth16;
+  p->autoDepthStencilFormat = kFormatD16;
   p->flags = kLockableBackBuffer;
   p->fullScreenRefreshRate = e.windowed ? 0 : kFullScreenRefresh;
   p->presentationInterval = kPresentImmediate;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "content/asset_loading.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl_gl/sdl_backend.h"
 #include "render/loading_screen.h"
 #include "render_test_support.h"
 #include "test_support.h"
@@ -35,7 +35,7 @@ struct RenderGl : ::testing::Test {
     g_platform = SdlBackend();
     e.windowed = 1;
     e.multiSampling = 1;
-    e.fullScreenFormat = 22;
+    e.fullScreenFormat = kFormatX8R8G8B8;
     e.deviceWidth = kW;
     e.deviceHeight = kH;
     e.aspect = static_cast<float>(kW) / kH;
