@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "content/asset_loading.h"
+#include "content/engine_file.h"
 #include "content/highscore_file.h"
 #include "core/engine.h"
 #include "core/state_dump.h"
@@ -13,7 +14,9 @@
 #include "platform/headless_backend.h"
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
+#include "render/device_startup.h"
 #include "render/loading_screen.h"
+#include "render/shutdown.h"
 
 namespace {
 constexpr const char* kTitle = "Tobrask - Pellix";
@@ -151,8 +154,8 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   e.WriteLogHeader();
 
   // 4. The settings, then the default theme; nothing either reports stops start-up.
-  e.ReadEngineFile("settings.txt");
-  e.ReadEngineFile("Themes\\Default.txt");
+  ReadEngineFile(e, "settings.txt");
+  ReadEngineFile(e, "Themes\\Default.txt");
 
   // 5, 6. The window.
   e.Log("Creating Window...");
@@ -171,7 +174,7 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   e.fpsAverage = 0.0f;
 
   // 8. The device; without it the program ends here, high scores untouched.
-  if (e.StartDevice(e.window) < 0) {
+  if (StartDevice(e, e.window) < 0) {
     g_platform->UnregisterWindowClass(kTitle);
     return -1;
   }
@@ -211,7 +214,7 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
 
   // 17. The high scores are kept for the next run; then every device resource goes back.
   WriteHighScores("Highscore.txt");
-  e.ShutDown();
+  ShutDown(e);
 
   g_platform->UnregisterWindowClass(kTitle);
   return 0;

@@ -7,6 +7,8 @@
 #include "game/effects.h"
 #include "game/game_world.h"
 #include "game/part_queue_cache.h"
+#include "gui/message_boxes.h"
+#include "gui/widgets.h"
 #include "render/matrices.h"
 
 namespace {
@@ -48,7 +50,7 @@ void Draw(Engine& e, int32_t type, float sx, float sy, float h, int32_t frame, b
   int32_t texture = FindTexture(e.world, kBonusTextures[type]);
   if (texture < 0) return;
   int32_t frames = animated ? e.world.textureInfo[texture].frames : 1;
-  e.Image(RectF{sx - h, sy - h, sx + h, sy + h}, texture, frame, frames);
+  Image(e, RectF{sx - h, sy - h, sx + h, sy + h}, texture, frame, frames);
 }
 
 void FallOut(Bonus& b) {
@@ -209,7 +211,7 @@ void BonusChance(Engine& e, const ObjectTemplate& blockSlot, float vx, float vz)
 
 void RunBonusPass(Engine& e) {
   for (Bonus& b : e.world.bonuses) {
-    e.CheckLoop();
+    CheckLoop(e);
     b.x += b.vx;
     b.z += b.vz;
     float sx, sy;

@@ -18,6 +18,7 @@
 #include "../unit/test_support.h"
 #include "content/asset_loading.h"
 #include "content/board_file.h"
+#include "content/engine_file.h"
 #include "core/engine.h"
 #include "game/game_frame.h"
 #include "gui/message_boxes.h"
@@ -44,8 +45,8 @@ void StartUp(Engine& e) {
   e.deviceWidth = 800;
   e.deviceHeight = 600;
   e.aspect = 1.0f;
-  e.ReadEngineFile("settings.txt");
-  e.ReadEngineFile("Themes\\Default.txt");
+  ReadEngineFile(e, "settings.txt");
+  ReadEngineFile(e, "Themes\\Default.txt");
 
   g_platform->gfx = NullGfxDevice();
   NullGfxReset();

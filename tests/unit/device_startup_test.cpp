@@ -9,6 +9,7 @@
 #include "core/shell.h"
 #include "platform/gfx_null.h"
 #include "platform/headless_backend.h"
+#include "render/device_startup.h"
 #include "render/matrices.h"
 #include "test_support.h"
 
@@ -48,7 +49,7 @@ struct DeviceStartup : ::testing::Test {
     std::string text = ReadFile("Log.txt");
     return text.substr(text.find("OS----") + 6);
   }
-  int32_t Start() { return e.StartDevice(&window); }
+  int32_t Start() { return StartDevice(e, &window); }
 };
 
 TEST_F(DeviceStartup, LogsEveryStepAndSetsUpTheDevice) {

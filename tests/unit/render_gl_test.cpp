@@ -11,7 +11,9 @@
 
 #include "content/asset_loading.h"
 #include "platform/sdl_gl/sdl_backend.h"
+#include "render/device_startup.h"
 #include "render/loading_screen.h"
+#include "render/shutdown.h"
 #include "render_test_support.h"
 #include "test_support.h"
 
@@ -47,11 +49,11 @@ struct RenderGl : ::testing::Test {
     if (!g_platform->RegisterWindowClass("render test")) return;
     window = g_platform->CreateWindow("render test", 0, 0, kW, kH, 1);
     if (!window) return;
-    started = e.StartDevice(window) == 0;
+    started = StartDevice(e, window) == 0;
     if (started) PinLoadedLibraries();
   }
   void TearDown() override {
-    if (started) e.ShutDown();
+    if (started) ShutDown(e);
     g_platform->UnregisterWindowClass("render test");
     StartCleanEngine();
   }

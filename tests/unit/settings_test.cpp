@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "content/engine_file.h"
 #include "test_support.h"
 
 namespace {
@@ -24,7 +25,7 @@ struct SettingsTest : ::testing::Test {
   std::string Read(const std::string& lines) {
     WriteFile("settings.txt", "`tb10,\n" + lines);
     TheEngine().ListLog[0] = '\0';
-    TheEngine().ReadEngineFile("settings.txt");
+    ReadEngineFile(TheEngine(), "settings.txt");
     return TheEngine().ListLog;
   }
 };
