@@ -93,6 +93,9 @@ struct Engine {
   float fpsPrevious, fpsCurrent, fpsAverage;
   int32_t frameCounter;       // presented frames
   Camera camera;
+  // The view and projection last set on the device (the identity until then): what the
+  // game projects the world with between frames, without asking the device.
+  GfxMatrix view, projection;
   RectF listLogWindow;        // right edge 0: hidden
   uint8_t infoPanelShown;
   char listLogDisplay[kListLogSize];

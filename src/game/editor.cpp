@@ -41,13 +41,6 @@ int32_t TruncateToInt(float v) {
   return static_cast<int32_t>(v);
 }
 
-GfxMatrix DeviceTransform(int32_t kind) {
-  GfxMatrix m = MatrixIdentity();
-  if (g_platform && g_platform->gfx && g_platform->gfx->GetTransform)
-    g_platform->gfx->GetTransform(kind, &m);
-  return m;
-}
-
 // The device's viewport; without a device, the whole device rectangle.
 GfxViewport DeviceViewport(const Engine& e) {
   GfxViewport vp{0, 0, e.deviceWidth, e.deviceHeight, 0.0f, 1.0f};
@@ -70,8 +63,7 @@ struct ScreenProjection {
 ScreenProjection CurrentProjection(const Engine& e) {
   ScreenProjection p;
   p.viewport = DeviceViewport(e);
-  p.product = ProjectionProduct(DeviceTransform(kTransformProjection), DeviceTransform(kTransformView),
-                                MatrixIdentity());
+  p.product = ProjectionProduct(e.projection, e.view, MatrixIdentity());
   p.width = e.deviceWidth > 1 ? static_cast<float>(e.deviceWidth - 1) : 1.0f;
   p.height = e.deviceHeight > 1 ? static_cast<float>(e.deviceHeight - 1) : 1.0f;
   return p;

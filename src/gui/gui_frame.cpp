@@ -14,12 +14,6 @@ constexpr int32_t kPressFirstFrame = 4;  // counted down to 3 before the widgets
 constexpr int32_t kHeld = 3;             // counted down to 2
 constexpr int32_t kBoxDistance = 10;     // GUI units the pointer must move in x and in y
 
-GfxMatrix DeviceTransform(int32_t kind) {
-  GfxMatrix m = MatrixIdentity();
-  if (g_platform && g_platform->gfx && g_platform->gfx->GetTransform)
-    g_platform->gfx->GetTransform(kind, &m);
-  return m;
-}
 }  // namespace
 
 int32_t BeginGuiFrame(Engine& e) {
@@ -68,8 +62,8 @@ int32_t BeginGuiFrame(Engine& e) {
 }
 
 Vec3f ScreenToWorld(Engine& e, int32_t x, int32_t y) {
-  GfxMatrix projection = DeviceTransform(kTransformProjection);
-  GfxMatrix view = DeviceTransform(kTransformView);
+  const GfxMatrix& projection = e.projection;
+  const GfxMatrix& view = e.view;
   // The point at view depth 1 on the ray from the eye through the pointer.
   float p[3] = {(2.0f * static_cast<float>(x) / 800.0f - 1.0f) / projection.m[0][0],
                 -(2.0f * static_cast<float>(y) / 600.0f - 1.0f) / projection.m[1][1], 1.0f};

@@ -140,7 +140,10 @@ void LogFailureCount(Engine& e, int32_t failures, const char* what) {
 // Steps 6 to 8: projection, render states, texture stage 0.
 void SetPipelineState(Engine& e, const GfxDevice* gfx) {
   GfxMatrix projection = MatrixPerspectiveFovLH(kPi / 4.0f, e.aspect, 1.0f, 100.0f);
-  if (gfx->SetTransform(kTransformProjection, &projection) != kGfxOk) e.Log("Failed to Set Transform");
+  if (gfx->SetTransform(kTransformProjection, &projection) != kGfxOk)
+    e.Log("Failed to Set Transform");
+  else
+    e.projection = projection;
   int32_t failures = 0;
   for (const RenderStateValue& s : kRenderStates)
     if (gfx->SetRenderState(s.state, s.value) != kGfxOk) ++failures;

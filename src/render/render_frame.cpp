@@ -116,6 +116,7 @@ bool DrawWorld(Engine& e, const GfxDevice* gfx) {
     e.Log("Failed to set View Transform.");
     return false;
   }
+  e.view = view;
   DrawWorldStrips(e, gfx);
   return true;
 }

@@ -32,11 +32,11 @@ constexpr float kPi = 3.14159265358979f;
 constexpr int32_t kFrames = 70;
 
 // The view the renderer sets from the camera at the end of every frame.
-void SetView(const Engine& e) {
+void SetView(Engine& e) {
   const Camera& c = e.camera;
   GfxMatrix view = MatrixLookAtLH(c.x, c.y, c.z, c.x + std::cos(c.a), c.y + std::sin(c.b),
                                   c.z + std::sin(c.a), 0.0f, 1.0f, 0.0f);
-  g_platform->gfx->SetTransform(kTransformView, &view);
+  e.view = view;
 }
 
 // The start-up of the shell as far as the editor needs it: settings and theme, a
@@ -58,6 +58,7 @@ void StartUp(Engine& e) {
   ASSERT_EQ(g_platform->gfx->CreateDevice(nullptr, 1, &params), kGfxOk);
   GfxMatrix projection = MatrixPerspectiveFovLH(kPi / 4.0f, e.aspect, 1.0f, 100.0f);
   g_platform->gfx->SetTransform(kTransformProjection, &projection);
+  e.projection = projection;
 
   LayOutMessageSlots(e);
   e.mouse = &e.mouseRecord;

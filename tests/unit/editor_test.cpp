@@ -22,13 +22,8 @@ namespace {
 constexpr int32_t kVkLeftShift = 0xA0;
 constexpr float kPi = 3.14159265358979f;
 
-// A device that knows only its transforms and viewport: the camera the renderer sets for
-// an 800 x 600 screen. Every other operation is left out; the tests here call none.
-GfxMatrix s_view, s_projection;
-void GetTransform(int32_t kind, GfxMatrix* m) {
-  *m = kind == kTransformView ? s_view : kind == kTransformProjection ? s_projection
-                                                                      : MatrixIdentity();
-}
+// A device that knows only its viewport, of an 800 x 600 screen. Every other operation
+// is left out; the tests here call none.
 void GetViewport(GfxViewport* vp) { *vp = GfxViewport{0, 0, 800, 600, 0.0f, 1.0f}; }
 GfxDevice s_device;
 
@@ -43,7 +38,6 @@ struct Editor : ::testing::Test {
     StartGuiEngine(800, 600);
     savedDevice = g_platform->gfx;
     s_device = GfxDevice{};
-    s_device.GetTransform = GetTransform;
     s_device.GetViewport = GetViewport;
     g_platform->gfx = &s_device;
     e.selectedTemplate = kNone;
@@ -66,9 +60,9 @@ struct Editor : ::testing::Test {
   void SetCamera(float eyeX) {
     e.camera = Camera{eyeX, 30.0f, -20.0f, kPi / 2.0f, -1.0f};
     const Camera& c = e.camera;
-    s_view = MatrixLookAtLH(c.x, c.y, c.z, c.x + std::cos(c.a), c.y + std::sin(c.b),
+    e.view = MatrixLookAtLH(c.x, c.y, c.z, c.x + std::cos(c.a), c.y + std::sin(c.b),
                             c.z + std::sin(c.a), 0.0f, 1.0f, 0.0f);
-    s_projection = MatrixPerspectiveFovLH(kPi / 4.0f, 800.0f / 600.0f, 1.0f, 100.0f);
+    e.projection = MatrixPerspectiveFovLH(kPi / 4.0f, 800.0f / 600.0f, 1.0f, 100.0f);
   }
   int32_t AddTemplate(const char* name) {
     int32_t t = FirstFreeTemplate(e.world);

@@ -122,19 +122,11 @@ TEST_F(GuiFrame, ScreenToWorldWithoutADeviceUsesIdentity) {
   EXPECT_FLOAT_EQ(p.z, 1.0f);
 }
 
-GfxMatrix g_projection, g_view;
-void FakeGetTransform(int32_t kind, GfxMatrix* m) {
-  *m = kind == kTransformProjection ? g_projection : g_view;
-}
-
-TEST_F(GuiFrame, ScreenToWorldUndoesTheViewOfTheDevice) {
-  g_projection = MatrixIdentity();
-  g_projection.m[0][0] = 2.0f;
-  g_projection.m[1][1] = 4.0f;
-  g_view = MatrixTranslation(-5.0f, 0.0f, 3.0f);  // the eye at (5, 0, -3)
-  GfxDevice device{};
-  device.GetTransform = FakeGetTransform;
-  g_platform->gfx = &device;
+TEST_F(GuiFrame, ScreenToWorldUndoesTheViewOfTheLastFrame) {
+  E().projection = MatrixIdentity();
+  E().projection.m[0][0] = 2.0f;
+  E().projection.m[1][1] = 4.0f;
+  E().view = MatrixTranslation(-5.0f, 0.0f, 3.0f);  // the eye at (5, 0, -3)
   Vec3f p = ScreenToWorld(E(), 600, 150);
   EXPECT_FLOAT_EQ(p.x, 0.25f + 5.0f);
   EXPECT_FLOAT_EQ(p.y, 0.125f);
@@ -154,6 +146,5 @@ TEST_F(GuiFrame, ScreenToWorldUndoesTheViewOfTheDevice) {
   BeginGuiFrame(E());
   EXPECT_FLOAT_EQ(E().worldMouse.x, -0.5f + 5.0f);
   EXPECT_FLOAT_EQ(E().worldMouse.z, -2.0f);
-  g_platform->gfx = nullptr;
 }
 }  // namespace
