@@ -22,7 +22,9 @@
 #include "core/runner_options.h"
 #include "core/shell.h"
 #include "game/game_frame.h"
+#include "platform/assimp/mesh_import_helper.h"
 #include "platform/mesh_import.h"
+#include "platform/sdl_gl/sdl_gl_backends.h"
 #include "platform/scripted_input.h"
 
 namespace bench {
@@ -214,6 +216,7 @@ inline void SwingMouse(int64_t k) {
 inline int RunBenchmarksInGame(int argc, char** argv) {
   const int32_t helper = RunMeshImportHelper(argc, argv);
   if (helper >= 0) return helper;
+  InstallSdlGlBackends();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const std::string dir = CopyShippedContent();

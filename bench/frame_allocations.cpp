@@ -226,6 +226,7 @@ void Hook(int64_t frame, void*) {
 int main(int argc, char** argv) {
   const int32_t helper = RunMeshImportHelper(argc, argv);
   if (helper >= 0) return helper;
+  InstallSdlGlBackends();
   const std::string dir = bench::CopyShippedContent();
   if (chdir(dir.c_str()) != 0) return 1;
   RunnerOptions options{};

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "core/engine.h"
-#include "platform/frame_pacing.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl_gl/frame_pacing.h"
+#include "platform/sdl_gl/sdl_backend.h"
+#include "render/device_startup.h"
+#include "render/render_frame.h"
+#include "render/shutdown.h"
 
 namespace {
 constexpr int32_t kW = 800, kH = 600;
@@ -42,7 +45,7 @@ bool StartEngine(int32_t multiSampling) {
   SetFramePacing(false);
   e.windowed = 1;
   e.multiSampling = multiSampling;
-  e.fullScreenFormat = 22;
+  e.fullScreenFormat = kFormatX8R8G8B8;
   e.deviceWidth = kW;
   e.deviceHeight = kH;
   e.aspect = static_cast<float>(kW) / kH;
@@ -53,7 +56,7 @@ bool StartEngine(int32_t multiSampling) {
   }
   if (!g_platform->RegisterWindowClass("bench")) return false;
   e.window = g_platform->CreateWindow("bench", 0, 0, kW, kH, 1);
-  if (!e.window || e.StartDevice(e.window) != 0) return false;
+  if (!e.window || StartDevice(e, e.window) != 0) return false;
 
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;
@@ -80,7 +83,7 @@ bool StartEngine(int32_t multiSampling) {
 }
 
 void StopEngine() {
-  TheEngine().ShutDown();
+  ShutDown(TheEngine());
   g_platform->UnregisterWindowClass("bench");
 }
 
@@ -107,7 +110,7 @@ void BM_RenderFrame1000Cubes(benchmark::State& state) {
   Engine& e = TheEngine();
   for (auto _ : state) {
     QueueBoard(e);
-    benchmark::DoNotOptimize(e.RenderFrame());
+    benchmark::DoNotOptimize(RenderFrame(e));
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   StopEngine();

@@ -103,6 +103,7 @@ Summary Summarise(std::vector<double> t) {
 int main(int argc, char** argv) {
   const int32_t helper = RunMeshImportHelper(argc, argv);
   if (helper >= 0) return helper;
+  InstallSdlGlBackends();
   const bool headless = argc > 1 && std::strcmp(argv[1], "--headless") == 0;
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   const std::string dir = bench::CopyShippedContent(

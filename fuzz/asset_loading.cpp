@@ -20,6 +20,7 @@
 #include "fuzz_checks.h"
 #include "platform/headless_backend.h"
 #include "platform/mesh_import.h"
+#include "platform/sdl_gl/sdl_gl_backends.h"
 
 namespace {
 constexpr size_t kMaxName = 255;
@@ -76,6 +77,7 @@ void CheckAndClear(Engine& e) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  InstallSdlGlBackends();
   g_platform = HeadlessBackend();
   ResetEngine();
   CopyField(TheEngine().magic, "tb10");

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "content/engine_file.h"
 #include "core/engine.h"
 #include "platform/headless_backend.h"
 
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size) std::fwrite(data, 1, size, file);
   std::fclose(file);
 
-  if (e.ReadEngineFile(s_path) != 1) abort();
+  if (ReadEngineFile(e, s_path) != 1) abort();
   // Every text the reader filled is still terminated within its field.
   for (const Theme& theme : e.themes) {
     if (!std::memchr(theme.name, 0, sizeof(theme.name))) abort();

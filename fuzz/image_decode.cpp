@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/image_decode.h"
+#include "platform/sdl_gl/sdl_gl_backends.h"
 
 namespace {
 constexpr const char* kExtensions[] = {"png", "jpg", "bmp", "dds"};
@@ -18,6 +19,7 @@ char s_paths[4][96];
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  InstallSdlGlBackends();
   for (int i = 0; i < 4; ++i)
     std::snprintf(s_paths[i], sizeof(s_paths[i]), "/tmp/pellix-fuzz-image-%d.%s",
                   static_cast<int>(getpid()), kExtensions[i]);

@@ -8,6 +8,7 @@
 
 #include "core/engine.h"
 #include "platform/headless_backend.h"
+#include "script/interpreter.h"
 
 namespace {
 constexpr size_t kMaxScript = 4096;
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(s_script, data, size);
   s_script[size] = '\0';
   Engine& e = TheEngine();
-  int32_t result = e.RunScript(s_script);
+  int32_t result = RunScript(e, s_script);
   if (result != 0 && result != 1) abort();
   size_t queued = strnlen(e.MessageQueue, sizeof(e.MessageQueue));
   if (queued >= sizeof(e.MessageQueue)) abort();

@@ -9,12 +9,15 @@
 #include <cstring>
 
 #include "content/board_file.h"
+#include "content/engine_file.h"
 #include "content/text_reader.h"
 #include "core/engine.h"
 #include "platform/files.h"
 #include "platform/image_decode.h"
 #include "platform/mesh_batch.h"
 #include "platform/mesh_import.h"
+#include "render/loading_screen.h"
+#include "render/render_frame.h"
 
 namespace {
 constexpr size_t kNameChars = 20;  // the "+" and "." of a file name are looked for in these
@@ -70,7 +73,7 @@ void LoadTexture(Engine& e, const char* path, const AssetName& cut) {
   // The loading screen may redraw with this file as its status line; forceDraw stays as
   // the shell set it.
   CopyField(e.queues.texts[0].text, path);
-  if (e.DrawLoadingScreen() == 1) e.RenderFrame();
+  if (DrawLoadingScreen(e) == 1) RenderFrame(e);
 }
 
 void LoadMeshFile(Engine& e, const char* path, const AssetName& cut) {
@@ -80,7 +83,7 @@ void LoadMeshFile(Engine& e, const char* path, const AssetName& cut) {
   char line[kPathChars + 20];
   std::snprintf(line, sizeof(line), "Found '%s'...", path);
   e.Log(line);
-  if (e.LoadMesh(path, slot) == 0) e.Log("Error Loading .x File");
+  if (LoadMesh(e, path, slot) == 0) e.Log("Error Loading .x File");
 }
 }  // namespace
 
@@ -166,7 +169,7 @@ int32_t LoadAssetFolder(const char* folder) {
         if (plainDirectory) break;
         std::snprintf(line, sizeof(line), "Found '%s'", path);
         e.Log(line);
-        if (kind == kAssetEngineFile) e.ReadEngineFile(path);
+        if (kind == kAssetEngineFile) ReadEngineFile(e, path);
         else ReadBoardFile(path);
         break;
       case kAssetMesh:
@@ -179,9 +182,9 @@ int32_t LoadAssetFolder(const char* folder) {
   return 1;
 }
 
-int32_t Engine::LoadMesh(const char* path, int32_t slot) {
+int32_t LoadMesh(Engine& e, const char* path, int32_t slot) {
   if (slot < 0 || slot >= kMaxMeshes) return 0;
-  MeshstoreEntry& entry = world.meshstore[slot];
+  MeshstoreEntry& entry = e.world.meshstore[slot];
   char host[kPathChars + 100];
   ReadableHostPath(path, host, sizeof(host));
   MeshData data;

@@ -21,3 +21,9 @@ int32_t LoadAssetFolder(const char* folder);
 // that a later LoadAssetFolder of it finds them ready; nothing is logged or loaded here.
 // EndXMeshPrefetch (platform/mesh_import.h) drops what was not used.
 void PrefetchFolderMeshes(const char* folder);
+
+struct Engine;
+
+// Imports the .x mesh at the data path into the mesh slot; 0 when it cannot be loaded
+// (the slot stays as it was).
+int32_t LoadMesh(Engine& e, const char* path, int32_t slot);

@@ -13,6 +13,7 @@
 #include "content/engine_file.h"
 #include "content/settings.h"
 #include "core/engine.h"
+#include "script/interpreter.h"
 
 int32_t ReadIntField(TextReader& reader, int32_t limit) {
   char field[kFieldSize];
@@ -219,7 +220,7 @@ void ReadCustom(RecordContext& c) {
 void ReadRunFunct(RecordContext& c) {
   char script[kFieldSize];
   ReadTextField(c.reader, script);
-  c.e.RunScript(script);
+  RunScript(c.e, script);
 }
 
 // A line feed directly followed by a backtick: nothing.
@@ -269,28 +270,28 @@ bool ReadRecord(RecordContext& c, const char* keyword) {
 }
 }  // namespace
 
-int32_t Engine::ReadEngineFile(const char* path) {
-  CopyField(magic, "tb10");
+int32_t ReadEngineFile(Engine& e, const char* path) {
+  CopyField(e.magic, "tb10");
   char message[kLineLimit + 200];
   std::snprintf(message, sizeof(message), "Loading File '%s'....", path);
-  Log(message);
+  e.Log(message);
 
   TextReader reader;
-  if (!reader.Open(path)) Log(" File not found or unopenable.");
+  if (!reader.Open(path)) e.Log(" File not found or unopenable.");
   reader.Skip('`', kLineLimit);
   char fileMagic[kShortFieldLimit + 1];
   reader.ReadUntil(',', kShortFieldLimit, fileMagic);
-  if (strcasecmp(fileMagic, magic) != 0) {
+  if (strcasecmp(fileMagic, e.magic) != 0) {
     std::snprintf(message, sizeof(message),
                   " File '%s' made for 'Unknown-%s'Please convert to Tobrask Engine Version 1.0 "
                   "Format",
                   path, fileMagic);
-    Log(message);
+    e.Log(message);
     return 1;
   }
 
   ReadCursor cursor{0, 0, 0};
-  RecordContext context{*this, reader, cursor};
+  RecordContext context{e, reader, cursor};
   bool restOfLineRead = false;  // an unknown keyword has read the rest of its line already
   for (int32_t record = 0; record < kMaxRecords; ++record) {
     if (!restOfLineRead) reader.Skip('\n', kLineLimit);
@@ -303,8 +304,8 @@ int32_t Engine::ReadEngineFile(const char* path) {
     reader.Skip('\n', kLineLimit);
     restOfLineRead = true;
     std::snprintf(message, sizeof(message), "Unknown script '%s'", keyword);
-    Log(message);
+    e.Log(message);
   }
-  Log(" Done.");
+  e.Log(" Done.");
   return 1;
 }

@@ -19,3 +19,9 @@ void ReadTextField(TextReader& reader, char (&out)[N]) {
 }
 int32_t ReadIntField(TextReader& reader, int32_t limit = kFieldLimit);
 float ReadFloatField(TextReader& reader);
+
+struct Engine;
+
+// Reads an engine text file (settings, themes, object templates, scripts) into the
+// engine, record by record.
+int32_t ReadEngineFile(Engine& e, const char* path);

@@ -27,6 +27,7 @@
 #endif
 
 #include "core/support_address.h"
+#include "render/matrices.h"
 
 namespace {
 constexpr size_t kHugePageBytes = size_t{2} << 20;
@@ -84,6 +85,7 @@ void ResetEngine() {
   // Nothing is selected in the editor until a piece is picked.
   e.selectedObject = kNone;
   e.randState = 1;
+  e.view = e.projection = MatrixIdentity();
   CopyField(e.supportAddress, kSupportAddress);
 }
 

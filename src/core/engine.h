@@ -3,6 +3,11 @@
 // GUI state and themes, the message slots, the render queues and frame state, the device
 // and its resources, the keyboard and mouse, and the world stores. Nothing in it is
 // allocated per frame. Tests start from a clean one with ResetEngine().
+//
+// The Engine is plain data with its own log and random numbers; what the modules do with
+// it is declared in each module's header (gui/widgets.h, render/render_frame.h, ...) as
+// functions that take the Engine. Only the program's entry, the shell and tests reach the
+// one engine through TheEngine(); everything else is handed it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -88,6 +93,9 @@ struct Engine {
   float fpsPrevious, fpsCurrent, fpsAverage;
   int32_t frameCounter;       // presented frames
   Camera camera;
+  // The view and projection last set on the device (the identity until then): what the
+  // game projects the world with between frames, without asking the device.
+  GfxMatrix view, projection;
   RectF listLogWindow;        // right edge 0: hidden
   uint8_t infoPanelShown;
   char listLogDisplay[kListLogSize];
@@ -121,47 +129,6 @@ struct Engine {
   int32_t WriteLogHeader();
   int32_t Log(const char* message);
   int32_t AppendListLog(const char* text);
-
-  // Engine text files and scripts (engine_file.cpp, interpreter.cpp).
-  int32_t ReadEngineFile(const char* path);
-  int32_t RunScript(const char* text);
-
-  // Asset loading (asset_loading.cpp).
-  int32_t LoadMesh(const char* path, int32_t slot);
-
-  // Game frame pieces (game_frame.cpp, effects.cpp, editor.cpp).
-  int32_t AdjustQuality();
-  int32_t StepCamera();
-  int32_t QueueObjectParts(int32_t slot);
-  int32_t AddWorldQuad(float x0, float y0, float z0, float x1, float y1, float z1,
-                       const char* texture);
-  PointI ProjectToScreen(float x, float y, float z);
-
-  // GUI (gui_frame.cpp, widgets.cpp, panels.cpp, message_boxes.cpp).
-  int32_t BeginGuiFrame();
-  Vec3f ScreenToWorld(int32_t x, int32_t y);
-  int32_t ProcessPannel(float x1, float y1, float x2, float y2, int32_t mode, Pannel& pannel);
-  int32_t Label(RectF rect, const char* text, int32_t leftAligned);
-  int32_t Image(RectF rect, int32_t texture, int32_t frame, int32_t frameCount);
-  int32_t Button(RectF rect, const char* caption);
-  int32_t CheckBox(RectF rect, int32_t checked);
-  int32_t SliderH(RectF rect, int32_t value, int32_t maximum);
-  int32_t SliderV(RectF rect, int32_t value, int32_t maximum);
-  int32_t OptionList(RectF rect, const char* items, int32_t current);
-  int32_t CoverTexts(RectF rect);
-  int32_t CreateMessage(int32_t duration, const char* text);
-  int32_t ProcessMessage(int32_t slot);
-  void CheckLoop();
-
-  // Device and frames (device_startup.cpp, render_frame.cpp, info_panel.cpp, shutdown.cpp,
-  // keyboard.cpp).
-  int32_t StartDevice(void* gameWindow);
-  int32_t DrawLoadingScreen();
-  int32_t RenderFrame();
-  int32_t CheckDevice();
-  int32_t QueueInfoPanel();
-  void PollKeyboard();
-  int32_t ShutDown();
 
   // Random numbers: a 15-bit integer, and that integer divided by 32767.
   int32_t Rand15();

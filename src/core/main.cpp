@@ -8,13 +8,15 @@
 #include "core/runner_options.h"
 #include "core/shell.h"
 #include "platform/data_folders.h"
-#include "platform/mesh_import.h"
+#include "platform/assimp/mesh_import_helper.h"
 #include "platform/scripted_input.h"
+#include "platform/sdl_gl/sdl_gl_backends.h"
 
 int main(int argc, char** argv) {
   // A mesh-import helper run of this binary (platform/mesh_import.h) does only that.
   const int32_t helperStatus = RunMeshImportHelper(argc, argv);
   if (helperStatus >= 0) return helperStatus;
+  InstallSdlGlBackends();
   RunnerOptions options;
   char error[1200];
   if (!ParseRunnerOptions(argc, argv, &options, error, sizeof(error))) {

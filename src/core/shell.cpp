@@ -7,18 +7,19 @@
 #include <cstdio>
 
 #include "content/asset_loading.h"
+#include "content/engine_file.h"
 #include "content/highscore_file.h"
 #include "core/engine.h"
 #include "core/state_dump.h"
 #include "game/game_frame.h"
 #include "platform/counter.h"
 #include "platform/files.h"
-#include "platform/frame_pacing.h"
 #include "platform/headless_backend.h"
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
-#include "platform/sdl_backend.h"
+#include "render/device_startup.h"
 #include "render/loading_screen.h"
+#include "render/shutdown.h"
 
 namespace {
 constexpr const char* kTitle = "Tobrask - Pellix";
@@ -123,8 +124,20 @@ int32_t WndProc(void*, const PlatformMessage& message) {
   }
 }
 
-int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) {
-  g_platform = options.headless ? HeadlessBackend() : SdlBackend();
+// The headless backend, or the window backend the program was built with (null when none).
+static PlatformBackend* ChooseBackend(const RunnerOptions& options) {
+  if (options.headless) return HeadlessBackend();
+  if (g_backends.windowed == nullptr) {
+    std::fprintf(stderr, "pellix: built without a window backend; run with --headless\n");
+    return nullptr;
+  }
+  return g_backends.windowed();
+}
+
+// Everything of the platform layer a run needs: its backend, scripted input and the clock.
+static bool SetUpPlatform(const RunnerOptions& options, GameFrameHook hook) {
+  g_platform = ChooseBackend(options);
+  if (g_platform == nullptr) return false;
   // Without an input file no events from an earlier in-process run may replay.
   if (!options.inputPath[0]) {
     char none[8];
@@ -133,7 +146,12 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   if (options.inputPath[0] || hook) InstallScriptedInput(g_platform);
   if (options.fps > 0) InstallVirtualClock(g_platform, options.fps);
   // Real play is paced to 60 frames a second; the virtual clock's runs are not.
-  SetFramePacing(!options.headless && options.fps <= 0);
+  if (g_backends.setFramePacing) g_backends.setFramePacing(!options.headless && options.fps <= 0);
+  return true;
+}
+
+int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) {
+  if (!SetUpPlatform(options, hook)) return -1;
   s_run = RunState{0, options.frames, &options, nullptr, hook, user};
 
   InstallStopSignals();
@@ -145,7 +163,7 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   g_platform->RegisterWindowClass(kTitle);
   e.windowed = 0;
   e.multiSampling = 1;
-  e.fullScreenFormat = 22;
+  e.fullScreenFormat = kFormatX8R8G8B8;
   e.aspect = 1.0f;
   e.deviceWidth = 800;
   e.deviceHeight = 600;
@@ -155,8 +173,8 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   e.WriteLogHeader();
 
   // 4. The settings, then the default theme; nothing either reports stops start-up.
-  e.ReadEngineFile("settings.txt");
-  e.ReadEngineFile("Themes\\Default.txt");
+  ReadEngineFile(e, "settings.txt");
+  ReadEngineFile(e, "Themes\\Default.txt");
   if (!GoOnWithoutTheme(e)) {
     g_platform->UnregisterWindowClass(kTitle);
     return 1;
@@ -179,7 +197,7 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   e.fpsAverage = 0.0f;
 
   // 8. The device; without it the program ends here, high scores untouched.
-  if (e.StartDevice(e.window) < 0) {
+  if (StartDevice(e, e.window) < 0) {
     g_platform->UnregisterWindowClass(kTitle);
     return -1;
   }
@@ -219,7 +237,7 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
 
   // 17. The high scores are kept for the next run; then every device resource goes back.
   WriteHighScores("Highscore.txt");
-  e.ShutDown();
+  ShutDown(e);
 
   g_platform->UnregisterWindowClass(kTitle);
   return 0;

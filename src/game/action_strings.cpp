@@ -14,6 +14,7 @@
 #include "game/bonuses.h"
 #include "game/effects.h"
 #include "game/game_world.h"
+#include "gui/message_boxes.h"
 
 namespace {
 constexpr int32_t kVkLeft = 0x25;
@@ -222,7 +223,7 @@ void RunObjectPass(Engine& e) {
   Board* board = CurrentBoard(e);
   for (int32_t i = 0; i < kMaxObjects; ++i) {
     // The loop check counts only while it is switched on.
-    if (e.loopCheck) e.CheckLoop();
+    if (e.loopCheck) CheckLoop(e);
     if (!board) continue;
     Object& object = board->objects[i];
     ObjectTemplate* slot = LiveSlot(e, object);

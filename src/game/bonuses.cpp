@@ -7,6 +7,8 @@
 #include "game/effects.h"
 #include "game/game_world.h"
 #include "game/part_queue_cache.h"
+#include "gui/message_boxes.h"
+#include "gui/widgets.h"
 #include "render/matrices.h"
 
 namespace {
@@ -27,19 +29,14 @@ void FreeBonus(Bonus& b) {
   b.vz = 0.0f;
 }
 
-// The screen point of a world point in GUI units: the device's current transforms and a
-// viewport of 800 x 600 units, so the projection lands on the GUI's virtual screen.
-void ProjectToGui(const Bonus& b, float* sx, float* sy) {
-  GfxMatrix world = MatrixIdentity(), view = MatrixIdentity(), projection = MatrixIdentity();
-  if (g_platform && g_platform->gfx && g_platform->gfx->GetTransform) {
-    g_platform->gfx->GetTransform(kTransformWorld, &world);
-    g_platform->gfx->GetTransform(kTransformView, &view);
-    g_platform->gfx->GetTransform(kTransformProjection, &projection);
-  }
+// The screen point of a world point in GUI units: the view and projection of the last
+// frame (whose world transform ends as the identity) and a viewport of 800 x 600 units,
+// so the projection lands on the GUI's virtual screen.
+void ProjectToGui(const Engine& e, const Bonus& b, float* sx, float* sy) {
   const GfxViewport viewport{0, 0, 800, 600, 0.0f, 1.0f};
   const float point[3] = {b.x, b.y, b.z};
   float out[3];
-  Vec3Project(point, viewport, projection, view, world, out);
+  Vec3Project(point, viewport, e.projection, e.view, MatrixIdentity(), out);
   *sx = out[0];
   *sy = out[1];
 }
@@ -48,7 +45,7 @@ void Draw(Engine& e, int32_t type, float sx, float sy, float h, int32_t frame, b
   int32_t texture = FindTexture(e.world, kBonusTextures[type]);
   if (texture < 0) return;
   int32_t frames = animated ? e.world.textureInfo[texture].frames : 1;
-  e.Image(RectF{sx - h, sy - h, sx + h, sy + h}, texture, frame, frames);
+  Image(e, RectF{sx - h, sy - h, sx + h, sy + h}, texture, frame, frames);
 }
 
 void FallOut(Bonus& b) {
@@ -209,11 +206,11 @@ void BonusChance(Engine& e, const ObjectTemplate& blockSlot, float vx, float vz)
 
 void RunBonusPass(Engine& e) {
   for (Bonus& b : e.world.bonuses) {
-    e.CheckLoop();
+    CheckLoop(e);
     b.x += b.vx;
     b.z += b.vz;
     float sx, sy;
-    ProjectToGui(b, &sx, &sy);
+    ProjectToGui(e, b, &sx, &sy);
     if (Falls(b.type)) {
       b.vz -= 15.0f * SecondsPerFrame(e) * 0.03f;
       b.vx *= 0.95f;

@@ -10,8 +10,10 @@
 
 #include "core/lookup_caches.h"
 #include "game/action_strings.h"
+#include "game/effects.h"
 #include "game/game_world.h"
 #include "game/part_queue_cache.h"
+#include "gui/message_boxes.h"
 #include "render/matrices.h"
 #include "render/render_queues.h"
 
@@ -39,13 +41,6 @@ int32_t TruncateToInt(float v) {
   return static_cast<int32_t>(v);
 }
 
-GfxMatrix DeviceTransform(int32_t kind) {
-  GfxMatrix m = MatrixIdentity();
-  if (g_platform && g_platform->gfx && g_platform->gfx->GetTransform)
-    g_platform->gfx->GetTransform(kind, &m);
-  return m;
-}
-
 // The device's viewport; without a device, the whole device rectangle.
 GfxViewport DeviceViewport(const Engine& e) {
   GfxViewport vp{0, 0, e.deviceWidth, e.deviceHeight, 0.0f, 1.0f};
@@ -68,8 +63,7 @@ struct ScreenProjection {
 ScreenProjection CurrentProjection(const Engine& e) {
   ScreenProjection p;
   p.viewport = DeviceViewport(e);
-  p.product = ProjectionProduct(DeviceTransform(kTransformProjection), DeviceTransform(kTransformView),
-                                MatrixIdentity());
+  p.product = ProjectionProduct(e.projection, e.view, MatrixIdentity());
   p.width = e.deviceWidth > 1 ? static_cast<float>(e.deviceWidth - 1) : 1.0f;
   p.height = e.deviceHeight > 1 ? static_cast<float>(e.deviceHeight - 1) : 1.0f;
   return p;
@@ -198,7 +192,7 @@ bool Picked(Engine& e, const ScreenProjection& projection, const ObjectTemplate&
   bool farY = g.pressY < g.y - kBandDistance || g.pressY > g.y + kBandDistance;
   if (farX && farY && e.mType > 0) {
     PointI p = LookupCachesEnabled() ? Project(projection, slot.x, slot.y, slot.z)
-                                     : e.ProjectToScreen(slot.x, slot.y, slot.z);
+                                     : ProjectToScreen(e, slot.x, slot.y, slot.z);
     return g.pressX < p.x && p.x < g.x && g.pressY < p.y && p.y < g.y;
   }
   const Vec3f& m = e.worldMouse;
@@ -217,7 +211,7 @@ int32_t VisitPieces(Engine& e, Board& board, BoardCounts& counts) {
     if (!slot) continue;
     if (slot->x < 0.0f || slot->z < 0.0f || slot->x > kBoardLimit || slot->z > kBoardLimit) {
       slot->used = 0;
-      e.CreateMessage(3, "Blocks Cannot be placed outside the boundries.");
+      CreateMessage(e, 3, "Blocks Cannot be placed outside the boundries.");
     }
     if (buttonHeld && Picked(e, projection, *slot)) {
       e.selectedObject = i;  // the last piece picked in the pass stays selected
@@ -242,7 +236,7 @@ void DrawFloor(Engine& e) {
   StripMark* marks = e.queues.marks;
   for (int32_t i = 0; i < kFloorMarkLimit && marks[i].mark != StripFree; ++i)
     marks[i].mark = StripFree;
-  e.AddWorldQuad(-1.0f, kFloorHeight, -1.0f, 50.0f, kFloorHeight, 50.0f, "box");
+  AddWorldQuad(e, -1.0f, kFloorHeight, -1.0f, 50.0f, kFloorHeight, 50.0f, "box");
 }
 }  // namespace
 
@@ -270,26 +264,26 @@ void RunEditorPass(Engine& e) {
   // Live or not: the preview is drawn too.
   BeginSlotQueueing(e);
   for (int32_t s = 0; s < kMaxEObj; ++s)
-    if (e.world.eobj[s].shown == 1) e.QueueObjectParts(s);
+    if (e.world.eobj[s].shown == 1) QueueObjectParts(e, s);
   EndSlotQueueing();
 }
 
-int32_t Engine::AddWorldQuad(float x0, float y0, float z0, float x1, float y1, float z1,
+int32_t AddWorldQuad(Engine& e, float x0, float y0, float z0, float x1, float y1, float z1,
                              const char* texture) {
   int32_t i = 0;
-  while (i < kMaxWorldVertices && queues.marks[i].mark != StripFree) ++i;
+  while (i < kMaxWorldVertices && e.queues.marks[i].mark != StripFree) ++i;
   // A list without four vertices of room from its first free one takes no quad.
   if (i > kMaxWorldVertices - 4) return 0;
   const WorldVertex corners[4] = {
       {x0, y0, z0, 0.0f, 1.0f}, {x0, y1, z1, 0.0f, 0.0f},
       {x1, y0, z0, 1.0f, 1.0f}, {x1, y1, z1, 1.0f, 0.0f}};
   for (int32_t k = 0; k < 4; ++k) {
-    queues.world[i + k] = corners[k];
-    queues.marks[i + k].mark = k < 3 ? StripInside : StripLast;
+    e.queues.world[i + k] = corners[k];
+    e.queues.marks[i + k].mark = k < 3 ? StripInside : StripLast;
   }
-  queues.marks[i + 3].texture = FindTexture(world, texture ? texture : "");
-  queues.worldCount = i + 4;
+  e.queues.marks[i + 3].texture = FindTexture(e.world, texture ? texture : "");
+  e.queues.worldCount = i + 4;
   return 0;
 }
 
-PointI Engine::ProjectToScreen(float x, float y, float z) { return Project(CurrentProjection(*this), x, y, z); }
+PointI ProjectToScreen(Engine& e, float x, float y, float z) { return Project(CurrentProjection(e), x, y, z); }

@@ -3,8 +3,7 @@
 // (or painting with Shift and the left button held), the floor quad, picking pieces by
 // their boxes or with a rubber band, the warnings about an unplayable board every
 // hundredth frame, and the queueing of every shown slot. The world quads and the
-// projection onto the screen that it uses are Engine members (AddWorldQuad,
-// ProjectToScreen) and live here too.
+// projection onto the screen that it uses (AddWorldQuad, ProjectToScreen) live here too.
 #pragma once
 #include <cstdint>
 
@@ -18,3 +17,9 @@ void MoveMouseOntoFloor(Engine& e);
 
 // The editor pass of an editor frame, run after the editor messages.
 void RunEditorPass(Engine& e);
+
+// A textured quad in the world, from (x0, y0, z0) to (x1, y1, z1), into the world strips.
+int32_t AddWorldQuad(Engine& e, float x0, float y0, float z0, float x1, float y1, float z1,
+                     const char* texture);
+// The device pixel a world point falls on, with the view and projection of the frame.
+PointI ProjectToScreen(Engine& e, float x, float y, float z);

@@ -118,20 +118,20 @@ void RunPartStep(Engine& e, Object& object, ObjectTemplate& slot) {
   slot.life -= 1;
 }
 
-int32_t Engine::QueueObjectParts(int32_t slotIndex) {
+int32_t QueueObjectParts(Engine& e, int32_t slotIndex) {
   if (slotIndex < 0 || slotIndex >= kMaxEObj) return 1;
   if (SlotQueueingOpen()) {
-    QueueSlotFromSummary(*this, slotIndex);
+    QueueSlotFromSummary(e, slotIndex);
     return 1;
   }
-  const ObjectTemplate& slot = world.eobj[slotIndex];
+  const ObjectTemplate& slot = e.world.eobj[slotIndex];
   SlotTurn turn = TurnOf(slot);
   for (int32_t p = 0; p < kMaxParts; ++p) {
     const TemplatePart& part = slot.parts[p];
     if (part.kind != kPartMesh) continue;
-    if (queues.meshCount >= kMaxMeshInstances) return 1;  // the list is full
-    int32_t mesh = FindMesh(world, part.meshname);
-    QueueMeshPart(*this, slot, turn, part, mesh < 0 ? 0 : mesh);
+    if (e.queues.meshCount >= kMaxMeshInstances) return 1;  // the list is full
+    int32_t mesh = FindMesh(e.world, part.meshname);
+    QueueMeshPart(e, slot, turn, part, mesh < 0 ? 0 : mesh);
   }
   return 1;
 }

@@ -1,7 +1,7 @@
 // Effect objects: how an EObj slot is filled from its template, the explosion that
 // replaces a destroyed block (its particles are mesh parts of kind 20 written over the
 // slot's first parts), the running "part;" step that flies and ages the particles, and
-// the queueing of a slot's mesh parts for the renderer (Engine::QueueObjectParts).
+// the queueing of a slot's mesh parts for the renderer (QueueObjectParts).
 #pragma once
 #include <cstdint>
 
@@ -24,3 +24,6 @@ void FillLargeExplosion(Engine& e, int32_t slot);
 // to Engine::blockCount, so the board does not end while an explosion runs. When the life
 // is spent the slot is freed and the Object loses its link.
 void RunPartStep(Engine& e, Object& object, ObjectTemplate& slot);
+
+// Queues the mesh parts of the EObj slot for the renderer.
+int32_t QueueObjectParts(Engine& e, int32_t slot);

@@ -9,6 +9,10 @@
 #include "game/editor.h"
 #include "game/editor_messages.h"
 #include "game/play_frame.h"
+#include "gui/gui_frame.h"
+#include "gui/message_boxes.h"
+#include "gui/panels.h"
+#include "render/render_frame.h"
 #include "render/texture_lookup.h"
 
 namespace {
@@ -21,29 +25,29 @@ bool Down(const uint8_t* keys, int32_t key) { return (keys[key] & 0x80) != 0; }
 void PanelPass(Engine& e) {
   if (e.currentTheme < 0 || e.currentTheme >= kMaxThemes) return;
   for (Pannel& p : e.themes[e.currentTheme].pannels)
-    e.ProcessPannel(0.0f, 0.0f, 800.0f, 600.0f, kNormalMode, p);
+    ProcessPannel(e, 0.0f, 0.0f, 800.0f, 600.0f, kNormalMode, p);
 }
 }  // namespace
 
-int32_t Engine::AdjustQuality() {
-  if (aQuality) {
-    if (fpsCurrent > 0.0f && fpsCurrent < 20.0f) quality -= 1;
-    if (fpsCurrent >= 30.0f) quality += 1;
+int32_t AdjustQuality(Engine& e) {
+  if (e.aQuality) {
+    if (e.fpsCurrent > 0.0f && e.fpsCurrent < 20.0f) e.quality -= 1;
+    if (e.fpsCurrent >= 30.0f) e.quality += 1;
   }
-  quality = std::clamp(quality, 0, 10);
-  return infoPanelShown ? 0 : 1;
+  e.quality = std::clamp(e.quality, 0, 10);
+  return e.infoPanelShown ? 0 : 1;
 }
 
-int32_t Engine::StepCamera() {
+int32_t StepCamera(Engine& e) {
   // A pending move glides the eye and decays by two thirds each frame.
-  if (camMoveX != 0.0f || camMoveZ != 0.0f) {
-    float s = std::sin(camera.a), c = std::cos(camera.a);
-    camera.x += (s * camMoveX + c * camMoveZ) / 3.0f;
-    camera.z += (c * camMoveX + s * camMoveZ) / 3.0f;
-    camMoveX /= 3.0f;
-    camMoveZ /= 3.0f;
+  if (e.camMoveX != 0.0f || e.camMoveZ != 0.0f) {
+    float s = std::sin(e.camera.a), c = std::cos(e.camera.a);
+    e.camera.x += (s * e.camMoveX + c * e.camMoveZ) / 3.0f;
+    e.camera.z += (c * e.camMoveX + s * e.camMoveZ) / 3.0f;
+    e.camMoveX /= 3.0f;
+    e.camMoveZ /= 3.0f;
   }
-  if (camera.y < 0.0f) camera.y = 0.1f;
+  if (e.camera.y < 0.0f) e.camera.y = 0.1f;
   return 1;
 }
 
@@ -52,34 +56,34 @@ void GameFrame() {
   // Textures are looked up by name many times a frame; the table does not change in one.
   const FrameTextureLookups lookups;
   // While the info panel is open the game stands still: only the GUI frame and rendering.
-  if (!e.AdjustQuality()) {
+  if (!AdjustQuality(e)) {
     e.mType = 1;
-    e.BeginGuiFrame();
-    e.RenderFrame();
+    BeginGuiFrame(e);
+    RenderFrame(e);
     return;
   }
   if (Down(e.keys, kVkEnter) && !Down(e.prevKeys, kVkEnter)) e.paused = e.paused == 0 ? 1 : 0;
   if (e.fpsCurrent < 10.0f && e.frameCounter > 30)
-    e.CreateMessage(5, "The Framerate is below 10FPS, This may cause errors.");
+    CreateMessage(e, 5, "The Framerate is below 10FPS, This may cause errors.");
 
   switch (e.gamemode) {
     case 0:  // panels only
       e.mType = 1;
-      e.BeginGuiFrame();
+      BeginGuiFrame(e);
       PanelPass(e);
       break;
     case 1:  // play
       e.mType = 0;
-      e.BeginGuiFrame();
-      e.StepCamera();
+      BeginGuiFrame(e);
+      StepCamera(e);
       PanelPass(e);
       RunPlayFrame(e);
       break;
     case 2:  // editor
       e.mType = 1;
-      e.BeginGuiFrame();
+      BeginGuiFrame(e);
       MoveMouseOntoFloor(e);
-      e.StepCamera();
+      StepCamera(e);
       PanelPass(e);
       RunEditorMessages(e);
       e.MessageQueue[0] = '\0';
@@ -87,19 +91,19 @@ void GameFrame() {
       break;
     case 3:  // panels with the camera
       e.mType = 1;
-      e.BeginGuiFrame();
-      e.StepCamera();
+      BeginGuiFrame(e);
+      StepCamera(e);
       PanelPass(e);
       break;
     case 4:  // panels, the cursor as the theme left it
-      e.BeginGuiFrame();
+      BeginGuiFrame(e);
       PanelPass(e);
       break;
     default:
       break;
   }
 
-  for (int32_t i = 0; i < kMaxMessages; ++i) e.ProcessMessage(i);
+  for (int32_t i = 0; i < kMaxMessages; ++i) ProcessMessage(e, i);
   e.frameCount64 += 1;
-  e.RenderFrame();
+  RenderFrame(e);
 }

@@ -7,6 +7,7 @@
 #include "game/effects.h"
 #include "game/game_world.h"
 #include "game/part_queue_cache.h"
+#include "gui/message_boxes.h"
 
 namespace {
 void ResetScoreAndSet(Engine& e) {
@@ -81,7 +82,7 @@ void StartBoard(Engine& e) {
     // No board left in the set: the game is over with a bonus for finishing it.
     e.lives = -1;
     e.score += 500;
-    e.CreateMessage(5, "Finnish");
+    CreateMessage(e, 5, "Finnish");
     return;
   }
   ClearPlay(e, *board);
@@ -114,8 +115,8 @@ void StartBoard(Engine& e) {
   std::snprintf(line, sizeof(line), "Boardset[%d]'%s' Board[%d]'%s' Loaded", e.inBoardset, set.name,
                 e.inBoard, board->name);
   e.Log(line);
-  e.CreateMessage(3, board->name);
-  e.CreateMessage(3, board->desc);
+  CreateMessage(e, 3, board->name);
+  CreateMessage(e, 3, board->desc);
   e.boardTime = 0.0f;
 }
 

@@ -1,4 +1,4 @@
-// What Engine::QueueObjectParts needs to know of a slot without walking its 200 parts
+// What QueueObjectParts needs to know of a slot without walking its 200 parts
 // and comparing mesh names every frame: for each EObj slot, the indexes of its mesh parts
 // (kind 20, up to 20 of them; a slot with more is walked) and the Meshstore entry each
 // is drawn with.

@@ -3,6 +3,7 @@
 
 #include "game/action_strings.h"
 #include "game/bonuses.h"
+#include "game/effects.h"
 #include "game/game_messages.h"
 #include "game/game_world.h"
 #include "game/part_queue_cache.h"
@@ -29,7 +30,7 @@ void RunPlayFrame(Engine& e) {
   BeginSlotQueueing(e);
   for (int32_t s = 0; s < kMaxEObj; ++s) {
     const ObjectTemplate& slot = e.world.eobj[s];
-    if (slot.shown == 1 && slot.used == 1) e.QueueObjectParts(s);
+    if (slot.shown == 1 && slot.used == 1) QueueObjectParts(e, s);
   }
   EndSlotQueueing();
   // The board clock runs while paused too.

@@ -3,6 +3,8 @@
 // the world point under the pointer.
 
 #include "core/engine.h"
+#include "gui/gui_frame.h"
+#include "gui/widgets.h"
 #include "render/gui_units.h"
 #include "render/matrices.h"
 #include "render/texture_lookup.h"
@@ -12,62 +14,56 @@ constexpr int32_t kPressFirstFrame = 4;  // counted down to 3 before the widgets
 constexpr int32_t kHeld = 3;             // counted down to 2
 constexpr int32_t kBoxDistance = 10;     // GUI units the pointer must move in x and in y
 
-GfxMatrix DeviceTransform(int32_t kind) {
-  GfxMatrix m = MatrixIdentity();
-  if (g_platform && g_platform->gfx && g_platform->gfx->GetTransform)
-    g_platform->gfx->GetTransform(kind, &m);
-  return m;
-}
 }  // namespace
 
-int32_t Engine::BeginGuiFrame() {
-  guiMouse.prevX = guiMouse.x;
-  guiMouse.prevY = guiMouse.y;
-  if (mouse) mouse->Poll();
-  if (trackPointer == 1) {
-    if (mouse) {
-      guiMouse.x = DeviceToGuiX(*this, mouse->x);
-      guiMouse.y = DeviceToGuiY(*this, mouse->y);
+int32_t BeginGuiFrame(Engine& e) {
+  e.guiMouse.prevX = e.guiMouse.x;
+  e.guiMouse.prevY = e.guiMouse.y;
+  if (e.mouse) e.mouse->Poll();
+  if (e.trackPointer == 1) {
+    if (e.mouse) {
+      e.guiMouse.x = DeviceToGuiX(e, e.mouse->x);
+      e.guiMouse.y = DeviceToGuiY(e, e.mouse->y);
     }
   } else {
     // The first frame, and the frame after an option list held the pointer, keep the old
     // position.
-    trackPointer = 1;
+    e.trackPointer = 1;
   }
-  if ((guiMouse.x != guiMouse.prevX || guiMouse.y != guiMouse.prevY) && gamemode > 0)
-    worldMouse = ScreenToWorld(guiMouse.x, guiMouse.y);
+  if ((e.guiMouse.x != e.guiMouse.prevX || e.guiMouse.y != e.guiMouse.prevY) && e.gamemode > 0)
+    e.worldMouse = ScreenToWorld(e, e.guiMouse.x, e.guiMouse.y);
 
-  if (mouse && mouse->ButtonDown(0)) {
-    if (buttonState <= 1) {
-      buttonState = kPressFirstFrame;
-      guiMouse.pressX = guiMouse.x;
-      guiMouse.pressY = guiMouse.y;
+  if (e.mouse && e.mouse->ButtonDown(0)) {
+    if (e.buttonState <= 1) {
+      e.buttonState = kPressFirstFrame;
+      e.guiMouse.pressX = e.guiMouse.x;
+      e.guiMouse.pressY = e.guiMouse.y;
     } else {
-      buttonState = kHeld;
-      int32_t x = guiMouse.x, y = guiMouse.y;
-      bool farX = guiMouse.pressX < x - kBoxDistance || guiMouse.pressX > x + kBoxDistance;
-      bool farY = guiMouse.pressY < y - kBoxDistance || guiMouse.pressY > y + kBoxDistance;
-      if (farX && farY && mType > 0) {
-        int32_t box = LookUpTexture(*this, "box");
+      e.buttonState = kHeld;
+      int32_t x = e.guiMouse.x, y = e.guiMouse.y;
+      bool farX = e.guiMouse.pressX < x - kBoxDistance || e.guiMouse.pressX > x + kBoxDistance;
+      bool farY = e.guiMouse.pressY < y - kBoxDistance || e.guiMouse.pressY > y + kBoxDistance;
+      if (farX && farY && e.mType > 0) {
+        int32_t box = LookUpTexture(e, "box");
         if (box >= 0) {
-          int32_t frames = TextureFrames(*this, box);
-          int32_t frame = static_cast<int32_t>(static_cast<uint32_t>(frameCounter) %
+          int32_t frames = TextureFrames(e, box);
+          int32_t frame = static_cast<int32_t>(static_cast<uint32_t>(e.frameCounter) %
                                                static_cast<uint32_t>(frames));
-          Image(RectF{static_cast<float>(guiMouse.pressX), static_cast<float>(guiMouse.pressY),
+          Image(e, RectF{static_cast<float>(e.guiMouse.pressX), static_cast<float>(e.guiMouse.pressY),
                       static_cast<float>(x), static_cast<float>(y)},
                 box, frame, frames);
         }
       }
     }
   }
-  if (buttonState < 0) buttonState = 0;
-  buttonState -= 1;
+  if (e.buttonState < 0) e.buttonState = 0;
+  e.buttonState -= 1;
   return 1;
 }
 
-Vec3f Engine::ScreenToWorld(int32_t x, int32_t y) {
-  GfxMatrix projection = DeviceTransform(kTransformProjection);
-  GfxMatrix view = DeviceTransform(kTransformView);
+Vec3f ScreenToWorld(Engine& e, int32_t x, int32_t y) {
+  const GfxMatrix& projection = e.projection;
+  const GfxMatrix& view = e.view;
   // The point at view depth 1 on the ray from the eye through the pointer.
   float p[3] = {(2.0f * static_cast<float>(x) / 800.0f - 1.0f) / projection.m[0][0],
                 -(2.0f * static_cast<float>(y) / 600.0f - 1.0f) / projection.m[1][1], 1.0f};

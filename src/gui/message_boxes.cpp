@@ -13,6 +13,9 @@
 #include <cstring>
 
 #include "core/engine.h"
+#include "gui/gui_frame.h"
+#include "gui/widgets.h"
+#include "render/render_frame.h"
 #include "render/texture_lookup.h"
 
 namespace {
@@ -36,49 +39,49 @@ void LayOutMessageSlots(Engine& e) {
   }
 }
 
-int32_t Engine::CreateMessage(int32_t duration, const char* text) {
+int32_t CreateMessage(Engine& e, int32_t duration, const char* text) {
   // Compared as it would be stored, so a long text repeated is still a repeat.
   char stored[sizeof(Message::text)];
   CopyField(stored, text);
-  for (const Message& m : messages)
+  for (const Message& m : e.messages)
     if (m.timer > kFreeTimer && std::strcmp(m.text, stored) == 0) return 0;
 
   // Compaction: the slots still in use move to the front in their order, the places
   // (x, y) stay, and the slots left behind at the end become free.
   int32_t kept = 0;
   for (int32_t i = 0; i < kMaxMessages; ++i) {
-    if (!(messages[i].timer >= kFreeTimer)) continue;
+    if (!(e.messages[i].timer >= kFreeTimer)) continue;
     if (kept != i) {
-      messages[kept].timer = messages[i].timer;
-      CopyField(messages[kept].text, messages[i].text);
+      e.messages[kept].timer = e.messages[i].timer;
+      CopyField(e.messages[kept].text, e.messages[i].text);
     }
     ++kept;
   }
   for (int32_t i = kept; i < kMaxMessages; ++i) {
-    messages[i].timer = kFreeTimer;
-    messages[i].text[0] = '\0';
+    e.messages[i].timer = kFreeTimer;
+    e.messages[i].text[0] = '\0';
   }
 
   int32_t slot = -1;
   for (int32_t i = 0; i < kMaxMessages && slot < 0; ++i)
-    if (messages[i].timer <= kFreeTimer || messages[i].text[0] == '\0') slot = i;
+    if (e.messages[i].timer <= kFreeTimer || e.messages[i].text[0] == '\0') slot = i;
   if (slot < 0) return 1;
 
   char line[160];
   std::snprintf(line, sizeof(line), "Message[%d] Created \"%s\"", slot, stored);
-  Log(line);
-  messages[slot].timer = static_cast<float>(duration);
-  messages[slot].duration = static_cast<float>(duration);
-  CopyField(messages[slot].text, stored);
+  e.Log(line);
+  e.messages[slot].timer = static_cast<float>(duration);
+  e.messages[slot].duration = static_cast<float>(duration);
+  CopyField(e.messages[slot].text, stored);
   return 1;
 }
 
-int32_t Engine::ProcessMessage(int32_t slot) {
+int32_t ProcessMessage(Engine& e, int32_t slot) {
   if (slot < 0 || slot >= kMaxMessages) return 1;
-  Message& m = messages[slot];
+  Message& m = e.messages[slot];
   const float x = m.x, y = m.y;
   if (m.timer > 0.0f) {
-    CoverTexts(RectF{x, y, x + 200.0f, y + 50.0f});
+    CoverTexts(e, RectF{x, y, x + 200.0f, y + 50.0f});
     // The box is as wide as the first line of the text.
     float w = 100.0f;
     for (int32_t i = 0; i < 100; ++i) {
@@ -87,49 +90,49 @@ int32_t Engine::ProcessMessage(int32_t slot) {
         break;
       }
     }
-    int32_t body = FindTextureQuietly(*this, "buttup");
-    int32_t title = FindTextureQuietly(*this, "buttdwn");
-    if (body >= 0) Image(RectF{x, y + 15.0f, x + w + 20.0f, y + 50.0f}, body, 0, 1);
-    if (title >= 0) Image(RectF{x, y, x + 170.0f, y + 20.0f}, title, 0, 1);
-    Label(RectF{x + 10.0f, y, x + 100.0f, y + 20.0f}, "MESSAGE", 0);
-    Label(RectF{x + 10.0f, y + 20.0f, x + w - 10.0f, y + 50.0f}, m.text, 0);
-    if (Button(RectF{x + 140.0f, y, x + 155.0f, y + 15.0f}, "#")) m.timer = kPinnedTimer;
-    if (Button(RectF{x + 155.0f, y, x + 170.0f, y + 15.0f}, "X")) m.timer = 0.0f;
+    int32_t body = FindTextureQuietly(e, "buttup");
+    int32_t title = FindTextureQuietly(e, "buttdwn");
+    if (body >= 0) Image(e, RectF{x, y + 15.0f, x + w + 20.0f, y + 50.0f}, body, 0, 1);
+    if (title >= 0) Image(e, RectF{x, y, x + 170.0f, y + 20.0f}, title, 0, 1);
+    Label(e, RectF{x + 10.0f, y, x + 100.0f, y + 20.0f}, "MESSAGE", 0);
+    Label(e, RectF{x + 10.0f, y + 20.0f, x + w - 10.0f, y + 50.0f}, m.text, 0);
+    if (Button(e, RectF{x + 140.0f, y, x + 155.0f, y + 15.0f}, "#")) m.timer = kPinnedTimer;
+    if (Button(e, RectF{x + 155.0f, y, x + 170.0f, y + 15.0f}, "X")) m.timer = 0.0f;
   }
   // Real seconds: nothing can be counted before the first frame has measured a rate.
-  if (m.timer < kPinnedTimer && fpsAverage > 0.0f) m.timer -= 1.0f / fpsAverage;
+  if (m.timer < kPinnedTimer && e.fpsAverage > 0.0f) m.timer -= 1.0f / e.fpsAverage;
   return 1;
 }
 
-void Engine::CheckLoop() {
-  if (!loopCheck) return;
-  loopCount += 1;
-  if (loopCount <= kLoopLimit) return;
-  Log("LOOP FOUND!!!!!!");
-  const int32_t firstQuad = queues.quadCount;
+void CheckLoop(Engine& e) {
+  if (!e.loopCheck) return;
+  e.loopCount += 1;
+  if (e.loopCount <= kLoopLimit) return;
+  e.Log("LOOP FOUND!!!!!!");
+  const int32_t firstQuad = e.queues.quadCount;
   for (;;) {
-    BeginGuiFrame();
-    CoverTexts(RectF{200.0f, 200.0f, 600.0f, 400.0f});
+    BeginGuiFrame(e);
+    CoverTexts(e, RectF{200.0f, 200.0f, 600.0f, 400.0f});
     for (int32_t i = firstQuad < 0 ? 0 : firstQuad; i < kMaxQuadVertices; ++i) {
-      queues.quads[i].colour = 0xFFFFFFFF;
-      queues.quads[i].rhw = 1.0f;
+      e.queues.quads[i].colour = 0xFFFFFFFF;
+      e.queues.quads[i].rhw = 1.0f;
     }
-    int32_t pann = LookUpTexture(*this, "pann");
-    if (pann >= 0) Image(RectF{200.0f, 200.0f, 600.0f, 400.0f}, pann, 0, 1);
-    Label(RectF{210.0f, 210.0f, 600.0f, 230.0f}, "LOOP FOUND", 0);
-    Label(RectF{210.0f, 230.0f, 600.0f, 240.0f}, "A possible endless loop has been found.", 1);
-    Label(RectF{210.0f, 240.0f, 600.0f, 250.0f}, "It may be possible to continue but this", 1);
-    Label(RectF{210.0f, 250.0f, 600.0f, 260.0f}, "may cause your computer to become unstable.", 1);
-    Label(RectF{210.0f, 270.0f, 600.0f, 280.0f}, "Would you like to continue?", 0);
-    if (Button(RectF{220.0f, 360.0f, 280.0f, 380.0f}, "Continue")) {
-      loopCount = 0;
+    int32_t pann = LookUpTexture(e, "pann");
+    if (pann >= 0) Image(e, RectF{200.0f, 200.0f, 600.0f, 400.0f}, pann, 0, 1);
+    Label(e, RectF{210.0f, 210.0f, 600.0f, 230.0f}, "LOOP FOUND", 0);
+    Label(e, RectF{210.0f, 230.0f, 600.0f, 240.0f}, "A possible endless loop has been found.", 1);
+    Label(e, RectF{210.0f, 240.0f, 600.0f, 250.0f}, "It may be possible to continue but this", 1);
+    Label(e, RectF{210.0f, 250.0f, 600.0f, 260.0f}, "may cause your computer to become unstable.", 1);
+    Label(e, RectF{210.0f, 270.0f, 600.0f, 280.0f}, "Would you like to continue?", 0);
+    if (Button(e, RectF{220.0f, 360.0f, 280.0f, 380.0f}, "Continue")) {
+      e.loopCount = 0;
       return;
     }
-    if (Button(RectF{420.0f, 360.0f, 480.0f, 380.0f}, "Stop Loop")) return;
-    if (Button(RectF{520.0f, 360.0f, 580.0f, 380.0f}, "Quit")) {
+    if (Button(e, RectF{420.0f, 360.0f, 480.0f, 380.0f}, "Stop Loop")) return;
+    if (Button(e, RectF{520.0f, 360.0f, 580.0f, 380.0f}, "Quit")) {
       g_platform->PostQuit(0);
       return;
     }
-    RenderFrame();
+    RenderFrame(e);
   }
 }

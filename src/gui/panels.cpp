@@ -12,9 +12,12 @@
 #include <cstring>
 
 #include "core/engine.h"
+#include "gui/panels.h"
 #include "gui/special_panels.h"
+#include "gui/widgets.h"
 #include "render/render_queue_ops.h"
 #include "render/texture_lookup.h"
+#include "script/interpreter.h"
 #include "script/script_variables.h"
 
 namespace {
@@ -81,13 +84,13 @@ bool IsAutoQuality(const char* name) { return std::strcmp(name, "autoquality") =
 
 void DrawNamedImage(Engine& e, RectF rect, const char* name) {
   int32_t texture = LookUpTexture(e, name);
-  if (texture >= 0) e.Image(rect, texture, 0, 1);
+  if (texture >= 0) Image(e, rect, texture, 0, 1);
 }
 
 void RunButton(Engine& e, const Widget& w, RectF rect, int32_t mode) {
-  if (!e.Button(rect, w.text) || mode != kNormalMode) return;
+  if (!Button(e, rect, w.text) || mode != kNormalMode) return;
   // A button script that returns 0 ends the program; the frame still completes.
-  if (e.RunScript(w.script) == 0) g_platform->PostQuit(0);
+  if (RunScript(e, w.script) == 0) g_platform->PostQuit(0);
 }
 
 void ShowText(Engine& e, const Widget& w, RectF rect) {
@@ -109,7 +112,7 @@ void ShowText(Engine& e, const Widget& w, RectF rect) {
     shown = buffer;
   }
   if (shown[0] == '\0') shown = w.text;
-  e.Label(rect, shown, 1);
+  Label(e, rect, shown, 1);
 }
 
 void RunSpinner(Engine& e, const Widget& w, RectF rect) {
@@ -119,10 +122,10 @@ void RunSpinner(Engine& e, const Widget& w, RectF rect) {
   else value = GetScriptValue(w.script);
   int32_t result;
   if (w.right - w.left > w.bottom - w.top) {
-    result = e.SliderH(rect, value, w.value);
-    e.Label(RectF{rect.left, rect.top - 10.0f, rect.right, 0.0f}, w.script, 0);
+    result = SliderH(e, rect, value, w.value);
+    Label(e, RectF{rect.left, rect.top - 10.0f, rect.right, 0.0f}, w.script, 0);
   } else {
-    result = e.SliderV(rect, value, w.value);
+    result = SliderV(e, rect, value, w.value);
   }
   if (IsQuality(w.script)) e.quality = result;
   else if (IsAutoQuality(w.script)) e.aQuality = result != 0 ? 1 : 0;
@@ -130,7 +133,7 @@ void RunSpinner(Engine& e, const Widget& w, RectF rect) {
 }
 
 void RunOptBox(Engine& e, Widget& w, RectF rect, int32_t mode) {
-  w.value = e.OptionList(rect, w.text, GetScriptValue(w.script));
+  w.value = OptionList(e, rect, w.text, GetScriptValue(w.script));
   // While the button is held the list is still being scrolled.
   bool held = e.mouse && e.mouse->ButtonDown(0);
   if (mode == kNormalMode && !held) SetScriptValue(w.value, w.script);
@@ -143,7 +146,7 @@ void RunSpecial(Engine& e, const Pannel& p, const Widget& w, RectF rect, RectF w
     DrawNamedImage(e, rect, w.image);
     char hint[120];
     std::snprintf(hint, sizeof(hint), "Error with %s", w.text);
-    e.Label(rect, hint, 0);
+    Label(e, rect, hint, 0);
     return;
   }
   DrawNamedImage(e, rect, w.image);
@@ -154,7 +157,7 @@ void RunCheckBox(Engine& e, const Widget& w, RectF rect) {
   if (IsQuality(w.script)) state = e.quality != 0;
   else if (IsAutoQuality(w.script)) state = e.aQuality != 0;
   else state = GetScriptValue(w.script) != 0;
-  int32_t result = e.CheckBox(rect, state) != 0 ? 1 : 0;
+  int32_t result = CheckBox(e, rect, state) != 0 ? 1 : 0;
   if (IsQuality(w.script)) e.quality = result;
   else if (IsAutoQuality(w.script)) e.aQuality = static_cast<uint8_t>(result);
   else SetScriptValue(result, w.script);
@@ -180,7 +183,7 @@ void RunTextBox(Engine& e, Widget& w, RectF rect) {
   int32_t face = LookUpTexture(e, w.value == 1 ? "Buttup" : "Buttdwn");
   if (face >= 0) {
     // A click on the box gives it the keyboard; a click anywhere else takes it away.
-    if (e.Image(rect, face, 0, 1) == 2) w.value = w.value == 1 ? 0 : 1;
+    if (Image(e, rect, face, 0, 1) == 2) w.value = w.value == 1 ? 0 : 1;
     else if (e.buttonState == 1) w.value = 0;
   }
   bool bound = w.text[0] == '>';
@@ -211,7 +214,7 @@ void RunTextBox(Engine& e, Widget& w, RectF rect) {
   CopyField(shown, value);
   if (focused && static_cast<uint32_t>(e.frameCounter) % kCaretPeriod < kCaretPeriod / 2)
     AppendField(shown, "_");
-  e.Label(rect, shown, 1);
+  Label(e, rect, shown, 1);
 
   if (focused) {
     if (bound) ApplyKeyToken(e.keyToken, value, capacity);
@@ -225,7 +228,7 @@ void RunTextBox(Engine& e, Widget& w, RectF rect) {
     case kSourceCommand: {
       CopyField(w.script, value);
       if (focused && std::strcmp(e.keyToken, "\n") == 0) {
-        e.RunScript(w.script);
+        RunScript(e, w.script);
         size_t n = std::strlen(w.script);
         if (n > 0 && w.script[n - 1] == '\n') w.script[n - 1] = '\0';
       }
@@ -238,37 +241,37 @@ void RunTextBox(Engine& e, Widget& w, RectF rect) {
 }
 }  // namespace
 
-int32_t Engine::ProcessPannel(float x1, float y1, float x2, float y2, int32_t mode,
+int32_t ProcessPannel(Engine& e, float x1, float y1, float x2, float y2, int32_t mode,
                               Pannel& pannel) {
   Pannel& p = pannel;
   if (!p.used) return 1;
   // Scripts run every frame, shown or hidden: they are the panel's standing rules.
-  if (mode == kNormalMode && p.script[0] != '\0') RunScript(p.script);
+  if (mode == kNormalMode && p.script[0] != '\0') RunScript(e, p.script);
 
   const RectF remembered = p.cur;
-  bool animate = mode == kNormalMode && pannAnim && quality > 3;
+  bool animate = mode == kNormalMode && e.pannAnim && e.quality > 3;
   if (animate) {
     // About 3 / fps of the remaining way each frame, so a panel settles in about a second
     // at any frame rate; never more than the whole way, or a very low (or not yet
     // measured) frame rate would throw the panel past its place.
-    float f = fpsAverage > 3.0f ? 3.0f / fpsAverage : 1.0f;
+    float f = e.fpsAverage > 3.0f ? 3.0f / e.fpsAverage : 1.0f;
     Animate(p, f);
   } else {
     Settle(p);
   }
 
-  if (ShouldDraw(*this, p, mode)) {
+  if (ShouldDraw(e, p, mode)) {
     const Target target{x1, y1, x2, y2};
     const RectF cur = target.Map(p.cur);
     if (p.image[0] != '\0') {
-      int32_t background = LookUpTexture(*this, p.image);
+      int32_t background = LookUpTexture(e, p.image);
       if (background >= 0 && p.home.right != 0.0f) {
-        Image(cur, background, 0, 1);
-        CoverTexts(cur);
+        Image(e, cur, background, 0, 1);
+        CoverTexts(e, cur);
       }
     }
     // The close zone stands at the home rectangle's top-right corner on the screen itself.
-    if (Button(RectF{p.home.right - 40.0f, p.home.top, p.home.right, p.home.top + 40.0f}, " "))
+    if (Button(e, RectF{p.home.right - 40.0f, p.home.top, p.home.right, p.home.top + 40.0f}, " "))
       p.open = 0;
 
     float sx = Scale(p.cur.right - p.cur.left, p.home.right - p.home.left);
@@ -281,26 +284,26 @@ int32_t Engine::ProcessPannel(float x1, float y1, float x2, float y2, int32_t mo
                         sy * static_cast<float>(w.bottom) + p.cur.top};
       const RectF rect = target.Map(local);
       switch (w.kind) {
-        case WidgetButton: RunButton(*this, w, rect, mode); break;
-        case WidgetText: ShowText(*this, w, rect); break;
-        case WidgetPicture: DrawNamedImage(*this, rect, w.image); break;
-        case WidgetSpinner: RunSpinner(*this, w, rect); break;
-        case WidgetOptBox: RunOptBox(*this, w, rect, mode); break;
+        case WidgetButton: RunButton(e, w, rect, mode); break;
+        case WidgetText: ShowText(e, w, rect); break;
+        case WidgetPicture: DrawNamedImage(e, rect, w.image); break;
+        case WidgetSpinner: RunSpinner(e, w, rect); break;
+        case WidgetOptBox: RunOptBox(e, w, rect, mode); break;
         case WidgetSpecial: {
           const RectF whole = target.Map(RectF{TruncateToWhole(local.left), TruncateToWhole(local.top),
                                                TruncateToWhole(local.right),
                                                TruncateToWhole(local.bottom)});
-          RunSpecial(*this, p, w, rect, whole, mode);
+          RunSpecial(e, p, w, rect, whole, mode);
           break;
         }
-        case WidgetTextBox: RunTextBox(*this, w, rect); break;
-        case WidgetChkBox: RunCheckBox(*this, w, rect); break;
+        case WidgetTextBox: RunTextBox(e, w, rect); break;
+        case WidgetChkBox: RunCheckBox(e, w, rect); break;
         default: break;
       }
     }
   }
 
   // The current rectangle only changes for good while the panel animates.
-  if (mode != kNormalMode || !pannAnim || quality <= 3) p.cur = remembered;
+  if (mode != kNormalMode || !e.pannAnim || e.quality <= 3) p.cur = remembered;
   return 1;
 }

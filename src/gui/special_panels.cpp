@@ -13,6 +13,8 @@
 #include "core/engine.h"
 #include "game/action_strings.h"
 #include "game/game_world.h"
+#include "gui/panels.h"
+#include "gui/widgets.h"
 #include "render/texture_lookup.h"
 
 namespace {
@@ -45,7 +47,7 @@ int32_t Whole(float v) {
 // The background "pann" over the whole rectangle, left out quietly when it is missing.
 void DrawBackground(Engine& e, const Area& a) {
   int32_t pann = FindTextureQuietly(e, "pann");
-  if (pann >= 0) e.Image(RectF{a.left, a.top, a.right, a.bottom}, pann, 0, 1);
+  if (pann >= 0) Image(e, RectF{a.left, a.top, a.right, a.bottom}, pann, 0, 1);
 }
 
 bool KeyDown(const Engine& e, int32_t key) { return (e.keys[key] & 0x80) != 0; }
@@ -57,7 +59,7 @@ void DrawObjectList(Engine& e, const Area& a) {
   for (int32_t t = 0; t < kMaxTemplates; ++t) {
     const ObjectTemplate& tmpl = e.world.objectstore[t];
     if (tmpl.used != 1) continue;
-    if (e.Button(Row(a, k), tmpl.name)) e.selectedTemplate = t;
+    if (Button(e, Row(a, k), tmpl.name)) e.selectedTemplate = t;
     ++k;
   }
 }
@@ -101,7 +103,7 @@ void DrawObjectInfo(Engine& e, const Area& a) {
   Board* board = CurrentBoard(e);
   int32_t index = e.selectedObject;
   if (!board || index < 0 || index >= kMaxObjects) {
-    e.Label(Row(a, 0), "No Object Selected", 0);
+    Label(e, Row(a, 0), "No Object Selected", 0);
     return;
   }
   Object& o = board->objects[index];
@@ -112,25 +114,25 @@ void DrawObjectInfo(Engine& e, const Area& a) {
 
   char text[256];  // the longest row; cut to the text item when queued
   std::snprintf(text, sizeof(text), "Name: %s", name);
-  e.Label(Row(a, 0), text, 0);
+  Label(e, Row(a, 0), text, 0);
   std::snprintf(text, sizeof(text), "Description: %s", slot ? slot->desc : "");
-  e.Label(Row(a, 1), text, 0);
+  Label(e, Row(a, 1), text, 0);
   std::snprintf(text, sizeof(text), "X Pos: %d  Y Pos: %d  Z Pos: %d", Whole(o.x), Whole(o.y),
                 Whole(o.z));
-  e.Label(Row(a, 2), text, 0);
+  Label(e, Row(a, 2), text, 0);
   std::snprintf(text, sizeof(text), "Actions: %s", o.act);
-  e.Label(Row(a, 3), text, 0);
+  Label(e, Row(a, 3), text, 0);
 
   float middle = (a.left + a.right) / 2.0f;
-  if (e.Button(RectF{a.left, a.bottom - 2 * kRowHeight, middle, a.bottom - kRowHeight},
+  if (Button(e, RectF{a.left, a.bottom - 2 * kRowHeight, middle, a.bottom - kRowHeight},
                "Restore Action"))
     RestoreAction(e, index, name);
-  if (e.Button(RectF{a.left, a.bottom - kRowHeight, middle, a.bottom}, "Copy")) {
+  if (Button(e, RectF{a.left, a.bottom - kRowHeight, middle, a.bottom}, "Copy")) {
     // An unused template slot has an empty name: an empty name copies nothing.
     int32_t t = name[0] != '\0' ? FindTemplate(e.world, name) : -1;
     if (t >= 0) e.selectedTemplate = t;
   }
-  bool deleteClicked = e.Button(RectF{middle, a.bottom - kRowHeight, a.right, a.bottom}, "Delete");
+  bool deleteClicked = Button(e, RectF{middle, a.bottom - kRowHeight, a.right, a.bottom}, "Delete");
   if (deleteClicked || KeyDown(e, kVkDelete)) DeleteSelected(e, index, o);
 }
 
@@ -144,14 +146,14 @@ void DrawLevelInfo(Engine& e, const Area& a) {
   char text[256];  // the longest row; cut to the text item when queued
   std::snprintf(text, sizeof(text), "BoardSet name: %s  at Boardset[%d]", set ? set->name : "",
                 e.inBoardset);
-  e.Label(Row(a, 0), text, 0);
+  Label(e, Row(a, 0), text, 0);
   std::snprintf(text, sizeof(text), "BoardSet desc: %s", set ? set->desc : "");
-  e.Label(Row(a, 1), text, 0);
+  Label(e, Row(a, 1), text, 0);
   std::snprintf(text, sizeof(text), "Board name: %s  at Board[%d]", board ? board->name : "",
                 e.inBoard);
-  e.Label(Row(a, 2), text, 0);
+  Label(e, Row(a, 2), text, 0);
   std::snprintf(text, sizeof(text), "Board desc: %s", board ? board->desc : "");
-  e.Label(Row(a, 3), text, 0);
+  Label(e, Row(a, 3), text, 0);
 }
 
 // [SECTION] the list log window
@@ -171,10 +173,10 @@ void DrawHighScoreList(Engine& e, const Area& a) {
   for (const HighScoreEntry& entry : set.highscores) {
     if (entry.score == 0) continue;
     float top = a.top + kScoreRowHeight * static_cast<float>(k);
-    e.Label(RectF{a.left, top, a.right, top + kScoreTextHeight}, entry.name, 1);
+    Label(e, RectF{a.left, top, a.right, top + kScoreTextHeight}, entry.name, 1);
     char score[16];
     std::snprintf(score, sizeof(score), "%d", entry.score);
-    e.Label(RectF{a.right - kScoreColumn, top, a.right, top + kScoreTextHeight}, score, 1);
+    Label(e, RectF{a.right - kScoreColumn, top, a.right, top + kScoreTextHeight}, score, 1);
     ++k;
   }
 }
@@ -183,12 +185,12 @@ void DrawHighScoreList(Engine& e, const Area& a) {
 
 void DrawThemeEdit(Engine& e, const Area& a) {
   DrawBackground(e, a);
-  e.Label(RectF{a.left, a.top, a.left + 100.0f, a.top + 13.0f}, "Game Mode", 1);
-  e.inPan = e.SliderH(RectF{a.left + 100.0f, a.top, a.right - 8.0f, a.top + 18.0f}, e.inPan,
+  Label(e, RectF{a.left, a.top, a.left + 100.0f, a.top + 13.0f}, "Game Mode", 1);
+  e.inPan = SliderH(e, RectF{a.left + 100.0f, a.top, a.right - 8.0f, a.top + 18.0f}, e.inPan,
                       kLastPanel);
   if (e.currentTheme < 0 || e.currentTheme >= kMaxThemes) return;
   if (e.inPan < 0 || e.inPan > kLastPanel) return;
-  e.ProcessPannel(a.left + 8.0f, a.top + 18.0f, a.right - 8.0f, a.bottom - 8.0f, kPreviewMode,
+  ProcessPannel(e, a.left + 8.0f, a.top + 18.0f, a.right - 8.0f, a.bottom - 8.0f, kPreviewMode,
                   e.themes[e.currentTheme].pannels[e.inPan]);
 }
 

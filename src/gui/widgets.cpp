@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "core/engine.h"
+#include "gui/widgets.h"
 #include "render/gui_units.h"
 #include "render/render_queue_ops.h"
 #include "render/texture_lookup.h"
@@ -52,7 +53,7 @@ void DrawQuietImage(Engine& e, RectF rect, const char* prefix, const char* name)
   char full[32];
   std::snprintf(full, sizeof(full), "%s%s", prefix, name);
   int32_t texture = FindTextureQuietly(e, full);
-  if (texture >= 0) e.Image(rect, texture, 0, 1);
+  if (texture >= 0) Image(e, rect, texture, 0, 1);
 }
 
 bool LeftButtonDown(const Engine& e) { return e.mouse && e.mouse->ButtonDown(0); }
@@ -79,11 +80,11 @@ void DrawKnob(Engine& e, RectF knob, int32_t value) {
   if (gear >= 0) {
     int32_t frames = TextureFrames(e, gear);
     int32_t frame = value % frames;
-    e.Image(knob, gear, frame, frames);
+    Image(e, knob, gear, frame, frames);
   }
   char number[16];
   std::snprintf(number, sizeof(number), "%d", value);
-  e.Label(knob, number, 0);
+  Label(e, knob, number, 0);
 }
 
 // Item i of a '.'-separated option text, cut to the buffer.
@@ -116,59 +117,59 @@ int32_t OptionCount(const char* items) {
 
 // [SECTION] Label, Image
 
-int32_t Engine::Label(RectF rect, const char* text, int32_t leftAligned) {
-  int32_t index = QueueLabelText(*this, rect, text, leftAligned);
-  if (PointerInside(*this, rect) && buttonState == kClick) return 1;
+int32_t Label(Engine& e, RectF rect, const char* text, int32_t leftAligned) {
+  int32_t index = QueueLabelText(e, rect, text, leftAligned);
+  if (PointerInside(e, rect) && e.buttonState == kClick) return 1;
   return index;
 }
 
-int32_t Engine::Image(RectF rect, int32_t texture, int32_t frame, int32_t frameCount) {
+int32_t Image(Engine& e, RectF rect, int32_t texture, int32_t frame, int32_t frameCount) {
   if (frameCount == 0) frameCount = 1;
   float u0 = static_cast<float>(frame) / static_cast<float>(frameCount);
   float u1 = static_cast<float>(frame + 1) / static_cast<float>(frameCount);
-  QueueScreenQuad(queues, GuiToDeviceX(*this, rect.left), GuiToDeviceY(*this, rect.top),
-                  GuiToDeviceX(*this, rect.right), GuiToDeviceY(*this, rect.bottom), u0, u1,
+  QueueScreenQuad(e.queues, GuiToDeviceX(e, rect.left), GuiToDeviceY(e, rect.top),
+                  GuiToDeviceX(e, rect.right), GuiToDeviceY(e, rect.bottom), u0, u1,
                   texture);
-  if (!PointerInside(*this, rect)) return 0;
-  return buttonState == kClick ? 2 : 1;
+  if (!PointerInside(e, rect)) return 0;
+  return e.buttonState == kClick ? 2 : 1;
 }
 
 // [SECTION] Button, CheckBox
 
-int32_t Engine::Button(RectF rect, const char* caption) {
-  int32_t item = QueueLabelText(*this, rect, caption, 0);
+int32_t Button(Engine& e, RectF rect, const char* caption) {
+  int32_t item = QueueLabelText(e, rect, caption, 0);
   // The small button images serve only buttons a few pixels across.
-  bool small = (rect.right - rect.left) * static_cast<float>(deviceWidth - 1) < 4000.0f &&
-               (rect.bottom - rect.top) * static_cast<float>(deviceHeight - 1) < 3000.0f;
+  bool small = (rect.right - rect.left) * static_cast<float>(e.deviceWidth - 1) < 4000.0f &&
+               (rect.bottom - rect.top) * static_cast<float>(e.deviceHeight - 1) < 3000.0f;
   const char* prefix = small ? "s" : "";
-  bool inside = PointerInside(*this, rect);
+  bool inside = PointerInside(e, rect);
   // A caption that begins with a blank makes an invisible hot zone.
   if (caption[0] != ' ') {
     if (inside) {
-      if (item >= 0) queues.texts[item].colour = kHoverCaption;
-      DrawQuietImage(*this, rect, prefix, "buttdwn");
+      if (item >= 0) e.queues.texts[item].colour = kHoverCaption;
+      DrawQuietImage(e, rect, prefix, "buttdwn");
     } else {
-      DrawQuietImage(*this, rect, prefix, "buttup");
+      DrawQuietImage(e, rect, prefix, "buttup");
     }
   }
   if (!inside) return 0;
-  if (buttonState == kClick) {
-    buttonState = 0;
+  if (e.buttonState == kClick) {
+    e.buttonState = 0;
     return 1;
   }
-  mType = 2;
+  e.mType = 2;
   return 0;
 }
 
-int32_t Engine::CheckBox(RectF rect, int32_t checked) {
-  bool small = (rect.right - rect.left) * static_cast<float>(deviceWidth - 1) / 800.0f < 50.0f &&
-               (rect.bottom - rect.top) * static_cast<float>(deviceHeight - 1) / 600.0f < 50.0f;
+int32_t CheckBox(Engine& e, RectF rect, int32_t checked) {
+  bool small = (rect.right - rect.left) * static_cast<float>(e.deviceWidth - 1) / 800.0f < 50.0f &&
+               (rect.bottom - rect.top) * static_cast<float>(e.deviceHeight - 1) / 600.0f < 50.0f;
   const char* prefix = small ? "s" : "";
-  DrawQuietImage(*this, rect, prefix, checked ? "buttup" : "buttdwn");
-  if (PointerInside(*this, rect)) {
-    DrawQuietImage(*this, rect, "", "buttsel");
-    if (buttonState == kClick) {
-      buttonState = 0;
+  DrawQuietImage(e, rect, prefix, checked ? "buttup" : "buttdwn");
+  if (PointerInside(e, rect)) {
+    DrawQuietImage(e, rect, "", "buttsel");
+    if (e.buttonState == kClick) {
+      e.buttonState = 0;
       return checked ? 0 : 1;
     }
   }
@@ -177,16 +178,16 @@ int32_t Engine::CheckBox(RectF rect, int32_t checked) {
 
 // [SECTION] sliders
 
-int32_t Engine::SliderH(RectF rect, int32_t value, int32_t maximum) {
+int32_t SliderH(Engine& e, RectF rect, int32_t value, int32_t maximum) {
   float v = static_cast<float>(value);
-  if (Button(RectF{rect.left, rect.top, rect.left + 20.0f, rect.bottom}, "<")) v -= 1.0f;
-  if (Button(RectF{rect.right - 20.0f, rect.top, rect.right, rect.bottom}, ">")) v += 1.0f;
-  float x = static_cast<float>(guiMouse.x);
-  float y = static_cast<float>(guiMouse.y);
+  if (Button(e, RectF{rect.left, rect.top, rect.left + 20.0f, rect.bottom}, "<")) v -= 1.0f;
+  if (Button(e, RectF{rect.right - 20.0f, rect.top, rect.right, rect.bottom}, ">")) v += 1.0f;
+  float x = static_cast<float>(e.guiMouse.x);
+  float y = static_cast<float>(e.guiMouse.y);
   float track = rect.right - rect.left - 60.0f;
   // Dragging puts the knob under the pointer; a track of no length has nothing to drag.
   if (rect.left + 20.0f < x && x < rect.right - 20.0f && rect.top < y && y < rect.bottom &&
-      LeftButtonDown(*this) && track != 0.0f) {
+      LeftButtonDown(e) && track != 0.0f) {
     v = (x - rect.left - 30.0f) * static_cast<float>(maximum) / track;
   }
   if (v > static_cast<float>(maximum)) v = static_cast<float>(maximum);
@@ -194,38 +195,38 @@ int32_t Engine::SliderH(RectF rect, int32_t value, int32_t maximum) {
   if (!(v == v)) v = 0.0f;
   int32_t k = KnobOffset(track, v, maximum);
   int32_t r = TruncateToInt(v + 0.5f);
-  DrawKnob(*this, RectF{rect.left + k + 20.0f, rect.top, rect.left + k + 40.0f, rect.bottom}, r);
+  DrawKnob(e, RectF{rect.left + k + 20.0f, rect.top, rect.left + k + 40.0f, rect.bottom}, r);
   return r;
 }
 
-int32_t Engine::SliderV(RectF rect, int32_t value, int32_t maximum) {
+int32_t SliderV(Engine& e, RectF rect, int32_t value, int32_t maximum) {
   int32_t v = value;
-  if (Button(RectF{rect.left, rect.top, rect.right, rect.top + 20.0f}, "/\\")) v -= 1;
-  if (Button(RectF{rect.left, rect.bottom - 20.0f, rect.right, rect.bottom}, "\\/")) v += 1;
+  if (Button(e, RectF{rect.left, rect.top, rect.right, rect.top + 20.0f}, "/\\")) v -= 1;
+  if (Button(e, RectF{rect.left, rect.bottom - 20.0f, rect.right, rect.bottom}, "\\/")) v += 1;
   if (v > maximum) v = maximum;
   if (v < 0) v = 0;
   int32_t k = KnobOffset(rect.bottom - rect.top - 60.0f, static_cast<float>(v), maximum);
-  DrawKnob(*this, RectF{rect.left, rect.top + k + 20.0f, rect.right, rect.top + k + 40.0f}, v);
+  DrawKnob(e, RectF{rect.left, rect.top + k + 20.0f, rect.right, rect.top + k + 40.0f}, v);
   return v;
 }
 
 // [SECTION] OptionList
 
-int32_t Engine::OptionList(RectF rect, const char* items, int32_t current) {
+int32_t OptionList(Engine& e, RectF rect, const char* items, int32_t current) {
   int32_t n = OptionCount(items);
   float h = rect.bottom - rect.top;
   char item[100];
-  if (PointerInside(*this, rect) && buttonState > 0) {
-    int32_t marker = LookUpTexture(*this, "buttsel");
-    if (marker >= 0) Image(rect, marker, 0, 1);
+  if (PointerInside(e, rect) && e.buttonState > 0) {
+    int32_t marker = LookUpTexture(e, "buttsel");
+    if (marker >= 0) Image(e, rect, marker, 0, 1);
     // The GUI pointer stays where the button went down while the Mouse moves on; the
     // distance between them scrolls the unrolled list.
-    trackPointer = 0;
+    e.trackPointer = 0;
     float s = static_cast<float>(current);
-    float py = static_cast<float>(guiMouse.y);
+    float py = static_cast<float>(e.guiMouse.y);
     if (rect.top - s * h < py && py < rect.bottom + (static_cast<float>(n) - s) * h) {
-      int32_t mouseY = DeviceToGuiY(*this, mouse ? mouse->y : 0);
-      s += static_cast<float>(mouseY - guiMouse.y) / 10.0f;
+      int32_t mouseY = DeviceToGuiY(e, e.mouse ? e.mouse->y : 0);
+      s += static_cast<float>(mouseY - e.guiMouse.y) / 10.0f;
     }
     if (s > static_cast<float>(n - 1)) s = static_cast<float>(n - 1);
     if (s < 0.0f) s = 0.0f;
@@ -233,38 +234,38 @@ int32_t Engine::OptionList(RectF rect, const char* items, int32_t current) {
     for (int32_t i = 0; i < n && i < kOptionScanLimit; ++i) {
       OptionItem(items, i, item, sizeof(item));
       float offset = (static_cast<float>(i) - s) * h;
-      if (Button(RectF{rect.left + 5.0f, rect.top + offset, rect.right - 5.0f, rect.bottom + offset},
+      if (Button(e, RectF{rect.left + 5.0f, rect.top + offset, rect.right - 5.0f, rect.bottom + offset},
                  item)) {
         // The click only ends the interaction: it is handed on, and the Mouse comes back
         // to the held pointer.
-        buttonState = kClick;
-        if (mouse)
-          mouse->SetPosition(GuiToDevicePixelX(*this, guiMouse.x), GuiToDevicePixelY(*this, guiMouse.y));
+        e.buttonState = kClick;
+        if (e.mouse)
+          e.mouse->SetPosition(GuiToDevicePixelX(e, e.guiMouse.x), GuiToDevicePixelY(e, e.guiMouse.y));
         return current;
       }
     }
     return current;
   }
-  if (PointerInside(*this, rect)) {
-    int32_t marker = LookUpTexture(*this, "buttsel");
-    if (marker >= 0) Image(rect, marker, 0, 1);
+  if (PointerInside(e, rect)) {
+    int32_t marker = LookUpTexture(e, "buttsel");
+    if (marker >= 0) Image(e, rect, marker, 0, 1);
   }
   if (current >= 0 && current < n) {
     OptionItem(items, current, item, sizeof(item));
-    Button(RectF{rect.left + 5.0f, rect.top, rect.right - 5.0f, rect.bottom}, item);
+    Button(e, RectF{rect.left + 5.0f, rect.top, rect.right - 5.0f, rect.bottom}, item);
   }
   return current;
 }
 
 // [SECTION] CoverTexts
 
-int32_t Engine::CoverTexts(RectF rect) {
-  for (int32_t i = 0; i < queues.textCount && i < kMaxTextItems; ++i) {
-    TextItem& t = queues.texts[i];
+int32_t CoverTexts(Engine& e, RectF rect) {
+  for (int32_t i = 0; i < e.queues.textCount && i < kMaxTextItems; ++i) {
+    TextItem& t = e.queues.texts[i];
     float cx = (t.left + t.right) / 2.0f;
     float cy = (t.top + t.bottom) / 2.0f;
     if (!(rect.left < cx && cx < rect.right && rect.top < cy && cy < rect.bottom)) continue;
-    if (quality > 5) t.colour = kFaintText;
+    if (e.quality > 5) t.colour = kFaintText;
     else t.text[0] = '\0';
   }
   return 1;

@@ -2,7 +2,12 @@
 // yes/no boxes, the high-resolution counter, the mouse device and the graphics device.
 // One backend is chosen at start-up (SDL2 + OpenGL, or headless) and fills this table;
 // the engine calls only through it.
+//
+// The engine library holds only the headless backend. The others are libraries of their
+// own (src/platform/sdl_gl/, src/platform/assimp/) that the program links and hands to
+// the engine through PlatformBackends before the shell starts.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/gfx.h"
@@ -63,6 +68,17 @@ struct PlatformBackend {
 };
 
 extern PlatformBackend* g_platform;
+
+// What the program was built with beside the headless backend; all null in the engine
+// library alone (no window, no paced presentation, only DDS pictures).
+struct PlatformBackends {
+  PlatformBackend* (*windowed)();  // the window backend
+  void (*setFramePacing)(bool on);  // at most 60 presented frames a second when on
+  // PNG, JPEG or BMP (type "PNG", "JPG", "BMP") from memory into out; 1, or 0 and out
+  // untouched. Sizes are checked before it is called.
+  int32_t (*decodePicture)(const uint8_t* data, size_t size, const char* type, DecodedImage* out);
+};
+extern PlatformBackends g_backends;
 
 // Every backend's Present calls this, so the virtual clock can count presented frames.
 void NoteFramePresented();

@@ -1,6 +1,6 @@
 // Graphics operations the renderer relies on: a device with vertex buffers, render
 // states, transforms, textures, meshes drawn subset by subset and fonts that draw text
-// into a rectangle. Two backends fill the table: the OpenGL 3.3 one (gfx_gl.cpp) and the
+// into a rectangle. Two backends fill the table: the OpenGL 3.3 one (sdl_gl/gl_*.cpp) and the
 // null device (gfx_null.cpp), which records what was drawn and can be told to fail.
 // Results follow the device convention: 0 success, kGfxFail failure.
 #pragma once
@@ -53,17 +53,73 @@ struct GfxPresentParams {
 };
 
 enum GfxRenderState : int32_t {
-  kRsCullMode = 22,
-  kRsLighting = 137,
+  kRsZEnable = 7,
+  kRsZWriteEnable = 14,
   kRsAlphaTestEnable = 15,
-  kRsAlphaRef = 24,
-  kRsAlphaFunc = 25,
   kRsSrcBlend = 19,
   kRsDestBlend = 20,
+  kRsCullMode = 22,
+  kRsZFunc = 23,
+  kRsAlphaRef = 24,
+  kRsAlphaFunc = 25,
   kRsAlphaBlendEnable = 27,
+  kRsLighting = 137,
 };
 enum GfxStageState : int32_t { kTssAlphaOp = 4, kTssAlphaArg1 = 5, kTssAlphaArg2 = 6 };
 enum GfxTransformKind : int32_t { kTransformView = 2, kTransformProjection = 3, kTransformWorld = 256 };
+
+// Values of the render states: kRsCullMode (which winding, as seen on screen, is
+// dropped), kRsZFunc and kRsAlphaFunc (how a value is compared with the one there or the
+// reference), kRsSrcBlend and kRsDestBlend (the factors of the new and the old colour).
+enum GfxCull : uint32_t { kCullNone = 1, kCullClockwise = 2, kCullCounterClockwise = 3 };
+enum GfxCompare : uint32_t {
+  kCmpNever = 1,
+  kCmpLess = 2,
+  kCmpEqual = 3,
+  kCmpLessEqual = 4,
+  kCmpGreater = 5,
+  kCmpNotEqual = 6,
+  kCmpGreaterEqual = 7,
+  kCmpAlways = 8,
+};
+enum GfxBlend : uint32_t {
+  kBlendZero = 1,
+  kBlendOne = 2,
+  kBlendSrcColour = 3,
+  kBlendInvSrcColour = 4,
+  kBlendSrcAlpha = 5,
+  kBlendInvSrcAlpha = 6,
+  kBlendDestAlpha = 7,
+  kBlendInvDestAlpha = 8,
+  kBlendDestColour = 9,
+  kBlendInvDestColour = 10,
+  kBlendSrcAlphaSaturate = 11,
+};
+// Values of the texture stage states: the operation of kTssAlphaOp, and its arguments
+// (kTssAlphaArg1, kTssAlphaArg2): a source, optionally complemented (1 - value).
+enum GfxStageOp : uint32_t {
+  kOpDisable = 1,
+  kOpSelectArg1 = 2,
+  kOpSelectArg2 = 3,
+  kOpModulate = 4,
+  kOpModulate2x = 5,
+  kOpModulate4x = 6,
+  kOpAdd = 7,
+  kOpSubtract = 10,
+};
+enum GfxStageArg : uint32_t {
+  kArgDiffuse = 0,
+  kArgCurrent = 1,  // what the stage before gave; the diffuse colour on stage 0
+  kArgTexture = 2,
+  kArgSourceMask = 15,
+  kArgComplement = 16,
+};
+
+// Present parameters: back-buffer and depth formats, the swap effect that keeps nothing
+// of the shown frame, the presentation interval that does not wait for the display.
+enum GfxFormat : int32_t { kFormatX8R8G8B8 = 22, kFormatR5G6B5 = 23, kFormatD16 = 80 };
+constexpr int32_t kSwapDiscard = 1;
+constexpr uint32_t kPresentImmediate = 0x80000000;
 constexpr uint32_t kClearTarget = 1, kClearZBuffer = 2;
 constexpr int32_t kFvfWorldVertex = 0x102;   // x y z u v, 20 bytes
 constexpr int32_t kFvfScreenVertex = 0x144;  // x y z rhw colour u v, 28 bytes

@@ -17,7 +17,7 @@ bool g_frameDone = true;
 
 constexpr int32_t kWorldStride = 20;
 constexpr int32_t kScreenStride = 28;
-constexpr int32_t kDefaultDesktopFormat = 22;  // X8R8G8B8
+constexpr int32_t kDefaultDesktopFormat = kFormatX8R8G8B8;
 
 GfxMatrix Identity() {
   GfxMatrix m;

@@ -1,12 +1,12 @@
 // Image decoding shared by both backends. The file's content decides the decoder, not
-// its name: DDS goes to our own reader (dds_reader.cpp), PNG, JPEG and BMP to SDL2_image.
-// SDL2_image allocates whatever size a header claims, so the header is read here first
-// and an image larger than kMaxImageSide on a side is refused before SDL2_image sees it.
-// Other formats are refused. Nothing here needs SDL_Init.
+// its name: DDS goes to our own reader (dds_reader.cpp), PNG, JPEG and BMP to the
+// program's picture decoder (SDL2_image, sdl_gl/sdl_picture_decode.cpp). That decoder
+// allocates whatever size a header claims, so the header is read here first and an image
+// larger than kMaxImageSide on a side is refused before the decoder sees it. Other
+// formats are refused.
 #include "platform/image_decode.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include "platform/backend.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -104,32 +104,10 @@ uint8_t* ReadFile(const char* path, size_t* size) {
   return data;
 }
 
-int32_t DecodeWithSdlImage(const uint8_t* data, size_t size, const char* type, DecodedImage* out) {
-  SDL_RWops* stream = SDL_RWFromConstMem(data, (int)size);
-  if (stream == nullptr) return 0;
-  SDL_Surface* loaded = IMG_LoadTyped_RW(stream, 1, type);
-  if (loaded == nullptr) return 0;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (rgba == nullptr) return 0;
-  int32_t ok = 0;
-  if (SideFits(rgba->w) && SideFits(rgba->h)) {
-    const size_t rowBytes = (size_t)rgba->w * 4;
-    uint8_t* pixels = (uint8_t*)malloc(rowBytes * rgba->h);
-    if (pixels != nullptr && SDL_LockSurface(rgba) == 0) {
-      for (int y = 0; y < rgba->h; ++y)
-        memcpy(pixels + y * rowBytes, (const uint8_t*)rgba->pixels + (size_t)y * rgba->pitch, rowBytes);
-      SDL_UnlockSurface(rgba);
-      out->width = rgba->w;
-      out->height = rgba->h;
-      out->rgba = pixels;
-      ok = 1;
-    } else {
-      free(pixels);
-    }
-  }
-  SDL_FreeSurface(rgba);
-  return ok;
+// Pictures other than DDS go to the program's decoder; without one they are not decoded.
+int32_t DecodePicture(const uint8_t* data, size_t size, const char* type, DecodedImage* out) {
+  if (g_backends.decodePicture == nullptr) return 0;
+  return g_backends.decodePicture(data, size, type, out);
 }
 
 }  // namespace
@@ -146,13 +124,13 @@ int32_t DecodeImageFile(const char* path, DecodedImage* out) {
       ok = DecodeDds(data, size, out);
       break;
     case kImagePng:
-      ok = PngHeaderFits(data, size) && DecodeWithSdlImage(data, size, "PNG", out);
+      ok = PngHeaderFits(data, size) && DecodePicture(data, size, "PNG", out);
       break;
     case kImageJpeg:
-      ok = JpegHeaderFits(data, size) && DecodeWithSdlImage(data, size, "JPG", out);
+      ok = JpegHeaderFits(data, size) && DecodePicture(data, size, "JPG", out);
       break;
     case kImageBmp:
-      ok = BmpHeaderFits(data, size) && DecodeWithSdlImage(data, size, "BMP", out);
+      ok = BmpHeaderFits(data, size) && DecodePicture(data, size, "BMP", out);
       break;
     case kImageUnknown:
       break;

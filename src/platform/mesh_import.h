@@ -4,7 +4,9 @@
 // How the helper is found: ImportXMesh starts the helper binary (by default
 // /proc/self/exe, the running program) with the arguments `--mesh-import-helper <path>`
 // and reads the mesh from its standard output. The program's main() must therefore call
-// RunMeshImportHelper first thing and end with its result when that is not -1. A program
+// RunMeshImportHelper (platform/assimp/mesh_import_helper.h, a library of its own, the
+// only code that links Assimp) first thing and end with its result when that is not -1.
+// A program
 // whose main() cannot do that (the test binary runs GoogleTest's own main) points
 // ImportXMesh at one that does with SetMeshImportHelperBinary, e.g. the pellix executable.
 // The helper is killed when it runs longer than the timeout or when its parent dies; its
@@ -26,10 +28,6 @@ void PrefetchXMeshes(const char* const* paths, int32_t count);
 // Ends the batch helper and drops what it has not given yet.
 void EndXMeshPrefetch();
 void FreeMeshData(MeshData* mesh);
-
-// The helper process's entry: when argv asks for it, parses the file, writes the mesh to
-// standard output and returns the exit status to end with; otherwise returns -1 at once.
-int32_t RunMeshImportHelper(int argc, char** argv);
 
 // The binary ImportXMesh starts as its helper; null or "" restores /proc/self/exe.
 // The path is copied (at most 4095 characters; a longer one is refused and the setting

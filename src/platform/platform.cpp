@@ -2,3 +2,4 @@
 #include "platform/backend.h"
 
 PlatformBackend* g_platform = nullptr;
+PlatformBackends g_backends = {};

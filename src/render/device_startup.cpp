@@ -7,17 +7,15 @@
 
 #include "core/engine.h"
 #include "gui/message_boxes.h"
+#include "render/device_startup.h"
 #include "render/loading_screen.h"
 #include "render/matrices.h"
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-constexpr int32_t kSwapDiscard = 1;
-constexpr int32_t kDepth16 = 80;
 constexpr int32_t kLockableBackBuffer = 1;
 constexpr int32_t kFullScreenRefresh = 60;
-constexpr uint32_t kPresentImmediate = 0x80000000;
 constexpr int32_t kSamples = 2;
 
 constexpr uint32_t kWorldBufferBytes = kMaxWorldVertices * 20;  // vertexobject
@@ -44,19 +42,19 @@ struct RenderStateValue {
 // In the order they are set. The source blend factor keeps the device default (one), so
 // blended colour is source + destination x (1 - source alpha).
 constexpr RenderStateValue kRenderStates[] = {
-    {kRsCullMode, 3},          // counter-clockwise faces are dropped
+    {kRsCullMode, kCullCounterClockwise},
     {kRsLighting, 0},
     {kRsAlphaTestEnable, 1},
     {kRsAlphaRef, 1},
-    {kRsAlphaFunc, 7},         // greater or equal: colour-keyed texels are not drawn
-    {kRsDestBlend, 6},         // inverse source alpha
+    {kRsAlphaFunc, kCmpGreaterEqual},  // colour-keyed texels (alpha 0) are not drawn
+    {kRsDestBlend, kBlendInvSrcAlpha},
     {kRsAlphaBlendEnable, 1},
 };
 // Stage 0: alpha = texture alpha x diffuse alpha.
 constexpr RenderStateValue kStageStates[] = {
-    {kTssAlphaOp, 4},    // modulate
-    {kTssAlphaArg1, 2},  // texture
-    {kTssAlphaArg2, 0},  // diffuse
+    {kTssAlphaOp, kOpModulate},
+    {kTssAlphaArg1, kArgTexture},
+    {kTssAlphaArg2, kArgDiffuse},
 };
 
 struct FontSpec {
@@ -85,7 +83,7 @@ void FillPresentParams(Engine& e, void* window, int32_t desktopFormat, GfxPresen
   p->deviceWindow = window;
   p->windowed = e.windowed;
   p->enableAutoDepthStencil = 1;
-  p->autoDepthStencilFormat = kDepth16;
+  p->autoDepthStencilFormat = kFormatD16;
   p->flags = kLockableBackBuffer;
   p->fullScreenRefreshRate = e.windowed ? 0 : kFullScreenRefresh;
   p->presentationInterval = kPresentImmediate;
@@ -142,7 +140,10 @@ void LogFailureCount(Engine& e, int32_t failures, const char* what) {
 // Steps 6 to 8: projection, render states, texture stage 0.
 void SetPipelineState(Engine& e, const GfxDevice* gfx) {
   GfxMatrix projection = MatrixPerspectiveFovLH(kPi / 4.0f, e.aspect, 1.0f, 100.0f);
-  if (gfx->SetTransform(kTransformProjection, &projection) != kGfxOk) e.Log("Failed to Set Transform");
+  if (gfx->SetTransform(kTransformProjection, &projection) != kGfxOk)
+    e.Log("Failed to Set Transform");
+  else
+    e.projection = projection;
   int32_t failures = 0;
   for (const RenderStateValue& s : kRenderStates)
     if (gfx->SetRenderState(s.state, s.value) != kGfxOk) ++failures;
@@ -197,15 +198,15 @@ int32_t FillMouseQuad(Engine& e, const GfxDevice* gfx) {
 }
 }  // namespace
 
-int32_t Engine::StartDevice(void* gameWindow) {
+int32_t StartDevice(Engine& e, void* gameWindow) {
   const GfxDevice* gfx = g_platform ? g_platform->gfx : nullptr;
 
   // 1. The interface.
-  Log("Starting D3D_SDK....");
+  e.Log("Starting D3D_SDK....");
   if (!gfx || gfx->CreateInterface(kGfxSdkVersion) != kGfxOk) {
-    Log(" Unable to start D3D SDK");
+    e.Log(" Unable to start D3D SDK");
     int32_t goOn = AskToGoOn(
-        *this,
+        e,
         "Unable to start Direct3D... Please check that DirectX 9.0b or higher is installed on "
         "this system.\nIf DirectX 9.0b is installed on this system...\nplease send the Log.txt "
         "file to ",
@@ -213,82 +214,82 @@ int32_t Engine::StartDevice(void* gameWindow) {
         kMaybeFatalCaption);
     if (!goOn) return kGfxFail;
     // Going on leads straight to the end: without an interface there is nothing to start.
-    Log(":fFailed to start DirectX");
+    e.Log(":fFailed to start DirectX");
     return kGfxFail;
   }
-  Log(" Done");
-  gfxInterface = 1;
+  e.Log(" Done");
+  e.gfxInterface = 1;
 
   // 2. The desktop mode and the present parameters.
   GfxPresentParams params;
-  FillPresentParams(*this, gameWindow, gfx->DesktopFormat(), &params);
+  FillPresentParams(e, gameWindow, gfx->DesktopFormat(), &params);
 
   // 3, 4. Multisampling, then the device.
-  if (ChooseMultiSampling(*this, gfx, &params) != 0) return kGfxFail;
-  int32_t device = CreateTheDevice(*this, gfx, gameWindow, &params);
+  if (ChooseMultiSampling(e, gfx, &params) != 0) return kGfxFail;
+  int32_t device = CreateTheDevice(e, gfx, gameWindow, &params);
   if (device == kGfxFail) return kGfxFail;
   if (device == 0) {
     // Both kinds of vertex processing failed and the user chose to go on: with no device
     // there is nothing to draw with, so start-up ends as when the interface is missing.
-    Log(":fFailed to start DirectX");
+    e.Log(":fFailed to start DirectX");
     return kGfxFail;
   }
-  gfxDevice = 1;
+  e.gfxDevice = 1;
 
   // 5. The parameters are kept for a reset; a windowed start takes the desktop's format.
-  presentParams = params;
-  if (windowed) fullScreenFormat = params.backBufferFormat;
+  e.presentParams = params;
+  if (e.windowed) e.fullScreenFormat = params.backBufferFormat;
 
   // 6 - 8. Projection, render states and the texture stage.
-  SetPipelineState(*this, gfx);
+  SetPipelineState(e, gfx);
 
   // 9, 10.
-  if (!gfxInterface) {
-    Log(":fFailed to start DirectX");
+  if (!e.gfxInterface) {
+    e.Log(":fFailed to start DirectX");
     return kGfxFail;
   }
-  Log(" Done");
+  e.Log(" Done");
 
   // 11. The vertex buffers.
-  Log("Creating Vertex Buffers...");
-  vertexobject = CreateBuffer(*this, gfx, kWorldBufferBytes, kFvfWorldVertex, "vertexobject");
-  frontobject = CreateBuffer(*this, gfx, kFrontBufferBytes, kFvfScreenVertex, "frontobject");
-  mouseobject = CreateBuffer(*this, gfx, kMouseBufferBytes, kFvfScreenVertex, "mouseobject");
-  Log(" Done");
+  e.Log("Creating Vertex Buffers...");
+  e.vertexobject = CreateBuffer(e, gfx, kWorldBufferBytes, kFvfWorldVertex, "vertexobject");
+  e.frontobject = CreateBuffer(e, gfx, kFrontBufferBytes, kFvfScreenVertex, "frontobject");
+  e.mouseobject = CreateBuffer(e, gfx, kMouseBufferBytes, kFvfScreenVertex, "mouseobject");
+  e.Log(" Done");
 
   // 12. The fonts; a missing one is skipped when texts are drawn.
   for (int32_t i = 0; i < kFontCount; ++i)
-    fonts[i] = gfx->CreateFont(kFonts[i].height, kFonts[i].width, kFontWeight, kFontFace);
+    e.fonts[i] = gfx->CreateFont(kFonts[i].height, kFonts[i].width, kFontWeight, kFontFace);
 
   // 13. The text list and the first loading screens.
-  PrepareTextList(*this);
-  ShowLoadingScreen(*this, "Loading...");
-  ShowLoadingScreen(*this, "Loading Mouse...");
-  Log("Loading Mouse...");
+  PrepareTextList(e);
+  ShowLoadingScreen(e, "Loading...");
+  ShowLoadingScreen(e, "Loading Mouse...");
+  e.Log("Loading Mouse...");
 
   // 14. The Mouse: a record of the engine, so it always exists.
-  mouse = &mouseRecord;
-  mouse->SetPosition(0, 0);
-  mouse->SetSpeed(0.75f);
-  Log(" Done");
-  mouse->Create(gameWindow, deviceWidth, deviceHeight);
-  mouse->SetPosition(deviceWidth / 2, deviceHeight / 2);
-  g_platform->SetCursorPos(deviceWidth / 2, deviceHeight / 2);
-  ShowLoadingScreen(*this, nullptr);
+  e.mouse = &e.mouseRecord;
+  e.mouse->SetPosition(0, 0);
+  e.mouse->SetSpeed(0.75f);
+  e.Log(" Done");
+  e.mouse->Create(gameWindow, e.deviceWidth, e.deviceHeight);
+  e.mouse->SetPosition(e.deviceWidth / 2, e.deviceHeight / 2);
+  g_platform->SetCursorPos(e.deviceWidth / 2, e.deviceHeight / 2);
+  ShowLoadingScreen(e, nullptr);
 
   // 15. The frame timer; the first loading screen after it is due at once.
-  timer.Start();
-  ShowLoadingScreen(*this, nullptr);
-  ShowLoadingScreen(*this, "Starting...");
+  e.timer.Start();
+  ShowLoadingScreen(e, nullptr);
+  ShowLoadingScreen(e, "Starting...");
 
   // 16. The camera.
-  camera.y = 1.0f;
-  camera.a = kPi / 2.0f;
+  e.camera.y = 1.0f;
+  e.camera.a = kPi / 2.0f;
 
   // 17. The cursor quad.
-  if (FillMouseQuad(*this, gfx) != 0) return kGfxFail;
+  if (FillMouseQuad(e, gfx) != 0) return kGfxFail;
 
   // 18. The message slots.
-  LayOutMessageSlots(*this);
+  LayOutMessageSlots(e);
   return 0;
 }

@@ -1,5 +1,5 @@
 // The pieces of a rendered frame that live in their own files: the cursor and the texts.
-// Engine::RenderFrame calls them in its order; nothing else does.
+// RenderFrame calls them in its order; nothing else does.
 #pragma once
 #include <cstdint>
 

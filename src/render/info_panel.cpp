@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "core/engine.h"
+#include "gui/widgets.h"
+#include "render/info_panel.h"
 #include "render/texture_lookup.h"
 
 namespace {
@@ -35,7 +37,7 @@ void StateLines(Engine& e) {
   CopyField(lines[9], e.MessageQueue);
   for (int32_t k = 0; k < 10; ++k) {
     const float top = 410.0f + 10.0f * static_cast<float>(k);
-    e.Label(RectF{15.0f, top, 300.0f, top + 10.0f}, lines[k], 1);
+    Label(e, RectF{15.0f, top, 300.0f, top + 10.0f}, lines[k], 1);
   }
 }
 
@@ -48,78 +50,78 @@ void PanelSwitches(Engine& e) {
     const float labelRight = k < 6 ? 410.0f : 530.0f;
     const float top = 440.0f + 20.0f * static_cast<float>(k % 6);
     int32_t& open = pannels[k].open;
-    open = e.CheckBox(RectF{left, top, left + 20.0f, top + 20.0f}, open ? 1 : 0) ? 1 : 0;
+    open = CheckBox(e, RectF{left, top, left + 20.0f, top + 20.0f}, open ? 1 : 0) ? 1 : 0;
     char label[16];
     std::snprintf(label, sizeof(label), "Pannel %d", k);
-    e.Label(RectF{left + 20.0f, top, labelRight, top + 10.0f}, label, 0);
+    Label(e, RectF{left + 20.0f, top, labelRight, top + 10.0f}, label, 0);
   }
 }
 
 uint8_t Switch(Engine& e, RectF box, uint8_t value, RectF labelRect, const char* label) {
-  uint8_t result = e.CheckBox(box, value ? 1 : 0) ? 1 : 0;
-  e.Label(labelRect, label, 0);
+  uint8_t result = CheckBox(e, box, value ? 1 : 0) ? 1 : 0;
+  Label(e, labelRect, label, 0);
   return result;
 }
 
 void BackgroundPart(Engine& e, int32_t pann, RectF rect) {
-  if (pann >= 0) e.Image(rect, pann, 0, 1);
+  if (pann >= 0) Image(e, rect, pann, 0, 1);
 }
 }  // namespace
 
-int32_t Engine::QueueInfoPanel() {
+int32_t QueueInfoPanel(Engine& e) {
   // 1. The arrow cursor; texts queued earlier in this pass are blanked.
-  mType = 1;
-  for (TextItem& t : queues.texts) {
+  e.mType = 1;
+  for (TextItem& t : e.queues.texts) {
     t.text[0] = '\0';
     t.colour = kWhite;
   }
   // 2 - 4. Title bar, background and the list-log window.
-  Button(RectF{10.0f, 10.0f, 790.0f, 30.0f}, title);
-  const int32_t pann = LookUpTexture(*this, "pann");
-  BackgroundPart(*this, pann, RectF{10.0f, 30.0f, 790.0f, 400.0f});
-  BackgroundPart(*this, pann, RectF{10.0f, 400.0f, 300.0f, 590.0f});
-  listLogWindow = RectF{20.0f, 40.0f, 790.0f, 390.0f};
+  Button(e, RectF{10.0f, 10.0f, 790.0f, 30.0f}, e.title);
+  const int32_t pann = LookUpTexture(e, "pann");
+  BackgroundPart(e, pann, RectF{10.0f, 30.0f, 790.0f, 400.0f});
+  BackgroundPart(e, pann, RectF{10.0f, 400.0f, 300.0f, 590.0f});
+  e.listLogWindow = RectF{20.0f, 40.0f, 790.0f, 390.0f};
 
   // 5, 6. The state lines, and the background of the controls.
-  StateLines(*this);
-  BackgroundPart(*this, pann, RectF{300.0f, 400.0f, 790.0f, 590.0f});
+  StateLines(e);
+  BackgroundPart(e, pann, RectF{300.0f, 400.0f, 790.0f, 590.0f});
 
   // 7. Clearing the list log only hides its text: its first character becomes the end,
   // and a blank there brings the rest back.
-  if (Button(RectF{310.0f, 410.0f, 470.0f, 430.0f}, "Clear List Log")) ListLog[0] = '\0';
-  if (Button(RectF{480.0f, 410.0f, 630.0f, 430.0f}, "Restore List Log")) ListLog[0] = ' ';
+  if (Button(e, RectF{310.0f, 410.0f, 470.0f, 430.0f}, "Clear List Log")) e.ListLog[0] = '\0';
+  if (Button(e, RectF{480.0f, 410.0f, 630.0f, 430.0f}, "Restore List Log")) e.ListLog[0] = ' ';
 
   // 8, 9. Panel switches and engine flags.
-  PanelSwitches(*this);
-  loopCheck = Switch(*this, RectF{530.0f, 440.0f, 550.0f, 460.0f}, loopCheck,
+  PanelSwitches(e);
+  e.loopCheck = Switch(e, RectF{530.0f, 440.0f, 550.0f, 460.0f}, e.loopCheck,
                      RectF{550.0f, 440.0f, 610.0f, 450.0f}, "Loop Check");
-  pannAnim = Switch(*this, RectF{530.0f, 460.0f, 550.0f, 480.0f}, pannAnim,
+  e.pannAnim = Switch(e, RectF{530.0f, 460.0f, 550.0f, 480.0f}, e.pannAnim,
                     RectF{550.0f, 460.0f, 610.0f, 470.0f}, "Pann Anim");
 
   // 10. Game mode and warning level.
-  Label(RectF{670.0f, 403.0f, 770.0f, 413.0f}, "Game Mode", 0);
-  gamemode = SliderH(RectF{670.0f, 410.0f, 770.0f, 430.0f}, gamemode, kSliderMaximum);
-  Label(RectF{670.0f, 433.0f, 770.0f, 443.0f}, "Warn Level", 0);
-  warnLevel = SliderH(RectF{670.0f, 440.0f, 770.0f, 460.0f}, warnLevel, kSliderMaximum);
+  Label(e, RectF{670.0f, 403.0f, 770.0f, 413.0f}, "Game Mode", 0);
+  e.gamemode = SliderH(e, RectF{670.0f, 410.0f, 770.0f, 430.0f}, e.gamemode, kSliderMaximum);
+  Label(e, RectF{670.0f, 433.0f, 770.0f, 443.0f}, "Warn Level", 0);
+  e.warnLevel = SliderH(e, RectF{670.0f, 440.0f, 770.0f, 460.0f}, e.warnLevel, kSliderMaximum);
 
   // 11. The option list rests on "Options"; a choice counts once the button is let go.
-  const int32_t option = OptionList(RectF{670.0f, 470.0f, 770.0f, 490.0f}, "Options.Return.LLOG Enter.Exit",
+  const int32_t option = OptionList(e, RectF{670.0f, 470.0f, 770.0f, 490.0f}, "Options.Return.LLOG Enter.Exit",
                                     kOptionNone);
-  if (!(mouse && mouse->ButtonDown(0))) {
-    if (option == kOptionReturn) Close(*this);
-    if (option == kOptionListLogEnter) AppendListLog("\n");
+  if (!(e.mouse && e.mouse->ButtonDown(0))) {
+    if (option == kOptionReturn) Close(e);
+    if (option == kOptionListLogEnter) e.AppendListLog("\n");
     if (option == kOptionExit) g_platform->PostQuit(0);
   }
 
   // 12. The flag only: the device keeps its mode until the next start.
-  windowed = CheckBox(RectF{310.0f, 565.0f, 330.0f, 585.0f}, windowed ? 1 : 0) ? 1 : 0;
-  Label(RectF{340.0f, 565.0f, 480.0f, 585.0f}, "Windowed Toggle", 0);
+  e.windowed = CheckBox(e, RectF{310.0f, 565.0f, 330.0f, 585.0f}, e.windowed ? 1 : 0) ? 1 : 0;
+  Label(e, RectF{340.0f, 565.0f, 480.0f, 585.0f}, "Windowed Toggle", 0);
 
   // 13, 14.
-  if (Button(RectF{600.0f, 560.0f, 690.0f, 580.0f}, "Return")) {
-    infoPanelShown = infoPanelShown ? 0 : 1;
-    if (!infoPanelShown) listLogWindow.right = 0.0f;
+  if (Button(e, RectF{600.0f, 560.0f, 690.0f, 580.0f}, "Return")) {
+    e.infoPanelShown = e.infoPanelShown ? 0 : 1;
+    if (!e.infoPanelShown) e.listLogWindow.right = 0.0f;
   }
-  if (Button(RectF{700.0f, 560.0f, 780.0f, 580.0f}, "Exit")) g_platform->PostQuit(0);
+  if (Button(e, RectF{700.0f, 560.0f, 780.0f, 580.0f}, "Exit")) g_platform->PostQuit(0);
   return 1;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/engine.h"
+#include "render/keyboard.h"
 
 namespace {
 constexpr int32_t kVkShift = 16;
@@ -60,29 +61,29 @@ const KeyName kKeyNames[] = {
 bool Down(const uint8_t* keys, int32_t key) { return (keys[key] & 0x80) != 0; }
 }  // namespace
 
-void Engine::PollKeyboard() {
-  std::memcpy(prevKeys, keys, sizeof(keys));
+void PollKeyboard(Engine& e) {
+  std::memcpy(e.prevKeys, e.keys, sizeof(e.keys));
   // F3 toggles the info panel once per press: only a poll that finds it newly down.
-  if (!Down(keys, kVkF3)) {
-    g_platform->GetKeyboardState(keys);
-    if (Down(keys, kVkF3)) {
-      infoPanelShown = infoPanelShown ? 0 : 1;
-      if (!infoPanelShown) listLogWindow.right = 0.0f;
+  if (!Down(e.keys, kVkF3)) {
+    g_platform->GetKeyboardState(e.keys);
+    if (Down(e.keys, kVkF3)) {
+      e.infoPanelShown = e.infoPanelShown ? 0 : 1;
+      if (!e.infoPanelShown) e.listLogWindow.right = 0.0f;
     }
   } else {
-    g_platform->GetKeyboardState(keys);
+    g_platform->GetKeyboardState(e.keys);
   }
-  if (Down(keys, kVkEscape)) g_platform->PostQuit(0);
+  if (Down(e.keys, kVkEscape)) g_platform->PostQuit(0);
 
-  if (keyToken[0] != '\0') CopyField(lastKeyToken, keyToken);
-  keyToken[0] = '\0';
-  const bool shift = Down(keys, kVkShift);
+  if (e.keyToken[0] != '\0') CopyField(e.lastKeyToken, e.keyToken);
+  e.keyToken[0] = '\0';
+  const bool shift = Down(e.keys, kVkShift);
   for (const KeyName& k : kKeyNames) {
-    if (!Down(keys, k.key)) continue;
-    CopyField(keyToken, shift && k.shifted ? k.shifted : k.text);
+    if (!Down(e.keys, k.key)) continue;
+    CopyField(e.keyToken, shift && k.shifted ? k.shifted : k.text);
     break;
   }
   // A key held down yields nothing more, whatever Shift does meanwhile.
-  if (keyToken[0] == '\0') lastKeyToken[0] = '\0';
-  else if (strcasecmp(keyToken, lastKeyToken) == 0) keyToken[0] = '\0';
+  if (e.keyToken[0] == '\0') e.lastKeyToken[0] = '\0';
+  else if (strcasecmp(e.keyToken, e.lastKeyToken) == 0) e.keyToken[0] = '\0';
 }

@@ -4,6 +4,9 @@
 #include "render/loading_screen.h"
 
 #include "core/engine.h"
+#include "gui/gui_frame.h"
+#include "gui/widgets.h"
+#include "render/render_frame.h"
 #include "render/texture_lookup.h"
 
 namespace {
@@ -22,30 +25,30 @@ constexpr LoadingImage kImages[] = {
 };
 }  // namespace
 
-int32_t Engine::DrawLoadingScreen() {
-  if (timer.PastDeadline() <= 0 && !forceDraw) return 0;
-  BeginGuiFrame();
-  if (!forceDraw) timer.SetDeadline(kRedrawHundredths);
-  loadingCounter += 1;
+int32_t DrawLoadingScreen(Engine& e) {
+  if (e.timer.PastDeadline() <= 0 && !e.forceDraw) return 0;
+  BeginGuiFrame(e);
+  if (!e.forceDraw) e.timer.SetDeadline(kRedrawHundredths);
+  e.loadingCounter += 1;
   // A missing image is simply left out: the textures are still being loaded.
   for (const LoadingImage& image : kImages) {
-    int32_t texture = FindTextureQuietly(*this, image.texture);
+    int32_t texture = FindTextureQuietly(e, image.texture);
     if (texture < 0) continue;
     if (image.animated) {
-      int32_t frames = TextureFrames(*this, texture);
-      int32_t frame = static_cast<int32_t>(static_cast<uint32_t>(loadingCounter) %
+      int32_t frames = TextureFrames(e, texture);
+      int32_t frame = static_cast<int32_t>(static_cast<uint32_t>(e.loadingCounter) %
                                            static_cast<uint32_t>(frames));
-      Image(image.rect, texture, frame, frames);
+      Image(e, image.rect, texture, frame, frames);
     } else {
-      Image(image.rect, texture, 0, 1);
+      Image(e, image.rect, texture, 0, 1);
     }
   }
   // Text item 0 is the status line; the previous frame left the text list empty.
-  if (queues.textCount < kMaxTextItems) queues.textCount += 1;
+  if (e.queues.textCount < kMaxTextItems) e.queues.textCount += 1;
   return 1;
 }
 
 void ShowLoadingScreen(Engine& e, const char* status) {
   if (status) CopyField(e.queues.texts[0].text, status);
-  if (e.DrawLoadingScreen() == 1) e.RenderFrame();
+  if (DrawLoadingScreen(e) == 1) RenderFrame(e);
 }

@@ -11,8 +11,12 @@
 #include <cstring>
 
 #include "core/engine.h"
+#include "render/device_check.h"
 #include "render/frame_parts.h"
+#include "render/info_panel.h"
+#include "render/keyboard.h"
 #include "render/matrices.h"
+#include "render/render_frame.h"
 #include "render/screenshot.h"
 #include "render/texture_lookup.h"
 #include "render/texture_name_memo.h"
@@ -112,6 +116,7 @@ bool DrawWorld(Engine& e, const GfxDevice* gfx) {
     e.Log("Failed to set View Transform.");
     return false;
   }
+  e.view = view;
   DrawWorldStrips(e, gfx);
   return true;
 }
@@ -136,47 +141,47 @@ void UpdateFrameRates(Engine& e) {
 }
 }  // namespace
 
-int32_t Engine::RenderFrame() {
+int32_t RenderFrame(Engine& e) {
   const FrameTextureLookups lookups;  // also outside a game frame: the loading screens
-  if (infoPanelShown) QueueInfoPanel();
+  if (e.infoPanelShown) QueueInfoPanel(e);
 
   const GfxDevice* gfx = g_platform ? g_platform->gfx : nullptr;
-  if (!gfx || !UploadQueues(*this, gfx)) return kGfxFail;
-  if (!gfxDevice) {
-    Log(" No valid D3D Device");
+  if (!gfx || !UploadQueues(e, gfx)) return kGfxFail;
+  if (!e.gfxDevice) {
+    e.Log(" No valid D3D Device");
     return kGfxFail;
   }
   // While F3 is held over the open info panel the device is left alone.
-  if (!((keys[kVkF3] & 0x80) && infoPanelShown)) CheckDevice();
+  if (!((e.keys[kVkF3] & 0x80) && e.infoPanelShown)) CheckDevice(e);
 
-  if (infoPanelShown) gfx->Clear(kClearTarget, kInfoPanelClear, 1.0f, 0);
+  if (e.infoPanelShown) gfx->Clear(kClearTarget, kInfoPanelClear, 1.0f, 0);
   else gfx->Clear(kClearTarget | kClearZBuffer, kGameClear, 1.0f, 0);
   if (gfx->BeginScene() != kGfxOk) {
-    Log(" Error Beginning Scene");
+    e.Log(" Error Beginning Scene");
     return kGfxFail;
   }
 
-  if (gamemode > 0 && !infoPanelShown && !DrawWorld(*this, gfx)) {
+  if (e.gamemode > 0 && !e.infoPanelShown && !DrawWorld(e, gfx)) {
     // The scene is closed so the next frame can open its own.
     gfx->EndScene();
     return 0;
   }
-  DrawQuads(*this, gfx);
-  if (DrawCursor(*this, gfx) != 0) {
+  DrawQuads(e, gfx);
+  if (DrawCursor(e, gfx) != 0) {
     gfx->EndScene();
     return kGfxFail;
   }
 
-  UpdateFrameRates(*this);
-  DrawTexts(*this, gfx);
+  UpdateFrameRates(e);
+  DrawTexts(e, gfx);
 
-  queues.textCount = 0;
+  e.queues.textCount = 0;
   gfx->EndScene();
-  loopCount = 0;
-  frameCounter += 1;
-  SaveScreenshotIfAsked(*this, gfx);
+  e.loopCount = 0;
+  e.frameCounter += 1;
+  SaveScreenshotIfAsked(e, gfx);
   gfx->Present();
 
-  PollKeyboard();
+  PollKeyboard(e);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/engine.h"
+#include "render/shutdown.h"
 
 namespace {
 template <typename T>
@@ -12,14 +13,14 @@ void Release(void (*release)(T*), T*& resource) {
 }
 }  // namespace
 
-int32_t Engine::ShutDown() {
+int32_t ShutDown(Engine& e) {
   const GfxDevice* gfx = g_platform ? g_platform->gfx : nullptr;
   char line[64];
-  Log("Shutting Down...");
+  e.Log("Shutting Down...");
 
   // Meshes from the last slot down; the materials go with them.
   for (int32_t i = kMaxMeshes - 1; i >= 0; --i) {
-    MeshstoreEntry& entry = world.meshstore[i];
+    MeshstoreEntry& entry = e.world.meshstore[i];
     // A mesh loaded without a device has materials but no mesh: they go quietly.
     delete[] entry.materials;
     entry.materials = nullptr;
@@ -28,12 +29,12 @@ int32_t Engine::ShutDown() {
     entry.mesh = nullptr;
     entry.materialCount = 0;
     std::snprintf(line, sizeof(line), "Meshstore[%d] released", i);
-    Log(line);
+    e.Log(line);
   }
-  Log("Meshstore[x] Released Successfully");
+  e.Log("Meshstore[x] Released Successfully");
 
   int32_t released = 0;
-  for (GfxTexture*& texture : world.textures) {
+  for (GfxTexture*& texture : e.world.textures) {
     if (!texture) continue;
     if (gfx) gfx->ReleaseTexture(texture);
     // Forgotten as well, so nothing can reach a released texture.
@@ -41,27 +42,27 @@ int32_t Engine::ShutDown() {
     ++released;
   }
   std::snprintf(line, sizeof(line), "%d Textures released successfully", released);
-  Log(line);
+  e.Log(line);
 
   if (gfx) {
-    Release(gfx->ReleaseVertexBuffer, vertexobject);
-    Release(gfx->ReleaseVertexBuffer, frontobject);
-    Release(gfx->ReleaseVertexBuffer, mouseobject);
-    if (gfxDevice) gfx->ReleaseDevice();
-    if (gfxInterface) gfx->ReleaseInterface();
+    Release(gfx->ReleaseVertexBuffer, e.vertexobject);
+    Release(gfx->ReleaseVertexBuffer, e.frontobject);
+    Release(gfx->ReleaseVertexBuffer, e.mouseobject);
+    if (e.gfxDevice) gfx->ReleaseDevice();
+    if (e.gfxInterface) gfx->ReleaseInterface();
   }
-  gfxDevice = 0;
-  gfxInterface = 0;
-  Log("DX Buffers and Surfaces successfully released");
+  e.gfxDevice = 0;
+  e.gfxInterface = 0;
+  e.Log("DX Buffers and Surfaces successfully released");
 
-  if (mouse) mouse->Release();
-  Log("Mouse successfully released");
+  if (e.mouse) e.mouse->Release();
+  e.Log("Mouse successfully released");
 
   // The fonts go after the device they were made for.
   for (int32_t i = kFontCount - 1; i >= 0; --i) {
-    if (gfx) Release(gfx->ReleaseFont, fonts[i]);
+    if (gfx) Release(gfx->ReleaseFont, e.fonts[i]);
   }
-  Log("Fonts successfully released");
-  Log(" Done");
+  e.Log("Fonts successfully released");
+  e.Log(" Done");
   return 0;
 }

@@ -13,6 +13,7 @@
 
 #include "content/text_reader.h"
 #include "core/engine.h"
+#include "script/interpreter.h"
 #include "script/script_variables.h"
 
 namespace {
@@ -62,7 +63,7 @@ int32_t RunIf(Engine& e, const char* statement) {
     const char* open = std::strchr(close + 1, '{');
     if (open) CopyPiece(body, open + 1, FindOrEnd(open + 1, '}'));
   }
-  if (e.RunScript(condition) != 0) e.RunScript(body);
+  if (RunScript(e, condition) != 0) RunScript(e, body);
   return kGoOn;
 }
 
@@ -156,7 +157,7 @@ int32_t RunStatement(Engine& e, const char* statement) {
 }
 }  // namespace
 
-int32_t Engine::RunScript(const char* text) {
+int32_t RunScript(Engine& e, const char* text) {
   int32_t p = 0;
   while (p < kScriptWindow) {
     char statement[kStatementSize];
@@ -174,7 +175,7 @@ int32_t Engine::RunScript(const char* text) {
       if (length == kStatementSize - 1) break;
     }
     statement[length] = '\0';
-    int32_t result = RunStatement(*this, statement);
+    int32_t result = RunStatement(e, statement);
     if (result != kGoOn) return result;
   }
   return 1;

@@ -15,9 +15,11 @@
 
 #include "../unit/test_support.h"
 #include "content/board_file.h"
+#include "content/engine_file.h"
 #include "core/shell.h"
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
+#include "script/interpreter.h"
 
 namespace {
 const std::string kAssets = std::string(PELLIX_SOURCE_DIR) + "/assets";
@@ -108,17 +110,17 @@ TEST(Content, EveryThemeScriptRunsWithoutUnknownFunctions) {
   ScopedFolder in(dir);
   StartCleanEngine();
   Engine& e = TheEngine();
-  e.ReadEngineFile("Themes\\Default.txt");
+  ReadEngineFile(e, "Themes\\Default.txt");
   e.ListLog[0] = '\0';
   int scripts = 0;
   for (Pannel& p : e.themes[0].pannels) {
     if (p.script[0]) {
-      e.RunScript(p.script);
+      RunScript(e, p.script);
       ++scripts;
     }
     for (Widget& w : p.widgets)
       if (w.kind == WidgetButton && w.script[0]) {
-        e.RunScript(w.script);
+        RunScript(e, w.script);
         ++scripts;
       }
   }

@@ -18,6 +18,7 @@
 #include "../unit/test_support.h"
 #include "content/asset_loading.h"
 #include "content/board_file.h"
+#include "content/engine_file.h"
 #include "core/engine.h"
 #include "game/game_frame.h"
 #include "gui/message_boxes.h"
@@ -31,11 +32,11 @@ constexpr float kPi = 3.14159265358979f;
 constexpr int32_t kFrames = 70;
 
 // The view the renderer sets from the camera at the end of every frame.
-void SetView(const Engine& e) {
+void SetView(Engine& e) {
   const Camera& c = e.camera;
   GfxMatrix view = MatrixLookAtLH(c.x, c.y, c.z, c.x + std::cos(c.a), c.y + std::sin(c.b),
                                   c.z + std::sin(c.a), 0.0f, 1.0f, 0.0f);
-  g_platform->gfx->SetTransform(kTransformView, &view);
+  e.view = view;
 }
 
 // The start-up of the shell as far as the editor needs it: settings and theme, a
@@ -44,8 +45,8 @@ void StartUp(Engine& e) {
   e.deviceWidth = 800;
   e.deviceHeight = 600;
   e.aspect = 1.0f;
-  e.ReadEngineFile("settings.txt");
-  e.ReadEngineFile("Themes\\Default.txt");
+  ReadEngineFile(e, "settings.txt");
+  ReadEngineFile(e, "Themes\\Default.txt");
 
   g_platform->gfx = NullGfxDevice();
   NullGfxReset();
@@ -57,6 +58,7 @@ void StartUp(Engine& e) {
   ASSERT_EQ(g_platform->gfx->CreateDevice(nullptr, 1, &params), kGfxOk);
   GfxMatrix projection = MatrixPerspectiveFovLH(kPi / 4.0f, e.aspect, 1.0f, 100.0f);
   g_platform->gfx->SetTransform(kTransformProjection, &projection);
+  e.projection = projection;
 
   LayOutMessageSlots(e);
   e.mouse = &e.mouseRecord;

@@ -14,6 +14,9 @@
 
 #include "../unit/render_test_support.h"
 #include "../unit/test_support.h"
+#include "game/editor.h"
+#include "render/device_startup.h"
+#include "render/render_frame.h"
 
 namespace {
 const Rgb kPann{0, 160, 0}, kButton{0, 0, 220}, kButtonHover{120, 0, 120}, kArrow{0, 220, 220},
@@ -164,12 +167,12 @@ TEST_F(RenderScenario, ATexturedCubeStandsWhereTheEngineProjectsIt) {
   e.deviceHeight = 600;
   e.aspect = 800.0f / 600.0f;
   e.windowed = 1;
-  ASSERT_EQ(e.StartDevice(nullptr), 0);
+  ASSERT_EQ(StartDevice(e, nullptr), 0);
   e.camera = Camera{cam["x"].get<float>(), cam["y"].get<float>(), cam["z"].get<float>(), cam["a"].get<float>(),
                     cam["b"].get<float>()};
   e.gamemode = 1;
-  ASSERT_EQ(e.RenderFrame(), 0);  // sets the view of this camera
-  PointI gui = e.ProjectToScreen(slot["x"].get<float>(), slot["y"].get<float>() + 0.5f, slot["z"].get<float>());
+  ASSERT_EQ(RenderFrame(e), 0);  // sets the view of this camera
+  PointI gui = ProjectToScreen(e, slot["x"].get<float>(), slot["y"].get<float>() + 0.5f, slot["z"].get<float>());
   const double px = gui.x * 799.0 / 800.0, py = gui.y * 599.0 / 600.0;
   StartCleanEngine();
 

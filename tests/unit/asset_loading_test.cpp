@@ -195,7 +195,7 @@ TEST_F(AssetLoadingTest, TexturesAndMeshesAreMadeOnTheDeviceAndReplacedSlotsGive
   // A mesh the device cannot make is not loaded.
   NullGfxGetControl()->failCreateMesh = 1;
   W().meshstore[5].loaded = 0;
-  EXPECT_EQ(TheEngine().LoadMesh("Objects\\c.x", 5), 0);
+  EXPECT_EQ(LoadMesh(TheEngine(), "Objects\\c.x", 5), 0);
   EXPECT_EQ(W().meshstore[5].loaded, 0);
   EXPECT_EQ(W().meshstore[5].materials, nullptr);
 }
@@ -256,8 +256,8 @@ TEST_F(AssetLoadingTest, AMeshThatFailsKeepsItsSlotFree) {
   EXPECT_STREQ(W().meshstore[0].name, "c_more");
   EXPECT_EQ(W().meshstore[0].materialCount, 1u);
   EXPECT_STREQ(W().meshstore[1].name, "");
-  EXPECT_EQ(TheEngine().LoadMesh("Boards\\missing.x", 1), 0);
-  EXPECT_EQ(TheEngine().LoadMesh("Boards\\c_more.x", kMaxMeshes), 0);
+  EXPECT_EQ(LoadMesh(TheEngine(), "Boards\\missing.x", 1), 0);
+  EXPECT_EQ(LoadMesh(TheEngine(), "Boards\\c_more.x", kMaxMeshes), 0);
 }
 }  // namespace
 

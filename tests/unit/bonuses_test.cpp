@@ -346,7 +346,7 @@ TEST_F(Bonuses, BonusIsDrawnAtItsScreenPointAndShrinksWhenCaught) {
   EXPECT_EQ(box.texture, texture);
 
   GfxMatrix view = MatrixTranslation(-0.25f, 0.5f, 0.0f);
-  g_platform->gfx->SetTransform(kTransformView, &view);
+  e.view = view;
   b = Bonus{0.5f, 0.0f, 0.5f, 0.0f, 0.0f, BonusScore, 1};  // caught: 20 x 20, then 10 x 10
   RunBonusPass(e);
   box = LastQuad(e);

@@ -9,6 +9,7 @@
 #include "core/shell.h"
 #include "platform/gfx_null.h"
 #include "platform/headless_backend.h"
+#include "render/device_startup.h"
 #include "render/matrices.h"
 #include "test_support.h"
 
@@ -30,7 +31,7 @@ struct DeviceStartup : ::testing::Test {
     // The shell's defaults.
     e.windowed = 0;
     e.multiSampling = 1;
-    e.fullScreenFormat = 22;
+    e.fullScreenFormat = kFormatX8R8G8B8;
     e.aspect = 800.0f / 600.0f;
     e.deviceWidth = 800;
     e.deviceHeight = 600;
@@ -48,7 +49,7 @@ struct DeviceStartup : ::testing::Test {
     std::string text = ReadFile("Log.txt");
     return text.substr(text.find("OS----") + 6);
   }
-  int32_t Start() { return e.StartDevice(&window); }
+  int32_t Start() { return StartDevice(e, &window); }
 };
 
 TEST_F(DeviceStartup, LogsEveryStepAndSetsUpTheDevice) {
@@ -66,17 +67,17 @@ TEST_F(DeviceStartup, LogsEveryStepAndSetsUpTheDevice) {
   EXPECT_EQ(rec->window, &window);
   EXPECT_EQ(p.backBufferWidth, 800);
   EXPECT_EQ(p.backBufferHeight, 600);
-  EXPECT_EQ(p.backBufferFormat, 22);
+  EXPECT_EQ(p.backBufferFormat, kFormatX8R8G8B8);
   EXPECT_EQ(p.backBufferCount, 1);
   EXPECT_EQ(p.multiSampleType, 2);
-  EXPECT_EQ(p.swapEffect, 1);
+  EXPECT_EQ(p.swapEffect, kSwapDiscard);
   EXPECT_EQ(p.deviceWindow, &window);
   EXPECT_EQ(p.windowed, 0);
   EXPECT_EQ(p.enableAutoDepthStencil, 1);
-  EXPECT_EQ(p.autoDepthStencilFormat, 80);
+  EXPECT_EQ(p.autoDepthStencilFormat, kFormatD16);
   EXPECT_EQ(p.flags, 1);
   EXPECT_EQ(p.fullScreenRefreshRate, 60);
-  EXPECT_EQ(p.presentationInterval, 0x80000000u);
+  EXPECT_EQ(p.presentationInterval, kPresentImmediate);
   EXPECT_EQ(std::memcmp(&e.presentParams, &p, sizeof(p)), 0);
 
   // The projection, then the render states and the texture stage in their order.
@@ -282,11 +283,11 @@ TEST_F(DeviceStartup, SettingsShapeThePresentParameters) {
   EXPECT_EQ(Logged().find("Multi Sampling"), std::string::npos);
   const GfxPresentParams& p = NullGfxGetRecording()->createParams;
   EXPECT_EQ(p.multiSampleType, 0);
-  EXPECT_EQ(p.backBufferFormat, 23);
+  EXPECT_EQ(p.backBufferFormat, kFormatR5G6B5);
   EXPECT_EQ(p.backBufferWidth, 1024);
   EXPECT_EQ(p.windowed, 1);
   EXPECT_EQ(p.fullScreenRefreshRate, 0);
-  EXPECT_EQ(e.fullScreenFormat, 23);
+  EXPECT_EQ(e.fullScreenFormat, kFormatR5G6B5);
   EXPECT_EQ(e.mouse->x, 512);
   EXPECT_EQ(e.mouse->y, 384);
 }

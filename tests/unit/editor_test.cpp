@@ -12,7 +12,9 @@
 #include "game/editor.h"
 #include "game/editor_messages.h"
 #include "game/game_frame.h"
+#include "gui/gui_frame.h"
 #include "gui_test_support.h"
+#include "render/keyboard.h"
 #include "render/matrices.h"
 #include "test_support.h"
 
@@ -20,13 +22,8 @@ namespace {
 constexpr int32_t kVkLeftShift = 0xA0;
 constexpr float kPi = 3.14159265358979f;
 
-// A device that knows only its transforms and viewport: the camera the renderer sets for
-// an 800 x 600 screen. Every other operation is left out; the tests here call none.
-GfxMatrix s_view, s_projection;
-void GetTransform(int32_t kind, GfxMatrix* m) {
-  *m = kind == kTransformView ? s_view : kind == kTransformProjection ? s_projection
-                                                                      : MatrixIdentity();
-}
+// A device that knows only its viewport, of an 800 x 600 screen. Every other operation
+// is left out; the tests here call none.
 void GetViewport(GfxViewport* vp) { *vp = GfxViewport{0, 0, 800, 600, 0.0f, 1.0f}; }
 GfxDevice s_device;
 
@@ -41,7 +38,6 @@ struct Editor : ::testing::Test {
     StartGuiEngine(800, 600);
     savedDevice = g_platform->gfx;
     s_device = GfxDevice{};
-    s_device.GetTransform = GetTransform;
     s_device.GetViewport = GetViewport;
     g_platform->gfx = &s_device;
     e.selectedTemplate = kNone;
@@ -64,9 +60,9 @@ struct Editor : ::testing::Test {
   void SetCamera(float eyeX) {
     e.camera = Camera{eyeX, 30.0f, -20.0f, kPi / 2.0f, -1.0f};
     const Camera& c = e.camera;
-    s_view = MatrixLookAtLH(c.x, c.y, c.z, c.x + std::cos(c.a), c.y + std::sin(c.b),
+    e.view = MatrixLookAtLH(c.x, c.y, c.z, c.x + std::cos(c.a), c.y + std::sin(c.b),
                             c.z + std::sin(c.a), 0.0f, 1.0f, 0.0f);
-    s_projection = MatrixPerspectiveFovLH(kPi / 4.0f, 800.0f / 600.0f, 1.0f, 100.0f);
+    e.projection = MatrixPerspectiveFovLH(kPi / 4.0f, 800.0f / 600.0f, 1.0f, 100.0f);
   }
   int32_t AddTemplate(const char* name) {
     int32_t t = FirstFreeTemplate(e.world);
@@ -113,14 +109,14 @@ struct Editor : ::testing::Test {
     ScriptFakeMouse(&held, 1);
     e.mouse->Poll();
     SetFakeKeys(shift ? std::vector<int32_t>{kVkLeftShift} : std::vector<int32_t>{});
-    e.PollKeyboard();
+    PollKeyboard(e);
   }
   void Release() {
     FakeMouseRead up{0, 0, false};
     ScriptFakeMouse(&up, 1);
     e.mouse->Poll();
     SetFakeKeys({});
-    e.PollKeyboard();
+    PollKeyboard(e);
   }
   void Send(const char* message) {
     CopyField(e.MessageQueue, message);
@@ -137,12 +133,12 @@ TEST_F(Editor, ThePointerMeetsTheFloorWhereTheProjectionShowsIt) {
   // A floor point projected onto the screen and taken back through the pointer lands on
   // the same floor point.
   for (Vec3f floor : {Vec3f{10.0f, 0.5f, 10.0f}, Vec3f{30.0f, 0.5f, 2.0f}, Vec3f{24, 0.5f, 40}}) {
-    PointI p = e.ProjectToScreen(floor.x, floor.y, floor.z);
+    PointI p = ProjectToScreen(e, floor.x, floor.y, floor.z);
     ASSERT_GT(p.x, 0);
     ASSERT_LT(p.x, 800);
     ASSERT_GT(p.y, 0);
     ASSERT_LT(p.y, 600);
-    e.worldMouse = e.ScreenToWorld(p.x, p.y);
+    e.worldMouse = ScreenToWorld(e, p.x, p.y);
     MoveMouseOntoFloor(e);
     EXPECT_FLOAT_EQ(e.worldMouse.y, 0.5f);
     // Within the width of a GUI unit at that distance.
@@ -150,8 +146,8 @@ TEST_F(Editor, ThePointerMeetsTheFloorWhereTheProjectionShowsIt) {
     EXPECT_NEAR(e.worldMouse.z, floor.z, 0.3f);
   }
   // The eye's own column is the middle of the screen; farther rows stand higher on it.
-  EXPECT_EQ(e.ProjectToScreen(24, 0.5f, 10).x, 400);
-  EXPECT_LT(e.ProjectToScreen(24, 0.5f, 30).y, e.ProjectToScreen(24, 0.5f, 10).y);
+  EXPECT_EQ(ProjectToScreen(e, 24, 0.5f, 10).x, 400);
+  EXPECT_LT(ProjectToScreen(e, 24, 0.5f, 30).y, ProjectToScreen(e, 24, 0.5f, 10).y);
   // A point level with the eye never meets the floor: the point is kept.
   e.worldMouse = Vec3f{3.0f, 30.0f, 7.0f};
   MoveMouseOntoFloor(e);
@@ -291,8 +287,8 @@ TEST_F(Editor, ARubberBandPicksOnlyWhenDraggedTowardTheLowerRight) {
   Piece(0, 0, "Block", "Dest;NFNL;50Points;", 20, 10);
   Piece(1, 1, "Block", "Dest;NFNL;50Points;", 22, 10);
   Piece(2, 2, "Block", "Dest;NFNL;50Points;", 40, 30);  // outside every band below
-  PointI a = e.ProjectToScreen(20, 0, 10);
-  PointI b = e.ProjectToScreen(22, 0, 10);
+  PointI a = ProjectToScreen(e, 20, 0, 10);
+  PointI b = ProjectToScreen(e, 22, 0, 10);
   HoldLeft(false);
   e.mType = 1;
   auto Band = [&](int32_t pressX, int32_t pressY, int32_t x, int32_t y) {
@@ -317,8 +313,8 @@ TEST_F(Editor, ARubberBandPicksOnlyWhenDraggedTowardTheLowerRight) {
 TEST_F(Editor, TheFloorQuadTakesTheFirstWorldVertices) {
   int32_t box = AddTexture("Box");
   // What was queued last frame (a floor and one more quad) is taken again.
-  e.AddWorldQuad(0, 0, 0, 1, 1, 1, "x");
-  e.AddWorldQuad(0, 0, 0, 1, 1, 1, "x");
+  AddWorldQuad(e, 0, 0, 0, 1, 1, 1, "x");
+  AddWorldQuad(e, 0, 0, 0, 1, 1, 1, "x");
   RunEditorPass(e);
   EXPECT_EQ(e.queues.worldCount, 4);
   const WorldVertex* v = e.queues.world;
@@ -340,7 +336,7 @@ TEST_F(Editor, TheFloorQuadTakesTheFirstWorldVertices) {
   EXPECT_EQ(e.queues.marks[4].mark, 0);
   // A full list takes no quad and is not written past.
   for (StripMark& m : e.queues.marks) m.mark = 1;
-  EXPECT_EQ(e.AddWorldQuad(0, 0, 0, 1, 1, 1, "box"), 0);
+  EXPECT_EQ(AddWorldQuad(e, 0, 0, 0, 1, 1, 1, "box"), 0);
   EXPECT_EQ(e.queues.worldCount, 4);
 }
 

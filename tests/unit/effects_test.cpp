@@ -224,7 +224,7 @@ TEST_F(Effects, QueuedPartsStandAtTheirBoxCentreTurnedWithTheSlot) {
     part.x1 = c.box[3];
     part.y1 = c.box[4];
     part.z1 = c.box[5];
-    EXPECT_EQ(e.QueueObjectParts(3), 1);
+    EXPECT_EQ(QueueObjectParts(e, 3), 1);
     ASSERT_EQ(e.queues.meshCount, 1);
     const MeshInstance& m = e.queues.meshes[0];
     EXPECT_NEAR(m.x, c.x, 1e-5f) << c.yaw;
@@ -250,7 +250,7 @@ TEST_F(Effects, QueueingFindsMeshesByNameAndSkipsOtherKinds) {
   }
   slot.parts[150].kind = kPartMesh;  // behind a gap: still queued
   CopyField(slot.parts[150].meshname, "cube");
-  e.QueueObjectParts(0);
+  QueueObjectParts(e, 0);
   ASSERT_EQ(e.queues.meshCount, 4);
   EXPECT_EQ(e.queues.meshes[0].mesh, 1);
   EXPECT_EQ(e.queues.meshes[1].mesh, 0);  // no such mesh: entry 0
@@ -264,15 +264,15 @@ TEST_F(Effects, FullMeshListStopsQueueing) {
   ObjectTemplate& slot = e.world.eobj[0];
   for (int32_t p = 0; p < 3; ++p) slot.parts[p].kind = kPartMesh;
   e.queues.meshCount = kMaxMeshInstances - 1;
-  EXPECT_EQ(e.QueueObjectParts(0), 1);
+  EXPECT_EQ(QueueObjectParts(e, 0), 1);
   EXPECT_EQ(e.queues.meshCount, kMaxMeshInstances);
-  EXPECT_EQ(e.QueueObjectParts(0), 1);
+  EXPECT_EQ(QueueObjectParts(e, 0), 1);
   EXPECT_EQ(e.queues.meshCount, kMaxMeshInstances);
 }
 std::vector<MeshInstance> QueueByFullWalk(Engine& e) {
   e.queues.meshCount = 0;
   for (int32_t s = 0; s < kMaxEObj; ++s)
-    if (e.world.eobj[s].shown == 1 && e.world.eobj[s].used == 1) e.QueueObjectParts(s);
+    if (e.world.eobj[s].shown == 1 && e.world.eobj[s].used == 1) QueueObjectParts(e, s);
   return std::vector<MeshInstance>(e.queues.meshes, e.queues.meshes + e.queues.meshCount);
 }
 

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "content/engine_file.h"
 #include "script/script_variables.h"
 #include "test_support.h"
 
@@ -19,7 +20,7 @@ struct EngineFileTest : ::testing::Test {
   std::string Read(const std::string& text, const char* name = "file.txt") {
     WriteFile(name, text);
     TheEngine().ListLog[0] = '\0';
-    TheEngine().ReadEngineFile(name);
+    ReadEngineFile(TheEngine(), name);
     return TheEngine().ListLog;
   }
   Theme& Theme0() { return TheEngine().themes[0]; }
@@ -111,7 +112,7 @@ TEST_F(EngineFileTest, HeaderAndMagic) {
 }
 
 TEST_F(EngineFileTest, AMissingFileIsLoggedAndReadsNothing) {
-  TheEngine().ReadEngineFile("Themes\\Missing.txt");
+  ReadEngineFile(TheEngine(), "Themes\\Missing.txt");
   EXPECT_STREQ(TheEngine().ListLog,
                "\nLoading File 'Themes\\Missing.txt'.... File not found or unopenable. File "
                "'Themes\\Missing.txt' made for 'Unknown-'Please convert to Tobrask Engine Version "
@@ -121,7 +122,7 @@ TEST_F(EngineFileTest, AMissingFileIsLoggedAndReadsNothing) {
 TEST_F(EngineFileTest, BackslashPathsAreOpened) {
   ASSERT_EQ(system("mkdir -p Themes"), 0);
   WriteFile("Themes/Default.txt", "`tb10,\ntheme`Default,d,\n");
-  EXPECT_EQ(TheEngine().ReadEngineFile("Themes\\Default.txt"), 1);
+  EXPECT_EQ(ReadEngineFile(TheEngine(), "Themes\\Default.txt"), 1);
   EXPECT_STREQ(Theme0().name, "Default");
 }
 
@@ -240,7 +241,7 @@ TEST_F(EngineFileTest, AnUnknownKeywordOf899CharactersIsLoggedWhole) {
   WriteFile("file.txt", "`tb10,\n" + keyword + "`\ntheme`T,d,\n");
   TheEngine().logMode = 1;
   WriteFile("Log.txt", "");
-  TheEngine().ReadEngineFile("file.txt");
+  ReadEngineFile(TheEngine(), "file.txt");
   std::string log = ReadFile("Log.txt");
   EXPECT_NE(log.find("\nUnknown script '" + keyword + "'\nTheme 'T'"), std::string::npos);
 }

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/font_atlas.h"
+#include "platform/sdl_gl/font_atlas.h"
 #include "platform/gfx.h"
 
 namespace {

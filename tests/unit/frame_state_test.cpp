@@ -7,7 +7,9 @@
 #include <string>
 
 #include "game/game_frame.h"
+#include "gui/message_boxes.h"
 #include "gui_test_support.h"
+#include "render/render_frame.h"
 
 namespace {
 Engine& E() { return TheEngine(); }
@@ -27,12 +29,12 @@ struct FrameState : ::testing::Test {
 };
 
 TEST_F(FrameState, FrameRatesAreSmoothed) {
-  E().RenderFrame();
+  RenderFrame(E());
   EXPECT_FLOAT_EQ(E().fpsPrevious, 0.0f);
   EXPECT_FLOAT_EQ(E().fpsCurrent, 12.5f);
   float average = 12.5f / 42.0f;
   EXPECT_FLOAT_EQ(E().fpsAverage, average);
-  E().RenderFrame();
+  RenderFrame(E());
   EXPECT_FLOAT_EQ(E().fpsPrevious, 12.5f);
   EXPECT_FLOAT_EQ(E().fpsCurrent, (3 * 12.5f + 50.0f) / 4);
   EXPECT_FLOAT_EQ(E().fpsAverage, (40 * average + 12.5f + 21.875f) / 42);
@@ -40,7 +42,7 @@ TEST_F(FrameState, FrameRatesAreSmoothed) {
 
 TEST_F(FrameState, ARateBelowOneCountsAsOne) {
   StartGuiEngine();  // the timer never started: it measures 0
-  E().RenderFrame();
+  RenderFrame(E());
   EXPECT_FLOAT_EQ(E().fpsCurrent, 0.25f);
 }
 
@@ -62,7 +64,7 @@ TEST_F(FrameState, RenderedFrameEmptiesTheQueuesAndCounts) {
     E().frameCounter = 9;
     int64_t presented = FramesPresented();
     SetFakeKeys({13});
-    EXPECT_EQ(E().RenderFrame(), 0);
+    EXPECT_EQ(RenderFrame(E()), 0);
     EXPECT_EQ(E().queues.textCount, 0);
     EXPECT_EQ(E().queues.quadCount, 0);
     EXPECT_EQ(E().queues.meshCount, c.meshesLeft) << c.gamemode;
@@ -85,11 +87,11 @@ TEST_F(FrameState, QualityIsAdjustedByTheCurrentRateAndClamped) {
     E().aQuality = c.auto_;
     E().fpsCurrent = c.fps;
     E().quality = c.before;
-    EXPECT_EQ(E().AdjustQuality(), 1);
+    EXPECT_EQ(AdjustQuality(E()), 1);
     EXPECT_EQ(E().quality, c.after) << c.fps << " " << c.before;
   }
   E().infoPanelShown = 1;
-  EXPECT_EQ(E().AdjustQuality(), 0);
+  EXPECT_EQ(AdjustQuality(E()), 0);
 }
 
 // A panel whose spinner writes Score = 50 whenever the panel pass runs.
@@ -178,7 +180,7 @@ TEST_F(FrameState, CameraGlidesAlongZ) {
   E().camera.a = 3.14159265f / 2;
   E().camMoveZ = -6.0f;
   E().camera.y = 5.0f;
-  EXPECT_EQ(E().StepCamera(), 1);
+  EXPECT_EQ(StepCamera(E()), 1);
   EXPECT_NEAR(E().camera.z, -2.0f, 1e-5);
   EXPECT_NEAR(E().camera.x, 0.0f, 1e-5);
   EXPECT_FLOAT_EQ(E().camMoveZ, -2.0f);
@@ -186,7 +188,7 @@ TEST_F(FrameState, CameraGlidesAlongZ) {
 }
 
 TEST_F(FrameState, MessageBoxesRunInEveryFrame) {
-  E().CreateMessage(5, "hello");
+  CreateMessage(E(), 5, "hello");
   E().fpsAverage = 2.0f;
   GameFrame();
   EXPECT_LT(E().messages[0].timer, 5.0f);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx_gl.h"
+#include "platform/sdl_gl/gfx_gl.h"
 #include "render_test_support.h"
 
 namespace {
@@ -102,21 +102,22 @@ class GlGfx : public ::testing::Test {
     p.backBufferHeight = h;
     p.backBufferCount = 1;
     p.multiSampleType = samples;
-    p.swapEffect = 1;
+    p.swapEffect = kSwapDiscard;
     p.windowed = 1;
     p.enableAutoDepthStencil = 1;
-    p.autoDepthStencilFormat = 80;
-    p.presentationInterval = 0x80000000;
+    p.autoDepthStencilFormat = kFormatD16;
+    p.presentationInterval = kPresentImmediate;
     return p;
   }
   // The states device start-up sets.
   static void EngineStates() {
-    const uint32_t rs[][2] = {{kRsCullMode, 3}, {kRsLighting, 0}, {kRsAlphaTestEnable, 1}, {kRsAlphaRef, 1},
-                              {kRsAlphaFunc, 7}, {kRsDestBlend, 6}, {kRsAlphaBlendEnable, 1}};
+    const uint32_t rs[][2] = {{kRsCullMode, kCullCounterClockwise}, {kRsLighting, 0}, {kRsAlphaTestEnable, 1},
+                              {kRsAlphaRef, 1}, {kRsAlphaFunc, kCmpGreaterEqual}, {kRsDestBlend, kBlendInvSrcAlpha},
+                              {kRsAlphaBlendEnable, 1}};
     for (auto& s : rs) ASSERT_EQ(gfx->SetRenderState((int32_t)s[0], s[1]), kGfxOk);
-    ASSERT_EQ(gfx->SetTextureStageState(0, kTssAlphaOp, 4), kGfxOk);
-    ASSERT_EQ(gfx->SetTextureStageState(0, kTssAlphaArg1, 2), kGfxOk);
-    ASSERT_EQ(gfx->SetTextureStageState(0, kTssAlphaArg2, 0), kGfxOk);
+    ASSERT_EQ(gfx->SetTextureStageState(0, kTssAlphaOp, kOpModulate), kGfxOk);
+    ASSERT_EQ(gfx->SetTextureStageState(0, kTssAlphaArg1, kArgTexture), kGfxOk);
+    ASSERT_EQ(gfx->SetTextureStageState(0, kTssAlphaArg2, kArgDiffuse), kGfxOk);
   }
   static GfxTexture* SolidTexture(int32_t w, int32_t h, const uint8_t rgba[4]) {
     std::vector<uint8_t> px((size_t)w * h * 4);
@@ -393,7 +394,6 @@ MeshData BoxMesh(std::vector<MeshVertex>* v, std::vector<uint32_t>* idx, MeshSub
 }
 
 TEST_F(GlGfx, MeshesDrawnTogetherGiveThePictureOfDrawsOneByOne) {
-  constexpr int32_t kZWriteEnable = 14;  // the render state (on by default)
   std::vector<MeshVertex> bv;
   std::vector<uint32_t> bi;
   MeshSubset bs;
@@ -455,17 +455,17 @@ TEST_F(GlGfx, MeshesDrawnTogetherGiveThePictureOfDrawsOneByOne) {
         place(box, tex[kind], -10.0f + c * 0.5f, (c % 3) * 0.2f, z * 0.6f, 0.1f * (c % 3));
         if (row == 20 && c == 20) place(cube, tex[3], 0.2f, 1.6f, 2.0f, 0.3f);
       }
-      if (row == 10) gfx->SetRenderState(kZWriteEnable, 0);
-      if (row == 12) gfx->SetRenderState(kZWriteEnable, 1);
+      if (row == 10) gfx->SetRenderState(kRsZWriteEnable, 0);
+      if (row == 12) gfx->SetRenderState(kRsZWriteEnable, 1);
     }
     place(box, tex[0], 500.0f, 0, 0, 0);
     place(box, tex[1], 0, 0, -100.0f, 0);
     Finish("mesh_batch");
   };
-  GlSetMeshBatching(false);
+  GlSetDrawBatching(false);
   scene();
   const std::vector<uint8_t> oneByOne = pixels;
-  GlSetMeshBatching(true);
+  GlSetDrawBatching(true);
   scene();
 
   int differing = 0, red = 0, green = 0, blue = 0, white = 0, blended = 0;

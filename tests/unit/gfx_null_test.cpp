@@ -17,7 +17,7 @@ GfxPresentParams Params(int32_t width, int32_t height) {
   p.backBufferHeight = height;
   p.backBufferCount = 1;
   p.enableAutoDepthStencil = 1;
-  p.autoDepthStencilFormat = 80;
+  p.autoDepthStencilFormat = kFormatD16;
   return p;
 }
 
@@ -169,8 +169,8 @@ TEST_F(NullGfx, KeepsTransformsViewportStatesAndParams) {
   EXPECT_EQ(vp.width, 1024);
   EXPECT_EQ(rec->resetParams.backBufferHeight, 768);
 
-  EXPECT_EQ(gfx->SetRenderState(kRsCullMode, 3), kGfxOk);
-  EXPECT_EQ(gfx->SetTextureStageState(0, kTssAlphaOp, 4), kGfxOk);
+  EXPECT_EQ(gfx->SetRenderState(kRsCullMode, kCullCounterClockwise), kGfxOk);
+  EXPECT_EQ(gfx->SetTextureStageState(0, kTssAlphaOp, kOpModulate), kGfxOk);
   ASSERT_EQ(rec->stateCallCount, 2);
   EXPECT_EQ(rec->stateCalls[0].stage, -1);
   EXPECT_EQ(rec->stateCalls[0].state, kRsCullMode);
@@ -300,7 +300,7 @@ TEST_F(NullGfx, CountedFailuresRunOut) {
   control->stageStateFailures = 1;
   int32_t stateResults[3], stageResults[2];
   for (int32_t& r : stateResults) r = gfx->SetRenderState(kRsLighting, 0);
-  for (int32_t& r : stageResults) r = gfx->SetTextureStageState(0, kTssAlphaArg1, 2);
+  for (int32_t& r : stageResults) r = gfx->SetTextureStageState(0, kTssAlphaArg1, kArgTexture);
   EXPECT_EQ(stateResults[0], kGfxFail);
   EXPECT_EQ(stateResults[1], kGfxFail);
   EXPECT_EQ(stateResults[2], kGfxOk);

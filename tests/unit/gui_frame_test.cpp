@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/gui_frame.h"
 #include "gui_test_support.h"
 #include "render/matrices.h"
 
@@ -29,7 +30,7 @@ TEST_F(GuiFrame, ButtonStateCountsAPressThroughItsRelease) {
     for (bool d : c.down) reads.push_back(FakeMouseRead{0, 0, d});
     ScriptFakeMouse(reads.data(), static_cast<int32_t>(reads.size()));
     for (size_t i = 0; i < c.states.size(); ++i) {
-      E().BeginGuiFrame();
+      BeginGuiFrame(E());
       EXPECT_EQ(E().buttonState, c.states[i]) << "frame " << i;
     }
   }
@@ -40,10 +41,10 @@ TEST_F(GuiFrame, PointerFollowsTheMouseAfterTheFirstFrame) {
   E().mouse->SetPosition(511, 383);
   E().guiMouse.x = 7;
   E().guiMouse.y = 8;
-  E().BeginGuiFrame();  // the first frame keeps the old position
+  BeginGuiFrame(E());  // the first frame keeps the old position
   EXPECT_EQ(E().guiMouse.x, 7);
   EXPECT_EQ(E().trackPointer, 1);
-  E().BeginGuiFrame();
+  BeginGuiFrame(E());
   EXPECT_EQ(E().guiMouse.x, 399);
   EXPECT_EQ(E().guiMouse.y, 299);
   EXPECT_EQ(E().guiMouse.prevX, 7);
@@ -56,7 +57,7 @@ TEST_F(GuiFrame, MouseMotionIsPolledAndScaled) {
   E().mouse->SetSpeed(0.75f);
   E().mouse->SetPosition(100, 100);
   E().trackPointer = 1;
-  E().BeginGuiFrame();
+  BeginGuiFrame(E());
   EXPECT_EQ(E().mouse->x, 107);
   EXPECT_EQ(E().mouse->y, 115);
   EXPECT_EQ(E().guiMouse.x, 107 * 800 / 799);
@@ -71,8 +72,8 @@ int32_t BoxQuadsWhenHeldAt(int32_t dx, int32_t dy, int32_t mType) {
   FakeMouseRead reads[] = {{0, 0, true}, {dx, dy, true}};
   ScriptFakeMouse(reads, 2);
   E().mouse->SetPosition(300, 300);
-  E().BeginGuiFrame();  // pressed at the pointer
-  E().BeginGuiFrame();  // held, moved
+  BeginGuiFrame(E());  // pressed at the pointer
+  BeginGuiFrame(E());  // held, moved
   return E().queues.quadCount / 4;
 }
 
@@ -97,7 +98,7 @@ TEST_F(GuiFrame, SelectionBoxSpansPressToPointerAndAnimates) {
   E().frameCounter = 7;
   FakeMouseRead held[] = {{1, 1, true}};
   ScriptFakeMouse(held, 1);
-  E().BeginGuiFrame();
+  BeginGuiFrame(E());
   EXPECT_FLOAT_EQ(E().queues.quads[0].u, 0.5f);
 }
 
@@ -106,7 +107,7 @@ TEST_F(GuiFrame, MissingBoxIsLoggedEveryFrameItWouldShow) {
   E().trackPointer = 1;
   FakeMouseRead reads[] = {{0, 0, true}, {20, 20, true}};
   ScriptFakeMouse(reads, 2);
-  for (int i = 0; i < 3; ++i) E().BeginGuiFrame();
+  for (int i = 0; i < 3; ++i) BeginGuiFrame(E());
   std::string log = E().ListLog;
   size_t first = log.find("Image 'box' Not found.");
   ASSERT_NE(first, std::string::npos);
@@ -115,26 +116,18 @@ TEST_F(GuiFrame, MissingBoxIsLoggedEveryFrameItWouldShow) {
 }
 
 TEST_F(GuiFrame, ScreenToWorldWithoutADeviceUsesIdentity) {
-  Vec3f p = E().ScreenToWorld(600, 150);
+  Vec3f p = ScreenToWorld(E(), 600, 150);
   EXPECT_FLOAT_EQ(p.x, 0.5f);
   EXPECT_FLOAT_EQ(p.y, 0.5f);
   EXPECT_FLOAT_EQ(p.z, 1.0f);
 }
 
-GfxMatrix g_projection, g_view;
-void FakeGetTransform(int32_t kind, GfxMatrix* m) {
-  *m = kind == kTransformProjection ? g_projection : g_view;
-}
-
-TEST_F(GuiFrame, ScreenToWorldUndoesTheViewOfTheDevice) {
-  g_projection = MatrixIdentity();
-  g_projection.m[0][0] = 2.0f;
-  g_projection.m[1][1] = 4.0f;
-  g_view = MatrixTranslation(-5.0f, 0.0f, 3.0f);  // the eye at (5, 0, -3)
-  GfxDevice device{};
-  device.GetTransform = FakeGetTransform;
-  g_platform->gfx = &device;
-  Vec3f p = E().ScreenToWorld(600, 150);
+TEST_F(GuiFrame, ScreenToWorldUndoesTheViewOfTheLastFrame) {
+  E().projection = MatrixIdentity();
+  E().projection.m[0][0] = 2.0f;
+  E().projection.m[1][1] = 4.0f;
+  E().view = MatrixTranslation(-5.0f, 0.0f, 3.0f);  // the eye at (5, 0, -3)
+  Vec3f p = ScreenToWorld(E(), 600, 150);
   EXPECT_FLOAT_EQ(p.x, 0.25f + 5.0f);
   EXPECT_FLOAT_EQ(p.y, 0.125f);
   EXPECT_FLOAT_EQ(p.z, 1.0f - 3.0f);
@@ -144,15 +137,14 @@ TEST_F(GuiFrame, ScreenToWorldUndoesTheViewOfTheDevice) {
   E().trackPointer = 1;
   E().mouse->SetPosition(599, 150);
   E().gamemode = 0;
-  E().BeginGuiFrame();
+  BeginGuiFrame(E());
   EXPECT_FLOAT_EQ(E().worldMouse.z, 0.0f);
   E().gamemode = 1;
-  E().BeginGuiFrame();  // not moved since
+  BeginGuiFrame(E());  // not moved since
   EXPECT_FLOAT_EQ(E().worldMouse.z, 0.0f);
   E().mouse->SetPosition(0, 0);
-  E().BeginGuiFrame();
+  BeginGuiFrame(E());
   EXPECT_FLOAT_EQ(E().worldMouse.x, -0.5f + 5.0f);
   EXPECT_FLOAT_EQ(E().worldMouse.z, -2.0f);
-  g_platform->gfx = nullptr;
 }
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "gui_test_support.h"
 #include "platform/message_queue.h"
+#include "render/info_panel.h"
 #include "render/render_queue_ops.h"
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(InfoPanel, ShowsTheEngineStateOverTheBlankedTexts) {
   SetPointer(123, 456, 0);
   CopyField(E().MessageQueue, "reload.");
   const int32_t pann = FindTexture(E().world, "pann");
-  ASSERT_EQ(E().QueueInfoPanel(), 1);
+  ASSERT_EQ(QueueInfoPanel(E()), 1);
   EXPECT_EQ(E().mType, 1);
   EXPECT_STREQ(E().queues.texts[0].text, "");
   EXPECT_EQ(E().queues.texts[0].colour, 0xFFFFFFFFu);
@@ -98,7 +99,7 @@ TEST_F(InfoPanel, ShowsTheEngineStateOverTheBlankedTexts) {
 
 TEST_F(InfoPanel, WithoutItsBackgroundTheMissingImageIsLogged) {
   CopyField(E().world.textureInfo[FindTexture(E().world, "pann")].name, "");
-  E().QueueInfoPanel();
+  QueueInfoPanel(E());
   EXPECT_NE(std::string(E().ListLog).find("Image 'pann' Not found."), std::string::npos);
 }
 
@@ -114,7 +115,7 @@ TEST_F(InfoPanel, SwitchesActInTheFrameTheyAreDrawn) {
     Theme& theme = E().themes[E().currentTheme];
     theme.pannels[3].open = 1;
     ClickAt(c.x, c.y);
-    E().QueueInfoPanel();
+    QueueInfoPanel(E());
     EXPECT_EQ(theme.pannels[3].open, std::string(c.what) == "Pannel 3" ? 0 : 1);
     EXPECT_EQ(theme.pannels[8].open, std::string(c.what) == "Pannel 8" ? 1 : 0);
     EXPECT_EQ(E().loopCheck, std::string(c.what) == "Loop Check" ? 1 : 0);
@@ -126,22 +127,22 @@ TEST_F(InfoPanel, SwitchesActInTheFrameTheyAreDrawn) {
 TEST_F(InfoPanel, ClearHidesTheListLogAndRestoreBringsItBack) {
   CopyField(E().ListLog, "\nearlier text");
   ClickAt(400, 420);
-  E().QueueInfoPanel();
+  QueueInfoPanel(E());
   EXPECT_STREQ(E().ListLog, "");
   ClickAt(550, 420);
-  E().QueueInfoPanel();
+  QueueInfoPanel(E());
   EXPECT_STREQ(E().ListLog, " earlier text");
 }
 
 TEST_F(InfoPanel, ReturnClosesItAndExitQuits) {
   E().listLogWindow.right = 790.0f;
   ClickAt(650, 570);
-  E().QueueInfoPanel();
+  QueueInfoPanel(E());
   EXPECT_EQ(E().infoPanelShown, 0);
   EXPECT_EQ(E().listLogWindow.right, 0.0f);
   EXPECT_FALSE(QuitPosted());
   ClickAt(740, 570);
-  E().QueueInfoPanel();
+  QueueInfoPanel(E());
   EXPECT_TRUE(QuitPosted());
 }
 
@@ -168,7 +169,7 @@ TEST_F(InfoPanel, TheOptionListActsOnceTheButtonIsLetGo) {
     SetPointer(700, 480, 1);
     E().mouse->y = c.mouseY;
     E().mouse->state.buttons[0] = c.held ? 0x80 : 0;
-    E().QueueInfoPanel();
+    QueueInfoPanel(E());
     EXPECT_EQ(E().infoPanelShown, c.closed ? 0 : 1);
     EXPECT_EQ(std::string(E().ListLog), c.enter ? "log\n" : "log");
     EXPECT_EQ(QuitPosted(), c.quit);
@@ -179,10 +180,10 @@ TEST_F(InfoPanel, SlidersSetGameModeAndWarningLevel) {
   E().gamemode = 4;
   E().warnLevel = 2;
   ClickAt(760, 420);  // the game mode's ">" button
-  E().QueueInfoPanel();
+  QueueInfoPanel(E());
   EXPECT_EQ(E().gamemode, 5);
   ClickAt(680, 450);  // the warning level's "<" button
-  E().QueueInfoPanel();
+  QueueInfoPanel(E());
   EXPECT_EQ(E().warnLevel, 1);
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "script/interpreter.h"
 #include "script/script_variables.h"
 #include "test_support.h"
 
@@ -76,13 +77,13 @@ TEST_F(InterpreterTest, StatementsAndTheirResults) {
   };
   for (const Case& c : cases) {
     Start();
-    EXPECT_EQ(TheEngine().RunScript(c.script), c.result) << c.script;
+    EXPECT_EQ(RunScript(TheEngine(), c.script), c.result) << c.script;
     ExpectValues(c.values, c.script);
   }
 }
 
 TEST_F(InterpreterTest, MenuOpensTheInfoPanel) {
-  EXPECT_EQ(TheEngine().RunScript("funct(menu);"), 1);
+  EXPECT_EQ(RunScript(TheEngine(), "funct(menu);"), 1);
   EXPECT_EQ(TheEngine().infoPanelShown, 1);
 }
 
@@ -90,20 +91,20 @@ TEST_F(InterpreterTest, UnknownFunctionsAndNonStatementsAreLoggedWithTheirSemico
   const char* scripts[] = {"funct(save);", "p0<5;", "hello;", "sm;"};
   for (const char* script : scripts) {
     Start();
-    EXPECT_EQ(TheEngine().RunScript(script), 1) << script;
+    EXPECT_EQ(RunScript(TheEngine(), script), 1) << script;
     EXPECT_TRUE(Logged(std::string("Function '") + script + "' unknown")) << TheEngine().ListLog;
   }
   // Nothing is logged for assignments to names that are no variables.
   Start();
-  TheEngine().RunScript("nothing=5;");
+  RunScript(TheEngine(), "nothing=5;");
   EXPECT_STREQ(TheEngine().ListLog, "");
 }
 
 TEST_F(InterpreterTest, MessagesAreAppendedWithNothingBetweenThem) {
-  TheEngine().RunScript("sm(reload.);sm(addball.);");
+  RunScript(TheEngine(), "sm(reload.);sm(addball.);");
   EXPECT_STREQ(TheEngine().MessageQueue, "reload.addball.");
   TheEngine().MessageQueue[0] = '\0';
-  TheEngine().RunScript("sm(a;b);sm(open.;");  // a ';' inside brackets belongs to the message
+  RunScript(TheEngine(), "sm(a;b);sm(open.;");  // a ';' inside brackets belongs to the message
   EXPECT_STREQ(TheEngine().MessageQueue, "a;b");
 }
 
@@ -111,15 +112,15 @@ TEST_F(InterpreterTest, AMessageThatDoesNotFitIsDroppedWhole) {
   Engine& e = TheEngine();
   std::memset(e.MessageQueue, 'x', 995);
   e.MessageQueue[995] = '\0';
-  e.RunScript("sm(reload.);");
+  RunScript(e, "sm(reload.);");
   EXPECT_EQ(std::strlen(e.MessageQueue), 995u);
-  e.RunScript("sm(ab.);");  // 998 characters still fit with the terminator
+  RunScript(e, "sm(ab.);");  // 998 characters still fit with the terminator
   EXPECT_EQ(std::string(e.MessageQueue + 995), "ab.");
 
   // In a mode whose frame does not empty the queue, repeated messages stop at the last
   // whole one.
   e.MessageQueue[0] = '\0';
-  for (int i = 0; i < 200; ++i) e.RunScript("sm(addball.);");
+  for (int i = 0; i < 200; ++i) RunScript(e, "sm(addball.);");
   EXPECT_EQ(std::strlen(e.MessageQueue), 992u);  // 124 whole messages
   EXPECT_EQ(std::string(e.MessageQueue + 984), "addball.");
 }
@@ -129,29 +130,29 @@ TEST_F(InterpreterTest, OnlyStatementsBeginningInTheFirst100CharactersRun) {
   std::string script;
   for (int i = 0; i < 15; ++i) script += "Score+=01;";
   ASSERT_EQ(script.size(), 150u);
-  EXPECT_EQ(TheEngine().RunScript(script.c_str()), 1);
+  EXPECT_EQ(RunScript(TheEngine(), script.c_str()), 1);
   EXPECT_EQ(GetScriptValue("Score"), 13);
 
   // A statement beginning at position 99 runs whole, even past the window.
   Start();
-  EXPECT_EQ(TheEngine().RunScript((std::string(99, ';') + "Score+=100000;").c_str()), 1);
+  EXPECT_EQ(RunScript(TheEngine(), (std::string(99, ';') + "Score+=100000;").c_str()), 1);
   EXPECT_EQ(GetScriptValue("Score"), 100003);
   Start();
-  TheEngine().RunScript((std::string(100, ';') + "Score+=1;").c_str());
+  RunScript(TheEngine(), (std::string(100, ';') + "Score+=1;").c_str());
   EXPECT_EQ(GetScriptValue("Score"), 3);
 }
 
 TEST_F(InterpreterTest, ALongStatementIsCutAfter99CharactersAndTheRestBeginsTheNext) {
   // The first statement is "p5=1xxx..." (99 characters); "p6=1;" begins at 99 and runs.
-  EXPECT_EQ(TheEngine().RunScript(("p5=1" + std::string(95, 'x') + "p6=1;").c_str()), 1);
+  EXPECT_EQ(RunScript(TheEngine(), ("p5=1" + std::string(95, 'x') + "p6=1;").c_str()), 1);
   ExpectValues("p5=1 p6=1", "cut at 99");
   // One character more and the second statement begins at 100: not run.
   Start();
-  TheEngine().RunScript(("p5=1" + std::string(96, 'x') + "p6=1;").c_str());
+  RunScript(TheEngine(), ("p5=1" + std::string(96, 'x') + "p6=1;").c_str());
   ExpectValues("p5=1 p6=0", "cut at 100");
   // A cut statement is logged without a ';'.
   Start();
-  TheEngine().RunScript((std::string(120, 'y') + ";").c_str());
+  RunScript(TheEngine(), (std::string(120, 'y') + ";").c_str());
   EXPECT_TRUE(Logged("Function '" + std::string(99, 'y') + "' unknown"));
 }
 
@@ -162,7 +163,7 @@ TEST_F(InterpreterTest, ConditionsOfConditionsRunUntilTheStatementIsUsedUp) {
   for (int i = 0; i < 30; ++i) script += "ifx";
   script += "Score=9;";
   ASSERT_LT(script.size(), 99u);
-  EXPECT_EQ(TheEngine().RunScript(script.c_str()), 1);
+  EXPECT_EQ(RunScript(TheEngine(), script.c_str()), 1);
   EXPECT_EQ(GetScriptValue("Score"), 9);
 }
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "gui_test_support.h"
 #include "platform/message_queue.h"
+#include "render/keyboard.h"
 
 namespace {
 Engine& E() { return TheEngine(); }
@@ -46,7 +47,7 @@ TEST_F(Keyboard, TokensFollowTheTableOrderAndComeOncePerPress) {
     int step = 0;
     for (const Step& s : c.steps) {
       SetFakeKeys(s.down);
-      E().PollKeyboard();
+      PollKeyboard(E());
       EXPECT_EQ(std::string(E().keyToken), s.token) << c.name << ", step " << step;
       ++step;
     }
@@ -55,11 +56,11 @@ TEST_F(Keyboard, TokensFollowTheTableOrderAndComeOncePerPress) {
 
 TEST_F(Keyboard, PreviousStateIsTheCurrentOneOfTheFrameBefore) {
   SetFakeKeys({13});
-  E().PollKeyboard();
+  PollKeyboard(E());
   EXPECT_EQ(E().keys[13], 0x80);
   EXPECT_EQ(E().prevKeys[13], 0);
   SetFakeKeys({});
-  E().PollKeyboard();
+  PollKeyboard(E());
   EXPECT_EQ(E().keys[13], 0);
   EXPECT_EQ(E().prevKeys[13], 0x80);
 }
@@ -67,17 +68,17 @@ TEST_F(Keyboard, PreviousStateIsTheCurrentOneOfTheFrameBefore) {
 TEST_F(Keyboard, F3TogglesTheInfoPanelOncePerPress) {
   E().listLogWindow = RectF{20, 40, 790, 390};
   SetFakeKeys({kF3});
-  E().PollKeyboard();
+  PollKeyboard(E());
   EXPECT_EQ(E().infoPanelShown, 1);
   EXPECT_STREQ(E().keyToken, "F3");
-  E().PollKeyboard();
-  E().PollKeyboard();
+  PollKeyboard(E());
+  PollKeyboard(E());
   EXPECT_EQ(E().infoPanelShown, 1);
   EXPECT_FLOAT_EQ(E().listLogWindow.right, 790.0f);
   SetFakeKeys({});
-  E().PollKeyboard();
+  PollKeyboard(E());
   SetFakeKeys({kF3});
-  E().PollKeyboard();
+  PollKeyboard(E());
   EXPECT_EQ(E().infoPanelShown, 0);
   EXPECT_FLOAT_EQ(E().listLogWindow.right, 0.0f);  // closing hides the list-log window
 }
@@ -85,10 +86,10 @@ TEST_F(Keyboard, F3TogglesTheInfoPanelOncePerPress) {
 TEST_F(Keyboard, EscapePostsTheQuitMessage) {
   PlatformMessage m{};
   SetFakeKeys({});
-  E().PollKeyboard();
+  PollKeyboard(E());
   EXPECT_EQ(PopPostedMessage(&m), 0);
   SetFakeKeys({27});
-  E().PollKeyboard();
+  PollKeyboard(E());
   ASSERT_EQ(PopPostedMessage(&m), 1);
   EXPECT_EQ(m.kind, kMsgQuit);
   EXPECT_EQ(m.exitCode, 0);

@@ -53,7 +53,7 @@ TEST_F(LoadingScreen, IsDueAfterTheTimerStartsAndThenEveryEightHundredths) {
     s_clock += s.advance;
     E().forceDraw = s.force;
     E().queues.textCount = 0;
-    EXPECT_EQ(E().DrawLoadingScreen(), s.drawn);
+    EXPECT_EQ(DrawLoadingScreen(E()), s.drawn);
     counter += s.drawn;
     EXPECT_EQ(E().loadingCounter, counter);
     EXPECT_EQ(E().queues.textCount, s.drawn);
@@ -70,7 +70,7 @@ TEST_F(LoadingScreen, QueuesBackgroundLogosGearAndStatusLine) {
   const int32_t gear = AddTexture("gear", 8);
   E().forceDraw = 1;
   E().loadingCounter = 10;  // this screen shows frame 11 % 8 = 3
-  ASSERT_EQ(E().DrawLoadingScreen(), 1);
+  ASSERT_EQ(DrawLoadingScreen(E()), 1);
   ASSERT_EQ(E().queues.quadCount, 16);
   struct Quad {
     int32_t texture;

@@ -15,6 +15,7 @@
 #include "game/action_strings.h"
 #include "game/balls.h"
 #include "game/editor.h"
+#include "game/effects.h"
 #include "render/matrices.h"
 #include "render/texture_lookup.h"
 #include "render/texture_name_memo.h"
@@ -182,7 +183,7 @@ TEST(LookupCaches, EditorQueueingMatchesTheWalkOverEveryPart) {
     {
       CachesOff off;
       for (int32_t s = 0; s < kMaxEObj; ++s)
-        if (e.world.eobj[s].shown == 1) e.QueueObjectParts(s);
+        if (e.world.eobj[s].shown == 1) QueueObjectParts(e, s);
     }
     ASSERT_EQ(fast.size(), static_cast<size_t>(e.queues.meshCount)) << "frame " << frame;
     for (size_t i = 0; i < fast.size(); ++i) {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "gui/message_boxes.h"
+#include "gui/widgets.h"
 #include "gui_test_support.h"
 #include "platform/message_queue.h"
 
@@ -14,7 +16,7 @@ struct MessageBoxes : ::testing::Test {
   // One frame of message boxes, each slot once, at a frame rate.
   void Frame(float fps) {
     E().fpsAverage = fps;
-    for (int32_t i = 0; i < kMaxMessages; ++i) E().ProcessMessage(i);
+    for (int32_t i = 0; i < kMaxMessages; ++i) ProcessMessage(E(), i);
     E().queues.textCount = 0;
     E().queues.quadCount = 0;
   }
@@ -33,23 +35,23 @@ TEST_F(MessageBoxes, SlotsStandInColumnsOfEleven) {
 }
 
 TEST_F(MessageBoxes, ARepeatIsRefusedUntilTenSecondsAfterItWentAway) {
-  EXPECT_EQ(E().CreateMessage(5, "Finnish"), 1);
-  EXPECT_EQ(E().CreateMessage(5, "Finnish"), 0);
+  EXPECT_EQ(CreateMessage(E(), 5, "Finnish"), 1);
+  EXPECT_EQ(CreateMessage(E(), 5, "Finnish"), 0);
   for (int i = 0; i < 14; ++i) Frame(1.0f);  // 14 s: hidden since 9 s
-  EXPECT_EQ(E().CreateMessage(5, "Finnish"), 0);
+  EXPECT_EQ(CreateMessage(E(), 5, "Finnish"), 0);
   Frame(1.0f);  // 15 s: free
-  EXPECT_EQ(E().CreateMessage(5, "Finnish"), 1);
-  EXPECT_EQ(E().CreateMessage(5, "finnish"), 1);  // case counts
+  EXPECT_EQ(CreateMessage(E(), 5, "Finnish"), 1);
+  EXPECT_EQ(CreateMessage(E(), 5, "finnish"), 1);  // case counts
   std::string log = E().ListLog;
   EXPECT_NE(log.find("Message[0] Created \"Finnish\""), std::string::npos);
 }
 
 TEST_F(MessageBoxes, CreatingCompactsTheSlotsInUse) {
-  E().CreateMessage(5, "first");
-  E().CreateMessage(5, "second");
-  E().CreateMessage(5, "third");
+  CreateMessage(E(), 5, "first");
+  CreateMessage(E(), 5, "second");
+  CreateMessage(E(), 5, "third");
   E().messages[1].timer = -10.5f;  // slot 1 has become free
-  EXPECT_EQ(E().CreateMessage(5, "new"), 1);
+  EXPECT_EQ(CreateMessage(E(), 5, "new"), 1);
   EXPECT_STREQ(E().messages[0].text, "first");
   EXPECT_STREQ(E().messages[1].text, "third");
   EXPECT_STREQ(E().messages[2].text, "new");
@@ -60,7 +62,7 @@ TEST_F(MessageBoxes, CreatingCompactsTheSlotsInUse) {
   // Each is shown once.
   AddTexture("buttup");
   E().fpsAverage = 50.0f;
-  for (int32_t i = 0; i < kMaxMessages; ++i) E().ProcessMessage(i);
+  for (int32_t i = 0; i < kMaxMessages; ++i) ProcessMessage(E(), i);
   std::string texts = QueuedTexts();
   for (const char* t : {"first", "third", "new"}) {
     size_t at = texts.find(t);
@@ -72,17 +74,17 @@ TEST_F(MessageBoxes, CreatingCompactsTheSlotsInUse) {
 
 TEST_F(MessageBoxes, WithAllSlotsBusyANewMessageIsDropped) {
   for (int32_t i = 0; i < kMaxMessages; ++i)
-    EXPECT_EQ(E().CreateMessage(3, std::to_string(i).c_str()), 1);
-  EXPECT_EQ(E().CreateMessage(3, "one too many"), 1);
+    EXPECT_EQ(CreateMessage(E(), 3, std::to_string(i).c_str()), 1);
+  EXPECT_EQ(CreateMessage(E(), 3, "one too many"), 1);
   for (const Message& m : E().messages) EXPECT_STRNE(m.text, "one too many");
 }
 
 TEST_F(MessageBoxes, ABoxIsAsWideAsItsFirstLine) {
   int32_t body = AddTexture("buttup");
   int32_t title = AddTexture("buttdwn");
-  E().CreateMessage(3, "12345678\nsecond line");
+  CreateMessage(E(), 3, "12345678\nsecond line");
   E().fpsAverage = 50.0f;
-  E().ProcessMessage(0);
+  ProcessMessage(E(), 0);
   ASSERT_GE(E().queues.quadCount, 8);
   EXPECT_EQ(E().queues.quadTexture[3], body);
   EXPECT_EQ(E().queues.quadTexture[7], title);
@@ -95,20 +97,20 @@ TEST_F(MessageBoxes, ABoxIsAsWideAsItsFirstLine) {
 }
 
 TEST_F(MessageBoxes, PinnedStaysUntilClosed) {
-  E().CreateMessage(3, "pin me");
+  CreateMessage(E(), 3, "pin me");
   SetPointer(20 + 147, 20 + 7, 1);  // on "#"
   E().fpsAverage = 2.0f;
-  E().ProcessMessage(0);
+  ProcessMessage(E(), 0);
   EXPECT_FLOAT_EQ(E().messages[0].timer, 9000.0f);
   for (int i = 0; i < 100; ++i) Frame(0.5f);
   EXPECT_FLOAT_EQ(E().messages[0].timer, 9000.0f);
   SetPointer(20 + 162, 20 + 7, 1);  // on "X"
-  E().ProcessMessage(0);
+  ProcessMessage(E(), 0);
   EXPECT_FLOAT_EQ(E().messages[0].timer, -2.0f);  // closed, then counting down
 }
 
 TEST_F(MessageBoxes, ShownForTheSecondsAtTheFrameRate) {
-  E().CreateMessage(3, "three seconds");
+  CreateMessage(E(), 3, "three seconds");
   int shown = 0;
   for (int i = 0; i < 400; ++i) {
     if (E().messages[0].timer > 0.0f) ++shown;
@@ -123,7 +125,7 @@ TEST_F(MessageBoxes, ShownForTheSecondsAtTheFrameRate) {
 struct LoopCheck : MessageBoxes {};
 
 TEST_F(LoopCheck, OffNeverOpens) {
-  for (int i = 0; i < 200000; ++i) E().CheckLoop();
+  for (int i = 0; i < 200000; ++i) CheckLoop(E());
   EXPECT_EQ(E().loopCount, 0);
   EXPECT_EQ(std::string(E().ListLog).find("LOOP FOUND"), std::string::npos);
 }
@@ -141,12 +143,12 @@ void ClickDuringTheDialogAt(int32_t guiX, int32_t guiY) {
 TEST_F(LoopCheck, OpensAtTheHundredThousandthCheckAndContinues) {
   E().loopCheck = 1;
   AddTexture("pann");
-  for (int i = 0; i < 99999; ++i) E().CheckLoop();
+  for (int i = 0; i < 99999; ++i) CheckLoop(E());
   EXPECT_EQ(E().loopCount, 99999);
   EXPECT_EQ(std::string(E().ListLog).find("LOOP FOUND"), std::string::npos);
-  E().Label(RectF{250, 290, 350, 310}, "under the dialog", 0);
+  Label(E(), RectF{250, 290, 350, 310}, "under the dialog", 0);
   ClickDuringTheDialogAt(250, 370);  // "Continue"
-  E().CheckLoop();
+  CheckLoop(E());
   EXPECT_NE(std::string(E().ListLog).find("LOOP FOUND!!!!!!"), std::string::npos);
   EXPECT_EQ(E().loopCount, 0);
   // It rendered its own frames until the click arrived: down, held... released.
@@ -164,7 +166,7 @@ TEST_F(LoopCheck, QuitPostsTheQuitMessageAndStopLeavesTheCount) {
   E().loopCheck = 1;
   E().loopCount = 99999;
   ClickDuringTheDialogAt(550, 370);  // "Quit"
-  E().CheckLoop();
+  CheckLoop(E());
   PlatformMessage m{};
   ASSERT_EQ(PopPostedMessage(&m), 1);
   EXPECT_EQ(m.kind, kMsgQuit);
@@ -172,7 +174,7 @@ TEST_F(LoopCheck, QuitPostsTheQuitMessageAndStopLeavesTheCount) {
 
   E().loopCount = 99999;
   ClickDuringTheDialogAt(450, 370);  // "Stop Loop"
-  E().CheckLoop();
+  CheckLoop(E());
   EXPECT_EQ(PopPostedMessage(&m), 0);
   EXPECT_EQ(E().loopCount, 0);  // the dialog's own frames reset it
 }
@@ -184,7 +186,7 @@ TEST_F(LoopCheck, DialogQuadsGetFullColourAndRhw) {
   E().queues.quads[12].colour = 0x12345678;
   E().queues.quads[3].colour = 0x12345678;
   ClickDuringTheDialogAt(250, 370);
-  E().CheckLoop();
+  CheckLoop(E());
   EXPECT_EQ(E().queues.quads[12].colour, 0xFFFFFFFFu);
   EXPECT_EQ(E().queues.quads[3].colour, 0x12345678u);  // before the dialog's own
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "gui/panels.h"
+#include "gui/widgets.h"
 #include "gui_test_support.h"
 #include "platform/message_queue.h"
 #include "script/script_variables.h"
@@ -52,7 +54,7 @@ struct Panels : ::testing::Test {
     return p.widgets[0];
   }
   void Process(Pannel& p, int32_t mode = 0) {
-    EXPECT_EQ(E().ProcessPannel(0, 0, 800, 600, mode, p), 1);
+    EXPECT_EQ(ProcessPannel(E(), 0, 0, 800, 600, mode, p), 1);
   }
   void NewFrame() {
     E().queues.textCount = 0;
@@ -150,8 +152,8 @@ TEST_F(Panels, BackgroundCoversTheTextsOfEarlierPanels) {
   int32_t pann = AddTexture("pann");
   Pannel& p = Panel(0, RectF{100, 100, 500, 300}, 1);
   CopyField(p.image, "PANN");
-  E().Label(RectF{200, 150, 300, 170}, "earlier", 0);
-  E().Label(RectF{600, 150, 700, 170}, "beside", 0);
+  Label(E(), RectF{200, 150, 300, 170}, "earlier", 0);
+  Label(E(), RectF{600, 150, 700, 170}, "beside", 0);
   Process(p);
   ASSERT_EQ(E().queues.quadCount, 4);
   EXPECT_EQ(E().queues.quadTexture[3], pann);
@@ -164,8 +166,8 @@ TEST_F(Panels, BackgroundCoversTheTextsOfEarlierPanels) {
     AddTexture("pann");
     Pannel& q = Panel(0, k == 0 ? RectF{-100, 100, 0, 300} : RectF{100, 100, 500, 300}, 1);
     if (k == 0) CopyField(q.image, "pann");
-    E().Label(RectF{200, 150, 300, 170}, "earlier", 0);
-    E().Label(RectF{-60, 150, -40, 170}, "left", 0);
+    Label(E(), RectF{200, 150, 300, 170}, "earlier", 0);
+    Label(E(), RectF{-60, 150, -40, 170}, "left", 0);
     Process(q);
     EXPECT_EQ(E().queues.quadCount, 0) << k;
     EXPECT_EQ(Shown(), "earlier|left") << k;

@@ -8,11 +8,15 @@
 #include <cstring>
 #include <string>
 
+#include "content/asset_loading.h"
 #include "core/shell.h"
 #include "gui_test_support.h"
 #include "platform/gfx_null.h"
 #include "platform/message_queue.h"
+#include "render/device_check.h"
+#include "render/keyboard.h"
 #include "render/matrices.h"
+#include "render/render_frame.h"
 #include "render/render_queue_ops.h"
 #include "test_support.h"
 
@@ -30,7 +34,7 @@ bool SameMatrix(const GfxMatrix& a, const GfxMatrix& b) {
   return true;
 }
 
-struct RenderFrame : ::testing::Test {
+struct RenderFrameTest : ::testing::Test {
   void SetUp() override { StartGuiEngine(); }
   void TearDown() override { TheRunState().screenshotPath = nullptr; }
   // A texture the null device really made, in the first free slot.
@@ -82,7 +86,7 @@ struct RenderFrame : ::testing::Test {
   }
 };
 
-TEST_F(RenderFrame, AFailedLockEndsTheFrameAndKeepsTheQueues) {
+TEST_F(RenderFrameTest, AFailedLockEndsTheFrameAndKeepsTheQueues) {
   struct Case {
     const char* what;
     int32_t gamemode;
@@ -100,7 +104,7 @@ TEST_F(RenderFrame, AFailedLockEndsTheFrameAndKeepsTheQueues) {
     QueueScreenQuad(E().queues, 0, 0, 10, 10, 0, 1, 0);
     E().queues.meshCount = 3;
     SetFakeKeys({65});
-    EXPECT_EQ(E().RenderFrame(), c.fails ? kFail : 0);
+    EXPECT_EQ(RenderFrame(E()), c.fails ? kFail : 0);
     EXPECT_EQ(Rec().beginScenes, c.fails ? 0 : 1);
     EXPECT_EQ(E().queues.textCount, c.fails ? 1 : 0);
     EXPECT_EQ(E().queues.quadCount, c.fails ? 4 : 0);
@@ -111,47 +115,47 @@ TEST_F(RenderFrame, AFailedLockEndsTheFrameAndKeepsTheQueues) {
   SetUp();
   Control().failLockMask = 1u << 1;
   QueueTextItem(E().queues, RectF{0, 0, 100, 20}, 0, 0, 0xFFFFFFFF, "older");
-  E().RenderFrame();
+  RenderFrame(E());
   Control().failLockMask = 0;
   QueueTextItem(E().queues, RectF{0, 0, 100, 20}, 0, 0, 0xFFFFFFFF, "newer");
-  EXPECT_EQ(E().RenderFrame(), 0);
+  EXPECT_EQ(RenderFrame(E()), 0);
   ASSERT_EQ(Frame().textCount, 4);
   EXPECT_STREQ(Frame().texts[2].text, "older");
   EXPECT_STREQ(Frame().texts[3].text, "newer");
 }
 
-TEST_F(RenderFrame, NoDeviceOrNoSceneEndsTheFrame) {
+TEST_F(RenderFrameTest, NoDeviceOrNoSceneEndsTheFrame) {
   E().gfxDevice = 0;
-  EXPECT_EQ(E().RenderFrame(), kFail);
+  EXPECT_EQ(RenderFrame(E()), kFail);
   EXPECT_NE(std::string(E().ListLog).find(" No valid D3D Device"), std::string::npos);
   EXPECT_EQ(Rec().clears, 0);
   SetUp();
   Control().failBeginScene = 1;
-  EXPECT_EQ(E().RenderFrame(), kFail);
+  EXPECT_EQ(RenderFrame(E()), kFail);
   EXPECT_NE(std::string(E().ListLog).find(" Error Beginning Scene"), std::string::npos);
   EXPECT_EQ(Rec().presents, 0);
 }
 
-TEST_F(RenderFrame, ALostDeviceIsResetWithTheSavedParameters) {
+TEST_F(RenderFrameTest, ALostDeviceIsResetWithTheSavedParameters) {
   E().presentParams.backBufferWidth = 640;
   E().presentParams.backBufferHeight = 480;
   Control().lostCalls = 1;
   Control().notResetCalls = 1;
-  EXPECT_EQ(E().CheckDevice(), kFail);  // lost
+  EXPECT_EQ(CheckDevice(E()), kFail);  // lost
   EXPECT_EQ(Rec().resetCalls, 0);
-  EXPECT_EQ(E().CheckDevice(), 0);  // ready to be reset
+  EXPECT_EQ(CheckDevice(E()), 0);  // ready to be reset
   EXPECT_EQ(Rec().resetCalls, 1);
   EXPECT_EQ(Rec().resetParams.backBufferWidth, 640);
   EXPECT_EQ(Rec().resetParams.backBufferHeight, 480);
-  EXPECT_EQ(E().CheckDevice(), 0);  // usable
+  EXPECT_EQ(CheckDevice(E()), 0);  // usable
   EXPECT_EQ(Rec().resetCalls, 1);
 
   // Every frame asks; frames go on while the device is lost; a failed reset ends the game.
   Control().lostCalls = 1;
-  EXPECT_EQ(E().RenderFrame(), 0);
+  EXPECT_EQ(RenderFrame(E()), 0);
   Control().notResetCalls = 1;
   Control().failReset = 1;
-  EXPECT_EQ(E().RenderFrame(), 0);
+  EXPECT_EQ(RenderFrame(E()), 0);
   EXPECT_EQ(Rec().cooperativeCalls, 5);
   PlatformMessage m;
   ASSERT_EQ(PopPostedMessage(&m), 1);
@@ -159,26 +163,26 @@ TEST_F(RenderFrame, ALostDeviceIsResetWithTheSavedParameters) {
 
   // While F3 is held over the open info panel the device is not asked.
   SetFakeKeys({114});
-  E().PollKeyboard();  // opens the panel, F3 held
+  PollKeyboard(E());  // opens the panel, F3 held
   ASSERT_EQ(E().infoPanelShown, 1);
-  E().RenderFrame();
+  RenderFrame(E());
   EXPECT_EQ(Rec().cooperativeCalls, 5);
 }
 
-TEST_F(RenderFrame, ClearsByTheInfoPanel) {
-  E().RenderFrame();
+TEST_F(RenderFrameTest, ClearsByTheInfoPanel) {
+  RenderFrame(E());
   ASSERT_EQ(Frame().clearCount, 1);
   EXPECT_EQ(Frame().clears[0].flags, kClearTarget | kClearZBuffer);
   EXPECT_EQ(Frame().clears[0].colour, 0xFF000000u);
   EXPECT_EQ(Frame().clears[0].depth, 1.0f);
   E().infoPanelShown = 1;
-  E().RenderFrame();
+  RenderFrame(E());
   ASSERT_EQ(Frame().clearCount, 1);
   EXPECT_EQ(Frame().clears[0].flags, kClearTarget);
   EXPECT_EQ(Frame().clears[0].colour, 0xFF000037u);
 }
 
-TEST_F(RenderFrame, MeshesAreDrawnByInstanceWithThePreviousView) {
+TEST_F(RenderFrameTest, MeshesAreDrawnByInstanceWithThePreviousView) {
   E().gamemode = 1;
   const int32_t red = RealTexture("red");
   LoadMesh(2, 2);
@@ -188,7 +192,7 @@ TEST_F(RenderFrame, MeshesAreDrawnByInstanceWithThePreviousView) {
   // The view of the previous frame is what the meshes are drawn with: the camera moves
   // only after them.
   E().camera = Camera{5, 30, -20, 1.0f, -1.0f};
-  ASSERT_EQ(E().RenderFrame(), 0);
+  ASSERT_EQ(RenderFrame(E()), 0);
   EXPECT_EQ(E().queues.meshCount, 0);
   ASSERT_EQ(Frame().subsetCount, 4);
   const GfxTexture* redTexture = E().world.textures[red];
@@ -211,14 +215,14 @@ TEST_F(RenderFrame, MeshesAreDrawnByInstanceWithThePreviousView) {
   Instance("red", 2, 1, 2, 3).yaw = 0.5f;
   Instance("red", 2, 1, 2, 3);
   Instance("red", 2, 1, 2, 3).visible = 0;
-  E().RenderFrame();
+  RenderFrame(E());
   std::string log = E().ListLog;
   EXPECT_NE(log.find("\nFailed to draw mesh 0\nFailed to draw mesh 0\nFailed to draw mesh 1\nFailed to draw mesh 1"),
             std::string::npos);
   EXPECT_EQ(log.find("Failed to draw mesh 2"), std::string::npos);
 }
 
-TEST_F(RenderFrame, TheWorldIsLeftAloneOutsidePlayAndUnderTheInfoPanel) {
+TEST_F(RenderFrameTest, TheWorldIsLeftAloneOutsidePlayAndUnderTheInfoPanel) {
   struct Case {
     int32_t gamemode;
     uint8_t infoPanel;
@@ -229,14 +233,14 @@ TEST_F(RenderFrame, TheWorldIsLeftAloneOutsidePlayAndUnderTheInfoPanel) {
     E().gamemode = c.gamemode;
     E().infoPanelShown = c.infoPanel;
     Instance("x", 0, 0, 0, 0);
-    E().RenderFrame();
+    RenderFrame(E());
     EXPECT_EQ(Frame().subsetCount, 0);
     EXPECT_EQ(E().queues.meshCount, 1);
     EXPECT_EQ(StripsFrom(E().vertexobject), 0);
   }
 }
 
-TEST_F(RenderFrame, WorldStripsFollowTheirMarks) {
+TEST_F(RenderFrameTest, WorldStripsFollowTheirMarks) {
   E().gamemode = 1;
   const int32_t a = RealTexture("a"), b = RealTexture("b");
   // A quad, a free slot, a strip of five vertices, two stray inside marks after a free
@@ -248,7 +252,7 @@ TEST_F(RenderFrame, WorldStripsFollowTheirMarks) {
     E().queues.world[i] = WorldVertex{static_cast<float>(i), 0, 0, 0, 0};
   }
   E().queues.worldCount = 16;
-  ASSERT_EQ(E().RenderFrame(), 0);
+  ASSERT_EQ(RenderFrame(E()), 0);
   ASSERT_EQ(StripsFrom(E().vertexobject), 3);
   const struct {
     int32_t first, triangles, texture;
@@ -265,12 +269,12 @@ TEST_F(RenderFrame, WorldStripsFollowTheirMarks) {
   EXPECT_EQ(NullGfxBuffer(E().vertexobject)->lockedBytes, 16u * 20);
 }
 
-TEST_F(RenderFrame, GuiQuadsAreDrawnWithTheirTextures) {
+TEST_F(RenderFrameTest, GuiQuadsAreDrawnWithTheirTextures) {
   const int32_t a = RealTexture("a"), b = RealTexture("b");
   QueueScreenQuad(E().queues, 0, 0, 10, 10, 0, 1, a);
   QueueScreenQuad(E().queues, 20, 20, 30, 30, 0, 1, b);
   E().mType = 0;
-  ASSERT_EQ(E().RenderFrame(), 0);
+  ASSERT_EQ(RenderFrame(E()), 0);
   ASSERT_EQ(StripsFrom(E().frontobject), 2);
   EXPECT_EQ(Frame().strips[0].firstVertex, 0);
   EXPECT_EQ(Frame().strips[0].triangles, 2);
@@ -285,7 +289,7 @@ TEST_F(RenderFrame, GuiQuadsAreDrawnWithTheirTextures) {
   EXPECT_EQ(StripsFrom(E().mouseobject), 0);  // m.type 0: no cursor
 }
 
-TEST_F(RenderFrame, TheCursorFollowsItsKindAndTheCornerRule) {
+TEST_F(RenderFrameTest, TheCursorFollowsItsKindAndTheCornerRule) {
   E().deviceWidth = 1024;
   E().deviceHeight = 768;
   const int32_t arrow = RealTexture("arrow"), arrowdwn = RealTexture("arrowdwn"), gear = RealTexture("gear", 8);
@@ -318,7 +322,7 @@ TEST_F(RenderFrame, TheCursorFollowsItsKindAndTheCornerRule) {
     E().guiMouse.prevY = prevY;
     E().guiMouse.x = prevX = s.x;
     E().guiMouse.y = prevY = s.y;
-    ASSERT_EQ(E().RenderFrame(), 0);
+    ASSERT_EQ(RenderFrame(E()), 0);
     const NullStripCall* strip = LastStripFrom(E().mouseobject);
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->triangles, 2);
@@ -346,12 +350,12 @@ TEST_F(RenderFrame, TheCursorFollowsItsKindAndTheCornerRule) {
   E().infoPanelShown = 0;
   E().mType = 1;
   CopyField(E().world.textureInfo[arrowdwn].name, "gone");
-  ASSERT_EQ(E().RenderFrame(), 0);
+  ASSERT_EQ(RenderFrame(E()), 0);
   EXPECT_EQ(StripsFrom(E().mouseobject), 1);
   // A cursor that is found but cannot be locked ends the frame.
   CopyField(E().world.textureInfo[arrowdwn].name, "arrowdwn");
   Control().failLockMask = 1u << 2;
-  EXPECT_EQ(E().RenderFrame(), kFail);
+  EXPECT_EQ(RenderFrame(E()), kFail);
   EXPECT_EQ(Rec().endScenes, Rec().beginScenes);
 }
 
@@ -359,12 +363,12 @@ int64_t s_clock = 0;
 int64_t Frequency() { return 965; }
 int64_t ReadClock() { return s_clock += 20; }  // 48.25 frames a second
 
-TEST_F(RenderFrame, FrameRatesComeFirstAsWholeAndHundredths) {
+TEST_F(RenderFrameTest, FrameRatesComeFirstAsWholeAndHundredths) {
   g_platform->CounterFrequency = Frequency;
   g_platform->CounterRead = ReadClock;
   E().timer.Start();
   E().timer.Tick();
-  ASSERT_EQ(E().RenderFrame(), 0);  // current 12.0625, average 12.0625 / 42
+  ASSERT_EQ(RenderFrame(E()), 0);  // current 12.0625, average 12.0625 / 42
   ASSERT_GE(Frame().textCount, 2);
   const NullTextCall& average = Frame().texts[0];
   const NullTextCall& current = Frame().texts[1];
@@ -378,14 +382,14 @@ TEST_F(RenderFrame, FrameRatesComeFirstAsWholeAndHundredths) {
   EXPECT_EQ(current.top, 30);
 }
 
-TEST_F(RenderFrame, TextItemsAreDrawnInDevicePixels) {
+TEST_F(RenderFrameTest, TextItemsAreDrawnInDevicePixels) {
   E().deviceWidth = 1024;
   E().deviceHeight = 768;
   QueueTextItem(E().queues, RectF{100.5f, 50, 300, 75}, 2, 0, 0x80FF0000, "centred");
   QueueTextItem(E().queues, RectF{0, 0, 800, 600}, 3, 1, 0xFFFFFFFF, "left");
   QueueTextItem(E().queues, RectF{0, 0, 800, 600}, 4, 0, 0xFFFFFFFF, "no such font");
   QueueTextItem(E().queues, RectF{0, 0, 800, 600}, -1, 0, 0xFFFFFFFF, "nor this");
-  ASSERT_EQ(E().RenderFrame(), 0);
+  ASSERT_EQ(RenderFrame(E()), 0);
   ASSERT_EQ(Frame().textCount, 4);
   const NullTextCall& c = Frame().texts[2];
   EXPECT_STREQ(c.text, "centred");
@@ -405,7 +409,7 @@ TEST_F(RenderFrame, TextItemsAreDrawnInDevicePixels) {
     g_platform->gfx->ReleaseFont(E().fonts[missing]);
     E().fonts[missing] = nullptr;
     QueueTextItem(E().queues, RectF{0, 0, 800, 600}, 3, 0, 0xFFFFFFFF, "item");
-    ASSERT_EQ(E().RenderFrame(), 0);
+    ASSERT_EQ(RenderFrame(E()), 0);
     EXPECT_EQ(Frame().textCount, missing == 1 ? 0 : 1) << missing;
   }
 }
@@ -417,7 +421,7 @@ std::string MakeListLog(int32_t lines) {
   return log;
 }
 
-TEST_F(RenderFrame, TheListLogShowsItsLastLinesInItsWindow) {
+TEST_F(RenderFrameTest, TheListLogShowsItsLastLinesInItsWindow) {
   struct Case {
     const char* what;
     int32_t lines;
@@ -435,7 +439,7 @@ TEST_F(RenderFrame, TheListLogShowsItsLastLinesInItsWindow) {
     SetUp();
     CopyField(E().ListLog, MakeListLog(c.lines).c_str());
     E().listLogWindow = c.window;
-    ASSERT_EQ(E().RenderFrame(), 0);
+    ASSERT_EQ(RenderFrame(E()), 0);
     ASSERT_EQ(Frame().textCount, 3);
     const NullTextCall& t = Frame().texts[2];
     EXPECT_EQ(t.fontOrdinal, 3);
@@ -448,11 +452,11 @@ TEST_F(RenderFrame, TheListLogShowsItsLastLinesInItsWindow) {
   // A hidden window (right edge 0) draws nothing.
   SetUp();
   CopyField(E().ListLog, "text");
-  E().RenderFrame();
+  RenderFrame(E());
   EXPECT_EQ(Frame().textCount, 2);
 }
 
-TEST_F(RenderFrame, F2ShowsTheEndOfTheListLogOverTheWholeScreen) {
+TEST_F(RenderFrameTest, F2ShowsTheEndOfTheListLogOverTheWholeScreen) {
   for (int32_t lines : {90, 40}) {
     SCOPED_TRACE(lines);
     SetUp();
@@ -460,8 +464,8 @@ TEST_F(RenderFrame, F2ShowsTheEndOfTheListLogOverTheWholeScreen) {
     E().deviceHeight = 768;
     CopyField(E().ListLog, MakeListLog(lines).c_str());
     SetFakeKeys({113});
-    E().PollKeyboard();  // F2 is held in the state of the previous poll
-    ASSERT_EQ(E().RenderFrame(), 0);
+    PollKeyboard(E());  // F2 is held in the state of the previous poll
+    ASSERT_EQ(RenderFrame(E()), 0);
     ASSERT_EQ(Frame().textCount, 3);
     const NullTextCall& t = Frame().texts[2];
     EXPECT_EQ(t.fontOrdinal, 3);
@@ -476,11 +480,11 @@ TEST_F(RenderFrame, F2ShowsTheEndOfTheListLogOverTheWholeScreen) {
   }
 }
 
-TEST_F(RenderFrame, TheFrameEndsCountedPresentedAndPolled) {
+TEST_F(RenderFrameTest, TheFrameEndsCountedPresentedAndPolled) {
   E().loopCount = 77;
   E().frameCounter = 4;
   SetFakeKeys({66});
-  ASSERT_EQ(E().RenderFrame(), 0);
+  ASSERT_EQ(RenderFrame(E()), 0);
   EXPECT_EQ(E().loopCount, 0);
   EXPECT_EQ(E().frameCounter, 5);
   EXPECT_EQ(Frame().beginScenes, 1);
@@ -493,7 +497,7 @@ TEST_F(RenderFrame, TheFrameEndsCountedPresentedAndPolled) {
   E().gamemode = 1;
   Control().failViewTransform = 1;
   QueueTextItem(E().queues, RectF{0, 0, 10, 10}, 0, 0, 0xFFFFFFFF, "t");
-  EXPECT_EQ(E().RenderFrame(), 0);
+  EXPECT_EQ(RenderFrame(E()), 0);
   EXPECT_NE(std::string(E().ListLog).find("\nFailed to set View Transform."), std::string::npos);
   EXPECT_EQ(Rec().presents, 1);
   EXPECT_EQ(Rec().endScenes, 2);
@@ -501,12 +505,12 @@ TEST_F(RenderFrame, TheFrameEndsCountedPresentedAndPolled) {
   EXPECT_EQ(E().frameCounter, 5);
 }
 
-TEST_F(RenderFrame, AScreenshotIsWrittenForTheAskedFrame) {
+TEST_F(RenderFrameTest, AScreenshotIsWrittenForTheAskedFrame) {
   std::string folder = MakeTempFolder("render-shot");
   std::string path = folder + "/shot.png";
   TheRunState().screenshotPath = path.c_str();
   E().infoPanelShown = 1;
-  ASSERT_EQ(E().RenderFrame(), 0);
+  ASSERT_EQ(RenderFrame(E()), 0);
   std::string png = ReadFile(path);
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(1, 3), "PNG");

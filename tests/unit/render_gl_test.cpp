@@ -10,8 +10,10 @@
 #include <string>
 
 #include "content/asset_loading.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl_gl/sdl_backend.h"
+#include "render/device_startup.h"
 #include "render/loading_screen.h"
+#include "render/shutdown.h"
 #include "render_test_support.h"
 #include "test_support.h"
 
@@ -35,7 +37,7 @@ struct RenderGl : ::testing::Test {
     g_platform = SdlBackend();
     e.windowed = 1;
     e.multiSampling = 1;
-    e.fullScreenFormat = 22;
+    e.fullScreenFormat = kFormatX8R8G8B8;
     e.deviceWidth = kW;
     e.deviceHeight = kH;
     e.aspect = static_cast<float>(kW) / kH;
@@ -47,11 +49,11 @@ struct RenderGl : ::testing::Test {
     if (!g_platform->RegisterWindowClass("render test")) return;
     window = g_platform->CreateWindow("render test", 0, 0, kW, kH, 1);
     if (!window) return;
-    started = e.StartDevice(window) == 0;
+    started = StartDevice(e, window) == 0;
     if (started) PinLoadedLibraries();
   }
   void TearDown() override {
-    if (started) e.ShutDown();
+    if (started) ShutDown(e);
     g_platform->UnregisterWindowClass("render test");
     StartCleanEngine();
   }

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/sdl_backend.h"
+#include "platform/sdl_gl/sdl_backend.h"
 #include "render_test_support.h"
 
 namespace {

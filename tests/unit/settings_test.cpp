@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "content/engine_file.h"
 #include "test_support.h"
 
 namespace {
@@ -16,7 +17,7 @@ struct SettingsTest : ::testing::Test {
     Engine& e = TheEngine();
     e.windowed = 0;
     e.multiSampling = 1;
-    e.fullScreenFormat = 22;
+    e.fullScreenFormat = kFormatX8R8G8B8;
     e.aspect = 1.0f;
     e.deviceWidth = 800;
     e.deviceHeight = 600;
@@ -24,7 +25,7 @@ struct SettingsTest : ::testing::Test {
   std::string Read(const std::string& lines) {
     WriteFile("settings.txt", "`tb10,\n" + lines);
     TheEngine().ListLog[0] = '\0';
-    TheEngine().ReadEngineFile("settings.txt");
+    ReadEngineFile(TheEngine(), "settings.txt");
     return TheEngine().ListLog;
   }
 };
@@ -57,7 +58,7 @@ TEST_F(SettingsTest, ASettingsLineSetsEveryField) {
     EXPECT_EQ(e.quality, c.quality) << c.line;
     EXPECT_EQ(e.aspect, static_cast<float>(static_cast<double>(c.width) / c.height)) << c.line;
     EXPECT_EQ(log, "\nLoading File 'settings.txt'...." + std::string(c.errors) + " Done.") << c.line;
-    EXPECT_EQ(e.fullScreenFormat, 22);
+    EXPECT_EQ(e.fullScreenFormat, kFormatX8R8G8B8);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/asset_loading.h"
+#include "content/engine_file.h"
 #include "platform/files.h"
 #include "test_support.h"
 
@@ -135,7 +136,7 @@ TEST_F(ShippedContent, TheEngineLoadsSettingsTexturesAndBoardSetsThroughIt) {
 
   StartGameLog();
   Engine& e = TheEngine();
-  e.ReadEngineFile("settings.txt");
+  ReadEngineFile(e, "settings.txt");
   EXPECT_EQ(e.deviceWidth, 1024);
   LoadAssetFolder("Images\\");
   LoadAssetFolder("Boards\\");

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "platform/gfx_null.h"
+#include "render/shutdown.h"
 #include "test_support.h"
 
 namespace {
-struct ShutDown : ::testing::Test {
+struct ShutDownTest : ::testing::Test {
   std::string folder = MakeTempFolder("shutdown");
   ScopedFolder inFolder{folder};
   Engine& e = TheEngine();
@@ -22,7 +23,7 @@ struct ShutDown : ::testing::Test {
   }
 };
 
-TEST_F(ShutDown, ReleasesEverythingInOrderAndLogsEachGroup) {
+TEST_F(ShutDownTest, ReleasesEverythingInOrderAndLogsEachGroup) {
   StartCleanEngine();
   StartLog();
   const GfxDevice* gfx = g_platform->gfx;
@@ -42,7 +43,7 @@ TEST_F(ShutDown, ReleasesEverythingInOrderAndLogsEachGroup) {
   e.mouse = &e.mouseRecord;
   e.mouse->Create(nullptr, 800, 600);
 
-  EXPECT_EQ(e.ShutDown(), 0);
+  EXPECT_EQ(ShutDown(e), 0);
   EXPECT_EQ(Logged(),
             "\nShutting Down..."
             "\nMeshstore[42] released"
@@ -65,10 +66,10 @@ TEST_F(ShutDown, ReleasesEverythingInOrderAndLogsEachGroup) {
   EXPECT_EQ(e.mouse->device, 0);
 }
 
-TEST_F(ShutDown, WithNothingCreatedEveryLineIsStillWritten) {
+TEST_F(ShutDownTest, WithNothingCreatedEveryLineIsStillWritten) {
   StartCleanEngineWithoutDevice();
   StartLog();
-  EXPECT_EQ(e.ShutDown(), 0);
+  EXPECT_EQ(ShutDown(e), 0);
   EXPECT_EQ(Logged(),
             "\nShutting Down..."
             "\nMeshstore[x] Released Successfully"

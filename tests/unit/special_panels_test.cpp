@@ -7,6 +7,7 @@
 
 #include "gui/special_panels.h"
 #include "gui_test_support.h"
+#include "render/keyboard.h"
 
 namespace {
 Engine& E() { return TheEngine(); }
@@ -150,7 +151,7 @@ TEST_F(SpecialPanels, NothingSelectedShowsOneLineAndTheDeleteKeyDoesNothing) {
   AddTemplate(0, "Block");
   Object& o = Piece(0, 0, 0, "Dest;NFNL;50Points;", 3, 3);
   SetFakeKeys({kVkDelete});
-  E().PollKeyboard();
+  PollKeyboard(E());
   for (int32_t selection : {kNone, 1000, -1}) {
     NewFrame();
     E().selectedObject = selection;
@@ -171,7 +172,7 @@ TEST_F(SpecialPanels, HoldingDeleteDeletesTheSelectedPieceOnce) {
   E().selectedObject = 3;
   SetFakeKeys({kVkDelete});
   for (int32_t frame = 0; frame < 3; ++frame) {
-    E().PollKeyboard();
+    PollKeyboard(E());
     NewFrame();
     DrawSpecialPannel(100, 500, 400, 600, "Objectinfo;");
   }

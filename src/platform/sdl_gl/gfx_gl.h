@@ -10,17 +10,19 @@
 #include "platform/gfx.h"
 
 // The device. CreateDevice takes the SDL_Window* as its window; the window must have been
-// created with SDL_WINDOW_OPENGL, after GlSetWindowAttributes. CreateInterface needs
+// created with SDL_WINDOW_OPENGL, after GlSetWindowAttributes (which also sets what the
+// context is made with). CreateInterface needs
 // SDL's video subsystem to be initialised.
 const GfxDevice* GlGfxDevice();
 
-// Sets the SDL_GL attributes a window needs for this device; call before SDL_CreateWindow.
+// Sets the SDL_GL attributes a window and its context need for this device; call before
+// SDL_CreateWindow.
 // Multisampling is done in the offscreen back buffer, so the window itself is asked for
 // none whatever the argument says; the argument is kept so the window backend need not
 // know that.
 void GlSetWindowAttributes(int32_t multisample);
 
-// Mesh subsets are drawn together (see the mesh batch in gfx_gl.cpp) unless this is set
+// Mesh subsets are drawn together (the draw batch, gl_draw_batch.cpp) unless this is set
 // off; off, each is drawn by itself as it is asked for. For tests and benchmarks that
 // compare the two.
-void GlSetMeshBatching(bool on);
+void GlSetDrawBatching(bool on);

@@ -1,15 +1,15 @@
 // The SDL2 backend.
-#include "platform/sdl_backend.h"
+#include "platform/sdl_gl/sdl_backend.h"
 
 #include <SDL.h>
 
 #include <cstring>
 
-#include "platform/frame_pacing.h"
-#include "platform/gfx_gl.h"
+#include "platform/sdl_gl/frame_pacing.h"
+#include "platform/sdl_gl/gfx_gl.h"
 #include "platform/message_queue.h"
 #include "platform/picture_scale.h"
-#include "platform/sdl_keys.h"
+#include "platform/sdl_gl/sdl_keys.h"
 
 namespace {
 SDL_Window* s_window = nullptr;

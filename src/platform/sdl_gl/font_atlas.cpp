@@ -1,5 +1,5 @@
 // Glyph atlases for the OpenGL device's fonts, and the layout of text into a rectangle.
-#include "platform/font_atlas.h"
+#include "platform/sdl_gl/font_atlas.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>

@@ -28,6 +28,7 @@
 
 #include "platform/mesh_batch.h"
 #include "platform/mesh_blob.h"
+#include "platform/assimp/mesh_import_helper.h"
 #include "platform/mesh_import.h"
 
 namespace {

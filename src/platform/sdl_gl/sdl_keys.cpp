@@ -1,5 +1,5 @@
 // SDL key codes to virtual-key codes.
-#include "platform/sdl_keys.h"
+#include "platform/sdl_gl/sdl_keys.h"
 
 namespace {
 struct KeyMapping {

@@ -9,11 +9,11 @@
 // - a driver that accepts the swap interval but does not wait (some software paths) is
 //   caught by watching the frame times: a run of frames far faster than 60 per second
 //   turns vertical sync off and the sleep on.
-#include "platform/frame_pacing.h"
+#include "platform/sdl_gl/frame_pacing.h"
 
 #include <SDL2/SDL.h>
 
-#include "platform/gfx_gl.h"
+#include "platform/sdl_gl/gfx_gl.h"
 
 namespace {
 constexpr int32_t kTargetRate = 60;

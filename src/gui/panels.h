@@ -1,0 +1,12 @@
+// Panel processing (panels.cpp): one Pannel brought to the screen for one frame, in the
+// target rectangle that stands for the whole screen.
+#pragma once
+#include <cstdint>
+
+#include "gui/gui_types.h"
+
+struct Engine;
+
+// Runs, animates and draws the panel in (x1, y1)-(x2, y2) in the given mode (preview mode
+// runs no scripts and shows special widgets as images).
+int32_t ProcessPannel(Engine& e, float x1, float y1, float x2, float y2, int32_t mode, Pannel& pannel);

@@ -1,0 +1,210 @@
+// What the parts of the OpenGL device share (private to src/platform/sdl_gl/gl_*.cpp):
+//
+//   gl_device.cpp      the interface, device creation, reset and release; the table
+//   gl_state.cpp       the one device record, the shadowed bindings and uniforms, render
+//                      states turned into GL state, the two programs in use
+//   gl_shaders.cpp     the world program (matrices) and the screen program (pixels)
+//   gl_alpha_rules.h   the alpha rules, one text for the fragment program and the processor
+//   gl_targets.cpp     the offscreen back buffer and its letterboxed presentation
+//   gl_drawing.cpp     buffers, states, transforms, clear, strips, textures, meshes
+//   gl_draw_batch.cpp  mesh subsets placed on the processor and drawn together
+//   gl_text.cpp        fonts from glyph atlases, drawn in batches
+//
+// How the fixed-function stage the engine configures is reproduced (fragment shader):
+// - colour = texture colour x diffuse colour (the stage's default modulate). Screen
+//   vertices carry their diffuse colour; world strips and meshes have none and lighting
+//   is off, so their diffuse is opaque white and the colour is the texture's. Materials
+//   are kept but do not shade, since they only act when lighting is on.
+// - alpha = the texture stage's alpha operation on its two arguments (texture, diffuse);
+//   the engine asks for texture alpha x diffuse alpha.
+// - the alpha test compares alpha in 0..255 with the reference by the asked function.
+// - blending uses the source and destination factors as set; the source factor stays
+//   one, so colour is not multiplied by alpha: colour-keyed texels are black with alpha 0
+//   and add nothing.
+// - no texture set samples as opaque white.
+// The back buffer has no alpha of its own: it is cleared to alpha 1 and draws never
+// write alpha, so destination-alpha factors see 1.
+#pragma once
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdint>
+
+#include "platform/gfx.h"
+#include "platform/sdl_gl/font_atlas.h"
+
+namespace gl {
+
+constexpr int32_t kWorldStride = 20;
+constexpr int32_t kScreenStride = 28;
+constexpr int32_t kMeshStride = (int32_t)sizeof(MeshVertex);
+constexpr int32_t kRenderStateCount = 256;
+constexpr int32_t kStageStateCount = 33;
+constexpr int32_t kMaxStages = 8;
+
+struct GlVertexBuffer {
+  uint32_t bytes;
+  int32_t fvf;
+  uint8_t* staging;      // what Lock hands out; Unlock uploads the locked part
+  uint32_t lockedBytes;  // of the open lock
+  GLuint vbo, vao;
+  int64_t generation;    // of the context that made the GL objects
+};
+
+struct GlTexture {
+  GLuint id;
+  int32_t width, height;
+  bool opaque;  // every texel's alpha is 255, so every mip level's is too
+  int64_t generation;
+};
+
+struct GlMeshRange {
+  uint32_t firstIndex, indexCount;
+};
+
+// A mesh vertex as the draw batch reads it on the processor.
+struct GlMeshPoint {
+  float x, y, z, u, v;
+};
+
+struct GlMesh {
+  GLuint vao, vbo, ibo;
+  uint32_t subsetCount;
+  GlMeshRange* ranges;  // allocated at creation
+  // Copies of the vertices and indices for the draw batch (allocated at creation).
+  GlMeshPoint* points;
+  uint32_t* indices;
+  uint32_t vertexCount, indexCount;
+  float radius;  // of a sphere about the mesh's origin holding every vertex
+  int64_t generation;
+};
+
+struct GlFont {
+  FontAtlas atlas;
+  GLuint texture;
+  int64_t generation;
+};
+
+struct GlProgram {
+  GLuint id;
+  GLint matrix, halfPixel, viewSize, pixelOffset;
+  GLint alphaTest, alphaFunc, alphaRef, alphaStage;
+  // The values last given to the uniforms (once known is set), so that a draw sends only
+  // those that changed.
+  bool known;
+  float matrixValue[16], halfPixelValue[2], viewSizeValue[2], pixelOffsetValue, alphaRefValue;
+  GLint alphaTestValue, alphaFuncValue, alphaStageValue[3];
+};
+
+// The one device. Cleared when it is released; the generation tells resources made under
+// an earlier context not to touch GL when they are released late.
+struct GlDevice {
+  int32_t interfaceCreated;
+  SDL_Window* window;
+  SDL_GLContext context;
+  int64_t generation;
+
+  int32_t width, height;  // the back buffer
+  int32_t samples;        // 0, or the multisample count in use
+  GLuint sceneFbo, sceneColour, sceneDepth;  // multisampled target (samples > 0)
+  GLuint backFbo, backColour, backDepth;     // the back buffer proper
+  GLuint drawFbo;                            // where frames are drawn: one of the two
+
+  GlProgram world, screen;
+  GLuint streamVao, streamVbo, streamIbo;  // the draw batch's vertices, in clip space
+  GLuint whiteTexture;
+  GLuint textVao, textVbo, textIbo;
+
+  uint32_t renderStates[kRenderStateCount];
+  uint32_t stageStates[kStageStateCount];
+  int32_t stateDirty;  // fixed-function GL state must be applied before the next draw
+  GfxMatrix world4, view4, projection4;
+  GfxMaterial material;
+  GlTexture* texture;
+};
+
+extern GlDevice g_gl;
+
+// The alpha stage as the fragment program takes it: the test and the stage operation.
+struct GlAlphaSetting {
+  GLint test;   // 0 off, 1 on
+  GLint func;   // a GfxCompare
+  float ref;    // 0..255
+  GLint op;     // a GfxStageOp
+  GLint arg1, arg2;  // GfxStageArg values
+};
+
+// gl_state.cpp
+GfxMatrix Identity();
+GfxMatrix Multiply(const GfxMatrix& a, const GfxMatrix& b);  // row vectors: p * (a * b)
+bool Live(int64_t generation);  // a resource made under the context in place
+int64_t NextGeneration();       // for a new context
+void ForgetBindings();
+void UseProgram(GLuint id);
+void BindTexture(GLuint id);
+void BindVertexArray(GLuint id);
+void DeleteTexture(GLuint id);
+void DeleteVertexArray(GLuint id);
+void DeleteProgram(GLuint id);
+void SetUniform1f(GLint location, float* shadow, float value, bool known);
+void SetUniform2f(GLint location, float (&shadow)[2], float x, float y, bool known);
+void SetAlphaValues(GlProgram* p, const GlAlphaSetting& alpha);
+void SetDefaultStates();
+void UseWorldProgram(const GfxMatrix& m);  // with this world * view * projection
+void UseScreenProgram(float pixelOffset);  // 0.5 for the engine's quads, 0 for text
+GfxMatrix WorldViewProjection();
+GLuint CurrentTextureId();  // the texture set, or the white one
+
+// gl_shaders.cpp: 1 and the program, or 0.
+int32_t BuildWorldProgram(GlProgram* program);
+int32_t BuildScreenProgram(GlProgram* program);
+
+// gl_targets.cpp
+void DeleteTargets();
+int32_t CreateTargets(int32_t width, int32_t height, int32_t samples);
+void Resolve();  // a multisampled frame into the back buffer
+void ShowBackBuffer();
+
+// gl_draw_batch.cpp
+int32_t CreateStreamBuffers();
+void FlushDrawBatch();
+void DropDrawBatch();  // what waits is not drawn
+// 1 when the subset waits in the batch; 0 when it must be drawn by itself.
+int32_t BatchSubset(const GlMesh* mesh, const GlMeshRange& range);
+bool OutsideView(const GlMesh* mesh);
+
+// gl_drawing.cpp
+void ScreenVertexLayout();  // on the buffer bound to GL_ARRAY_BUFFER, for the bound VAO
+
+// gl_text.cpp
+int32_t CreateTextBuffers();
+
+// The device's operations, filled into its table by gl_device.cpp.
+GfxVertexBuffer* GlCreateVertexBuffer(uint32_t bytes, int32_t fvf);
+void* GlLock(GfxVertexBuffer* buffer, uint32_t bytes);
+void GlUnlock(GfxVertexBuffer* buffer);
+void GlReleaseVertexBuffer(GfxVertexBuffer* buffer);
+int32_t GlSetRenderState(int32_t state, uint32_t value);
+int32_t GlSetTextureStageState(int32_t stage, int32_t state, uint32_t value);
+int32_t GlSetTransform(int32_t kind, const GfxMatrix* matrix);
+void GlGetTransform(int32_t kind, GfxMatrix* matrix);
+void GlGetViewport(GfxViewport* viewport);
+int32_t GlClear(uint32_t flags, uint32_t colour, float depth, uint32_t stencil);
+int32_t GlBeginScene();
+int32_t GlEndScene();
+int32_t GlPresent();
+void GlSetTexture(GfxTexture* texture);
+void GlSetMaterial(const GfxMaterial* material);
+int32_t GlDrawStrip(GfxVertexBuffer* buffer, int32_t firstVertex, int32_t triangles);
+GfxTexture* GlCreateTexture(const DecodedImage* image);
+void GlReleaseTexture(GfxTexture* texture);
+GfxMesh* GlCreateMesh(const MeshData* mesh);
+int32_t GlDrawSubset(GfxMesh* mesh, uint32_t subset);
+void GlReleaseMesh(GfxMesh* mesh);
+int32_t GlReadPixels(uint8_t* rgba, int32_t width, int32_t height);
+GfxFont* GlCreateFont(int32_t height, int32_t width, int32_t weight, const char* face);
+int32_t GlDrawText(GfxFont* font, const char* text, int32_t left, int32_t top, int32_t right,
+                   int32_t bottom, uint32_t format, uint32_t colour);
+void GlReleaseFont(GfxFont* font);
+
+}  // namespace gl

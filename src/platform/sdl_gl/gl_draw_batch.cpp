@@ -1,0 +1,228 @@
+// The draw batch of the OpenGL device: mesh subsets placed on the processor and drawn
+// together.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/sdl_gl/gfx_gl.h"
+#include "platform/sdl_gl/gl_alpha_rules.h"
+#include "platform/sdl_gl/gl_device_parts.h"
+
+namespace gl {
+namespace {
+
+constexpr int32_t kBatchDraws = 1024;           // mesh subsets drawn together at most
+constexpr uint32_t kStreamVertices = 1u << 17;  // placed vertices a batch holds at most
+constexpr uint32_t kStreamIndices = 1u << 18;   // and their indices
+
+bool g_drawBatching = true;  // set by tests and benchmarks only
+
+// Mesh subsets wait here, in the order they were asked for, each with the texture and the
+// matrix in force when it was asked for, until anything else draws, reads or changes the
+// state they are drawn with: strips, text, a clear, the end of the scene, a presentation,
+// a read-back, a render or texture stage state, a reset, or the release of a texture or
+// mesh they use. Then their vertices are multiplied by their matrices here, into one
+// stream, and each run of one texture goes as one draw call. A software renderer spends
+// far more on each draw call than on the dozen triangles of a block, so a board of a
+// thousand pieces costs a handful of calls instead of a thousand.
+//
+// Within a run of draws of opaque textures whose pixels are drawn over what is there, with
+// the depth test and depth writes on, the draws are grouped by texture (keeping their
+// order within a texture): each pixel then ends up with the nearest piece whatever the
+// order, so the picture is the same; only faces at exactly the same depth could show the
+// other one of two. Every other draw keeps its place.
+struct PendingDraw {
+  const GlMesh* mesh;
+  GLuint texture;
+  uint32_t firstIndex, indexCount;
+  bool orderFree;
+};
+PendingDraw g_pending[kBatchDraws];
+GfxMatrix g_pendingMatrices[kBatchDraws];  // world * view * projection of each draw
+int32_t g_pendingCount = 0;
+uint32_t g_pendingVertices = 0, g_pendingIndices = 0;  // of the stream the waiting draws need
+
+// The stream: clip-space positions and texture coordinates, and indices into them.
+struct StreamVertex {
+  float x, y, z, w, u, v;
+};
+StreamVertex g_streamVertices[kStreamVertices];
+uint32_t g_streamIndices[kStreamIndices];
+int16_t g_drawOrder[kBatchDraws], g_drawOrderScratch[kBatchDraws];
+
+// Whether a mesh pixel of a texel with this alpha is either dropped or drawn over what was
+// there (a texture with any other alpha, or a colour key, gives pixels between once
+// filtered). The fragment program's rules decide, with a mesh's diffuse alpha of 1.
+bool PixelReplacesOrDrops(float texel) {
+  const uint32_t* rs = g_gl.renderStates;
+  const uint32_t* ts = g_gl.stageStates;
+  const float a1 = rules::StageArgument((int)ts[kTssAlphaArg1], texel, 1.0f);
+  const float a2 = rules::StageArgument((int)ts[kTssAlphaArg2], texel, 1.0f);
+  const float alpha = rules::StageAlpha((int)ts[kTssAlphaOp], a1, a2, 1.0f);
+  if (rs[kRsAlphaTestEnable] && !rules::AlphaTestPasses((int)rs[kRsAlphaFunc], alpha, (float)(rs[kRsAlphaRef] & 0xFF)))
+    return true;
+  if (!rs[kRsAlphaBlendEnable]) return true;
+  const uint32_t src = rs[kRsSrcBlend], dst = rs[kRsDestBlend];
+  return alpha == 1.0f && (src == kBlendOne || src == kBlendSrcAlpha) && (dst == kBlendZero || dst == kBlendInvSrcAlpha);
+}
+
+// Whether a mesh draw with this texture and the current states may change places with
+// its neighbours of the same kind (see above).
+bool DrawIsOrderFree(const GlTexture* texture) {
+  const uint32_t* rs = g_gl.renderStates;
+  if (!rs[kRsZEnable] || !rs[kRsZWriteEnable] || (rs[kRsZFunc] != kCmpLess && rs[kRsZFunc] != kCmpLessEqual))
+    return false;
+  return (texture == nullptr || texture->opaque) && PixelReplacesOrDrops(1.0f);
+}
+
+// Sorts draw numbers by their texture, keeping the order of draws of one texture
+// (bottom-up merge through the scratch table).
+void SortByTexture(int16_t* order, int32_t n) {
+  int16_t* from = order;
+  int16_t* to = g_drawOrderScratch;
+  for (int32_t width = 1; width < n; width *= 2) {
+    for (int32_t lo = 0; lo < n; lo += 2 * width) {
+      const int32_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+      int32_t a = lo, b = mid, k = lo;
+      while (a < mid && b < hi)
+        to[k++] = g_pending[from[b]].texture < g_pending[from[a]].texture ? from[b++] : from[a++];
+      while (a < mid) to[k++] = from[a++];
+      while (b < hi) to[k++] = from[b++];
+    }
+    int16_t* t = from;
+    from = to;
+    to = t;
+  }
+  if (from != order) memcpy(order, from, (size_t)n * sizeof(int16_t));
+}
+
+
+}  // namespace
+
+void FlushDrawBatch() {
+  const int32_t count = g_pendingCount;
+  if (count == 0) return;
+  g_pendingCount = 0;
+  g_pendingVertices = g_pendingIndices = 0;
+  if (g_gl.context == nullptr) return;
+  for (int32_t i = 0; i < count; ++i) g_drawOrder[i] = (int16_t)i;
+  // Each run of order-free draws is sorted; the draw that ends it keeps its place.
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t j = i;
+    while (j < count && g_pending[j].orderFree) ++j;
+    if (j - i > 1) SortByTexture(g_drawOrder + i, j - i);
+    i = j;
+  }
+  // The vertices of each draw multiplied out, as the world program would: p * M with p a
+  // row vector (x, y, z, 1).
+  uint32_t vertices = 0, indices = 0;
+  for (int32_t k = 0; k < count; ++k) {
+    const PendingDraw& d = g_pending[g_drawOrder[k]];
+    const GfxMatrix& m = g_pendingMatrices[g_drawOrder[k]];
+    const GlMesh* mesh = d.mesh;
+    const uint32_t base = vertices;
+    for (uint32_t v = 0; v < mesh->vertexCount; ++v) {
+      const GlMeshPoint& p = mesh->points[v];
+      StreamVertex& out = g_streamVertices[vertices++];
+      out.x = p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0];
+      out.y = p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1];
+      out.z = p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2];
+      out.w = p.x * m.m[0][3] + p.y * m.m[1][3] + p.z * m.m[2][3] + m.m[3][3];
+      out.u = p.u;
+      out.v = p.v;
+    }
+    const uint32_t* source = mesh->indices + d.firstIndex;
+    for (uint32_t i = 0; i < d.indexCount; ++i) g_streamIndices[indices++] = base + source[i];
+  }
+  UseWorldProgram(Identity());
+  BindVertexArray(g_gl.streamVao);
+  // New stores each time, so that no draw still in the renderer's hands waits for them.
+  glBindBuffer(GL_ARRAY_BUFFER, g_gl.streamVbo);
+  glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)vertices * sizeof(StreamVertex), g_streamVertices, GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)indices * sizeof(uint32_t), g_streamIndices, GL_STREAM_DRAW);
+  uint32_t first = 0;
+  for (int32_t k = 0; k < count;) {
+    const GLuint texture = g_pending[g_drawOrder[k]].texture;
+    uint32_t runIndices = 0;
+    while (k < count && g_pending[g_drawOrder[k]].texture == texture) runIndices += g_pending[g_drawOrder[k++]].indexCount;
+    BindTexture(texture);
+    glDrawElements(GL_TRIANGLES, (GLsizei)runIndices, GL_UNSIGNED_INT, (void*)((uintptr_t)first * sizeof(uint32_t)));
+    first += runIndices;
+  }
+}
+
+
+// Whether a mesh drawn with the current transforms lies wholly outside the view, so that
+// drawing it could not touch a pixel: its bounding sphere, moved and scaled by the world
+// matrix, is tested against the six planes of view * projection, with a margin of half a
+// unit for the half-pixel shift and rounding. Anything not finite is drawn.
+bool OutsideView(const GlMesh* m) {
+  const GfxMatrix& w = g_gl.world4;
+  if (w.m[0][3] != 0.0f || w.m[1][3] != 0.0f || w.m[2][3] != 0.0f || w.m[3][3] != 1.0f) return false;
+  float scale = 0.0f;
+  for (int r = 0; r < 3; ++r)
+    scale = std::fmax(scale, std::sqrt(w.m[r][0] * w.m[r][0] + w.m[r][1] * w.m[r][1] + w.m[r][2] * w.m[r][2]));
+  const float reach = m->radius * scale + 0.5f;
+  if (!std::isfinite(reach)) return false;
+  const GfxMatrix vp = Multiply(g_gl.view4, g_gl.projection4);
+  const float centre[3] = {w.m[3][0], w.m[3][1], w.m[3][2]};  // where the mesh's origin goes
+  // Row-vector clip = p * vp; each plane a x + b y + c z + d >= 0 from the columns:
+  // w + x, w - x, w + y, w - y, z (depth from 0) and w - z.
+  const float signs[6][2] = {{0, 1}, {0, -1}, {1, 1}, {1, -1}, {2, 0}, {2, -1}};
+  for (const auto& plane : signs) {
+    const int c = (int)plane[0];
+    const float k = plane[1];
+    float n[4];
+    for (int r = 0; r < 4; ++r) n[r] = k == 0.0f ? vp.m[r][c] : vp.m[r][3] + k * vp.m[r][c];
+    const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(length > 0.0f) || !std::isfinite(length)) return false;
+    const float distance = (n[0] * centre[0] + n[1] * centre[1] + n[2] * centre[2] + n[3]) / length;
+    if (!std::isfinite(distance)) return false;
+    if (distance < -reach) return true;
+  }
+  return false;
+}
+
+
+void DropDrawBatch() {
+  g_pendingCount = 0;
+  g_pendingVertices = g_pendingIndices = 0;
+}
+
+int32_t BatchSubset(const GlMesh* m, const GlMeshRange& range) {
+  if (!g_drawBatching || m->vertexCount > kStreamVertices || range.indexCount > kStreamIndices) return 0;
+  if (g_pendingCount == kBatchDraws || g_pendingVertices + m->vertexCount > kStreamVertices ||
+      g_pendingIndices + range.indexCount > kStreamIndices) {
+    FlushDrawBatch();
+  }
+  const int32_t n = g_pendingCount++;
+  g_pendingVertices += m->vertexCount;
+  g_pendingIndices += range.indexCount;
+  g_pendingMatrices[n] = WorldViewProjection();
+  g_pending[n] = PendingDraw{m, CurrentTextureId(), range.firstIndex, range.indexCount, DrawIsOrderFree(g_gl.texture)};
+  return 1;
+}
+
+// The vertex array of the draw batch: positions already in clip space, texture
+// coordinates; the colour stays the constant white.
+int32_t CreateStreamBuffers() {
+  glGenVertexArrays(1, &g_gl.streamVao);
+  glGenBuffers(1, &g_gl.streamVbo);
+  glGenBuffers(1, &g_gl.streamIbo);
+  BindVertexArray(g_gl.streamVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g_gl.streamVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g_gl.streamIbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(StreamVertex), (void*)offsetof(StreamVertex, x));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(StreamVertex), (void*)offsetof(StreamVertex, u));
+  BindVertexArray(0);
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace gl
+
+void GlSetDrawBatching(bool on) {
+  gl::FlushDrawBatch();
+  gl::g_drawBatching = on;
+}

@@ -1,0 +1,175 @@
+// The two programs of the OpenGL device: the world program takes positions through
+// world * view * projection, the screen program takes pre-transformed pixels. Both share
+// the fragment program, which reproduces the texture stage and the alpha test
+// (gl_alpha_rules.h).
+#include <cstdio>
+#include <cstring>
+
+#include "platform/sdl_gl/gl_alpha_rules.h"
+#include "platform/sdl_gl/gl_device_parts.h"
+
+namespace gl {
+namespace {
+
+const char* kWorldVertexShader = R"(#version 330 core
+// Strips and meshes give x, y, z (w reads 1); the draw batch gives its vertices already
+// multiplied out, x, y, z and w in clip space, and draws with the identity.
+layout(location = 0) in vec4 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+// world * view * projection as row-vector matrices. Uploaded row by row into a
+// column-major mat4 it arrives transposed, so M * p here is p * M there.
+uniform mat4 uMatrix;
+// Pixel centres sit on whole coordinates for the engine and half-way for GL: half a pixel
+// right and down, in clip units per w.
+uniform vec2 uHalfPixel;
+// Frames are drawn with the top row first in memory (y flipped), so GL's fill rule for
+// edges through pixel centres is the engine's top-left rule.
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+  vec4 clip = uMatrix * aPosition;
+  clip.y = -clip.y;
+  clip.xy += uHalfPixel * clip.w;
+  clip.z = 2.0 * clip.z - clip.w;  // depth 0..1 to GL's -1..1
+  gl_Position = clip;
+  vUv = aUv;
+  vColour = aColour;
+}
+)";
+
+const char* kScreenVertexShader = R"(#version 330 core
+// x, y in pixels from the top-left, z, rhw. rhw is 1 for all the engine draws and would
+// only weight the interpolation, which flat quads do not need, so it is not used.
+layout(location = 0) in vec4 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+uniform vec2 uViewSize;
+uniform float uPixelOffset;  // 0.5 for the engine's quads, 0 for pixel-exact text
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+  vec2 p = aPosition.xy + vec2(uPixelOffset);
+  // The top row first, like the world program.
+  gl_Position = vec4(p.x / uViewSize.x * 2.0 - 1.0, p.y / uViewSize.y * 2.0 - 1.0,
+                     2.0 * aPosition.z - 1.0, 1.0);
+  vUv = aUv;
+  vColour = aColour;
+}
+)";
+
+// The fragment program: its head, the alpha rules (names, then functions) and its main.
+const char* kFragmentHead = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uTexture;
+uniform int uAlphaTest;
+uniform int uAlphaFunc;     // a GfxCompare
+uniform float uAlphaRef;    // 0..255
+uniform ivec3 uAlphaStage;  // operation, argument 1, argument 2
+out vec4 fragColour;
+)";
+
+const char* kFragmentMain = R"(
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  float a1 = StageArgument(uAlphaStage.y, t.a, vColour.a);
+  float a2 = StageArgument(uAlphaStage.z, t.a, vColour.a);
+  float a = StageAlpha(uAlphaStage.x, a1, a2, vColour.a);
+  if (uAlphaTest != 0 && !AlphaTestPasses(uAlphaFunc, a, uAlphaRef)) discard;
+  fragColour = vec4(t.rgb * vColour.rgb, a);
+}
+)";
+
+GLuint CompileShader(GLenum kind, const char* const* sources, GLsizei count) {
+  GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, count, sources, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[512];
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    fprintf(stderr, "gl: shader: %s\n", log);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint CompileFragmentShader() {
+  static char names[kAlphaRulesNamesChars];
+  AlphaRulesGlslNames(names, sizeof names);
+  const char* sources[] = {kFragmentHead, names, rules::kAlphaRulesGlsl, kFragmentMain};
+  return CompileShader(GL_FRAGMENT_SHADER, sources, 4);
+}
+
+int32_t BuildProgram(const char* vertexSource, GlProgram* program) {
+  memset(program, 0, sizeof *program);
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, &vertexSource, 1);
+  GLuint fs = CompileFragmentShader();
+  if (vs == 0 || fs == 0) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint id = glCreateProgram();
+  glAttachShader(id, vs);
+  glAttachShader(id, fs);
+  glLinkProgram(id);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    glDeleteProgram(id);
+    return 0;
+  }
+  program->id = id;
+  program->matrix = glGetUniformLocation(id, "uMatrix");
+  program->halfPixel = glGetUniformLocation(id, "uHalfPixel");
+  program->viewSize = glGetUniformLocation(id, "uViewSize");
+  program->pixelOffset = glGetUniformLocation(id, "uPixelOffset");
+  program->alphaTest = glGetUniformLocation(id, "uAlphaTest");
+  program->alphaFunc = glGetUniformLocation(id, "uAlphaFunc");
+  program->alphaRef = glGetUniformLocation(id, "uAlphaRef");
+  program->alphaStage = glGetUniformLocation(id, "uAlphaStage");
+  UseProgram(id);
+  glUniform1i(glGetUniformLocation(id, "uTexture"), 0);
+  return 1;
+}
+
+}  // namespace
+
+// Each name the rules use, with its value from gfx.h.
+void AlphaRulesGlslNames(char* out, int32_t size) {
+  struct Name {
+    const char* name;
+    int32_t value;
+  };
+#define GL_RULE_NAME(n) {#n, (int32_t)n}
+  static const Name kNames[] = {
+      GL_RULE_NAME(kArgSourceMask), GL_RULE_NAME(kArgComplement), GL_RULE_NAME(kArgTexture),
+      GL_RULE_NAME(kOpSelectArg1),  GL_RULE_NAME(kOpSelectArg2),  GL_RULE_NAME(kOpModulate2x),
+      GL_RULE_NAME(kOpModulate4x),  GL_RULE_NAME(kOpAdd),         GL_RULE_NAME(kOpSubtract),
+      GL_RULE_NAME(kOpDisable),     GL_RULE_NAME(kCmpNever),      GL_RULE_NAME(kCmpLess),
+      GL_RULE_NAME(kCmpEqual),      GL_RULE_NAME(kCmpLessEqual),  GL_RULE_NAME(kCmpGreater),
+      GL_RULE_NAME(kCmpNotEqual),   GL_RULE_NAME(kCmpGreaterEqual),
+  };
+#undef GL_RULE_NAME
+  int32_t used = 0;
+  out[0] = '\0';
+  for (const Name& n : kNames) {
+    const int written = snprintf(out + used, (size_t)(size - used), "const int %s = %d;\n", n.name, n.value);
+    if (written < 0 || written >= size - used) {
+      out[used] = '\0';  // cut at a whole line: the compile then names what is missing
+      break;
+    }
+    used += written;
+  }
+}
+
+int32_t BuildWorldProgram(GlProgram* program) { return BuildProgram(kWorldVertexShader, program); }
+int32_t BuildScreenProgram(GlProgram* program) { return BuildProgram(kScreenVertexShader, program); }
+
+}  // namespace gl

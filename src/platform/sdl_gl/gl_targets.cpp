@@ -1,0 +1,120 @@
+// The OpenGL device's targets: frames are drawn into an offscreen back buffer of the asked
+// size (through a multisampled target when samples are asked for) and shown letterboxed in
+// the window.
+#include "platform/sdl_gl/gl_device_parts.h"
+
+namespace gl {
+
+void DeleteTargets() {
+  GLuint fbos[] = {g_gl.sceneFbo, g_gl.backFbo};
+  GLuint rbs[] = {g_gl.sceneColour, g_gl.sceneDepth, g_gl.backColour, g_gl.backDepth};
+  for (GLuint f : fbos) {
+    if (f) glDeleteFramebuffers(1, &f);
+  }
+  for (GLuint r : rbs) {
+    if (r) glDeleteRenderbuffers(1, &r);
+  }
+  g_gl.sceneFbo = g_gl.sceneColour = g_gl.sceneDepth = 0;
+  g_gl.backFbo = g_gl.backColour = g_gl.backDepth = g_gl.drawFbo = 0;
+}
+
+static int32_t MakeTarget(int32_t width, int32_t height, int32_t samples, GLuint* fbo, GLuint* colour, GLuint* depth) {
+  glGenFramebuffers(1, fbo);
+  glGenRenderbuffers(1, colour);
+  glGenRenderbuffers(1, depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, *colour);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, *depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, *fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, *colour);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, *depth);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  return complete && glGetError() == GL_NO_ERROR;
+}
+
+// The back buffer, and in front of it a multisampled target when samples are asked for;
+// when the driver refuses the samples, frames go straight to the back buffer.
+int32_t CreateTargets(int32_t width, int32_t height, int32_t samples) {
+  DeleteTargets();
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  if (!MakeTarget(width, height, 0, &g_gl.backFbo, &g_gl.backColour, &g_gl.backDepth)) {
+    DeleteTargets();
+    return 0;
+  }
+  g_gl.samples = 0;
+  g_gl.drawFbo = g_gl.backFbo;
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  if (samples > 1 && samples <= maxSamples) {
+    if (MakeTarget(width, height, samples, &g_gl.sceneFbo, &g_gl.sceneColour, &g_gl.sceneDepth)) {
+      g_gl.samples = samples;
+      g_gl.drawFbo = g_gl.sceneFbo;
+    } else {
+      GLuint rbs[] = {g_gl.sceneColour, g_gl.sceneDepth};
+      for (GLuint r : rbs) {
+        if (r) glDeleteRenderbuffers(1, &r);
+      }
+      if (g_gl.sceneFbo) glDeleteFramebuffers(1, &g_gl.sceneFbo);
+      g_gl.sceneFbo = g_gl.sceneColour = g_gl.sceneDepth = 0;
+      while (glGetError() != GL_NO_ERROR) {
+      }
+    }
+  }
+  g_gl.width = width;
+  g_gl.height = height;
+  glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
+  glViewport(0, 0, width, height);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClearDepth(1.0);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  g_gl.stateDirty = 1;
+  return 1;
+}
+
+// Multisampled frames are resolved into the back buffer before they are read or shown.
+void Resolve() {
+  if (g_gl.samples == 0) return;
+  // A text's clipping rectangle may still be set; the blit must copy the whole frame.
+  glDisable(GL_SCISSOR_TEST);
+  g_gl.stateDirty = 1;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, g_gl.sceneFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g_gl.backFbo);
+  glBlitFramebuffer(0, 0, g_gl.width, g_gl.height, 0, 0, g_gl.width, g_gl.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
+}
+
+// The back buffer, scaled to fit the window's drawable with its aspect kept, centred,
+// black bars around; turned upright on the way, since its top row comes first.
+void ShowBackBuffer() {
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(g_gl.window, &dw, &dh);
+  if (dw < 1 || dh < 1) return;
+  int32_t x = 0, y = 0, w = dw, h = dh;
+  if ((int64_t)dw * g_gl.height > (int64_t)dh * g_gl.width) {
+    w = (int32_t)((int64_t)g_gl.width * dh / g_gl.height);
+    x = (dw - w) / 2;
+  } else {
+    h = (int32_t)((int64_t)g_gl.height * dw / g_gl.width);
+    y = (dh - h) / 2;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, g_gl.backFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glViewport(0, 0, dw, dh);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  bool same = w == g_gl.width && h == g_gl.height;
+  glBlitFramebuffer(0, 0, g_gl.width, g_gl.height, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
+                    same ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
+  glViewport(0, 0, g_gl.width, g_gl.height);
+  g_gl.stateDirty = 1;
+}
+
+}  // namespace gl

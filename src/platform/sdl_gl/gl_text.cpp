@@ -1,0 +1,138 @@
+// Text of the OpenGL device: fonts are glyph atlases (font_atlas.h) in a texture each, and
+// a text is drawn as quads of its glyphs, in batches of a fixed size.
+#include <cstdlib>
+
+#include "platform/sdl_gl/gl_device_parts.h"
+
+namespace gl {
+namespace {
+
+constexpr int32_t kTextBatchGlyphs = 512;  // glyphs per draw call of a text
+
+// Vertices of the text batches: the layout of screen vertices.
+struct TextVertex {
+  float x, y, z, rhw;
+  uint32_t colour;
+  float u, v;
+};
+
+FontQuad g_textQuads[kTextBatchGlyphs];
+TextVertex g_textVertices[kTextBatchGlyphs * 4];
+
+// A glyph's pixel is drawn where it has coverage: texture alpha x the colour's alpha,
+// kept when above 0.
+constexpr GlAlphaSetting kTextAlpha = {1, kCmpGreater, 0.0f, kOpModulate, kArgTexture, kArgDiffuse};
+
+}  // namespace
+
+int32_t CreateTextBuffers() {
+  static uint16_t indices[kTextBatchGlyphs * 6];  // filled once per device
+  for (int32_t i = 0; i < kTextBatchGlyphs; ++i) {
+    uint16_t b = (uint16_t)(i * 4);
+    uint16_t quad[6] = {b, (uint16_t)(b + 1), (uint16_t)(b + 2), (uint16_t)(b + 2), (uint16_t)(b + 1), (uint16_t)(b + 3)};
+    memcpy(&indices[i * 6], quad, sizeof quad);
+  }
+  glGenVertexArrays(1, &g_gl.textVao);
+  glGenBuffers(1, &g_gl.textVbo);
+  glGenBuffers(1, &g_gl.textIbo);
+  BindVertexArray(g_gl.textVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g_gl.textVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof g_textVertices, nullptr, GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g_gl.textIbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
+  ScreenVertexLayout();
+  BindVertexArray(0);
+  return glGetError() == GL_NO_ERROR;
+}
+
+GfxFont* GlCreateFont(int32_t height, int32_t width, int32_t weight, const char* face) {
+  if (g_gl.context == nullptr) return nullptr;
+  GlFont* f = (GlFont*)calloc(1, sizeof(GlFont));
+  if (f == nullptr) return nullptr;
+  if (!FontAtlasBuild(height, width, weight, face, &f->atlas)) {
+    free(f);
+    return nullptr;
+  }
+  f->generation = g_gl.generation;
+  glGenTextures(1, &f->texture);
+  BindTexture(f->texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, f->atlas.atlasWidth, f->atlas.atlasHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               f->atlas.rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return (GfxFont*)f;
+}
+
+static void FlushGlyphs(int32_t count) {
+  glBufferData(GL_ARRAY_BUFFER, sizeof g_textVertices, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, (GLsizeiptr)count * 4 * sizeof(TextVertex), g_textVertices);
+  glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
+}
+
+// Text is drawn as the font's own sprites do: blended by the glyph's coverage times the
+// colour's alpha, on top of everything, with the device's states left as they were.
+// Returns the height of the text drawn in pixels.
+int32_t GlDrawText(GfxFont* handle, const char* text, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                 uint32_t format, uint32_t colour) {
+  GlFont* f = (GlFont*)handle;
+  if (g_gl.context == nullptr || f == nullptr || text == nullptr || !Live(f->generation)) return 0;
+  FlushDrawBatch();
+  glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
+  GlProgram* p = &g_gl.screen;
+  UseProgram(p->id);
+  SetUniform2f(p->viewSize, p->viewSizeValue, (float)g_gl.width, (float)g_gl.height, p->known);
+  SetUniform1f(p->pixelOffset, &p->pixelOffsetValue, 0.0f, p->known);
+  SetAlphaValues(p, kTextAlpha);
+  p->known = true;
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  if (format & kTextNoClip) {
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    int32_t w = right > left ? right - left : 0, h = bottom > top ? bottom - top : 0;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(left, top, w, h);  // rows from the top, as the back buffer keeps them
+  }
+  BindTexture(f->texture);
+  BindVertexArray(g_gl.textVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g_gl.textVbo);
+
+  const float su = 1.0f / (float)f->atlas.atlasWidth, sv = 1.0f / (float)f->atlas.atlasHeight;
+  FontCursor cursor;
+  FontCursorBegin(&cursor, &f->atlas, text, left, top, right, format);
+  for (;;) {
+    int32_t n = FontCursorNext(&cursor, g_textQuads, kTextBatchGlyphs);
+    if (n == 0) break;
+    for (int32_t i = 0; i < n; ++i) {
+      const FontQuad& q = g_textQuads[i];
+      float u0 = (float)q.ax * su, v0 = (float)q.ay * sv;
+      float u1 = (float)(q.ax + q.x1 - q.x0) * su, v1 = (float)(q.ay + q.y1 - q.y0) * sv;
+      TextVertex* v = &g_textVertices[i * 4];
+      v[0] = {(float)q.x0, (float)q.y0, 0.0f, 1.0f, colour, u0, v0};
+      v[1] = {(float)q.x1, (float)q.y0, 0.0f, 1.0f, colour, u1, v0};
+      v[2] = {(float)q.x0, (float)q.y1, 0.0f, 1.0f, colour, u0, v1};
+      v[3] = {(float)q.x1, (float)q.y1, 0.0f, 1.0f, colour, u1, v1};
+    }
+    FlushGlyphs(n);
+  }
+  BindVertexArray(0);
+  g_gl.stateDirty = 1;
+  return cursor.lines * f->atlas.lineHeight;
+}
+
+void GlReleaseFont(GfxFont* handle) {
+  GlFont* f = (GlFont*)handle;
+  if (f == nullptr) return;
+  if (Live(f->generation)) DeleteTexture(f->texture);
+  FontAtlasFree(&f->atlas);
+  free(f);
+}
+
+}  // namespace gl
