@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   failures += WriteGuiImages(images);
   failures += WriteBonusImages(images);
   failures += WriteParticleImages(images);
+  failures += WriteCueImages(images);
   failures += WriteObjectImages(images);
   failures += WriteIcons(icons);
   failures += WriteMeshes(objects);

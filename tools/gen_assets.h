@@ -14,6 +14,7 @@ int32_t WriteLoadingImages(const std::string& imagesDir);  // loadpan, dxlogo, t
 int32_t WriteGuiImages(const std::string& imagesDir);      // cursor, buttons, box, panel
 int32_t WriteBonusImages(const std::string& imagesDir);    // the seven bonus kinds
 int32_t WriteParticleImages(const std::string& imagesDir);  // explosion particles
+int32_t WriteCueImages(const std::string& imagesDir);       // shadow, trail
 int32_t WriteObjectImages(const std::string& imagesDir);   // walls, blocks, balls, ...
 int32_t WriteIcons(const std::string& iconsDir);           // desktop icons
 int32_t WriteMeshes(const std::string& objectsDir);        // .x meshes

@@ -14,6 +14,7 @@
 
 #include "content/world.h"
 #include "core/frame_timer.h"
+#include "game/depth_cues.h"
 #include "gui/gui_types.h"
 #include "platform/backend.h"
 #include "platform/gfx.h"
@@ -57,6 +58,7 @@ struct Engine {
   uint8_t aQuality;           // AQuality
   int32_t mousespeed;         // Mousespeed
   uint8_t pannAnim;           // PannAnim
+  uint8_t lighting;           // Lighting: 1 lights the meshes and draws shadows and trails
   uint8_t loopCheck;          // LoopCheck
   int32_t warnLevel;          // WarnLevel
   int32_t mType;              // m.type: 0 none, 1 arrow, 2 animated gear
@@ -78,6 +80,7 @@ struct Engine {
   int32_t blockCount, ballCount;  // counted by the object pass
   Vec3f worldMouse;           // m.x, m.y, m.z
   int32_t previewSlot;        // the EObj slot the editor's preview took in the last frame
+  DepthCues depthCues;        // shadows and trails of the balls while Lighting is on
 
   // GUI.
   Theme themes[kMaxThemes];

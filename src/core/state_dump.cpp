@@ -13,7 +13,7 @@ namespace {
 const char* const kVariableNames[] = {
     "Score", "Lives", "cam.x", "cam.y", "cam.z", "Gamemode", "Quality", "AQuality",
     "Mousespeed", "EMSpeed", "PannAnim", "LoopCheck", "WarnLevel", "in_pan", "in_board",
-    "in_boardset", "m.type", "paused"};
+    "in_boardset", "m.type", "paused", "Lighting"};
 const char* const kStringNames[] = {"HSName", "OAct", "Boardset.name"};
 
 // Length of the valid UTF-8 sequence at s (bounded by end), 0 when it is not one.

@@ -1,6 +1,7 @@
 // The object pass and its fragment table, grid marking, paddle steering, the block limit
 // and the default actions.
 #include "game/action_strings.h"
+#include "game/depth_cues.h"
 
 #include <strings.h>
 
@@ -75,12 +76,14 @@ void BlockLimit(Engine& e, int32_t, Object& object, ObjectTemplate& slot) {
 }
 
 void Paddle(Engine& e, int32_t i, Object&, ObjectTemplate& slot) { PaddleStep(e, i, slot); }
-void Ball(Engine& e, int32_t i, Object&, ObjectTemplate& slot) {
+void Ball(Engine& e, int32_t i, Object& object, ObjectTemplate& slot) {
   BallStep(e, i, slot);
+  NoteBallForCues(e, object.link);
   e.ballCount += 1;
 }
-void Iball(Engine& e, int32_t i, Object&, ObjectTemplate& slot) {
+void Iball(Engine& e, int32_t i, Object& object, ObjectTemplate& slot) {
   IballStep(e, i, slot);
+  NoteBallForCues(e, object.link);
   e.ballCount += 1;
 }
 

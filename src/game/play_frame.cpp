@@ -3,6 +3,7 @@
 
 #include "game/action_strings.h"
 #include "game/bonuses.h"
+#include "game/depth_cues.h"
 #include "game/effects.h"
 #include "game/game_messages.h"
 #include "game/game_world.h"
@@ -33,6 +34,7 @@ void RunPlayFrame(Engine& e) {
     if (slot.shown == 1 && slot.used == 1) QueueObjectParts(e, s);
   }
   EndSlotQueueing();
+  QueueDepthCues(e);
   // The board clock runs while paused too.
   e.boardTime += SecondsPerFrame(e);
 }

@@ -37,6 +37,15 @@ struct GfxMaterial {
   float power;
 };
 
+// The one directional light with its ambient part, used while kRsLighting is on: a lit
+// mesh vertex takes material diffuse x (ambient + diffuse x max(0, normal . -direction)).
+// The direction is in world space, the light travelling along it.
+struct GfxLight {
+  float direction[3];
+  float diffuse[3];
+  float ambient[3];
+};
+
 // Present parameters, in the order of the device's own structure.
 struct GfxPresentParams {
   int32_t backBufferWidth, backBufferHeight;
@@ -203,4 +212,8 @@ struct GfxDevice {
 
   // The back buffer as RGBA8 rows from the top (screenshots); 0 on success.
   int32_t (*ReadPixels)(uint8_t* rgba, int32_t width, int32_t height);
+
+  // The light meshes are shaded by while kRsLighting is on; strips and screen quads are
+  // never lit.
+  void (*SetLight)(const GfxLight* light);
 };

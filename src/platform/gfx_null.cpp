@@ -264,6 +264,12 @@ void SetMaterial(const GfxMaterial* material) {
   ++g_recording.materialCalls;
 }
 
+void SetLight(const GfxLight* light) {
+  if (light == nullptr) return;
+  g_recording.light = *light;
+  ++g_recording.lightCalls;
+}
+
 int32_t DrawStrip(GfxVertexBuffer* handle, int32_t firstVertex, int32_t triangles) {
   NullVertexBuffer* buffer = (NullVertexBuffer*)handle;
   if (buffer == nullptr || firstVertex < 0 || triangles < 1) return kGfxFail;
@@ -407,7 +413,7 @@ const GfxDevice kNullDevice = {
     Clear, BeginScene, EndScene, Present, SetTexture, SetMaterial, DrawStrip,
     CreateTexture, ReleaseTexture, CreateMesh, DrawSubset, ReleaseMesh,
     CreateFont, DrawText, ReleaseFont,
-    ReadPixels,
+    ReadPixels, SetLight,
 };
 
 }  // namespace

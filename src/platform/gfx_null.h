@@ -138,6 +138,8 @@ struct NullGfxRecording {
   GfxMatrix world, view, projection;  // the last set of each kind (zero until set)
   int32_t materialCalls;
   GfxMaterial material;
+  int32_t lightCalls;
+  GfxLight light;
   const GfxTexture* texture;  // set on stage 0 now
 
   // Totals over all frames.

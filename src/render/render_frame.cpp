@@ -103,9 +103,20 @@ void DrawWorldStrips(Engine& e, const GfxDevice* gfx) {
   }
 }
 
+// The light of the board when Lighting is on: from above, a little from the left and the
+// near side, so the top, the sides and the bevels of a block each read as a face.
+constexpr GfxLight kBoardLight = {{0.5f, -0.8f, 0.33f}, {0.62f, 0.62f, 0.58f}, {0.42f, 0.42f, 0.46f}};
+
 // The game world; false when the view cannot be set (the frame then ends).
 bool DrawWorld(Engine& e, const GfxDevice* gfx) {
-  DrawMeshes(e, gfx);
+  if (e.lighting) {
+    gfx->SetLight(&kBoardLight);
+    gfx->SetRenderState(kRsLighting, 1);
+    DrawMeshes(e, gfx);
+    gfx->SetRenderState(kRsLighting, 0);
+  } else {
+    DrawMeshes(e, gfx);
+  }
   e.queues.meshCount = 0;
   GfxMatrix identity = MatrixIdentity();
   gfx->SetTransform(kTransformWorld, &identity);

@@ -34,6 +34,7 @@ const NumericVariable kNumeric[] = {
     {"Mousespeed", kInt, [](Engine& e) -> void* { return &e.mousespeed; }, 0},
     {"EMSpeed", kMouseSpeed, [](Engine& e) -> void* { return &e.mouseRecord.speed; }, 0},
     {"PannAnim", kFlag, [](Engine& e) -> void* { return &e.pannAnim; }, 0},
+    {"Lighting", kFlag, [](Engine& e) -> void* { return &e.lighting; }, 0},
     {"LoopCheck", kFlag, [](Engine& e) -> void* { return &e.loopCheck; }, 0},
     {"WarnLevel", kInt, [](Engine& e) -> void* { return &e.warnLevel; }, 0},
     {"in_pan", kInt, [](Engine& e) -> void* { return &e.inPan; }, 0},

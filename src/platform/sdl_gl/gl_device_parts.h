@@ -65,6 +65,7 @@ struct GlMeshRange {
 // A mesh vertex as the draw batch reads it on the processor.
 struct GlMeshPoint {
   float x, y, z, u, v;
+  float nx, ny, nz;  // for the light
 };
 
 struct GlMesh {
@@ -120,6 +121,7 @@ struct GlDevice {
   int32_t stateDirty;  // fixed-function GL state must be applied before the next draw
   GfxMatrix world4, view4, projection4;
   GfxMaterial material;
+  GfxLight light;
   GlTexture* texture;
 };
 
@@ -195,6 +197,7 @@ int32_t GlEndScene();
 int32_t GlPresent();
 void GlSetTexture(GfxTexture* texture);
 void GlSetMaterial(const GfxMaterial* material);
+void GlSetLight(const GfxLight* light);
 int32_t GlDrawStrip(GfxVertexBuffer* buffer, int32_t firstVertex, int32_t triangles);
 GfxTexture* GlCreateTexture(const DecodedImage* image);
 void GlReleaseTexture(GfxTexture* texture);

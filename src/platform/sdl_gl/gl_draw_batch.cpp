@@ -39,12 +39,23 @@ struct PendingDraw {
 };
 PendingDraw g_pending[kBatchDraws];
 GfxMatrix g_pendingMatrices[kBatchDraws];  // world * view * projection of each draw
+
+// How a draw asked for with the light on is shaded: its world matrix turns the normals,
+// the material's diffuse colour takes the light. lit is false for every other draw.
+struct PendingShade {
+  bool lit;
+  float world[3][3];
+  float diffuse[4];
+};
+PendingShade g_pendingShades[kBatchDraws];
 int32_t g_pendingCount = 0;
 uint32_t g_pendingVertices = 0, g_pendingIndices = 0;  // of the stream the waiting draws need
 
-// The stream: clip-space positions and texture coordinates, and indices into them.
+// The stream: clip-space positions, texture coordinates and the vertex colour (white
+// unless lit), and indices into them.
 struct StreamVertex {
   float x, y, z, w, u, v;
+  uint8_t colour[4];
 };
 StreamVertex g_streamVertices[kStreamVertices];
 uint32_t g_streamIndices[kStreamIndices];
@@ -97,6 +108,22 @@ void SortByTexture(int16_t* order, int32_t n) {
 }
 
 
+uint8_t ToByte(float value) { return (uint8_t)(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// The colour of one vertex of a lit draw: the normal turned by the world matrix, the
+// material diffuse x (ambient + diffuse x the light falling on it).
+void ShadeVertex(const PendingShade& s, const GfxLight& light, const GlMeshPoint& p, uint8_t out[4]) {
+  float n[3];
+  for (int c = 0; c < 3; ++c) n[c] = p.nx * s.world[0][c] + p.ny * s.world[1][c] + p.nz * s.world[2][c];
+  const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  float falling = 0.0f;
+  if (length > 0.0f) {
+    falling = -(n[0] * light.direction[0] + n[1] * light.direction[1] + n[2] * light.direction[2]) / length;
+    falling = std::max(falling, 0.0f);
+  }
+  for (int c = 0; c < 3; ++c) out[c] = ToByte(s.diffuse[c] * (light.ambient[c] + light.diffuse[c] * falling));
+  out[3] = ToByte(s.diffuse[3]);
+}
 }  // namespace
 
 void FlushDrawBatch() {
@@ -119,6 +146,7 @@ void FlushDrawBatch() {
   for (int32_t k = 0; k < count; ++k) {
     const PendingDraw& d = g_pending[g_drawOrder[k]];
     const GfxMatrix& m = g_pendingMatrices[g_drawOrder[k]];
+    const PendingShade& shade = g_pendingShades[g_drawOrder[k]];
     const GlMesh* mesh = d.mesh;
     const uint32_t base = vertices;
     for (uint32_t v = 0; v < mesh->vertexCount; ++v) {
@@ -130,6 +158,11 @@ void FlushDrawBatch() {
       out.w = p.x * m.m[0][3] + p.y * m.m[1][3] + p.z * m.m[2][3] + m.m[3][3];
       out.u = p.u;
       out.v = p.v;
+      if (shade.lit) {
+        ShadeVertex(shade, g_gl.light, p, out.colour);
+      } else {
+        memset(out.colour, 255, sizeof out.colour);
+      }
     }
     const uint32_t* source = mesh->indices + d.firstIndex;
     for (uint32_t i = 0; i < d.indexCount; ++i) g_streamIndices[indices++] = base + source[i];
@@ -199,12 +232,19 @@ int32_t BatchSubset(const GlMesh* m, const GlMeshRange& range) {
   g_pendingVertices += m->vertexCount;
   g_pendingIndices += range.indexCount;
   g_pendingMatrices[n] = WorldViewProjection();
+  PendingShade& shade = g_pendingShades[n];
+  shade.lit = g_gl.renderStates[kRsLighting] != 0;
+  if (shade.lit) {
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) shade.world[r][c] = g_gl.world4.m[r][c];
+    memcpy(shade.diffuse, g_gl.material.diffuse, sizeof shade.diffuse);
+  }
   g_pending[n] = PendingDraw{m, CurrentTextureId(), range.firstIndex, range.indexCount, DrawIsOrderFree(g_gl.texture)};
   return 1;
 }
 
 // The vertex array of the draw batch: positions already in clip space, texture
-// coordinates; the colour stays the constant white.
+// coordinates and the colour.
 int32_t CreateStreamBuffers() {
   glGenVertexArrays(1, &g_gl.streamVao);
   glGenBuffers(1, &g_gl.streamVbo);
@@ -216,6 +256,8 @@ int32_t CreateStreamBuffers() {
   glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(StreamVertex), (void*)offsetof(StreamVertex, x));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(StreamVertex), (void*)offsetof(StreamVertex, u));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(StreamVertex), (void*)offsetof(StreamVertex, colour));
   BindVertexArray(0);
   return glGetError() == GL_NO_ERROR;
 }

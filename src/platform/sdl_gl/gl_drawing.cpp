@@ -175,6 +175,12 @@ void GlSetMaterial(const GfxMaterial* material) {
   if (material != nullptr) g_gl.material = *material;
 }
 
+void GlSetLight(const GfxLight* light) {
+  if (light == nullptr) return;
+  FlushDrawBatch();
+  g_gl.light = *light;
+}
+
 int32_t GlDrawStrip(GfxVertexBuffer* handle, int32_t firstVertex, int32_t triangles) {
   GlVertexBuffer* b = (GlVertexBuffer*)handle;
   if (g_gl.context == nullptr || b == nullptr || !Live(b->generation)) return kGfxFail;
@@ -254,7 +260,7 @@ GfxMesh* GlCreateMesh(const MeshData* data) {
   }
   for (uint32_t v = 0; v < data->vertexCount; ++v) {
     const MeshVertex& d = data->vertices[v];
-    points[v] = GlMeshPoint{d.x, d.y, d.z, d.u, d.v};
+    points[v] = GlMeshPoint{d.x, d.y, d.z, d.u, d.v, d.nx, d.ny, d.nz};
   }
   if (data->indexCount > 0) memcpy(indices, data->indices, (size_t)data->indexCount * sizeof(uint32_t));
   m->points = points;
@@ -303,7 +309,7 @@ int32_t GlDrawSubset(GfxMesh* handle, uint32_t subset) {
   const GlMeshRange& range = m->ranges[subset];
   if (BatchSubset(m, range)) return kGfxOk;
   // A mesh too big for the batch (or with batching off) is drawn by itself, after what
-  // waits.
+  // waits, and unlit: only the batch shades by the light.
   FlushDrawBatch();
   UseWorldProgram(WorldViewProjection());
   BindTexture(CurrentTextureId());
