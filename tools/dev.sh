@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 # What building and running the game needs; the tests need the rest as well.
 PLAY_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libepoxy-dev libsdl2-image-dev libsquish-dev
   libassimp-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation2 libglm-dev libstb-dev)
-TEST_PACKAGES=(nlohmann-json3-dev zlib1g-dev libgtest-dev libbenchmark-dev clang libclang-rt-dev python3
+TEST_PACKAGES=(nlohmann-json3-dev zlib1g-dev libgtest-dev libbenchmark-dev clang clang-tidy clang-format
+  libclang-rt-dev python3
   xvfb xdotool evilwm appstream desktop-file-utils man-db)
 
 install_missing() {  # install_missing PACKAGE...
@@ -40,7 +41,8 @@ case "${1:-}" in
     ;;
   test)
     install_missing "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLIX_BENCH=ON
+    build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLIX_BENCH=ON -DPELLIX_WERROR=ON
+    tools/tidy.sh
     (cd build && ctest -j"$jobs" --output-on-failure | tee ctest.out)
     # The benchmarks are built so they keep compiling; the allocation count is no timing
     # and must stay at zero in every steady-state frame.
@@ -52,14 +54,14 @@ case "${1:-}" in
     else
       echo "contract check skipped: no ../shared/contract/check_contract.py beside this clone"
     fi
-    build build-asan -DCMAKE_BUILD_TYPE=Debug -DPELLIX_SANITIZE=ON
+    build build-asan -DCMAKE_BUILD_TYPE=Debug -DPELLIX_SANITIZE=ON -DPELLIX_WERROR=ON
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     (cd build-asan && ctest -j"$jobs" --output-on-failure | tee ctest.out)
     tools/soak.sh build-asan "${SOAK_FRAMES:-50000}"
     if ls fuzz/*.cpp > /dev/null 2>&1; then
-      build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLIX_FUZZ=ON -DPELLIX_TESTS=OFF \
+      build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLIX_FUZZ=ON -DPELLIX_TESTS=OFF -DPELLIX_WERROR=ON \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
       tools/run_fuzzers.sh build-fuzz "${FUZZ_SECONDS:-20}"
     fi

@@ -5,6 +5,7 @@
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -234,6 +235,7 @@ void FontCursorBegin(FontCursor* cursor, const FontAtlas* atlas, const char* tex
 int32_t FontCursorNext(FontCursor* cursor, FontQuad* quads, int32_t maxQuads) {
   int32_t n = 0;
   const FontAtlas* atlas = cursor->atlas;
+  assert(atlas != nullptr && "a cursor lays its text out on the atlas it began with");
   while (n < maxQuads && *cursor->next != 0) {
     if (cursor->lineStartPending) {
       cursor->lineStartPending = 0;
