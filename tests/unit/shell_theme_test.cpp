@@ -33,7 +33,7 @@ TEST(ShellTheme, AnUnusableThemeFileIsReportedAndNoEndsTheProgram) {
       mkdir("Themes", 0755);
       WriteFile("Themes/Default.txt", c.theme);
     }
-    StartCleanEngine();
+    StartCleanEngineWithoutDevice();  // the run makes its own
     HeadlessBackendControl()->messageBoxAnswer = c.answer;
     HeadlessBackendControl()->messageBoxesShown = 0;
     RunnerOptions options{};
