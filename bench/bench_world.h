@@ -152,7 +152,7 @@ inline void StartBoardOf(Engine& e, int32_t set, int32_t board, int32_t gamemode
   e.selectedTemplate = kNone;
   e.selectedObject = kNone;
   CopyField(e.MessageQueue, "reload.");
-  GameFrame();
+  GameFrame(e);
 }
 
 // The same for a board of the bench set.
@@ -163,7 +163,7 @@ inline void ShowMainMenu(Engine& e) {
   e.infoPanelShown = 0;
   e.gamemode = 0;
   e.inPan = kMenuScreen;
-  GameFrame();
+  GameFrame(e);
 }
 
 // Whether a board in play has to be started again before the next measured frame: its
@@ -190,17 +190,17 @@ inline void PointAt(Engine& e, float guiX, float guiY) {
 // button held; every later editor frame picks the pieces projected inside the band.
 inline void OpenRubberBand(Engine& e) {
   PointAt(e, 160.0f, 50.0f);
-  GameFrame();
+  GameFrame(e);
   SetScriptedButton(0, 1);
-  GameFrame();
-  GameFrame();
+  GameFrame(e);
+  GameFrame(e);
   PointAt(e, 790.0f, 495.0f);
-  GameFrame();
+  GameFrame(e);
 }
 
 inline void CloseRubberBand(Engine& e) {
   SetScriptedButton(0, 0);
-  GameFrame();
+  GameFrame(e);
 }
 
 // The paddle's input of frame k: the mouse swings left and right.

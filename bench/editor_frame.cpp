@@ -13,7 +13,7 @@ void EditorFrame(benchmark::State& state) {
   Engine& e = TheEngine();
   bench::StartBenchBoard(e, bench::kFullBoard, 2);
   bench::OpenRubberBand(e);
-  for (auto _ : state) GameFrame();
+  for (auto _ : state) GameFrame(e);
   state.counters["selectedObject"] = e.selectedObject;
   state.counters["meshesQueued"] = e.queues.meshCount;
   bench::CloseRubberBand(e);

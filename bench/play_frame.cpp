@@ -30,7 +30,7 @@ void PlayFrame(benchmark::State& state, int32_t board) {
       state.ResumeTiming();
     }
     bench::SwingMouse(k++);
-    GameFrame();
+    GameFrame(e);
   }
   const Board& played = e.world.boardsets[bench::kBenchSet].boards[board];
   int32_t bonuses = 0;

@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(file);
 
   Engine& e = TheEngine();
-  if (LoadAssetFolder("Images\\") != 1) abort();
+  if (LoadAssetFolder(e, "Images\\") != 1) abort();
   remove(path);
   CheckAndClear(e);
   return 0;

@@ -140,8 +140,7 @@ void PrefetchFolderMeshes(const char* folder) {
   PrefetchXMeshes(paths, count);
 }
 
-int32_t LoadAssetFolder(const char* folder) {
-  Engine& e = TheEngine();
+int32_t LoadAssetFolder(Engine& e, const char* folder) {
   char line[kPathChars + 20];
   std::snprintf(line, sizeof(line), "Loading from '%s'", folder);
   e.Log(line);
@@ -170,7 +169,7 @@ int32_t LoadAssetFolder(const char* folder) {
         std::snprintf(line, sizeof(line), "Found '%s'", path);
         e.Log(line);
         if (kind == kAssetEngineFile) ReadEngineFile(e, path);
-        else ReadBoardFile(path);
+        else ReadBoardFile(e, path);
         break;
       case kAssetMesh:
         if (!plainDirectory) LoadMeshFile(e, path, cut);

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+struct Engine;
+
 // What a file name yields. The "+" and "." that end the name are looked for in its first
 // 20 characters only, so a name has at most 19.
 struct AssetName {
@@ -16,13 +18,12 @@ AssetName CutAssetName(const char* fileName);
 
 // Loads every entry of the folder (a data path ending in a backslash). Returns 1 in every
 // case; a missing folder simply has no entries.
-int32_t LoadAssetFolder(const char* folder);
+int32_t LoadAssetFolder(Engine& e, const char* folder);
 // Starts importing the folder's meshes in the background (one batch helper process), so
 // that a later LoadAssetFolder of it finds them ready; nothing is logged or loaded here.
 // EndXMeshPrefetch (platform/mesh_import.h) drops what was not used.
 void PrefetchFolderMeshes(const char* folder);
 
-struct Engine;
 
 // Imports the .x mesh at the data path into the mesh slot; 0 when it cannot be loaded
 // (the slot stays as it was).

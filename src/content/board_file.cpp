@@ -236,8 +236,7 @@ void AppendBoard(TextBuilder* text, const Board& board) {
 
 }  // namespace
 
-int32_t ReadBoardFile(const char* path) {
-  Engine& e = TheEngine();
+int32_t ReadBoardFile(Engine& e, const char* path) {
   static BoardReader r;
   if (!r.text.Open(path)) e.Log(" Save file not found.");
 
@@ -278,8 +277,7 @@ int32_t ReadBoardFile(const char* path) {
   return 1;
 }
 
-int32_t WriteBoardFile(const char* name, int32_t setIndex) {
-  Engine& e = TheEngine();
+int32_t WriteBoardFile(Engine& e, const char* name, int32_t setIndex) {
   char line[512];
   std::snprintf(line, sizeof(line), "Saving Boardset[%d] to file '%s.brd'...", setIndex, name);
   e.Log(line);

@@ -5,9 +5,11 @@
 #pragma once
 #include <cstdint>
 
+struct Engine;
+
 // Loads the file into the first free board-set slot (slot 0 when all are in use); the
 // complaints go to the log. Returns 1 in every case.
-int32_t ReadBoardFile(const char* path);
+int32_t ReadBoardFile(Engine& e, const char* path);
 // Saves board set setIndex as "Boards\" + name + ".brd", whole or not at all: a failed
 // save leaves any old file as it was. Returns 1 in every case.
-int32_t WriteBoardFile(const char* name, int32_t setIndex);
+int32_t WriteBoardFile(Engine& e, const char* name, int32_t setIndex);

@@ -38,8 +38,7 @@ HighScoreEntry* FirstFreeEntry(Boardset& set) {
 }
 }  // namespace
 
-int32_t ReadHighScores(const char* path) {
-  Engine& e = TheEngine();
+int32_t ReadHighScores(Engine& e, const char* path) {
   TextReader reader;
   if (!reader.Open(path)) e.Log(" Highscore file not found.");
 
@@ -69,8 +68,7 @@ int32_t ReadHighScores(const char* path) {
   return 1;
 }
 
-int32_t WriteHighScores(const char* path) {
-  Engine& e = TheEngine();
+int32_t WriteHighScores(Engine& e, const char* path) {
   e.Log("Saving Highscore File");
   TextBuilder text = MakeTextBuilder(s_fileText, sizeof(s_fileText));
   AppendText(&text, "Highscore file\n");

@@ -4,8 +4,10 @@
 #pragma once
 #include <cstdint>
 
+struct Engine;
+
 // Fills the tables of the loaded board sets; the complaints go to the log. Returns 1.
-int32_t ReadHighScores(const char* path);
+int32_t ReadHighScores(Engine& e, const char* path);
 // Rewrites the file whole or not at all: a failed write leaves the old file as it was.
 // Returns 1.
-int32_t WriteHighScores(const char* path);
+int32_t WriteHighScores(Engine& e, const char* path);

@@ -53,7 +53,7 @@ void RunOneGameFrame(Engine& e) {
       if (s_run.options->screenshots[i].frame == s_run.gameFrames)
         s_run.screenshotPath = s_run.options->screenshots[i].path;
   }
-  GameFrame();
+  GameFrame(e);
   ++s_run.gameFrames;
   if (s_run.frameLimit >= 0 && s_run.gameFrames == s_run.frameLimit) g_platform->PostQuit(0);
 }
@@ -207,20 +207,20 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   // by a helper process while the images load.
   PrefetchFolderMeshes("Objects\\");
   e.Log("Loading Textures");
-  LoadAssetFolder("Images\\");
+  LoadAssetFolder(e, "Images\\");
   e.Log("Done Loading Textures\nLoading Objects");
   ShowForcedLoadingScreen(e, "Loading Objects...");
-  LoadAssetFolder("Objects\\");
+  LoadAssetFolder(e, "Objects\\");
   EndXMeshPrefetch();
   e.Log("Done Loading Objects\nLoading Boards");
   ShowForcedLoadingScreen(e, "Loading Boards...");
-  LoadAssetFolder("Boards\\");
+  LoadAssetFolder(e, "Boards\\");
   e.Log("Done Loading Boards\nStarting Game...");
   ShowForcedLoadingScreen(e, "Starting Game...");
 
   // 13. High scores.
   e.Log("Loading Highscore file");
-  ReadHighScores("Highscore.txt");
+  ReadHighScores(e, "Highscore.txt");
 
   e.Log("Entering Message Loop");
   // 15. Presets for the first frame.
@@ -232,11 +232,11 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
 
   MessageLoop(e);
 
-  if (options.statePath[0] && !WriteStateJson(options.statePath))
+  if (options.statePath[0] && !WriteStateJson(e, options.statePath))
     std::fprintf(stderr, "pellix: cannot write state file '%s'\n", options.statePath);
 
   // 17. The high scores are kept for the next run; then every device resource goes back.
-  WriteHighScores("Highscore.txt");
+  WriteHighScores(e, "Highscore.txt");
   ShutDown(e);
 
   g_platform->UnregisterWindowClass(kTitle);

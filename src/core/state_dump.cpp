@@ -112,22 +112,21 @@ bool CurrentBoard(Engine& e, Board** board) {
 }
 }  // namespace
 
-int32_t WriteStateJson(const char* path) {
-  Engine& e = TheEngine();
+int32_t WriteStateJson(Engine& e, const char* path) {
   FILE* file = std::fopen(path, "wb");
   if (!file) return 0;
   Json j{file};
   j.Open('{');
 
   j.KeyOpen("vars", '{');
-  for (const char* name : kVariableNames) j.KeyInt(name, GetScriptValue(name));
+  for (const char* name : kVariableNames) j.KeyInt(name, GetScriptValue(e, name));
   j.Close('}');
 
   j.KeyOpen("strings", '{');
   for (const char* name : kStringNames) {
     char buffer[kWorkBufferSize];
     CopyField(buffer, name);
-    if (!GetScriptString(buffer, sizeof(buffer))) buffer[0] = '\0';
+    if (!GetScriptString(e, buffer, sizeof(buffer))) buffer[0] = '\0';
     j.KeyString(name, buffer);
   }
   j.Close('}');

@@ -3,5 +3,7 @@
 #pragma once
 #include <cstdint>
 
+struct Engine;
+
 // 1 when the file was written.
-int32_t WriteStateJson(const char* path);
+int32_t WriteStateJson(Engine& e, const char* path);

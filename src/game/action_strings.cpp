@@ -238,8 +238,7 @@ void RunObjectPass(Engine& e) {
   }
 }
 
-int32_t SetDefaultAction(const char* templateName, int32_t object) {
-  Engine& e = TheEngine();
+int32_t SetDefaultAction(Engine& e, const char* templateName, int32_t object) {
   Board* board = CurrentBoard(e);
   if (!board || object < 0 || object >= kMaxObjects) return 0;
   for (const DefaultAction& row : kDefaultActions) {

@@ -38,7 +38,7 @@ void RunObjectPass(Engine& e);
 
 // Writes the default action of a template name (ignoring case) into Object `object` of
 // the board in play: 1 done, 0 when the name has no default (the Object is unchanged).
-int32_t SetDefaultAction(const char* templateName, int32_t object);
+int32_t SetDefaultAction(Engine& e, const char* templateName, int32_t object);
 
 // Marks the cell of an Object's stored position; a position outside the grid marks
 // nothing.

@@ -121,7 +121,7 @@ void PlaceTemplate(Engine& e, Board& board, float x, float y, float z) {
   if (slot.x == 0.0f) e.Log("ERROR");
 
   char line[120];
-  if (SetDefaultAction(tmpl.name, index) == 0) {
+  if (SetDefaultAction(e, tmpl.name, index) == 0) {
     std::snprintf(line, sizeof(line), "Action for '%snot found", tmpl.name);
     e.Log(line);
   }

@@ -114,7 +114,7 @@ void RestoreActions(Engine& e) {
     // The name is copied: the action written may not alias the slot it is read from.
     char name[sizeof(ObjectTemplate::name)];
     CopyField(name, e.world.eobj[o.link].name);
-    SetDefaultAction(name, i);
+    SetDefaultAction(e, name, i);
   }
 }
 
@@ -155,7 +155,7 @@ void CheckBoard(Engine& e) {
 
 // [SECTION] save.
 
-void SaveBoardset(Engine& e) { WriteBoardFile("Boardsaved", e.inBoardset); }
+void SaveBoardset(Engine& e) { WriteBoardFile(e, "Boardsaved", e.inBoardset); }
 
 // [SECTION] reload.
 

@@ -2,9 +2,10 @@
 #pragma once
 #include <cstdint>
 
-void GameFrame();
-
 struct Engine;
+
+void GameFrame(Engine& e);
+
 
 // The quality follows the frame rate when AQuality is on; 0 while the info panel shows.
 // StepCamera glides the camera by its pending moves and keeps it within its limits.

@@ -20,7 +20,7 @@ void AddBall(Engine& e) {
   e.lives -= 1;
   RecreateBalls(e);
 }
-void EnterHighScore(Engine& e) { AddHighScore(e.score, e.hsName); }
+void EnterHighScore(Engine& e) { AddHighScore(e, e.score, e.hsName); }
 void ResetLives(Engine& e) { e.lives = 4; }
 void ResetScore(Engine& e) { e.score = 0; }
 void ExtraLife(Engine& e) { e.lives += 1; }
@@ -146,8 +146,7 @@ void RecreateBalls(Engine& e) {
   }
 }
 
-int32_t AddHighScore(int32_t score, const char* name) {
-  Engine& e = TheEngine();
+int32_t AddHighScore(Engine& e, int32_t score, const char* name) {
   if (e.inBoardset < 0 || e.inBoardset >= kMaxBoardsets) return 1;
   HighScoreEntry* table = e.world.boardsets[e.inBoardset].highscores;
   for (int32_t i = 0; i < kMaxHighScores; ++i) {

@@ -33,4 +33,4 @@ void RecreateBalls(Engine& e);
 
 // Inserts a score into the table of the Boardset in_boardset; a tie goes below the
 // existing entry. Returns 1.
-int32_t AddHighScore(int32_t score, const char* name);
+int32_t AddHighScore(Engine& e, int32_t score, const char* name);

@@ -102,12 +102,12 @@ void ShowText(Engine& e, const Widget& w, RectF rect) {
   } else if (strcasecmp(w.text, "_messages") == 0) {
     shown = e.MessageQueue;
   } else {
-    int32_t value = GetScriptValue(w.text);
+    int32_t value = GetScriptValue(e, w.text);
     if (value != kUnknownValue) {
       std::snprintf(buffer, sizeof(buffer), "%d", value);
     } else {
       CopyField(buffer, w.text);
-      GetScriptString(buffer, sizeof(buffer));
+      GetScriptString(e, buffer, sizeof(buffer));
     }
     shown = buffer;
   }
@@ -119,7 +119,7 @@ void RunSpinner(Engine& e, const Widget& w, RectF rect) {
   int32_t value;
   if (IsQuality(w.script)) value = e.quality;
   else if (IsAutoQuality(w.script)) value = e.aQuality ? 1 : 0;
-  else value = GetScriptValue(w.script);
+  else value = GetScriptValue(e, w.script);
   int32_t result;
   if (w.right - w.left > w.bottom - w.top) {
     result = SliderH(e, rect, value, w.value);
@@ -129,20 +129,20 @@ void RunSpinner(Engine& e, const Widget& w, RectF rect) {
   }
   if (IsQuality(w.script)) e.quality = result;
   else if (IsAutoQuality(w.script)) e.aQuality = result != 0 ? 1 : 0;
-  else SetScriptValue(result, w.script);
+  else SetScriptValue(e, result, w.script);
 }
 
 void RunOptBox(Engine& e, Widget& w, RectF rect, int32_t mode) {
-  w.value = OptionList(e, rect, w.text, GetScriptValue(w.script));
+  w.value = OptionList(e, rect, w.text, GetScriptValue(e, w.script));
   // While the button is held the list is still being scrolled.
   bool held = e.mouse && e.mouse->ButtonDown(0);
-  if (mode == kNormalMode && !held) SetScriptValue(w.value, w.script);
+  if (mode == kNormalMode && !held) SetScriptValue(e, w.value, w.script);
 }
 
 void RunSpecial(Engine& e, const Pannel& p, const Widget& w, RectF rect, RectF whole,
                 int32_t mode) {
   if (mode == kNormalMode && p.open == 1 && p.used) {
-    if (DrawSpecialPannel(whole.left, whole.top, whole.right, whole.bottom, w.script)) return;
+    if (DrawSpecialPannel(e, whole.left, whole.top, whole.right, whole.bottom, w.script)) return;
     DrawNamedImage(e, rect, w.image);
     char hint[120];
     std::snprintf(hint, sizeof(hint), "Error with %s", w.text);
@@ -156,11 +156,11 @@ void RunCheckBox(Engine& e, const Widget& w, RectF rect) {
   int32_t state;
   if (IsQuality(w.script)) state = e.quality != 0;
   else if (IsAutoQuality(w.script)) state = e.aQuality != 0;
-  else state = GetScriptValue(w.script) != 0;
+  else state = GetScriptValue(e, w.script) != 0;
   int32_t result = CheckBox(e, rect, state) != 0 ? 1 : 0;
   if (IsQuality(w.script)) e.quality = result;
   else if (IsAutoQuality(w.script)) e.aQuality = static_cast<uint8_t>(result);
-  else SetScriptValue(result, w.script);
+  else SetScriptValue(e, result, w.script);
 }
 
 // Applies the frame's key token to a text: Backspace ("^") removes the last character,
@@ -206,7 +206,7 @@ void RunTextBox(Engine& e, Widget& w, RectF rect) {
     capacity = sizeof(w.script);
   } else {
     CopyField(value, sizeof(source), source);
-    GetScriptString(value, static_cast<int32_t>(sizeof(source)));
+    GetScriptString(e, value, static_cast<int32_t>(sizeof(source)));
   }
 
   bool focused = w.value == 1;
@@ -235,7 +235,7 @@ void RunTextBox(Engine& e, Widget& w, RectF rect) {
       break;
     }
     case kSourceOther:
-      SetScriptString(source, value);
+      SetScriptString(e, source, value);
       break;
   }
 }

@@ -76,7 +76,7 @@ const ObjectTemplate* SlotOf(const Engine& e, const Object& o) {
 void RestoreAction(Engine& e, int32_t index, const char* templateName) {
   char line[120];
   Board* board = CurrentBoard(e);
-  if (board && SetDefaultAction(templateName, index) == 1)
+  if (board && SetDefaultAction(e, templateName, index) == 1)
     std::snprintf(line, sizeof(line), "\nObject[%d]'s Action Restored to '%s", index,
                   board->objects[index].act);
   else
@@ -207,11 +207,11 @@ const SpecialPanel kSpecialPanels[] = {
 };
 }  // namespace
 
-int32_t DrawSpecialPannel(float left, float top, float right, float bottom, const char* name) {
+int32_t DrawSpecialPannel(Engine& e, float left, float top, float right, float bottom, const char* name) {
   if (!name) return 0;
   for (const SpecialPanel& panel : kSpecialPanels) {
     if (!std::strstr(name, panel.key)) continue;
-    panel.draw(TheEngine(), Area{left, top, right, bottom});
+    panel.draw(e, Area{left, top, right, bottom});
     return 1;
   }
   return 0;

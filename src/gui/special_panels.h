@@ -4,5 +4,7 @@
 #pragma once
 #include <cstdint>
 
+struct Engine;
+
 // 1 when the name holds a key this function knows and its content was drawn, else 0.
-int32_t DrawSpecialPannel(float left, float top, float right, float bottom, const char* name);
+int32_t DrawSpecialPannel(Engine& e, float left, float top, float right, float bottom, const char* name);

@@ -105,7 +105,7 @@ constexpr OperatorText kOperators[] = {
 // name op value: the name is everything before the first operator character, blanks
 // included; the value is a decimal literal. Comparisons end the script with their result,
 // which is what makes the one-comparison condition of an if work.
-int32_t RunAssignment(Engine&, const char* statement) {
+int32_t RunAssignment(Engine& e, const char* statement) {
   size_t nameLength = std::strcspn(statement, "=<>+-!");
   char name[kStatementSize];
   CopyPiece(name, statement, statement + nameLength);
@@ -120,7 +120,7 @@ int32_t RunAssignment(Engine&, const char* statement) {
       break;
     }
   }
-  int32_t current = GetScriptValue(name);
+  int32_t current = GetScriptValue(e, name);
   // Sums wrap around as 32-bit integers do.
   auto wrap = [](int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); };
   switch (op) {
@@ -128,10 +128,10 @@ int32_t RunAssignment(Engine&, const char* statement) {
     case kAtMost: return current <= number ? 1 : 0;
     case kAtLeast: return current >= number ? 1 : 0;
     case kDiffer: return current != number ? 1 : 0;
-    case kAdd: SetScriptValue(wrap(int64_t{current} + number), name); break;
-    case kSubtract: SetScriptValue(wrap(int64_t{current} - number), name); break;
+    case kAdd: SetScriptValue(e, wrap(int64_t{current} + number), name); break;
+    case kSubtract: SetScriptValue(e, wrap(int64_t{current} - number), name); break;
     case kAssign:
-      if (current != number) SetScriptValue(number, name);
+      if (current != number) SetScriptValue(e, number, name);
       break;
   }
   return kGoOn;

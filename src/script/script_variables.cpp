@@ -87,8 +87,7 @@ Object* SelectedObject(Engine& e) {
 }
 }  // namespace
 
-int32_t GetScriptValue(const char* name) {
-  Engine& e = TheEngine();
+int32_t GetScriptValue(Engine& e, const char* name) {
   int32_t panel = PanelIndex(name);
   if (panel >= 0) {
     Pannel* p = ThemePanel(e, panel);
@@ -107,8 +106,7 @@ int32_t GetScriptValue(const char* name) {
   return kUnknownValue;
 }
 
-int32_t SetScriptValue(int32_t value, const char* name) {
-  Engine& e = TheEngine();
+int32_t SetScriptValue(Engine& e, int32_t value, const char* name) {
   int32_t panel = PanelIndex(name);
   if (panel >= 0) {
     if (Pannel* p = ThemePanel(e, panel)) p->open = value;
@@ -129,8 +127,7 @@ int32_t SetScriptValue(int32_t value, const char* name) {
   return 1;
 }
 
-int32_t GetScriptString(char* buffer, int32_t bufferSize) {
-  Engine& e = TheEngine();
+int32_t GetScriptString(Engine& e, char* buffer, int32_t bufferSize) {
   size_t size = static_cast<size_t>(bufferSize);
   if (std::strcmp(buffer, "HSName") == 0) {
     CopyField(buffer, size, e.hsName);
@@ -152,8 +149,7 @@ int32_t GetScriptString(char* buffer, int32_t bufferSize) {
   return 0;
 }
 
-int32_t SetScriptString(const char* name, const char* value) {
-  Engine& e = TheEngine();
+int32_t SetScriptString(Engine& e, const char* name, const char* value) {
   if (std::strcmp(name, "HSName") == 0) {
     CopyField(e.hsName, value);
     return 1;

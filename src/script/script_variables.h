@@ -4,12 +4,14 @@
 #pragma once
 #include <cstdint>
 
+struct Engine;
+
 // The variable's value, or kUnknownValue (-9000) for a name that is no numeric variable.
-int32_t GetScriptValue(const char* name);
+int32_t GetScriptValue(Engine& e, const char* name);
 // 1 when the name is a numeric variable (also when in_board or in_boardset refused the
 // value), 0 otherwise.
-int32_t SetScriptValue(int32_t value, const char* name);
+int32_t SetScriptValue(Engine& e, int32_t value, const char* name);
 // The buffer holds a name on entry; for a string variable it is overwritten with the value
 // and 1 is returned. The buffer holds at least bufferSize (>= 50) characters.
-int32_t GetScriptString(char* buffer, int32_t bufferSize);
-int32_t SetScriptString(const char* name, const char* value);
+int32_t GetScriptString(Engine& e, char* buffer, int32_t bufferSize);
+int32_t SetScriptString(Engine& e, const char* name, const char* value);

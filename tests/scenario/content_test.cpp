@@ -134,7 +134,7 @@ TEST(Content, EveryShippedBoardHasAPaddleABallAndBlocksToClear) {
   StartCleanEngine();
   CopyField(TheEngine().magic, "tb10");
   int boards = 0;
-  for (const std::string& file : FilesIn(dir + "/Boards")) ReadBoardFile(("Boards\\" + file).c_str());
+  for (const std::string& file : FilesIn(dir + "/Boards")) ReadBoardFile(TheEngine(), ("Boards\\" + file).c_str());
   for (const Boardset& set : TheEngine().world.boardsets) {
     if (!set.used) continue;
     EXPECT_STRNE(set.name, "");

@@ -73,9 +73,9 @@ void StartUp(Engine& e) {
     v.rhw = 1.0f;
     v.colour = 0xFFFFFFFF;
   }
-  LoadAssetFolder("Images\\");
-  LoadAssetFolder("Objects\\");
-  LoadAssetFolder("Boards\\");
+  LoadAssetFolder(e, "Images\\");
+  LoadAssetFolder(e, "Objects\\");
+  LoadAssetFolder(e, "Boards\\");
   e.camera.b = -1.0f;
   e.camera.y = 30.0f;
   e.camera.z = -20.0f;
@@ -137,7 +137,7 @@ TEST(EditorScenario, PiecesPlacedByScriptedInputAreSavedAndReadBack) {
   for (int32_t frame = 0; frame < kFrames; ++frame) {
     int32_t x, y;
     if (ApplyInputEvents(frame, &x, &y)) e.mouse->SetPosition(x, y);
-    GameFrame();
+    GameFrame(e);
     SetView(e);
     // Before "fix." fills the list log with its lines: the piece was removed.
     if (frame == 57) {
@@ -177,7 +177,7 @@ TEST(EditorScenario, PiecesPlacedByScriptedInputAreSavedAndReadBack) {
   // Read back on a clean engine: the same pieces.
   StartCleanEngine();
   CopyField(TheEngine().magic, "tb10");
-  ReadBoardFile("Boards\\Boardsaved.brd");
+  ReadBoardFile(e, "Boards\\Boardsaved.brd");
   const Boardset& set = TheEngine().world.boardsets[0];
   EXPECT_STREQ(set.name, "EditSet");
   EXPECT_EQ(PiecesOf(set.boards[0]), before);

@@ -110,7 +110,7 @@ TEST_F(AssetLoadingTest, DispatchesByExtensionAndLogsWhatItFinds) {
   WriteFile("Images/ball.x", kTriangleX);  // a mesh, though it lies among the images
   mkdir("Images/sub.brd", 0755);           // a directory and nothing else: not read
   mkdir("Images/dir.png", 0755);           // texture names are not checked for directories
-  LoadAssetFolder("Images\\");
+  LoadAssetFolder(TheEngine(), "Images\\");
 
   EXPECT_EQ(Logged(),
             "\nLoading from 'Images\\'"
@@ -148,8 +148,8 @@ TEST_F(AssetLoadingTest, ObjectAndBoardFilesGoToTheirReadersFromAnyFolder) {
   WriteFile("Objects/Block.wob", "Block template\n`tb10,\nobject`Block,A block,\n");
   WriteFile("Objects/set.brd", "`tb10,Found,,\nboard`B,,\n");
   mkdir("Objects/dir.wob", 0755);  // a directory and nothing else: not read
-  LoadAssetFolder("Objects\\");
-  LoadAssetFolder("Nowhere\\");
+  LoadAssetFolder(TheEngine(), "Objects\\");
+  LoadAssetFolder(TheEngine(), "Nowhere\\");
   EXPECT_EQ(Logged(),
             "\nLoading from 'Objects\\'"
             "\nFound 'Objects\\Block.wob'"
@@ -165,7 +165,7 @@ TEST_F(AssetLoadingTest, TexturesAndMeshesAreMadeOnTheDeviceAndReplacedSlotsGive
   WritePng("Images/a.png");
   WriteFile("Images/broken.png", "this is no image");
   WriteFile("Images/ball.x", kTriangleX);
-  LoadAssetFolder("Images\\");
+  LoadAssetFolder(TheEngine(), "Images\\");
   const NullTexture* texture = NullGfxTexture(W().textures[0]);
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(texture->width, 2);
@@ -184,7 +184,7 @@ TEST_F(AssetLoadingTest, TexturesAndMeshesAreMadeOnTheDeviceAndReplacedSlotsGive
   for (MeshstoreEntry& m : W().meshstore) m.loaded = 1;
   WritePng("Objects/b.png");
   WriteFile("Objects/c.x", kTriangleX);
-  LoadAssetFolder("Objects\\");
+  LoadAssetFolder(TheEngine(), "Objects\\");
   EXPECT_STREQ(W().textureInfo[0].name, "b");
   EXPECT_STREQ(W().meshstore[0].name, "c");
   EXPECT_EQ(NullGfxGetRecording()->texturesCreated, 2);
@@ -204,7 +204,7 @@ TEST_F(AssetLoadingTest, WithoutADeviceSlotsAreStillFilled) {
   g_platform->gfx = nullptr;
   WritePng("Images/a.png");
   WriteFile("Images/ball.x", kTriangleX);
-  LoadAssetFolder("Images\\");
+  LoadAssetFolder(TheEngine(), "Images\\");
   EXPECT_STREQ(W().textureInfo[0].name, "a");
   EXPECT_EQ(W().textures[0], nullptr);
   EXPECT_EQ(W().meshstore[0].loaded, 1);
@@ -221,8 +221,8 @@ TEST_F(AssetLoadingTest, TheTwoHundredAndFirstImageTakesSlotZero) {
     std::snprintf(name, sizeof(name), "%s/t%03d.png", i < 150 ? "Images" : "Objects", i);
     WriteFile(name, png);
   }
-  LoadAssetFolder("Images\\");
-  LoadAssetFolder("Objects\\");
+  LoadAssetFolder(TheEngine(), "Images\\");
+  LoadAssetFolder(TheEngine(), "Objects\\");
   EXPECT_STREQ(W().textureInfo[0].name, "t200");
   EXPECT_STREQ(W().textureInfo[1].name, "t001");
   EXPECT_STREQ(W().textureInfo[199].name, "t199");
@@ -236,7 +236,7 @@ TEST_F(AssetLoadingTest, AMeshThatFailsKeepsItsSlotFree) {
   WriteFile("Objects/a_crash.x",
             ReadFile(std::string(PELLIX_SOURCE_DIR) + "/tests/data/skin_weights_out_of_range.x"));
   WriteFile("Objects/b_good.x", kTriangleX);
-  LoadAssetFolder("Objects\\");
+  LoadAssetFolder(TheEngine(), "Objects\\");
   EXPECT_EQ(Logged(),
             "\nLoading from 'Objects\\'"
             "\nFound 'Objects\\a_bad.x'..."
@@ -252,7 +252,7 @@ TEST_F(AssetLoadingTest, AMeshThatFailsKeepsItsSlotFree) {
   // With every slot in use the next mesh replaces slot 0's.
   for (MeshstoreEntry& m : W().meshstore) m.loaded = 1;
   WriteFile("Boards/c_more.x", kTriangleX);
-  LoadAssetFolder("Boards\\");
+  LoadAssetFolder(TheEngine(), "Boards\\");
   EXPECT_STREQ(W().meshstore[0].name, "c_more");
   EXPECT_EQ(W().meshstore[0].materialCount, 1u);
   EXPECT_STREQ(W().meshstore[1].name, "");
@@ -294,8 +294,8 @@ TEST_F(AssetLoadingTest, RealSampleFilesLoadAndBrokenOnesLoadNothing) {
       {"x/test_cube_text.x", "Objects/text.x", 1},
   };
   for (const Sample& s : samples) WriteFile(s.to, ReadFile(Samples() + s.from));
-  LoadAssetFolder("Images\\");
-  LoadAssetFolder("Objects\\");
+  LoadAssetFolder(TheEngine(), "Images\\");
+  LoadAssetFolder(TheEngine(), "Objects\\");
   EXPECT_EQ(Logged().find("Error Loading .x File"), std::string::npos);
   for (const Sample& s : samples) {
     std::string file = std::string(s.to).substr(std::string(s.to).find('/') + 1);
@@ -320,7 +320,7 @@ TEST_F(AssetLoadingTest, RealSampleFilesLoadAndBrokenOnesLoadNothing) {
   // Loaded where they lie, the long names are skipped: no "." within 20 characters.
   ReleaseDeviceResources();
   StartWithNullDevice();
-  LoadAssetFolder((Samples() + "x/").c_str());
+  LoadAssetFolder(TheEngine(), (Samples() + "x/").c_str());
   EXPECT_GE(FindMesh(W(), "test_cube_binary"), 0);
   EXPECT_GE(FindMesh(W(), "test_cube_text"), 0);
   EXPECT_EQ(FirstFreeMesh(W()), 2);  // test_cube_compressed.x and kwxport_... are skipped

@@ -56,7 +56,7 @@ struct BoardFileTest : ::testing::Test {
   }
   void ReadText(const std::string& body) {
     WriteFile("Boards/test.brd", std::string(kHeader) + "`tb10,Set,Desc,\n" + body);
-    ReadBoardFile("Boards\\test.brd");
+    ReadBoardFile(TheEngine(), "Boards\\test.brd");
   }
 };
 
@@ -73,7 +73,7 @@ TEST_F(BoardFileTest, WritesTheExactLayout) {
   Place(board, 1, "Gem", "Dest;", 2.5f, 1.5f, 3.7f);
   board.objects[2].z = 3.2f;  // a slot not in use still makes its row be written
   // Slots 3..999 were never used: they hold z 0, so row 0 is written.
-  WriteBoardFile("Boardsaved", 0);
+  WriteBoardFile(TheEngine(), "Boardsaved", 0);
 
   std::string row3 = Cells("\traw`3,");
   std::string row0 = "\traw`0,0,1," + Cells("", 48);
@@ -105,7 +105,7 @@ TEST_F(BoardFileTest, RoundTripKeepsWhatTheFormatCanHold) {
   Board& empty = set.boards[5];
   empty.used = 1;
   CopyField(empty.name, "Empty");
-  WriteBoardFile("Boardsaved", 3);
+  WriteBoardFile(TheEngine(), "Boardsaved", 3);
 
   std::string text = ReadFile("Boards/Boardsaved.brd");
   // Every raw line keeps its 50 cells, the second built-in one in a cell included.
@@ -119,7 +119,7 @@ TEST_F(BoardFileTest, RoundTripKeepsWhatTheFormatCanHold) {
 
   StartCleanEngine();
   CopyField(TheEngine().magic, "tb10");
-  ReadBoardFile("Boards\\Boardsaved.brd");
+  ReadBoardFile(TheEngine(), "Boards\\Boardsaved.brd");
   const Boardset& back = W().boardsets[0];
   EXPECT_EQ(back.used, 1);
   EXPECT_STREQ(back.name, "Round");
@@ -257,9 +257,9 @@ TEST_F(BoardFileTest, AFullBoardIgnoresFurtherObjects) {
 }
 
 TEST_F(BoardFileTest, BadFilesLoadNothing) {
-  ReadBoardFile("Boards\\missing.brd");
+  ReadBoardFile(TheEngine(), "Boards\\missing.brd");
   WriteFile("Boards/old.brd", "header`tb09,Old,,\nboard`B,,\n");
-  ReadBoardFile("Boards\\old.brd");
+  ReadBoardFile(TheEngine(), "Boards\\old.brd");
   const std::string castle =
       " Castle file made for 'Unknown'Please convert to Tobrask Engine Version 1.0 Format";
   EXPECT_EQ(Logged(), " Save file not found." + castle + castle);
@@ -267,7 +267,7 @@ TEST_F(BoardFileTest, BadFilesLoadNothing) {
 
   // The magic is compared ignoring case; a field past its limit ends the file.
   WriteFile("Boards/long.brd", "`TB10," + std::string(300, 'n') + ",desc,\nboard`B,,\n");
-  ReadBoardFile("Boards\\long.brd");
+  ReadBoardFile(TheEngine(), "Boards\\long.brd");
   EXPECT_EQ(W().boardsets[0].used, 1);
   EXPECT_EQ(std::string(W().boardsets[0].name), std::string(19, 'n'));
   EXPECT_EQ(W().boardsets[0].boards[0].used, 0);
@@ -297,16 +297,16 @@ TEST_F(BoardFileTest, AFailedSaveKeepsTheOldFile) {
   small.rlim_cur = 64;  // the disk is full after 64 bytes of any file
   auto previous = std::signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &small);
-  WriteBoardFile("Boardsaved", 0);
+  WriteBoardFile(TheEngine(), "Boardsaved", 0);
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous);
   EXPECT_EQ(ReadFile("Boards/Boardsaved.brd"), old);
 
-  WriteBoardFile("Boardsaved", 10);  // no such board set
+  WriteBoardFile(TheEngine(), "Boardsaved", 10);  // no such board set
   EXPECT_EQ(ReadFile("Boards/Boardsaved.brd"), old);
   std::remove("Boards/Boardsaved.brd");
   EXPECT_EQ(rmdir("Boards"), 0);  // empty: no temporary file was left behind
-  WriteBoardFile("Boardsaved", 0);  // no folder to write into
+  WriteBoardFile(TheEngine(), "Boardsaved", 0);  // no folder to write into
   // The log file could not grow while the disk was full; the list log has every line.
   const std::string failed = " Unable to open save file. Done";
   EXPECT_EQ(std::string(TheEngine().ListLog),
@@ -320,7 +320,7 @@ TEST_F(BoardFileTest, AReadOnlyFolderKeepsTheOldFile) {
   W().boardsets[0].used = 1;
   WriteFile("Boards/Boardsaved.brd", "old");
   chmod("Boards", 0555);
-  WriteBoardFile("Boardsaved", 0);
+  WriteBoardFile(TheEngine(), "Boardsaved", 0);
   chmod("Boards", 0755);
   EXPECT_EQ(ReadFile("Boards/Boardsaved.brd"), "old");
   EXPECT_NE(Logged().find(" Unable to open save file. Done"), std::string::npos);
@@ -337,11 +337,11 @@ TEST_F(BoardFileTest, ShippedBoardSetsLoadAndSaveAlike) {
     ++files;
     StartCleanEngine();
     CopyField(TheEngine().magic, "tb10");
-    ReadBoardFile((boards + name).c_str());
+    ReadBoardFile(TheEngine(), (boards + name).c_str());
     ASSERT_EQ(W().boardsets[0].used, 1) << name;
-    WriteBoardFile("Copy", 0);
+    WriteBoardFile(TheEngine(), "Copy", 0);
     // What was saved reads back to the same boards.
-    ReadBoardFile("Boards\\Copy.brd");
+    ReadBoardFile(TheEngine(), "Boards\\Copy.brd");
     const Boardset& a = W().boardsets[0];
     const Boardset& b = W().boardsets[1];
     EXPECT_STREQ(a.name, b.name);

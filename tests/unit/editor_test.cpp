@@ -346,7 +346,7 @@ TEST_F(Editor, ThePaddleWarningIsWrittenOnceEveryHundredFrames) {
   Piece(0, 0, "Ball", "Ball;", 4, 4);
   Piece(1, 1, "Block", "NFNL;", 5, 4);  // undestroyable
   e.frameCount64 = 0;
-  for (int32_t frame = 0; frame < 250; ++frame) GameFrame();
+  for (int32_t frame = 0; frame < 250; ++frame) GameFrame(e);
   std::string log = e.ListLog;
   EXPECT_EQ(Count(log, "\nNo Paddle in game"), 3);  // frames 0, 100 and 200
   EXPECT_EQ(Count(log, "\nUndestroyable block(s) found"), 3);
@@ -375,7 +375,7 @@ TEST_F(Editor, TheGameFrameRunsTheEditorMessagesAndEmptiesTheQueue) {
   g_platform->gfx = savedDevice;
   e.gamemode = 2;
   CopyField(e.MessageQueue, "AddHS.techeck.");
-  GameFrame();
+  GameFrame(e);
   EXPECT_STREQ(e.MessageQueue, "");
   std::string log = e.ListLog;
   EXPECT_NE(log.find("Message 'techeck.' processed"), std::string::npos);

@@ -192,13 +192,13 @@ TEST_F(EngineFileTest, AtMost900RecordsAreRead) {
   std::string lines;
   for (int i = 0; i < 901; ++i) lines += "runfunct`Score+=1;,\n";
   Read("`tb10,\n" + lines);
-  EXPECT_EQ(GetScriptValue("Score"), 900);
+  EXPECT_EQ(GetScriptValue(TheEngine(), "Score"), 900);
 
   StartCleanEngine();
   lines.clear();
   for (int i = 0; i < 899; ++i) lines += "runfunct`Score+=1;,\n";
   std::string log = Read("`tb10,\n" + lines);
-  EXPECT_EQ(GetScriptValue("Score"), 899);
+  EXPECT_EQ(GetScriptValue(TheEngine(), "Score"), 899);
   EXPECT_EQ(log.substr(log.size() - 6), " Done.");
 }
 
@@ -206,7 +206,7 @@ TEST_F(EngineFileTest, AFileOf100000LinesStopsAfter900Records) {
   std::string lines;
   for (int i = 0; i < 100000; ++i) lines += "runfunct`Lives+=1;,\n";
   std::string log = Read("`tb10,\n" + lines);
-  EXPECT_EQ(GetScriptValue("Lives"), 900);
+  EXPECT_EQ(GetScriptValue(TheEngine(), "Lives"), 900);
   EXPECT_EQ(log.substr(log.size() - 6), " Done.");
 }
 
@@ -317,7 +317,7 @@ TEST_F(EngineFileTest, FullTablesReuseTheCurrentRecordOrDropTheLine) {
   Read(text);
   EXPECT_FLOAT_EQ(Template(0).maxx, 1.0f);  // the dropped part does not widen the box
   EXPECT_STREQ(Template(0).parts[199].meshname, "m");
-  EXPECT_EQ(GetScriptValue("Score"), 4);
+  EXPECT_EQ(GetScriptValue(TheEngine(), "Score"), 4);
 }
 
 TEST_F(EngineFileTest, AFullObjectstoreRefillsTheCurrentTemplate) {
@@ -337,8 +337,8 @@ TEST_F(EngineFileTest, ASecondThemeLineRenamesThemeZeroAndAddsPanels) {
 
 TEST_F(EngineFileTest, RunfunctLinesRunAtOnce) {
   Read("`tb10,\nrunfunct`WarnLevel=3;Score=5;,\nrunfunct`if(Score==5){Lives=2;};,\n");
-  EXPECT_EQ(GetScriptValue("WarnLevel"), 3);
-  EXPECT_EQ(GetScriptValue("Lives"), 2);
+  EXPECT_EQ(GetScriptValue(TheEngine(), "WarnLevel"), 3);
+  EXPECT_EQ(GetScriptValue(TheEngine(), "Lives"), 2);
 }
 
 TEST_F(EngineFileTest, BinaryGarbageNeverWritesPastAField) {

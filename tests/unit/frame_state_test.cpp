@@ -110,7 +110,7 @@ TEST_F(FrameState, InfoPanelOpenOnlyStartsTheGuiAndRenders) {
   E().infoPanelShown = 1;
   E().quality = 14;
   E().mType = 2;
-  GameFrame();
+  GameFrame(TheEngine());
   EXPECT_EQ(E().quality, 10);
   EXPECT_EQ(E().mType, 1);
   EXPECT_EQ(E().frameCount64, 0u);
@@ -121,28 +121,28 @@ TEST_F(FrameState, InfoPanelOpenOnlyStartsTheGuiAndRenders) {
 
 TEST_F(FrameState, EnterTogglesThePauseOncePerPress) {
   SetFakeKeys({13});
-  GameFrame();  // the poll at its end sees Enter
+  GameFrame(TheEngine());  // the poll at its end sees Enter
   EXPECT_EQ(E().paused, 0);
-  GameFrame();
+  GameFrame(TheEngine());
   EXPECT_EQ(E().paused, 1);
-  GameFrame();
+  GameFrame(TheEngine());
   EXPECT_EQ(E().paused, 1);
   SetFakeKeys({});
-  GameFrame();
+  GameFrame(TheEngine());
   SetFakeKeys({13});
-  GameFrame();
-  GameFrame();
+  GameFrame(TheEngine());
+  GameFrame(TheEngine());
   EXPECT_EQ(E().paused, 0);
 }
 
 TEST_F(FrameState, ALowFrameRateRaisesAMessage) {
   E().fpsCurrent = 9.0f;
   E().frameCounter = 30;
-  GameFrame();
+  GameFrame(TheEngine());
   EXPECT_STREQ(E().messages[0].text, "");
   E().fpsCurrent = 9.0f;
   E().frameCounter = 31;
-  GameFrame();
+  GameFrame(TheEngine());
   EXPECT_STREQ(E().messages[0].text, "The Framerate is below 10FPS, This may cause errors.");
   EXPECT_GT(E().messages[0].timer, 0.0f);
 }
@@ -162,7 +162,7 @@ TEST_F(FrameState, PanelModesRunThePanelPass) {
     E().camera.a = 3.14159265f / 2;
     E().camera.y = -1.0f;
     E().camMoveX = 3.0f;
-    GameFrame();
+    GameFrame(TheEngine());
     EXPECT_EQ(E().mType, c.mTypeAfter) << c.gamemode;
     EXPECT_EQ(E().score, c.panels ? 50 : 80) << c.gamemode;
     EXPECT_EQ(E().frameCount64, 1u);
@@ -190,7 +190,7 @@ TEST_F(FrameState, CameraGlidesAlongZ) {
 TEST_F(FrameState, MessageBoxesRunInEveryFrame) {
   CreateMessage(E(), 5, "hello");
   E().fpsAverage = 2.0f;
-  GameFrame();
+  GameFrame(TheEngine());
   EXPECT_LT(E().messages[0].timer, 5.0f);
 }
 }  // namespace

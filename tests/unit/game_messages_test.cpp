@@ -182,19 +182,19 @@ TEST_F(GameMessages, AddHighScoreKeepsTheTableInOrder) {
     table[i].score = scores[i];
     CopyField(table[i].name, ("old" + std::to_string(i)).c_str());
   }
-  EXPECT_EQ(AddHighScore(300, "tie"), 1);
+  EXPECT_EQ(AddHighScore(e, 300, "tie"), 1);
   EXPECT_EQ(table[2].score, 300);
   EXPECT_STREQ(table[2].name, "old2");
   EXPECT_EQ(table[3].score, 300);
   EXPECT_STREQ(table[3].name, "tie");
   EXPECT_EQ(table[4].score, 200);
-  AddHighScore(900, "a name longer than nineteen");
+  AddHighScore(e, 900, "a name longer than nineteen");
   EXPECT_EQ(table[0].score, 900);
   EXPECT_STREQ(table[0].name, "a name longer than ");
-  AddHighScore(0, "zero");
+  AddHighScore(e, 0, "zero");
   EXPECT_EQ(table[6].score, 0);
   EXPECT_STREQ(table[6].name, "");
-  for (int32_t i = 0; i < 30; ++i) AddHighScore(1000 + i, "many");
+  for (int32_t i = 0; i < 30; ++i) AddHighScore(e, 1000 + i, "many");
   EXPECT_EQ(table[0].score, 1029);
   EXPECT_EQ(table[19].score, 1010);
 }
@@ -257,13 +257,13 @@ TEST_F(GameMessages, PlayFrameSeesWhatItsOwnPanelsSent) {
   panel.used = 1;
   CopyField(panel.script, "sm(lives++.);");
   e.gamemode = 0;
-  GameFrame();  // panels only: the message waits
+  GameFrame(e);  // panels only: the message waits
   EXPECT_STREQ(e.MessageQueue, "lives++.");
   EXPECT_EQ(e.lives, 0);
   e.gamemode = 1;
   e.camMoveX = 3.0f;
   e.camera.a = 1.57079632679f;
-  GameFrame();
+  GameFrame(e);
   EXPECT_EQ(e.mType, 0);
   EXPECT_EQ(e.lives, 1);  // both appends arrived in one queue and ran once
   // The queue was emptied; on this empty board the end-of-pass tests posted anew.

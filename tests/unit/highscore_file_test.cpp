@@ -37,7 +37,7 @@ struct HighScoreFileTest : ::testing::Test {
   }
   void ReadText(const std::string& text) {
     WriteFile("Highscore.txt", text);
-    ReadHighScores("Highscore.txt");
+    ReadHighScores(TheEngine(), "Highscore.txt");
   }
 };
 
@@ -48,7 +48,7 @@ TEST_F(HighScoreFileTest, WritesEveryLoadedSetInSlotOrder) {
   Score(0, 2, "Neg", -5);  // a negative score is written
   Load(2, "Empty");         // a set with an empty table still gets its line
   Set(1).highscores[0].score = 7;  // a slot not in use is not written
-  WriteHighScores("Highscore.txt");
+  WriteHighScores(TheEngine(), "Highscore.txt");
   EXPECT_EQ(ReadFile("Highscore.txt"),
             "Highscore file\nsetboardset`Alpha,\nhighscore`Ann,500,\nhighscore`Neg,-5,\n"
             "setboardset`Empty,\n");
@@ -59,18 +59,18 @@ TEST_F(HighScoreFileTest, ScoresFollowTheirSetByNameWhenBoardFilesLoadInAnotherO
   mkdir("Boards", 0755);
   WriteFile("Boards/a.brd", "`tb10,Alpha,,\n");
   WriteFile("Boards/b.brd", "`tb10,Beta,,\n");
-  ReadBoardFile("Boards\\a.brd");
-  ReadBoardFile("Boards\\b.brd");
+  ReadBoardFile(TheEngine(), "Boards\\a.brd");
+  ReadBoardFile(TheEngine(), "Boards\\b.brd");
   Score(0, 0, "Ann", 900);
   Score(0, 1, "Al", 100);
   Score(1, 0, "Bob", 300);
-  WriteHighScores("Highscore.txt");
+  WriteHighScores(TheEngine(), "Highscore.txt");
 
   StartCleanEngine();
   CopyField(TheEngine().magic, "tb10");
-  ReadBoardFile("Boards\\b.brd");
-  ReadBoardFile("Boards\\a.brd");
-  ReadHighScores("Highscore.txt");
+  ReadBoardFile(TheEngine(), "Boards\\b.brd");
+  ReadBoardFile(TheEngine(), "Boards\\a.brd");
+  ReadHighScores(TheEngine(), "Highscore.txt");
   ASSERT_STREQ(Set(0).name, "Beta");
   EXPECT_STREQ(Set(0).highscores[0].name, "Bob");
   EXPECT_EQ(Set(0).highscores[0].score, 300);
@@ -134,7 +134,7 @@ TEST_F(HighScoreFileTest, LongNamesAreCutToTheirField) {
 
 TEST_F(HighScoreFileTest, AMissingFileLeavesTheTablesEmpty) {
   Load(0, "Alpha");
-  ReadHighScores("Highscore.txt");
+  ReadHighScores(TheEngine(), "Highscore.txt");
   EXPECT_EQ(Logged(), " Highscore file not found. Done");
   EXPECT_EQ(Set(0).highscores[0].score, 0);
 }
@@ -149,11 +149,11 @@ TEST_F(HighScoreFileTest, AFailedWriteKeepsTheOldFile) {
   small.rlim_cur = 64;  // the disk is full after 64 bytes of any file
   auto previous = std::signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &small);
-  WriteHighScores("Highscore.txt");
+  WriteHighScores(TheEngine(), "Highscore.txt");
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous);
   EXPECT_EQ(ReadFile("Highscore.txt"), "old");
-  WriteHighScores("Missing\\Highscore.txt");  // a folder that does not exist
+  WriteHighScores(TheEngine(), "Missing\\Highscore.txt");  // a folder that does not exist
   EXPECT_STREQ(TheEngine().ListLog,
                "\nSaving Highscore File Unable to open high score file. Done"
                "\nSaving Highscore File Unable to open high score file. Done");
@@ -164,7 +164,7 @@ TEST_F(HighScoreFileTest, AReadOnlyFolderKeepsTheOldFile) {
   mkdir("ro", 0755);
   WriteFile("ro/Highscore.txt", "old");
   chmod("ro", 0555);
-  WriteHighScores("ro\\Highscore.txt");
+  WriteHighScores(TheEngine(), "ro\\Highscore.txt");
   chmod("ro", 0755);
   EXPECT_EQ(ReadFile("ro/Highscore.txt"), "old");
   EXPECT_NE(Logged().find(" Unable to open high score file. Done"), std::string::npos);

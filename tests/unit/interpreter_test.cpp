@@ -16,10 +16,10 @@ struct InterpreterTest : ::testing::Test {
   void SetUp() override { Start(); }
   static void Start() {
     StartCleanEngine();
-    SetScriptValue(3, "Score");
-    SetScriptValue(2, "Lives");
-    SetScriptValue(1, "p0");
-    SetScriptValue(7, "p1");
+    SetScriptValue(TheEngine(), 3, "Score");
+    SetScriptValue(TheEngine(), 2, "Lives");
+    SetScriptValue(TheEngine(), 1, "p0");
+    SetScriptValue(TheEngine(), 7, "p1");
   }
   // "Score=-2 p2=1": each named variable holds that value.
   static void ExpectValues(const char* expected, const std::string& context) {
@@ -28,7 +28,7 @@ struct InterpreterTest : ::testing::Test {
     while (words >> word) {
       size_t eq = word.find('=');
       std::string name = word.substr(0, eq);
-      EXPECT_EQ(GetScriptValue(name.c_str()), std::stoi(word.substr(eq + 1)))
+      EXPECT_EQ(GetScriptValue(TheEngine(), name.c_str()), std::stoi(word.substr(eq + 1)))
           << name << " after " << context;
     }
   }
@@ -131,15 +131,15 @@ TEST_F(InterpreterTest, OnlyStatementsBeginningInTheFirst100CharactersRun) {
   for (int i = 0; i < 15; ++i) script += "Score+=01;";
   ASSERT_EQ(script.size(), 150u);
   EXPECT_EQ(RunScript(TheEngine(), script.c_str()), 1);
-  EXPECT_EQ(GetScriptValue("Score"), 13);
+  EXPECT_EQ(GetScriptValue(TheEngine(), "Score"), 13);
 
   // A statement beginning at position 99 runs whole, even past the window.
   Start();
   EXPECT_EQ(RunScript(TheEngine(), (std::string(99, ';') + "Score+=100000;").c_str()), 1);
-  EXPECT_EQ(GetScriptValue("Score"), 100003);
+  EXPECT_EQ(GetScriptValue(TheEngine(), "Score"), 100003);
   Start();
   RunScript(TheEngine(), (std::string(100, ';') + "Score+=1;").c_str());
-  EXPECT_EQ(GetScriptValue("Score"), 3);
+  EXPECT_EQ(GetScriptValue(TheEngine(), "Score"), 3);
 }
 
 TEST_F(InterpreterTest, ALongStatementIsCutAfter99CharactersAndTheRestBeginsTheNext) {
@@ -164,6 +164,6 @@ TEST_F(InterpreterTest, ConditionsOfConditionsRunUntilTheStatementIsUsedUp) {
   script += "Score=9;";
   ASSERT_LT(script.size(), 99u);
   EXPECT_EQ(RunScript(TheEngine(), script.c_str()), 1);
-  EXPECT_EQ(GetScriptValue("Score"), 9);
+  EXPECT_EQ(GetScriptValue(TheEngine(), "Score"), 9);
 }
 }  // namespace

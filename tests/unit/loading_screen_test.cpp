@@ -127,7 +127,7 @@ TEST_F(LoadingScreen, AssetLoadingOffersOneAfterEveryTexture) {
   WriteFile("Images/readme.txt", "not a texture");
   E().timer.Start();
   E().forceDraw = 1;
-  LoadAssetFolder("Images\\");
+  LoadAssetFolder(TheEngine(), "Images\\");
   EXPECT_EQ(NullGfxGetRecording()->presents, 2);
   const NullGfxFrame& frame = NullGfxGetRecording()->frame;
   ASSERT_EQ(frame.textCount, 3);
@@ -139,7 +139,7 @@ TEST_F(LoadingScreen, AssetLoadingOffersOneAfterEveryTexture) {
   g_platform->CounterFrequency = Frequency;
   g_platform->CounterRead = ReadClock;
   E().timer.Start();
-  LoadAssetFolder("Images\\");
+  LoadAssetFolder(TheEngine(), "Images\\");
   EXPECT_EQ(NullGfxGetRecording()->presents, 1);
   EXPECT_STREQ(E().queues.texts[0].text, "Images\\b.png");
 }

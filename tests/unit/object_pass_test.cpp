@@ -236,18 +236,18 @@ TEST_F(ObjectPass, DefaultActionsByTemplateName) {
   };
   for (const DefaultCase& c : cases) {
     CopyField(ObjectAt(3).act, "keep;");
-    int32_t result = SetDefaultAction(c.name, 3);
+    int32_t result = SetDefaultAction(e, c.name, 3);
     EXPECT_EQ(result, c.act ? 1 : 0) << c.name;
     EXPECT_STREQ(ObjectAt(3).act, c.act ? c.act : "keep;") << c.name;
   }
-  EXPECT_EQ(SetDefaultAction("Wall", kMaxObjects), 0);
+  EXPECT_EQ(SetDefaultAction(e, "Wall", kMaxObjects), 0);
 }
 
 TEST_F(ObjectPass, DefaultActionGoesToTheBoardInPlay) {
   e.world.boardsets[1].used = 1;
   e.inBoardset = 1;
   e.inBoard = 2;
-  EXPECT_EQ(SetDefaultAction("Ball", 4), 1);
+  EXPECT_EQ(SetDefaultAction(e, "Ball", 4), 1);
   EXPECT_STREQ(e.world.boardsets[1].boards[2].objects[4].act, "Ball;");
   EXPECT_STREQ(e.world.boardsets[0].boards[0].objects[4].act, "");
 }

@@ -76,7 +76,7 @@ TEST_F(RenderGl, TheLoadingScreenShowsItsPartsWhereTheyBelong) {
   std::vector<Rgb> frames;
   for (int32_t f = 0; f < 8; ++f) frames.push_back(GearFrame(f));
   WriteFramesPng("Images/gear+08.png", frames, 32, 32);
-  LoadAssetFolder("Images\\");
+  LoadAssetFolder(e, "Images\\");
 
   e.forceDraw = 1;
   ShowLoadingScreen(e, "Loading Boards...");

@@ -15,7 +15,7 @@ struct ScriptVariablesTest : ::testing::Test {
   // GetScriptString on a name; the buffer's text afterwards.
   std::string ReadString(const char* name, int32_t* result = nullptr) {
     CopyField(buffer, name);
-    int32_t r = GetScriptString(buffer, sizeof(buffer));
+    int32_t r = GetScriptString(TheEngine(), buffer, sizeof(buffer));
     if (result) *result = r;
     return buffer;
   }
@@ -32,39 +32,39 @@ TEST_F(ScriptVariablesTest, IntegerNamesMapOntoTheirFieldsIgnoringCase) {
       {"WarnLevel", &e.warnLevel}, {"in_pan", &e.inPan},      {"M.TYPE", &e.mType},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SetScriptValue(123456, c.name), 1) << c.name;
+    EXPECT_EQ(SetScriptValue(e, 123456, c.name), 1) << c.name;
     EXPECT_EQ(*c.field, 123456) << c.name;
     *c.field = -77;
-    EXPECT_EQ(GetScriptValue(c.name), -77) << c.name;
+    EXPECT_EQ(GetScriptValue(e, c.name), -77) << c.name;
   }
   // No clamping of plain integers.
-  SetScriptValue(99, "Quality");
+  SetScriptValue(e, 99, "Quality");
   EXPECT_EQ(e.quality, 99);
 }
 
-TEST_F(ScriptVariablesTest, MousespeedStartsAt50) { EXPECT_EQ(GetScriptValue("Mousespeed"), 50); }
+TEST_F(ScriptVariablesTest, MousespeedStartsAt50) { EXPECT_EQ(GetScriptValue(TheEngine(), "Mousespeed"), 50); }
 
 TEST_F(ScriptVariablesTest, NamesThatAreNoVariables) {
   const char* names[] = {"Score ", " Score", "Scor", "Scores", "p14", "p00", "p1 ", "", "HSName",
                          "cam", "cam.w"};
   for (const char* name : names) {
-    EXPECT_EQ(GetScriptValue(name), kUnknownValue) << '"' << name << '"';
-    EXPECT_EQ(SetScriptValue(5, name), 0) << '"' << name << '"';
+    EXPECT_EQ(GetScriptValue(TheEngine(), name), kUnknownValue) << '"' << name << '"';
+    EXPECT_EQ(SetScriptValue(TheEngine(), 5, name), 0) << '"' << name << '"';
   }
   EXPECT_EQ(TheEngine().score, 0);
 }
 
 TEST_F(ScriptVariablesTest, PanelsOfTheCurrentTheme) {
   Engine& e = TheEngine();
-  EXPECT_EQ(SetScriptValue(1, "P3"), 1);
+  EXPECT_EQ(SetScriptValue(e, 1, "P3"), 1);
   EXPECT_EQ(e.themes[0].pannels[3].open, 1);
-  EXPECT_EQ(GetScriptValue("p3"), 1);
-  EXPECT_EQ(SetScriptValue(5, "p13"), 1);
+  EXPECT_EQ(GetScriptValue(e, "p3"), 1);
+  EXPECT_EQ(SetScriptValue(e, 5, "p13"), 1);
   EXPECT_EQ(e.themes[0].pannels[13].open, 5);  // stored as it is; only 1 shows the panel
   // The theme current at the time of the call.
   e.currentTheme = 4;
-  EXPECT_EQ(GetScriptValue("p3"), 0);
-  SetScriptValue(1, "p0");
+  EXPECT_EQ(GetScriptValue(e, "p3"), 0);
+  SetScriptValue(e, 1, "p0");
   EXPECT_EQ(e.themes[4].pannels[0].open, 1);
   EXPECT_EQ(e.themes[0].pannels[0].open, 0);
 }
@@ -77,12 +77,12 @@ TEST_F(ScriptVariablesTest, ByteFlagsReadOneForAnyNonZeroValue) {
   } cases[] = {{"PannAnim", &e.pannAnim}, {"AQuality", &e.aQuality}, {"LoopCheck", &e.loopCheck},
                {"paused", &e.paused}};
   for (const Case& c : cases) {
-    EXPECT_EQ(SetScriptValue(5, c.name), 1) << c.name;
+    EXPECT_EQ(SetScriptValue(e, 5, c.name), 1) << c.name;
     EXPECT_EQ(*c.field, 1) << c.name;
-    EXPECT_EQ(GetScriptValue(c.name), 1) << c.name;
+    EXPECT_EQ(GetScriptValue(e, c.name), 1) << c.name;
     *c.field = 200;
-    EXPECT_EQ(GetScriptValue(c.name), 1) << c.name;
-    SetScriptValue(0, c.name);
+    EXPECT_EQ(GetScriptValue(e, c.name), 1) << c.name;
+    SetScriptValue(e, 0, c.name);
     EXPECT_EQ(*c.field, 0) << c.name;
   }
 }
@@ -96,24 +96,24 @@ TEST_F(ScriptVariablesTest, CameraFloatsTruncateTowardZero) {
                {3e9f, INT32_MAX}, {-3e9f, INT32_MIN}};  // beyond 32 bits: saturated
   for (const Case& c : cases) {
     e.camera.y = c.stored;
-    EXPECT_EQ(GetScriptValue("cam.y"), c.read) << c.stored;
+    EXPECT_EQ(GetScriptValue(e, "cam.y"), c.read) << c.stored;
   }
-  SetScriptValue(-7, "cam.x");
-  SetScriptValue(12, "CAM.Z");
+  SetScriptValue(e, -7, "cam.x");
+  SetScriptValue(e, 12, "CAM.Z");
   EXPECT_FLOAT_EQ(e.camMoveX, -7.0f);
   EXPECT_FLOAT_EQ(e.camMoveZ, 12.0f);
-  SetScriptValue(INT32_MAX, "cam.y");  // stored as 2147483648.0
-  EXPECT_EQ(GetScriptValue("cam.y"), INT32_MAX);
+  SetScriptValue(e, INT32_MAX, "cam.y");  // stored as 2147483648.0
+  EXPECT_EQ(GetScriptValue(e, "cam.y"), INT32_MAX);
 }
 
 TEST_F(ScriptVariablesTest, EMSpeedIsTheMouseSpeedFactorInHundredths) {
   Engine& e = TheEngine();
-  EXPECT_EQ(SetScriptValue(150, "EMSpeed"), 1);
+  EXPECT_EQ(SetScriptValue(e, 150, "EMSpeed"), 1);
   EXPECT_FLOAT_EQ(e.mouseRecord.speed, 1.5f);
   e.mouseRecord.speed = 0.75f;
-  EXPECT_EQ(GetScriptValue("EMSpeed"), 75);
-  SetScriptValue(INT32_MAX, "EMSpeed");
-  EXPECT_EQ(GetScriptValue("EMSpeed"), INT32_MAX);
+  EXPECT_EQ(GetScriptValue(e, "EMSpeed"), 75);
+  SetScriptValue(e, INT32_MAX, "EMSpeed");
+  EXPECT_EQ(GetScriptValue(e, "EMSpeed"), INT32_MAX);
 }
 
 TEST_F(ScriptVariablesTest, BoardIndexesRefuseValuesOutsideTheirRange) {
@@ -128,17 +128,17 @@ TEST_F(ScriptVariablesTest, BoardIndexesRefuseValuesOutsideTheirRange) {
   };
   for (const Case& c : cases) {
     e.inBoard = e.inBoardset = 5;
-    EXPECT_EQ(SetScriptValue(c.value, c.name), 1) << c.name << " " << c.value;
-    EXPECT_EQ(GetScriptValue(c.name), c.after) << c.name << " " << c.value;
+    EXPECT_EQ(SetScriptValue(e, c.value, c.name), 1) << c.name << " " << c.value;
+    EXPECT_EQ(GetScriptValue(e, c.name), c.after) << c.name << " " << c.value;
   }
 }
 
 TEST_F(ScriptVariablesTest, HSNameIsCaseSensitiveAndCutToItsField) {
   int32_t result = -1;
-  EXPECT_EQ(SetScriptString("hsname", "lower"), 0);
+  EXPECT_EQ(SetScriptString(TheEngine(), "hsname", "lower"), 0);
   EXPECT_EQ(ReadString("hsname", &result), "hsname");  // buffer left as it was
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(SetScriptString("HSName", "A name far longer than nineteen"), 1);
+  EXPECT_EQ(SetScriptString(TheEngine(), "HSName", "A name far longer than nineteen"), 1);
   EXPECT_STREQ(TheEngine().hsName, "A name far longer t");
   EXPECT_EQ(ReadString("HSName", &result), "A name far longer t");
   EXPECT_EQ(result, 1);
@@ -148,7 +148,7 @@ TEST_F(ScriptVariablesTest, OActIsTheSelectedObjectsAction) {
   Engine& e = TheEngine();
   ASSERT_GE(e.selectedObject, kMaxObjects);  // nothing selected after a reset
   EXPECT_EQ(ReadString("OAct"), "No Object Selected");
-  EXPECT_EQ(SetScriptString("OAct", "Ball;"), 0);
+  EXPECT_EQ(SetScriptString(e, "OAct", "Ball;"), 0);
 
   e.inBoardset = 2;
   e.inBoard = 3;
@@ -157,7 +157,7 @@ TEST_F(ScriptVariablesTest, OActIsTheSelectedObjectsAction) {
   CopyField(o.act, "Dest;NFNL;50Points;");
   EXPECT_EQ(ReadString("OAct"), "Dest;NFNL;50Points;");
   std::string longAct(70, 'a');
-  EXPECT_EQ(SetScriptString("OAct", longAct.c_str()), 1);
+  EXPECT_EQ(SetScriptString(e, "OAct", longAct.c_str()), 1);
   EXPECT_EQ(std::string(o.act), std::string(49, 'a'));
   e.selectedObject = 1000;
   EXPECT_EQ(ReadString("OAct"), "No Object Selected");
@@ -171,7 +171,7 @@ TEST_F(ScriptVariablesTest, BoardsetNameIsReadOnly) {
   EXPECT_EQ(ReadString("Boardset.name"), "No Name");
   CopyField(e.world.boardsets[1].name, "Castle");
   EXPECT_EQ(ReadString("Boardset.name"), "Castle");
-  EXPECT_EQ(SetScriptString("Boardset.name", "Other"), 0);
+  EXPECT_EQ(SetScriptString(e, "Boardset.name", "Other"), 0);
   EXPECT_STREQ(e.world.boardsets[1].name, "Castle");
   EXPECT_EQ(ReadString("boardset.name"), "boardset.name");
 }

@@ -138,8 +138,8 @@ TEST_F(ShippedContent, TheEngineLoadsSettingsTexturesAndBoardSetsThroughIt) {
   Engine& e = TheEngine();
   ReadEngineFile(e, "settings.txt");
   EXPECT_EQ(e.deviceWidth, 1024);
-  LoadAssetFolder("Images\\");
-  LoadAssetFolder("Boards\\");
+  LoadAssetFolder(e, "Images\\");
+  LoadAssetFolder(e, "Boards\\");
 
   int32_t decoded = 0;
   for (int32_t i = 0; i < kMaxTextures; ++i)

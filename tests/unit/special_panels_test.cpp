@@ -75,7 +75,7 @@ TEST_F(SpecialPanels, KeysAreFoundAsSubstringsInTableOrderWithCaseCounting) {
   };
   for (const Case& c : cases) {
     NewFrame();
-    EXPECT_EQ(DrawSpecialPannel(100, 100, 400, 300, c.name), c.handled) << c.name;
+    EXPECT_EQ(DrawSpecialPannel(TheEngine(), 100, 100, 400, 300, c.name), c.handled) << c.name;
     if (c.firstText) EXPECT_NE(FindText(c.firstText), nullptr) << c.name;
     else EXPECT_EQ(FindText("Game Mode"), nullptr) << c.name;
   }
@@ -87,7 +87,7 @@ TEST_F(SpecialPanels, HighScoresBeforeThemeEditInOneScriptDrawTheScoresOnly) {
   hs[1] = HighScoreEntry{200, "bob"};
   hs[3] = HighScoreEntry{50, "cid"};  // entry 2 is empty and is skipped
   int32_t inPan = E().inPan = 3;
-  ASSERT_EQ(DrawSpecialPannel(100, 50, 400, 300, "Highscorelist;Themeedit;"), 1);
+  ASSERT_EQ(DrawSpecialPannel(TheEngine(), 100, 50, 400, 300, "Highscorelist;Themeedit;"), 1);
   EXPECT_EQ(QueuedTexts(), "ann|300|bob|200|cid|50");
   const TextItem& cid = E().queues.texts[4];
   EXPECT_FLOAT_EQ(cid.top, 70.0f);  // the third line shown
@@ -104,7 +104,7 @@ TEST_F(SpecialPanels, ObjectListRowsSkipUnusedTemplatesAndAClickSelects) {
   AddTemplate(0, "Wall");
   AddTemplate(5, "Block");
   AddTemplate(7, "Ball");
-  ASSERT_EQ(DrawSpecialPannel(10, 40, 150, 400, "Objectlist;"), 1);
+  ASSERT_EQ(DrawSpecialPannel(TheEngine(), 10, 40, 150, 400, "Objectlist;"), 1);
   EXPECT_EQ(QueuedTexts(), "Wall|Block|Ball");
   for (int32_t k = 0; k < 3; ++k) {
     EXPECT_FLOAT_EQ(E().queues.texts[k].top, 40.0f + 13.0f * k);
@@ -114,13 +114,13 @@ TEST_F(SpecialPanels, ObjectListRowsSkipUnusedTemplatesAndAClickSelects) {
   // A click in the third row picks template 7 and is consumed.
   NewFrame();
   ClickAt(80, 40 + 26 + 6);
-  DrawSpecialPannel(10, 40, 150, 400, "Objectlist;");
+  DrawSpecialPannel(TheEngine(), 10, 40, 150, 400, "Objectlist;");
   EXPECT_EQ(E().selectedTemplate, 7);
   EXPECT_EQ(E().buttonState, 0);
   // No background is drawn for the list.
   AddTexture("pann");
   NewFrame();
-  DrawSpecialPannel(10, 40, 150, 400, "Objectlist;");
+  DrawSpecialPannel(TheEngine(), 10, 40, 150, 400, "Objectlist;");
   EXPECT_EQ(E().queues.quadCount, 0);
 }
 
@@ -129,7 +129,7 @@ TEST_F(SpecialPanels, ObjectInfoShowsTheSelectedPieceAndItsTemplate) {
   Piece(4, 6, 2, "Dest;NFNL;50Points;", 12.7f, -3.9f);
   E().selectedObject = 4;
   int32_t pann = AddTexture("pann");
-  ASSERT_EQ(DrawSpecialPannel(100, 500, 400, 600, "Objectinfo;"), 1);
+  ASSERT_EQ(DrawSpecialPannel(TheEngine(), 100, 500, 400, 600, "Objectinfo;"), 1);
   EXPECT_EQ(QueuedTexts(),
             "Name: Block|Description: A block: one hit breaks it|X Pos: 12  Y Pos: 0  Z Pos: -3|"
             "Actions: Dest;NFNL;50Points;|Restore Action|Copy|Delete");
@@ -155,7 +155,7 @@ TEST_F(SpecialPanels, NothingSelectedShowsOneLineAndTheDeleteKeyDoesNothing) {
   for (int32_t selection : {kNone, 1000, -1}) {
     NewFrame();
     E().selectedObject = selection;
-    ASSERT_EQ(DrawSpecialPannel(100, 500, 400, 600, "Objectinfo;"), 1);
+    ASSERT_EQ(DrawSpecialPannel(TheEngine(), 100, 500, 400, 600, "Objectinfo;"), 1);
     EXPECT_EQ(QueuedTexts(), "No Object Selected");
   }
   EXPECT_EQ(o.link, 0);
@@ -174,7 +174,7 @@ TEST_F(SpecialPanels, HoldingDeleteDeletesTheSelectedPieceOnce) {
   for (int32_t frame = 0; frame < 3; ++frame) {
     PollKeyboard(E());
     NewFrame();
-    DrawSpecialPannel(100, 500, 400, 600, "Objectinfo;");
+    DrawSpecialPannel(TheEngine(), 100, 500, 400, 600, "Objectinfo;");
   }
   EXPECT_EQ(E().selectedObject, kNone);
   EXPECT_EQ(o.link, kNone);
@@ -196,7 +196,7 @@ TEST_F(SpecialPanels, TheButtonsRestoreCopyAndDelete) {
   E().selectedObject = 0;
   // Restore Action (left, bottom - 26 .. bottom - 13).
   ClickAt(150, 580);
-  DrawSpecialPannel(100, 500, 400, 600, "Objectinfo;");
+  DrawSpecialPannel(TheEngine(), 100, 500, 400, 600, "Objectinfo;");
   EXPECT_STREQ(Board0().objects[0].act, "Dest;NFNL;50Points;");
   EXPECT_STREQ(E().ListLog, "\nObject[0]'s Action Restored to 'Dest;NFNL;50Points;");
   // A template without a default keeps its action.
@@ -204,19 +204,19 @@ TEST_F(SpecialPanels, TheButtonsRestoreCopyAndDelete) {
   E().selectedObject = 1;
   NewFrame();
   ClickAt(150, 580);
-  DrawSpecialPannel(100, 500, 400, 600, "Objectinfo;");
+  DrawSpecialPannel(TheEngine(), 100, 500, 400, 600, "Objectinfo;");
   EXPECT_STREQ(Board0().objects[1].act, "Gizmo;");
   EXPECT_STREQ(E().ListLog, "\nObject[1]'s could not be restored");
   // Copy (left half of the last row) selects the piece's template for placing.
   NewFrame();
   ClickAt(150, 593);
-  DrawSpecialPannel(100, 500, 400, 600, "Objectinfo;");
+  DrawSpecialPannel(TheEngine(), 100, 500, 400, 600, "Objectinfo;");
   EXPECT_EQ(E().selectedTemplate, 2);
   // Delete (right half of the last row).
   E().ListLog[0] = '\0';
   NewFrame();
   ClickAt(300, 593);
-  DrawSpecialPannel(100, 500, 400, 600, "Objectinfo;");
+  DrawSpecialPannel(TheEngine(), 100, 500, 400, 600, "Objectinfo;");
   EXPECT_EQ(E().selectedObject, kNone);
   EXPECT_EQ(Board0().objects[1].link, kNone);
   EXPECT_EQ(E().world.eobj[1].used, 0);
@@ -231,7 +231,7 @@ TEST_F(SpecialPanels, LevelInfoNamesTheSetAndBoard) {
   CopyField(set.boards[5].desc, "Break them all");
   E().inBoardset = 2;
   E().inBoard = 5;
-  ASSERT_EQ(DrawSpecialPannel(20, 100, 480, 160, "Levelinfo;"), 1);
+  ASSERT_EQ(DrawSpecialPannel(TheEngine(), 20, 100, 480, 160, "Levelinfo;"), 1);
   EXPECT_EQ(QueuedTexts(),
             "BoardSet name: Tutorial  at Boardset[2]|BoardSet desc: Three boards|"
             "Board name: First  at Board[5]|Board desc: Break them all");
@@ -239,7 +239,7 @@ TEST_F(SpecialPanels, LevelInfoNamesTheSetAndBoard) {
 }
 
 TEST_F(SpecialPanels, LiveLogPlacesTheListLogWindowInsideTheRectangle) {
-  ASSERT_EQ(DrawSpecialPannel(335, 505, 645, 595, "Livelog;"), 1);
+  ASSERT_EQ(DrawSpecialPannel(TheEngine(), 335, 505, 645, 595, "Livelog;"), 1);
   EXPECT_FLOAT_EQ(E().listLogWindow.left, 337.0f);
   EXPECT_FLOAT_EQ(E().listLogWindow.top, 507.0f);
   EXPECT_FLOAT_EQ(E().listLogWindow.right, 643.0f);
@@ -254,7 +254,7 @@ TEST_F(SpecialPanels, ThemeEditPreviewsThePanelChosenByTheSliderUpTo19) {
   p.widgets[0] = Widget{0, 0, 400, 300, WidgetText, 0, "preview me", "", ""};
   CopyField(p.script, "Score=77;");
   E().inPan = 25;
-  ASSERT_EQ(DrawSpecialPannel(100, 100, 500, 400, "Themeedit;"), 1);
+  ASSERT_EQ(DrawSpecialPannel(TheEngine(), 100, 100, 500, 400, "Themeedit;"), 1);
   EXPECT_EQ(E().inPan, 19);
   const TextItem* caption = FindText("Game Mode");
   ASSERT_NE(caption, nullptr);
@@ -271,7 +271,7 @@ TEST_F(SpecialPanels, ThemeEditPreviewsThePanelChosenByTheSliderUpTo19) {
   // A closed panel is previewed too (squashed to its closed place).
   p.open = 0;
   NewFrame();
-  DrawSpecialPannel(100, 100, 500, 400, "Themeedit;");
+  DrawSpecialPannel(TheEngine(), 100, 100, 500, 400, "Themeedit;");
   EXPECT_NE(FindText("preview me"), nullptr);
 }
 }  // namespace

@@ -55,13 +55,13 @@ TEST_F(WritersTest, ACommaInATextIsWrittenSoTheFieldsReadBack) {
   set.highscores[0].score = 40;
   CopyField(set.highscores[1].name, "Ann");
   set.highscores[1].score = 30;
-  WriteHighScores("Highscore.txt");
-  WriteBoardFile("Saved", 0);
+  WriteHighScores(TheEngine(), "Highscore.txt");
+  WriteBoardFile(TheEngine(), "Saved", 0);
 
   StartCleanEngine();
   CopyField(TheEngine().magic, "tb10");
-  ReadBoardFile("Boards\\Saved.brd");
-  ReadHighScores("Highscore.txt");
+  ReadBoardFile(TheEngine(), "Boards\\Saved.brd");
+  ReadHighScores(TheEngine(), "Highscore.txt");
   const Boardset& read = W().boardsets[0];
   ASSERT_EQ(read.used, 1);
   EXPECT_STREQ(read.name, "Set");
@@ -96,8 +96,8 @@ TEST_F(WritersTest, NoFileThatCanBeOpenedKeepsTheOldFiles) {
   struct rlimit none = saved;
   none.rlim_cur = static_cast<rlim_t>(next);
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
-  WriteHighScores("Highscore.txt");
-  WriteBoardFile("Saved", 0);
+  WriteHighScores(TheEngine(), "Highscore.txt");
+  WriteBoardFile(TheEngine(), "Saved", 0);
   setrlimit(RLIMIT_NOFILE, &saved);
 
   EXPECT_EQ(ReadFile("Highscore.txt"), "old scores");
