@@ -10,11 +10,6 @@
 #include "script/script_variables.h"
 
 namespace {
-const char* const kVariableNames[] = {
-    "Score", "Lives", "cam.x", "cam.y", "cam.z", "Gamemode", "Quality", "AQuality",
-    "Mousespeed", "EMSpeed", "PannAnim", "LoopCheck", "WarnLevel", "in_pan", "in_board",
-    "in_boardset", "m.type", "paused", "Lighting"};
-const char* const kStringNames[] = {"HSName", "OAct", "Boardset.name"};
 
 // Length of the valid UTF-8 sequence at s (bounded by end), 0 when it is not one.
 int Utf8Length(const unsigned char* s, const unsigned char* end) {
@@ -110,28 +105,39 @@ bool CurrentBoard(Engine& e, Board** board) {
   *board = &e.world.boardsets[e.inBoardset].boards[e.inBoard];
   return true;
 }
-}  // namespace
 
-int32_t WriteStateJson(Engine& e, const char* path) {
-  FILE* file = std::fopen(path, "wb");
-  if (!file) return 0;
-  Json j{file};
-  j.Open('{');
+// What a section writer is handed: the writer and the engine it writes.
+struct Dump {
+  Json& j;
+  Engine& e;
+};
 
-  j.KeyOpen("vars", '{');
-  for (const char* name : kVariableNames) j.KeyInt(name, GetScriptValue(e, name));
-  j.Close('}');
+// "vars": every script variable by its own table, with its value as scripts read it.
+void WriteVars(Dump& d) {
+  d.j.Open('{');
+  ForEachNumericVariable(d.e, [](void* user, const char* name) {
+    Dump& d = *static_cast<Dump*>(user);
+    d.j.KeyInt(name, GetScriptValue(d.e, name));
+  }, &d);
+  d.j.Close('}');
+}
 
-  j.KeyOpen("strings", '{');
-  for (const char* name : kStringNames) {
+void WriteStrings(Dump& d) {
+  d.j.Open('{');
+  ForEachStringVariable([](void* user, const char* name) {
+    Dump& d = *static_cast<Dump*>(user);
     char buffer[kWorkBufferSize];
     CopyField(buffer, name);
-    if (!GetScriptString(e, buffer, sizeof(buffer))) buffer[0] = '\0';
-    j.KeyString(name, buffer);
-  }
-  j.Close('}');
+    if (!GetScriptString(d.e, buffer, sizeof(buffer))) buffer[0] = '\0';
+    d.j.KeyString(name, buffer);
+  }, &d);
+  d.j.Close('}');
+}
 
-  j.KeyOpen("engine", '{');
+void WriteEngine(Dump& d) {
+  Json& j = d.j;
+  const Engine& e = d.e;
+  j.Open('{');
   j.KeyInt("deviceWidth", e.deviceWidth);
   j.KeyInt("deviceHeight", e.deviceHeight);
   j.KeyNum("aspect", e.aspect);
@@ -149,29 +155,40 @@ int32_t WriteStateJson(Engine& e, const char* path) {
   j.KeyField("MessageQueue", e.MessageQueue);
   j.KeyField("ListLog", e.ListLog);
   j.Close('}');
+}
 
-  j.KeyOpen("camera", '{');
-  j.KeyNum("x", e.camera.x);
-  j.KeyNum("y", e.camera.y);
-  j.KeyNum("z", e.camera.z);
-  j.KeyNum("a", e.camera.a);
-  j.KeyNum("b", e.camera.b);
-  j.Close('}');
+void WriteCamera(Dump& d) {
+  const Camera& c = d.e.camera;
+  d.j.Open('{');
+  d.j.KeyNum("x", c.x);
+  d.j.KeyNum("y", c.y);
+  d.j.KeyNum("z", c.z);
+  d.j.KeyNum("a", c.a);
+  d.j.KeyNum("b", c.b);
+  d.j.Close('}');
+}
 
-  j.KeyOpen("mouse", '{');
-  j.KeyInt("x", e.mouseRecord.x);
-  j.KeyInt("y", e.mouseRecord.y);
-  j.Close('}');
+void WriteMouse(Dump& d) {
+  d.j.Open('{');
+  d.j.KeyInt("x", d.e.mouseRecord.x);
+  d.j.KeyInt("y", d.e.mouseRecord.y);
+  d.j.Close('}');
+}
 
-  j.KeyOpen("guiMouse", '{');
-  j.KeyInt("x", e.guiMouse.x);
-  j.KeyInt("y", e.guiMouse.y);
-  j.KeyInt("buttonState", e.buttonState);
-  j.Close('}');
+void WriteGuiMouse(Dump& d) {
+  d.j.Open('{');
+  d.j.KeyInt("x", d.e.guiMouse.x);
+  d.j.KeyInt("y", d.e.guiMouse.y);
+  d.j.KeyInt("buttonState", d.e.buttonState);
+  d.j.Close('}');
+}
 
-  j.KeyOpen("objects", '[');
+// The current board's objects that are in use, linked or carry an action.
+void WriteObjects(Dump& d) {
+  Json& j = d.j;
+  j.Open('[');
   Board* board = nullptr;
-  if (CurrentBoard(e, &board)) {
+  if (CurrentBoard(d.e, &board)) {
     for (int32_t i = 0; i < kMaxObjects; ++i) {
       const Object& o = board->objects[i];
       if (!(o.used || o.link < kMaxEObj || o.act[0])) continue;
@@ -189,10 +206,13 @@ int32_t WriteStateJson(Engine& e, const char* path) {
     }
   }
   j.Close(']');
+}
 
-  j.KeyOpen("eobj", '[');
+void WriteEobj(Dump& d) {
+  Json& j = d.j;
+  j.Open('[');
   for (int32_t i = 0; i < kMaxEObj; ++i) {
-    const ObjectTemplate& s = e.world.eobj[i];
+    const ObjectTemplate& s = d.e.world.eobj[i];
     if (!s.used && !s.shown) continue;
     j.ItemOpen();
     j.KeyInt("i", i);
@@ -209,11 +229,14 @@ int32_t WriteStateJson(Engine& e, const char* path) {
     j.Close('}');
   }
   j.Close(']');
+}
 
-  j.KeyOpen("grid", '[');
+void WriteGrid(Dump& d) {
+  Json& j = d.j;
+  j.Open('[');
   for (int32_t c = 0; c < kGridSize; ++c)
     for (int32_t r = 0; r < kGridSize; ++r) {
-      const GridCell& cell = e.world.grid[c][r];
+      const GridCell& cell = d.e.world.grid[c][r];
       if (cell.type == 0) continue;
       j.ItemOpen();
       j.KeyInt("c", c);
@@ -223,10 +246,13 @@ int32_t WriteStateJson(Engine& e, const char* path) {
       j.Close('}');
     }
   j.Close(']');
+}
 
-  j.KeyOpen("bonuses", '[');
+void WriteBonuses(Dump& d) {
+  Json& j = d.j;
+  j.Open('[');
   for (int32_t i = 0; i < kMaxBonuses; ++i) {
-    const Bonus& b = e.world.bonuses[i];
+    const Bonus& b = d.e.world.bonuses[i];
     if (b.type == 0) continue;
     j.ItemOpen();
     j.KeyInt("i", i);
@@ -240,10 +266,13 @@ int32_t WriteStateJson(Engine& e, const char* path) {
     j.Close('}');
   }
   j.Close(']');
+}
 
-  j.KeyOpen("messages", '[');
+void WriteMessages(Dump& d) {
+  Json& j = d.j;
+  j.Open('[');
   for (int32_t i = 0; i < kMaxMessages; ++i) {
-    const Message& m = e.messages[i];
+    const Message& m = d.e.messages[i];
     if (!(m.timer > -10.0f)) continue;
     j.ItemOpen();
     j.KeyInt("i", i);
@@ -252,43 +281,60 @@ int32_t WriteStateJson(Engine& e, const char* path) {
     j.Close('}');
   }
   j.Close(']');
+}
 
-  j.KeyOpen("boardsets", '[');
+// A board set's boards in use, each with the number of its objects in use.
+void WriteSetBoards(Json& j, const Boardset& set) {
+  j.KeyOpen("boards", '[');
+  for (int32_t b = 0; b < kMaxBoards; ++b) {
+    const Board& bd = set.boards[b];
+    if (!bd.used) continue;
+    int32_t objects = 0;
+    for (const Object& o : bd.objects) objects += o.used ? 1 : 0;
+    j.ItemOpen();
+    j.KeyInt("i", b);
+    j.KeyField("name", bd.name);
+    j.KeyField("desc", bd.desc);
+    j.KeyInt("objects", objects);
+    j.Close('}');
+  }
+  j.Close(']');
+}
+
+void WriteSetHighScores(Json& j, const Boardset& set) {
+  j.KeyOpen("highscores", '[');
+  for (const HighScoreEntry& h : set.highscores) {
+    if (h.score == 0) continue;
+    j.ItemOpen();
+    j.KeyField("name", h.name);
+    j.KeyInt("score", h.score);
+    j.Close('}');
+  }
+  j.Close(']');
+}
+
+void WriteBoardsets(Dump& d) {
+  Json& j = d.j;
+  j.Open('[');
   for (int32_t i = 0; i < kMaxBoardsets; ++i) {
-    const Boardset& set = e.world.boardsets[i];
+    const Boardset& set = d.e.world.boardsets[i];
     if (!set.used) continue;
     j.ItemOpen();
     j.KeyInt("i", i);
     j.KeyField("name", set.name);
     j.KeyField("desc", set.desc);
-    j.KeyOpen("boards", '[');
-    for (int32_t b = 0; b < kMaxBoards; ++b) {
-      const Board& bd = set.boards[b];
-      if (!bd.used) continue;
-      int32_t objects = 0;
-      for (const Object& o : bd.objects) objects += o.used ? 1 : 0;
-      j.ItemOpen();
-      j.KeyInt("i", b);
-      j.KeyField("name", bd.name);
-      j.KeyField("desc", bd.desc);
-      j.KeyInt("objects", objects);
-      j.Close('}');
-    }
-    j.Close(']');
-    j.KeyOpen("highscores", '[');
-    for (const HighScoreEntry& h : set.highscores) {
-      if (h.score == 0) continue;
-      j.ItemOpen();
-      j.KeyField("name", h.name);
-      j.KeyInt("score", h.score);
-      j.Close('}');
-    }
-    j.Close(']');
+    WriteSetBoards(j, set);
+    WriteSetHighScores(j, set);
     j.Close('}');
   }
   j.Close(']');
+}
 
-  j.KeyOpen("panels", '[');
+// The current theme's panels: in use, open, and the rectangle they stand at now.
+void WritePanels(Dump& d) {
+  Json& j = d.j;
+  const Engine& e = d.e;
+  j.Open('[');
   if (e.currentTheme >= 0 && e.currentTheme < kMaxThemes) {
     for (int32_t i = 0; i < kMaxPannels; ++i) {
       const Pannel& p = e.themes[e.currentTheme].pannels[i];
@@ -307,17 +353,46 @@ int32_t WriteStateJson(Engine& e, const char* path) {
     }
   }
   j.Close(']');
+}
 
+// How many templates, textures and meshes the content gave.
+void WriteCounts(Dump& d) {
+  const World& w = d.e.world;
   int32_t templates = 0, textures = 0, meshes = 0;
-  for (const ObjectTemplate& t : e.world.objectstore) templates += t.used ? 1 : 0;
-  for (const TextureInfo& t : e.world.textureInfo) textures += t.name[0] ? 1 : 0;
-  for (const MeshstoreEntry& m : e.world.meshstore) meshes += m.loaded ? 1 : 0;
-  j.KeyOpen("counts", '{');
-  j.KeyInt("templates", templates);
-  j.KeyInt("textures", textures);
-  j.KeyInt("meshes", meshes);
-  j.Close('}');
+  for (const ObjectTemplate& t : w.objectstore) templates += t.used ? 1 : 0;
+  for (const TextureInfo& t : w.textureInfo) textures += t.name[0] ? 1 : 0;
+  for (const MeshstoreEntry& m : w.meshstore) meshes += m.loaded ? 1 : 0;
+  d.j.Open('{');
+  d.j.KeyInt("templates", templates);
+  d.j.KeyInt("textures", textures);
+  d.j.KeyInt("meshes", meshes);
+  d.j.Close('}');
+}
 
+// The members of the state object, in the order they are written.
+struct Section {
+  const char* member;
+  void (*write)(Dump& d);
+};
+const Section kSections[] = {
+    {"vars", WriteVars},         {"strings", WriteStrings},   {"engine", WriteEngine},
+    {"camera", WriteCamera},     {"mouse", WriteMouse},       {"guiMouse", WriteGuiMouse},
+    {"objects", WriteObjects},   {"eobj", WriteEobj},         {"grid", WriteGrid},
+    {"bonuses", WriteBonuses},   {"messages", WriteMessages}, {"boardsets", WriteBoardsets},
+    {"panels", WritePanels},     {"counts", WriteCounts},
+};
+}  // namespace
+
+int32_t WriteStateJson(Engine& e, const char* path) {
+  FILE* file = std::fopen(path, "wb");
+  if (!file) return 0;
+  Json j{file};
+  Dump d{j, e};
+  j.Open('{');
+  for (const Section& s : kSections) {
+    j.Key(s.member);
+    s.write(d);
+  }
   j.Close('}');
   std::fputc('\n', file);
   bool ok = std::ferror(file) == 0;

@@ -20,7 +20,8 @@ struct NumericVariable {
   int32_t limit;  // for kRangedInt: accepted values are 0 .. limit
 };
 
-// The numeric variables, in the order they are tested.
+// The numeric variables, in the order they are tested and listed (the state dump's
+// "vars" follow this order: a new variable goes at the end).
 const NumericVariable kNumeric[] = {
     {"Score", kInt, [](Engine& e) -> void* { return &e.score; }, 0},
     {"Lives", kInt, [](Engine& e) -> void* { return &e.lives; }, 0},
@@ -34,7 +35,6 @@ const NumericVariable kNumeric[] = {
     {"Mousespeed", kInt, [](Engine& e) -> void* { return &e.mousespeed; }, 0},
     {"EMSpeed", kMouseSpeed, [](Engine& e) -> void* { return &e.mouseRecord.speed; }, 0},
     {"PannAnim", kFlag, [](Engine& e) -> void* { return &e.pannAnim; }, 0},
-    {"Lighting", kFlag, [](Engine& e) -> void* { return &e.lighting; }, 0},
     {"LoopCheck", kFlag, [](Engine& e) -> void* { return &e.loopCheck; }, 0},
     {"WarnLevel", kInt, [](Engine& e) -> void* { return &e.warnLevel; }, 0},
     {"in_pan", kInt, [](Engine& e) -> void* { return &e.inPan; }, 0},
@@ -42,6 +42,7 @@ const NumericVariable kNumeric[] = {
     {"in_boardset", kRangedInt, [](Engine& e) -> void* { return &e.inBoardset; }, kMaxBoardsets - 2},
     {"m.type", kInt, [](Engine& e) -> void* { return &e.mType; }, 0},
     {"paused", kFlag, [](Engine& e) -> void* { return &e.paused; }, 0},
+    {"Lighting", kFlag, [](Engine& e) -> void* { return &e.lighting; }, 0},
 };
 
 // A float truncated toward zero as scripts see it. Values beyond the 32-bit range (a
@@ -84,6 +85,47 @@ Object* SelectedObject(Engine& e) {
   if (e.inBoardset < 0 || e.inBoardset >= kMaxBoardsets || e.inBoard < 0 || e.inBoard >= kMaxBoards)
     return nullptr;
   return &e.world.boardsets[e.inBoardset].boards[e.inBoard].objects[e.selectedObject];
+}
+
+// The string variables: a value is read into a buffer; a variable without set is read-only.
+struct StringVariable {
+  const char* name;
+  void (*get)(Engine& e, char* buffer, size_t size);
+  int32_t (*set)(Engine& e, const char* value);  // 0 when there is nothing to set
+};
+
+const StringVariable kStrings[] = {
+    {"HSName", [](Engine& e, char* buffer, size_t size) { CopyField(buffer, size, e.hsName); },
+     [](Engine& e, const char* value) -> int32_t {
+       CopyField(e.hsName, value);
+       return 1;
+     }},
+    {"OAct",
+     [](Engine& e, char* buffer, size_t size) {
+       Object* o = SelectedObject(e);
+       CopyField(buffer, size, o ? o->act : "No Object Selected");
+     },
+     [](Engine& e, const char* value) -> int32_t {
+       Object* o = SelectedObject(e);
+       if (!o) return 0;
+       CopyField(o->act, value);
+       return 1;
+     }},
+    {"Boardset.name",
+     [](Engine& e, char* buffer, size_t size) {
+       const Boardset* set = (e.inBoardset >= 0 && e.inBoardset < kMaxBoardsets)
+                                 ? &e.world.boardsets[e.inBoardset] : nullptr;
+       if (!set || set->used != 1) CopyField(buffer, size, "Board Not Available");
+       else if (set->name[0] == '\0') CopyField(buffer, size, "No Name");
+       else CopyField(buffer, size, set->name);
+     },
+     nullptr},
+};
+
+const StringVariable* FindString(const char* name) {
+  for (const StringVariable& v : kStrings)
+    if (std::strcmp(v.name, name) == 0) return &v;
+  return nullptr;
 }
 }  // namespace
 
@@ -128,37 +170,26 @@ int32_t SetScriptValue(Engine& e, int32_t value, const char* name) {
 }
 
 int32_t GetScriptString(Engine& e, char* buffer, int32_t bufferSize) {
-  size_t size = static_cast<size_t>(bufferSize);
-  if (std::strcmp(buffer, "HSName") == 0) {
-    CopyField(buffer, size, e.hsName);
-    return 1;
-  }
-  if (std::strcmp(buffer, "OAct") == 0) {
-    Object* o = SelectedObject(e);
-    CopyField(buffer, size, o ? o->act : "No Object Selected");
-    return 1;
-  }
-  if (std::strcmp(buffer, "Boardset.name") == 0) {
-    const Boardset* set = (e.inBoardset >= 0 && e.inBoardset < kMaxBoardsets)
-                              ? &e.world.boardsets[e.inBoardset] : nullptr;
-    if (!set || set->used != 1) CopyField(buffer, size, "Board Not Available");
-    else if (set->name[0] == '\0') CopyField(buffer, size, "No Name");
-    else CopyField(buffer, size, set->name);
-    return 1;
-  }
-  return 0;
+  const StringVariable* v = FindString(buffer);
+  if (!v) return 0;
+  v->get(e, buffer, static_cast<size_t>(bufferSize));
+  return 1;
 }
 
 int32_t SetScriptString(Engine& e, const char* name, const char* value) {
-  if (std::strcmp(name, "HSName") == 0) {
-    CopyField(e.hsName, value);
-    return 1;
+  const StringVariable* v = FindString(name);
+  return v && v->set ? v->set(e, value) : 0;
+}
+
+void ForEachNumericVariable(Engine& e, ScriptVariableVisit visit, void* user) {
+  for (const NumericVariable& v : kNumeric) {
+    bool alias = false;
+    for (const NumericVariable* earlier = kNumeric; earlier != &v && !alias; ++earlier)
+      alias = earlier->field(e) == v.field(e);
+    if (!alias) visit(user, v.name);
   }
-  if (std::strcmp(name, "OAct") == 0) {
-    Object* o = SelectedObject(e);
-    if (!o) return 0;
-    CopyField(o->act, value);
-    return 1;
-  }
-  return 0;
+}
+
+void ForEachStringVariable(ScriptVariableVisit visit, void* user) {
+  for (const StringVariable& v : kStrings) visit(user, v.name);
 }

@@ -1,6 +1,6 @@
 // The named variables through which panel scripts and widgets reach engine and game
-// state. Numeric names are compared ignoring case, string names with case; there is no
-// variable table, only the fixed list below.
+// state, from two tables in script_variables.cpp (numeric and string variables). Numeric
+// names are compared ignoring case, string names with case.
 #pragma once
 #include <cstdint>
 
@@ -15,3 +15,10 @@ int32_t SetScriptValue(Engine& e, int32_t value, const char* name);
 // and 1 is returned. The buffer holds at least bufferSize (>= 50) characters.
 int32_t GetScriptString(Engine& e, char* buffer, int32_t bufferSize);
 int32_t SetScriptString(Engine& e, const char* name, const char* value);
+
+// The variables' names in their tables' order, for listings such as the state dump: each
+// numeric variable once (an alias, which names the field of an earlier variable, as g
+// does Gamemode's, is left out), and each string variable.
+using ScriptVariableVisit = void (*)(void* user, const char* name);
+void ForEachNumericVariable(Engine& e, ScriptVariableVisit visit, void* user);
+void ForEachStringVariable(ScriptVariableVisit visit, void* user);

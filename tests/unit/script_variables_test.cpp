@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -174,5 +176,35 @@ TEST_F(ScriptVariablesTest, BoardsetNameIsReadOnly) {
   EXPECT_EQ(SetScriptString(e, "Boardset.name", "Other"), 0);
   EXPECT_STREQ(e.world.boardsets[1].name, "Castle");
   EXPECT_EQ(ReadString("boardset.name"), "boardset.name");
+}
+
+// The listing (the state dump's "vars" and "strings") comes from the tables themselves:
+// every variable once, the alias g of Gamemode left out, and every listed name reads.
+TEST_F(ScriptVariablesTest, TheListingNamesEveryVariableOnceWithoutAliases) {
+  Engine& e = TheEngine();
+  std::vector<std::string> numeric, strings;
+  ForEachNumericVariable(e, [](void* user, const char* name) {
+    static_cast<std::vector<std::string>*>(user)->push_back(name);
+  }, &numeric);
+  ForEachStringVariable([](void* user, const char* name) {
+    static_cast<std::vector<std::string>*>(user)->push_back(name);
+  }, &strings);
+  const std::vector<std::string> expected = {
+      "Score",     "Lives",   "cam.x",    "cam.y",       "cam.z",  "Gamemode", "Quality",
+      "AQuality",  "Mousespeed", "EMSpeed", "PannAnim",  "LoopCheck", "WarnLevel", "in_pan",
+      "in_board", "in_boardset", "m.type", "paused", "Lighting"};
+  for (const std::string& name : expected)
+    EXPECT_NE(std::find(numeric.begin(), numeric.end(), name), numeric.end()) << name;
+  EXPECT_EQ(std::find(numeric.begin(), numeric.end(), "g"), numeric.end());
+  for (const std::string& name : numeric) {
+    EXPECT_NE(GetScriptValue(e, name.c_str()), kUnknownValue) << name;
+    EXPECT_EQ(std::count(numeric.begin(), numeric.end(), name), 1) << name;
+  }
+  EXPECT_EQ(strings, (std::vector<std::string>{"HSName", "OAct", "Boardset.name"}));
+  for (const std::string& name : strings) {
+    int32_t result = 0;
+    ReadString(name.c_str(), &result);
+    EXPECT_EQ(result, 1) << name;
+  }
 }
 }  // namespace
