@@ -1,4 +1,4 @@
-// Parsing the runner's options.
+// The runner's options: one table gives both the parsing and the help text.
 #include "core/runner_options.h"
 
 #include <unistd.h>
@@ -28,6 +28,140 @@ bool Absolute(const char* path, char* out, size_t outSize) {
   if (!getcwd(cwd, sizeof(cwd))) return false;
   return std::snprintf(out, outSize, "%s/%s", cwd, path) < static_cast<int>(outSize);
 }
+
+// Writes the reason into error and returns false, so an option's handler can end with it.
+bool Fail(char* error, size_t errorSize, const char* format, const char* text = "") {
+  std::snprintf(error, errorSize, format, text);
+  return false;
+}
+
+bool SetHeadless(RunnerOptions* o, const char*, char*, size_t) {
+  o->headless = 1;
+  return true;
+}
+bool SetHelp(RunnerOptions* o, const char*, char*, size_t) {
+  o->help = 1;
+  return true;
+}
+bool SetVersion(RunnerOptions* o, const char*, char*, size_t) {
+  o->version = 1;
+  return true;
+}
+
+bool SetData(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
+  if (std::snprintf(o->dataDir, sizeof(o->dataDir), "%s", v) >= static_cast<int>(sizeof(o->dataDir)))
+    return Fail(error, errorSize, "--data: path too long");
+  return true;
+}
+
+bool SetFrames(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
+  if (!ParseInt64(v, 0, INT64_MAX / 2, &o->frames))
+    return Fail(error, errorSize, "--frames: '%s' is not a frame count", v);
+  return true;
+}
+
+bool SetFps(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
+  char* end = nullptr;
+  errno = 0;
+  double fps = std::strtod(v, &end);
+  if (errno != 0 || end == v || *end != '\0' || !std::isfinite(fps) || fps < 1 || fps > 1000000)
+    return Fail(error, errorSize, "--fps: '%s' is not a frame rate (1 to 1000000)", v);
+  o->fps = fps;
+  return true;
+}
+
+bool SetSeed(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
+  int64_t seed;
+  if (!ParseInt64(v, 0, UINT32_MAX, &seed))
+    return Fail(error, errorSize, "--seed: '%s' is not a seed (0 to 4294967295)", v);
+  o->seed = static_cast<uint32_t>(seed);
+  return true;
+}
+
+bool SetInput(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
+  if (!Absolute(v, o->inputPath, sizeof(o->inputPath))) return Fail(error, errorSize, "--input: path too long");
+  return true;
+}
+
+bool SetState(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
+  if (!Absolute(v, o->statePath, sizeof(o->statePath))) return Fail(error, errorSize, "--state: path too long");
+  return true;
+}
+
+// N:FILE, N a frame number; at most kMaxScreenshots of them.
+bool AddScreenshot(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
+  const char* colon = std::strchr(v, ':');
+  char number[32];
+  int64_t frame;
+  size_t n = colon ? static_cast<size_t>(colon - v) : 0;
+  if (!colon || n == 0 || n >= sizeof(number) || colon[1] == '\0')
+    return Fail(error, errorSize, "--screenshot: '%s' is not N:FILE", v);
+  std::memcpy(number, v, n);
+  number[n] = '\0';
+  if (!ParseInt64(number, 0, INT64_MAX / 2, &frame))
+    return Fail(error, errorSize, "--screenshot: '%s' is not a frame number", number);
+  if (o->screenshotCount == kMaxScreenshots) {
+    std::snprintf(error, errorSize, "--screenshot: at most %d screenshots", kMaxScreenshots);
+    return false;
+  }
+  ScreenshotRequest& s = o->screenshots[o->screenshotCount++];
+  s.frame = frame;
+  if (!Absolute(colon + 1, s.path, sizeof(s.path))) return Fail(error, errorSize, "--screenshot: path too long");
+  return true;
+}
+
+// The options, in the order the help lists them. An option with a value name takes the
+// next argument as its value; the help's lines after the first go on under the first.
+struct RunnerOption {
+  const char* name;
+  const char* shortName;  // or null
+  const char* value;      // the value's name in the help; null for an option without one
+  const char* help;
+  bool (*apply)(RunnerOptions* o, const char* value, char* error, size_t errorSize);
+};
+const RunnerOption kOptions[] = {
+    {"--data", nullptr, "DIR",
+     "use DIR as the game folder (settings, themes, images, objects,\n"
+     "boards, Log.txt and Highscore.txt); no per-user folder",
+     SetData},
+    {"--headless", nullptr, nullptr, "no display: a stand-in window and a null graphics device", SetHeadless},
+    {"--frames", nullptr, "N", "quit once N game frames have run", SetFrames},
+    {"--fps", nullptr, "F", "virtual clock: every frame lasts exactly 1/F s", SetFps},
+    {"--seed", nullptr, "S", "seed of the game's random numbers (default 1)", SetSeed},
+    {"--input", nullptr, "FILE", "scripted mouse and keyboard (see the README)", SetInput},
+    {"--state", nullptr, "FILE", "write the game state as JSON when the game ends", SetState},
+    {"--screenshot", nullptr, "N:FILE", "save the frame presented by game frame N as a PNG", AddScreenshot},
+    {"--help", "-h", nullptr, "show this help", SetHelp},
+    {"--version", nullptr, nullptr, "show the version", SetVersion},
+};
+
+const RunnerOption* FindOption(const char* arg) {
+  for (const RunnerOption& option : kOptions)
+    if (std::strcmp(arg, option.name) == 0 || (option.shortName && std::strcmp(arg, option.shortName) == 0))
+      return &option;
+  return nullptr;
+}
+
+// "  --data DIR           use DIR ...": the option in a column of 20, its help beside it.
+void PrintOptions() {
+  for (const RunnerOption& option : kOptions) {
+    char label[64];
+    if (option.shortName)
+      std::snprintf(label, sizeof(label), "%s, %s", option.shortName, option.name);
+    else
+      std::snprintf(label, sizeof(label), "%s%s%s", option.name, option.value ? " " : "",
+                    option.value ? option.value : "");
+    std::printf("  %-20s ", label);
+    for (const char* line = option.help; *line;) {
+      const char* end = std::strchr(line, '\n');
+      const int length = end ? static_cast<int>(end - line) : static_cast<int>(std::strlen(line));
+      std::printf("%.*s\n", length, line);
+      if (!end) break;
+      line = end + 1;
+      std::printf("  %-20s ", "");
+    }
+  }
+}
 }  // namespace
 
 void PrintUsage() {
@@ -51,22 +185,14 @@ void PrintUsage() {
       "  %s\n"
       "($XDG_DATA_HOME/pellix, else ~/.local/share/pellix), created on the first run;\n"
       "board sets kept there (Boards/*.brd) load beside the shipped ones.\n\n"
-      "Options:\n"
-      "  --data DIR           use DIR as the game folder (settings, themes, images, objects,\n"
-      "                       boards, Log.txt and Highscore.txt); no per-user folder\n"
-      "  --headless           no display: a stand-in window and a null graphics device\n"
-      "  --frames N           quit once N game frames have run\n"
-      "  --fps F              virtual clock: every frame lasts exactly 1/F s\n"
-      "  --seed S             seed of the game's random numbers (default 1)\n"
-      "  --input FILE         scripted mouse and keyboard (see the README)\n"
-      "  --state FILE         write the game state as JSON when the game ends\n"
-      "  --screenshot N:FILE  save the frame presented by game frame N as a PNG\n"
-      "  -h, --help           show this help\n"
-      "  --version            show the version\n\n"
+      "Options:\n",
+      installed ? "and keeps" : "keeps", user);
+  PrintOptions();
+  std::printf(
+      "\n"
       "Keys: the mouse or the arrow keys move the paddle, Enter pauses, Alt+Enter or F11\n"
       "switches between window and full screen, F3 shows the engine's info panel,\n"
-      "Escape quits (high scores are kept).\n",
-      installed ? "and keeps" : "keeps", user);
+      "Escape quits (high scores are kept).\n");
 }
 
 int32_t ParseRunnerOptions(int argc, char** argv, RunnerOptions* o, char* error, size_t errorSize) {
@@ -75,97 +201,16 @@ int32_t ParseRunnerOptions(int argc, char** argv, RunnerOptions* o, char* error,
   o->seed = 1;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
-    auto value = [&](const char** out) {
-      if (i + 1 >= argc) {
-        std::snprintf(error, errorSize, "option '%s' needs a value", arg);
-        return false;
-      }
-      *out = argv[++i];
-      return true;
-    };
-    const char* v = nullptr;
-    if (std::strcmp(arg, "--headless") == 0) {
-      o->headless = 1;
-    } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-      o->help = 1;
-    } else if (std::strcmp(arg, "--version") == 0) {
-      o->version = 1;
-    } else if (std::strcmp(arg, "--data") == 0) {
-      if (!value(&v)) return 0;
-      if (std::snprintf(o->dataDir, sizeof(o->dataDir), "%s", v) >= static_cast<int>(sizeof(o->dataDir))) {
-        std::snprintf(error, errorSize, "--data: path too long");
-        return 0;
-      }
-    } else if (std::strcmp(arg, "--frames") == 0) {
-      if (!value(&v)) return 0;
-      if (!ParseInt64(v, 0, INT64_MAX / 2, &o->frames)) {
-        std::snprintf(error, errorSize, "--frames: '%s' is not a frame count", v);
-        return 0;
-      }
-    } else if (std::strcmp(arg, "--fps") == 0) {
-      if (!value(&v)) return 0;
-      char* end = nullptr;
-      errno = 0;
-      double fps = std::strtod(v, &end);
-      if (errno != 0 || end == v || *end != '\0' || !std::isfinite(fps) || fps < 1 || fps > 1000000) {
-        std::snprintf(error, errorSize, "--fps: '%s' is not a frame rate (1 to 1000000)", v);
-        return 0;
-      }
-      o->fps = fps;
-    } else if (std::strcmp(arg, "--seed") == 0) {
-      if (!value(&v)) return 0;
-      int64_t seed;
-      if (!ParseInt64(v, 0, UINT32_MAX, &seed)) {
-        std::snprintf(error, errorSize, "--seed: '%s' is not a seed (0 to 4294967295)", v);
-        return 0;
-      }
-      o->seed = static_cast<uint32_t>(seed);
-    } else if (std::strcmp(arg, "--input") == 0) {
-      if (!value(&v)) return 0;
-      if (!Absolute(v, o->inputPath, sizeof(o->inputPath))) {
-        std::snprintf(error, errorSize, "--input: path too long");
-        return 0;
-      }
-    } else if (std::strcmp(arg, "--state") == 0) {
-      if (!value(&v)) return 0;
-      if (!Absolute(v, o->statePath, sizeof(o->statePath))) {
-        std::snprintf(error, errorSize, "--state: path too long");
-        return 0;
-      }
-    } else if (std::strcmp(arg, "--screenshot") == 0) {
-      if (!value(&v)) return 0;
-      const char* colon = std::strchr(v, ':');
-      char number[32];
-      int64_t frame;
-      size_t n = colon ? static_cast<size_t>(colon - v) : 0;
-      if (!colon || n == 0 || n >= sizeof(number) || colon[1] == '\0') {
-        std::snprintf(error, errorSize, "--screenshot: '%s' is not N:FILE", v);
-        return 0;
-      }
-      std::memcpy(number, v, n);
-      number[n] = '\0';
-      if (!ParseInt64(number, 0, INT64_MAX / 2, &frame)) {
-        std::snprintf(error, errorSize, "--screenshot: '%s' is not a frame number", number);
-        return 0;
-      }
-      if (o->screenshotCount == kMaxScreenshots) {
-        std::snprintf(error, errorSize, "--screenshot: at most %d screenshots", kMaxScreenshots);
-        return 0;
-      }
-      ScreenshotRequest& s = o->screenshots[o->screenshotCount++];
-      s.frame = frame;
-      if (!Absolute(colon + 1, s.path, sizeof(s.path))) {
-        std::snprintf(error, errorSize, "--screenshot: path too long");
-        return 0;
-      }
-    } else {
-      std::snprintf(error, errorSize, "unknown option '%s' (see --help)", arg);
-      return 0;
+    const RunnerOption* option = FindOption(arg);
+    if (!option) return Fail(error, errorSize, "unknown option '%s' (see --help)", arg);
+    const char* value = nullptr;
+    if (option->value) {
+      if (i + 1 >= argc) return Fail(error, errorSize, "option '%s' needs a value", arg);
+      value = argv[++i];
     }
+    if (!option->apply(o, value, error, errorSize)) return 0;
   }
-  if (o->headless && o->screenshotCount > 0) {
-    std::snprintf(error, errorSize, "--screenshot needs a display: it cannot be used with --headless");
-    return 0;
-  }
+  if (o->headless && o->screenshotCount > 0)
+    return Fail(error, errorSize, "--screenshot needs a display: it cannot be used with --headless");
   return 1;
 }
