@@ -124,8 +124,9 @@ int32_t WndProc(void*, const PlatformMessage& message) {
   }
 }
 
+namespace {
 // The headless backend, or the window backend the program was built with (null when none).
-static PlatformBackend* ChooseBackend(const RunnerOptions& options) {
+PlatformBackend* ChooseBackend(const RunnerOptions& options) {
   if (options.headless) return HeadlessBackend();
   if (g_backends.windowed == nullptr) {
     std::fprintf(stderr, "pellix: built without a window backend; run with --headless\n");
@@ -135,7 +136,7 @@ static PlatformBackend* ChooseBackend(const RunnerOptions& options) {
 }
 
 // Everything of the platform layer a run needs: its backend, scripted input and the clock.
-static bool SetUpPlatform(const RunnerOptions& options, GameFrameHook hook) {
+bool SetUpPlatform(const RunnerOptions& options, GameFrameHook hook) {
   g_platform = ChooseBackend(options);
   if (g_platform == nullptr) return false;
   // Without an input file no events from an earlier in-process run may replay.
@@ -150,16 +151,10 @@ static bool SetUpPlatform(const RunnerOptions& options, GameFrameHook hook) {
   return true;
 }
 
-int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) {
-  if (!SetUpPlatform(options, hook)) return -1;
-  s_run = RunState{0, options.frames, &options, nullptr, hook, user};
-
-  InstallStopSignals();
-  ResetEngine();
-  Engine& e = TheEngine();
-  e.randState = options.seed;
-
-  // 1. The window class; 2. defaults that the settings file may override.
+// The window class, the defaults the settings file may override, a fresh log, the
+// settings and the default theme, the window, and the presets of the game and the
+// renderer. False when the player chose to stop over a theme without panels.
+bool OpenWindow(Engine& e) {
   g_platform->RegisterWindowClass(kTitle);
   e.windowed = 0;
   e.multiSampling = 1;
@@ -168,25 +163,19 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   e.deviceWidth = 800;
   e.deviceHeight = 600;
   CopyField(e.title, kTitle);
-
-  // 3. The log starts afresh.
   e.WriteLogHeader();
-
-  // 4. The settings, then the default theme; nothing either reports stops start-up.
   ReadEngineFile(e, "settings.txt");
   ReadEngineFile(e, "Themes\\Default.txt");
   if (!GoOnWithoutTheme(e)) {
     g_platform->UnregisterWindowClass(kTitle);
-    return 1;
+    return false;
   }
 
-  // 5, 6. The window.
   e.Log("Creating Window...");
   e.window = g_platform->CreateWindow(kTitle, 10, 10, e.deviceWidth, e.deviceHeight, e.windowed);
   e.Log(e.window ? " Done" : " Error creating window");
   g_platform->ShowWindow(e.window);
 
-  // 7. Presets for the game and the renderer.
   e.selectedTemplate = kNone;
   e.mType = 1;
   e.forceDraw = 0;
@@ -195,16 +184,13 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
     v.colour = 0xFFFFFFFF;
   }
   e.fpsAverage = 0.0f;
+  return true;
+}
 
-  // 8. The device; without it the program ends here, high scores untouched.
-  if (StartDevice(e, e.window) < 0) {
-    g_platform->UnregisterWindowClass(kTitle);
-    return -1;
-  }
-
-  // 9 - 12. The asset folders. From the objects on every loading screen is drawn; during
-  // the images only those the frame timer allows. The meshes of the objects are imported
-  // by a helper process while the images load.
+// The asset folders, then the high scores. From the objects on every loading screen is
+// drawn; during the images only those the frame timer allows. The meshes of the objects
+// are imported by a helper process while the images load.
+void LoadContent(Engine& e) {
   PrefetchFolderMeshes("Objects\\");
   e.Log("Loading Textures");
   LoadAssetFolder(e, "Images\\");
@@ -218,12 +204,30 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   e.Log("Done Loading Boards\nStarting Game...");
   ShowForcedLoadingScreen(e, "Starting Game...");
 
-  // 13. High scores.
   e.Log("Loading Highscore file");
   ReadHighScores(e, "Highscore.txt");
+}
+}  // namespace
+
+int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) {
+  if (!SetUpPlatform(options, hook)) return -1;
+  s_run = RunState{0, options.frames, &options, nullptr, hook, user};
+
+  InstallStopSignals();
+  ResetEngine();
+  Engine& e = TheEngine();
+  e.randState = options.seed;
+  if (!OpenWindow(e)) return 1;
+
+  // Without a device the program ends here, high scores untouched.
+  if (StartDevice(e, e.window) < 0) {
+    g_platform->UnregisterWindowClass(kTitle);
+    return -1;
+  }
+  LoadContent(e);
 
   e.Log("Entering Message Loop");
-  // 15. Presets for the first frame.
+  // The camera and theme of the first frame.
   e.camera.b = -1.0f;
   e.camera.y = 30.0f;
   e.camera.z = -20.0f;
@@ -235,7 +239,7 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   if (options.statePath[0] && !WriteStateJson(e, options.statePath))
     std::fprintf(stderr, "pellix: cannot write state file '%s'\n", options.statePath);
 
-  // 17. The high scores are kept for the next run; then every device resource goes back.
+  // The high scores are kept for the next run; then every device resource goes back.
   WriteHighScores(e, "Highscore.txt");
   ShutDown(e);
 

@@ -196,12 +196,9 @@ int32_t FillMouseQuad(Engine& e, const GfxDevice* gfx) {
   gfx->Unlock(e.mouseobject);
   return 0;
 }
-}  // namespace
 
-int32_t StartDevice(Engine& e, void* gameWindow) {
-  const GfxDevice* gfx = g_platform ? g_platform->gfx : nullptr;
-
-  // 1. The interface.
+// The interface; false when there is none (after the user was asked about going on).
+bool StartInterface(Engine& e, const GfxDevice* gfx) {
   e.Log("Starting D3D_SDK....");
   if (!gfx || gfx->CreateInterface(kGfxSdkVersion) != kGfxOk) {
     e.Log(" Unable to start D3D SDK");
@@ -212,44 +209,19 @@ int32_t StartDevice(Engine& e, void* gameWindow) {
         "file to ",
         "Would you like to attempt to continue(This may cause your system to become unstable)?",
         kMaybeFatalCaption);
-    if (!goOn) return kGfxFail;
+    if (!goOn) return false;
     // Going on leads straight to the end: without an interface there is nothing to start.
     e.Log(":fFailed to start DirectX");
-    return kGfxFail;
+    return false;
   }
   e.Log(" Done");
   e.gfxInterface = 1;
+  return true;
+}
 
-  // 2. The desktop mode and the present parameters.
-  GfxPresentParams params;
-  FillPresentParams(e, gameWindow, gfx->DesktopFormat(), &params);
-
-  // 3, 4. Multisampling, then the device.
-  if (ChooseMultiSampling(e, gfx, &params) != 0) return kGfxFail;
-  int32_t device = CreateTheDevice(e, gfx, gameWindow, &params);
-  if (device == kGfxFail) return kGfxFail;
-  if (device == 0) {
-    // Both kinds of vertex processing failed and the user chose to go on: with no device
-    // there is nothing to draw with, so start-up ends as when the interface is missing.
-    e.Log(":fFailed to start DirectX");
-    return kGfxFail;
-  }
-  e.gfxDevice = 1;
-
-  // 5. The parameters are kept for a reset; a windowed start takes the desktop's format.
-  e.presentParams = params;
-  if (e.windowed) e.fullScreenFormat = params.backBufferFormat;
-
-  // 6 - 8. Projection, render states and the texture stage.
-  SetPipelineState(e, gfx);
-
-  // 9, 10.
-  if (!e.gfxInterface) {
-    e.Log(":fFailed to start DirectX");
-    return kGfxFail;
-  }
-  e.Log(" Done");
-
+// The vertex buffers, the fonts, the text list, the Mouse, the frame timer, the camera,
+// the cursor quad and the message slots, with the loading screens between them.
+int32_t CreateFrameResources(Engine& e, const GfxDevice* gfx, void* gameWindow) {
   // 11. The vertex buffers.
   e.Log("Creating Vertex Buffers...");
   e.vertexobject = CreateBuffer(e, gfx, kWorldBufferBytes, kFvfWorldVertex, "vertexobject");
@@ -292,4 +264,44 @@ int32_t StartDevice(Engine& e, void* gameWindow) {
   // 18. The message slots.
   LayOutMessageSlots(e);
   return 0;
+}
+}  // namespace
+
+int32_t StartDevice(Engine& e, void* gameWindow) {
+  const GfxDevice* gfx = g_platform ? g_platform->gfx : nullptr;
+
+  // 1. The interface.
+  if (!StartInterface(e, gfx)) return kGfxFail;
+
+  // 2. The desktop mode and the present parameters.
+  GfxPresentParams params;
+  FillPresentParams(e, gameWindow, gfx->DesktopFormat(), &params);
+
+  // 3, 4. Multisampling, then the device.
+  if (ChooseMultiSampling(e, gfx, &params) != 0) return kGfxFail;
+  int32_t device = CreateTheDevice(e, gfx, gameWindow, &params);
+  if (device == kGfxFail) return kGfxFail;
+  if (device == 0) {
+    // Both kinds of vertex processing failed and the user chose to go on: with no device
+    // there is nothing to draw with, so start-up ends as when the interface is missing.
+    e.Log(":fFailed to start DirectX");
+    return kGfxFail;
+  }
+  e.gfxDevice = 1;
+
+  // 5. The parameters are kept for a reset; a windowed start takes the desktop's format.
+  e.presentParams = params;
+  if (e.windowed) e.fullScreenFormat = params.backBufferFormat;
+
+  // 6 - 8. Projection, render states and the texture stage.
+  SetPipelineState(e, gfx);
+
+  // 9, 10.
+  if (!e.gfxInterface) {
+    e.Log(":fFailed to start DirectX");
+    return kGfxFail;
+  }
+  e.Log(" Done");
+
+  return CreateFrameResources(e, gfx, gameWindow);
 }
