@@ -460,7 +460,7 @@ TEST_F(GlGfx, MeshesDrawnTogetherGiveThePictureOfDrawsOneByOne) {
     }
     place(box, tex[0], 500.0f, 0, 0, 0);
     place(box, tex[1], 0, 0, -100.0f, 0);
-    Finish("mesh_batch");
+    Finish("draw_batch");
   };
   GlSetDrawBatching(false);
   scene();
