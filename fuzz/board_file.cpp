@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!file) return 0;
   std::fwrite(data, 1, size, file);
   std::fclose(file);
-  ReadBoardFile(e, g_path);
+  ReadBoardFile(TheEngine(), g_path);
   CheckAndClearBoardsets(TheEngine().world);
   return 0;
 }

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!file) return 0;
   std::fwrite(data, 1, size, file);
   std::fclose(file);
-  ReadHighScores(e, g_path);
+  ReadHighScores(TheEngine(), g_path);
   for (Boardset& set : TheEngine().world.boardsets) {
     for (HighScoreEntry& entry : set.highscores)
       if (strnlen(entry.name, sizeof(entry.name)) >= sizeof(entry.name)) abort();
