@@ -1,0 +1,31 @@
+# pellix_check_engine_links(TARGET): configuring fails when the target's link libraries,
+# or theirs in turn, name a backend's library (SDL and its libraries, epoxy or GL, Assimp,
+# fontconfig). The engine library is checked with it; tests/cmake/engine_links shows that
+# it finds such a library.
+function(pellix_check_engine_links target)
+  set(pending ${target})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    if(NOT TARGET ${current})
+      continue()
+    endif()
+    get_target_property(links ${current} LINK_LIBRARIES)
+    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+    foreach(lib ${links} ${interface})
+      if(lib MATCHES "-NOTFOUND$")
+        continue()
+      endif()
+      string(TOLOWER "${lib}" name)
+      if(name MATCHES "sdl|epoxy|assimp|opengl|fontconfig|(^|[/:])(lib)?(gl|egl|glx)(\\.|:|$)")
+        message(FATAL_ERROR "The engine library ${target} links ${lib} (through ${current}): "
+                "backend code belongs in a folder of its own under src/platform/ (see CMakeLists.txt).")
+      endif()
+      list(APPEND pending ${lib})
+    endforeach()
+  endwhile()
+endfunction()
