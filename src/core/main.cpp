@@ -28,8 +28,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::printf("pellix %s (Tobrask Engine V1.0)\n", PELLIX_VERSION);
-    return 0;
+    // A version that cannot be written (a full disk, a closed pipe) is a failure.
+    std::printf(
+        "pellix %s (Tobrask Engine V1.0)\n"
+        "Copyright 2026 the Pellix developers\n"
+        "License MIT: the program, its content and its generators; see LICENSE.\n"
+        "This is free software: you are free to change and redistribute it.\n"
+        "There is NO WARRANTY, to the extent permitted by law.\n",
+        PELLIX_VERSION);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
   }
   if (options.inputPath[0] && !LoadInputScript(options.inputPath, error, sizeof(error))) {
     std::fprintf(stderr, "pellix: %s: %s\n", options.inputPath, error);

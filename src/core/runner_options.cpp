@@ -1,6 +1,8 @@
-// The runner's options: one table gives both the parsing and the help text.
+// The runner's options: one table gives both the parsing (getopt_long, so the GNU forms
+// --data=DIR and --data DIR both work) and the help text.
 #include "core/runner_options.h"
 
+#include <getopt.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -132,13 +134,41 @@ const RunnerOption kOptions[] = {
     {"--state", nullptr, "FILE", "write the game state as JSON when the game ends", SetState},
     {"--screenshot", nullptr, "N:FILE", "save the frame presented by game frame N as a PNG", AddScreenshot},
     {"--help", "-h", nullptr, "show this help", SetHelp},
-    {"--version", nullptr, nullptr, "show the version", SetVersion},
+    {"--version", nullptr, nullptr, "show the version, the copyright and the licence", SetVersion},
 };
 
-const RunnerOption* FindOption(const char* arg) {
-  for (const RunnerOption& option : kOptions)
-    if (std::strcmp(arg, option.name) == 0 || (option.shortName && std::strcmp(arg, option.shortName) == 0))
-      return &option;
+constexpr int32_t kOptionCount = static_cast<int32_t>(sizeof(kOptions) / sizeof(kOptions[0]));
+
+// getopt_long's view of the table: each long option answers its index in the table, a
+// short one its letter.
+struct GetoptTable {
+  option longOptions[kOptionCount + 1];
+  char shortOptions[2 * kOptionCount + 3];
+};
+
+GetoptTable MakeGetoptTable() {
+  GetoptTable t{};
+  // '+': stop at the first word that is no option (it is then reported); ':': a missing
+  // value is told apart from an unknown option.
+  size_t s = 0;
+  t.shortOptions[s++] = '+';
+  t.shortOptions[s++] = ':';
+  for (int32_t i = 0; i < kOptionCount; ++i) {
+    const RunnerOption& o = kOptions[i];
+    t.longOptions[i] = option{o.name + 2, o.value ? required_argument : no_argument, nullptr, i};
+    if (o.shortName) {
+      t.shortOptions[s++] = o.shortName[1];
+      if (o.value) t.shortOptions[s++] = ':';
+    }
+  }
+  return t;
+}
+
+// The table entry getopt_long answered with: a long option's index or a short letter.
+const RunnerOption* OptionOf(int answer) {
+  if (answer >= 0 && answer < kOptionCount) return &kOptions[answer];
+  for (const RunnerOption& o : kOptions)
+    if (o.shortName && o.shortName[1] == answer) return &o;
   return nullptr;
 }
 
@@ -171,8 +201,8 @@ void PrintUsage() {
   std::printf(
       "Usage: pellix [options]\n"
       "Pellix %s, a 3D brick-and-ball arcade game (Tobrask Engine V1.0).\n\n"
-      "Started in a folder that holds game content (settings.txt or Themes/Default.txt),\n"
-      "the game runs there.\n",
+      "Started in a folder that holds game content (an engine settings.txt beside\n"
+      "Themes/Default.txt), the game runs there.\n",
       PELLIX_VERSION);
   if (installed)
     std::printf("Started anywhere else, it reads the installed content from\n  %s\n", shipped);
@@ -185,7 +215,7 @@ void PrintUsage() {
       "  %s\n"
       "($XDG_DATA_HOME/pellix, else ~/.local/share/pellix), created on the first run;\n"
       "board sets kept there (Boards/*.brd) load beside the shipped ones.\n\n"
-      "Options:\n",
+      "Options (a value follows its option, or comes after '=': --data=DIR):\n",
       installed ? "and keeps" : "keeps", user);
   PrintOptions();
   std::printf(
@@ -199,17 +229,22 @@ int32_t ParseRunnerOptions(int argc, char** argv, RunnerOptions* o, char* error,
   std::memset(o, 0, sizeof(*o));
   o->frames = -1;
   o->seed = 1;
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    const RunnerOption* option = FindOption(arg);
+  static const GetoptTable table = MakeGetoptTable();
+  opterr = 0;  // the reasons are ours, in one line
+  optind = 0;  // start afresh on every parse
+  for (;;) {
+    const int answer = getopt_long(argc, argv, table.shortOptions, table.longOptions, nullptr);
+    if (answer == -1) break;
+    // The word getopt_long stopped at: the one before optind, or that one itself when the
+    // option's value was missing at the end.
+    const char* arg = argv[optind - 1 < argc ? optind - 1 : argc - 1];
+    if (answer == '?') return Fail(error, errorSize, "unknown option '%s' (see --help)", arg);
+    if (answer == ':') return Fail(error, errorSize, "option '%s' needs a value", arg);
+    const RunnerOption* option = OptionOf(answer);
     if (!option) return Fail(error, errorSize, "unknown option '%s' (see --help)", arg);
-    const char* value = nullptr;
-    if (option->value) {
-      if (i + 1 >= argc) return Fail(error, errorSize, "option '%s' needs a value", arg);
-      value = argv[++i];
-    }
-    if (!option->apply(o, value, error, errorSize)) return 0;
+    if (!option->apply(o, option->value ? optarg : nullptr, error, errorSize)) return 0;
   }
+  if (optind < argc) return Fail(error, errorSize, "unknown option '%s' (see --help)", argv[optind]);
   if (o->headless && o->screenshotCount > 0)
     return Fail(error, errorSize, "--screenshot needs a display: it cannot be used with --headless");
   return 1;

@@ -144,7 +144,13 @@ TEST(Install, TheInstalledGamePlaysFromThePerUserFolder) {
   EXPECT_NE(out.find(data), std::string::npos) << out;
   EXPECT_NE(out.find("--data DIR"), std::string::npos) << out;
   ASSERT_EQ(Shell("'" + prefix + "/bin/pellix' --version", &out), 0);
-  EXPECT_EQ(out, std::string("pellix ") + PELLIX_VERSION + " (Tobrask Engine V1.0)\n");
+  EXPECT_EQ(out.find(std::string("pellix ") + PELLIX_VERSION + " (Tobrask Engine V1.0)\n"), 0u) << out;
+  EXPECT_NE(out.find("License MIT"), std::string::npos) << out;
+  EXPECT_NE(out.find("Copyright"), std::string::npos) << out;
+  // A full standard output is a failure.
+  if (Exists("/dev/full")) {
+    EXPECT_EQ(Shell("'" + prefix + "/bin/pellix' --version > /dev/full"), 1);
+  }
 }
 
 TEST(Install, AFolderWithContentOrDataIsUsedAlone) {

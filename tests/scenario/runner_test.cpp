@@ -48,6 +48,9 @@ TEST(Runner, BadOptionsAndInputFilesExitWith2AndWriteNothing) {
       {"--input " + dir + "/none.txt", "cannot read"},
       {"--input " + dir + "/bad.txt", "line 2"},
       {"--seed", "needs a value"},
+      {"--seed=", "--seed"},
+      {"stray-word", "unknown option 'stray-word'"},
+      {"--frames=3 --bogus=1", "unknown option '--bogus=1'"},
   };
   for (const Case& c : cases) {
     std::string out;
@@ -55,6 +58,19 @@ TEST(Runner, BadOptionsAndInputFilesExitWith2AndWriteNothing) {
     EXPECT_NE(out.find(c.message), std::string::npos) << c.args << ": " << out;
   }
   EXPECT_EQ(ReadFile(dir + "/Log.txt"), "");
+}
+
+// --name=VALUE is the same as --name VALUE.
+TEST(Runner, OptionsTakeTheirValueAfterAnEqualsSignToo) {
+  std::string states[2];
+  const char* forms[2] = {"--frames 3 --seed 9 --state ", "--frames=3 --seed=9 --state="};
+  for (int i = 0; i < 2; ++i) {
+    std::string dir = MakeTempFolder("runner");
+    std::string out;
+    ASSERT_EQ(RunPellixBinary("--headless --data=" + dir + " " + forms[i] + dir + "/state.json", &out), 0) << out;
+    states[i] = ReadFile(dir + "/state.json");
+    EXPECT_NE(states[i].find("\"frameCount64\":3,"), std::string::npos) << forms[i];
+  }
 }
 
 TEST(Runner, SameInputSeedAndClockGiveTheSameLog) {
