@@ -153,6 +153,7 @@ inline void StartBoardOf(Engine& e, int32_t set, int32_t board, int32_t gamemode
   e.selectedObject = kNone;
   CopyField(e.MessageQueue, "reload.");
   GameFrame(e);
+  e.serving = 0;  // served at once (the shipped settings make balls wait): they move
 }
 
 // The same for a board of the bench set.

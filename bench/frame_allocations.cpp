@@ -179,6 +179,7 @@ void Steer(Engine& e, int64_t frame) {
       if (k == 1) SetScriptedButton(0, 1);
       if (k == 3) SetScriptedButton(0, 0);
       if (k > 5) bench::SwingMouse(k);
+      SetScriptedKey(0x20, k % 30 == 6);  // Space serves each waiting ball
       break;
     case kFullBoard:
       if (k == 0 || bench::PlayNeedsRestart(e, bench::kFullBoard)) bench::StartBenchBoard(e, bench::kFullBoard, 1);

@@ -5,7 +5,8 @@ Each board is drawn on a 50 x 50 grid of cell codes (the board file's raw lines)
   0 empty, 1 wall, 2 block, 3 paddle (the camera follows it), 4 ball, 5 killer,
   6 paddle piece, 7 hard wall (two hits), 8 worn hard wall, 9 hard block, b firework,
   c reflecter
-Coloured blocks are object lines of their own. The output is the same every run.
+Coloured blocks are object lines of their own, and so is the camera (CAMERA below). The
+output is the same every run.
 
 usage: tools/make_boards.py [OUTDIR]   (default: assets/Boards)
 """
@@ -27,6 +28,15 @@ CODES = {
     "c": ("Reflecter", "Standalone;"),
 }
 COLOURED = ["RedBlock", "BlueBlock", "GreenBlock", "YellowBlock", "PurpleBlock"]
+
+# The camera of every board. The paddle's centre piece (code 3) carries "cam.x=my.x;":
+# the eye follows it sideways, held within the side walls by the engine when CamBound is
+# on (settings.txt), so the view never slides out over the black beyond a wall. This
+# invisible piece (the "Camera" template has no parts) sets the eye's height to its own y
+# every frame: at 33 the near edge of the field meets the in-game bar and the paddle at
+# either wall is in view. It stands on the field (x and z within 0..50) so that it stays
+# in play and the editor saves it.
+CAMERA = ("Camera", "cam.y=my.y;", 24, 33, 0)  # (name, act, x, eye height, z)
 HEADER = "--o = object\no,name,Actions,x,y,z,\nM = Mouse\nS = Standalone\nD = Destructable\n"
 
 
@@ -35,7 +45,8 @@ class Board:
         assert len(name) <= 19 and len(desc) <= 79, name
         self.name, self.desc = name, desc
         self.cells = [["0"] * SIZE for _ in range(SIZE)]  # [row][column]
-        self.objects = [("Floor", "none;", 0, 0)]  # (name, act, x, z); the floor under it all
+        # (name, act, x, y, z): the floor under it all, and the camera
+        self.objects = [("Floor", "none;", 0, 0, 0), CAMERA]
         self.frame()
 
     def frame(self):
@@ -64,7 +75,7 @@ class Board:
 
     def coloured(self, index, c, r):
         self.cells[r][c] = "0"
-        self.objects.append((COLOURED[index % len(COLOURED)], "Dest;NFNL;50Points;", c, r))
+        self.objects.append((COLOURED[index % len(COLOURED)], "Dest;NFNL;50Points;", c, 0, r))
 
     def text(self):
         out = ["board`%s,%s,\n" % (self.name, self.desc)]
@@ -73,9 +84,9 @@ class Board:
             line = "\traw`%d," % r
             for c in range(SIZE):
                 line += self.cells[r][c] + ","
-            for (name, act, x, z) in self.objects:
+            for (name, act, x, y, z) in self.objects:
                 if z == r:
-                    out.append("\to`%s,%s,%d,0,%d,\t\\\\%d\n" % (name, act, x, z, slot))
+                    out.append("\to`%s,%s,%d,%d,%d,\t\\\\%d\n" % (name, act, x, y, z, slot))
                     slot += 1
             out.append(line + "\n")
         return "".join(out)

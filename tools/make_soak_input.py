@@ -128,7 +128,7 @@ def to_main_menu(w):
 
 def play(w, rng, frames):
     """Steers the paddle by relative motion and the arrow keys; now and then pauses,
-    types a letter or clicks somewhere harmless."""
+    types a letter, serves a waiting ball with Space or clicks somewhere harmless."""
     end = w.f + frames
     held = None
     while w.f < end:
@@ -149,7 +149,9 @@ def play(w, rng, frames):
             w.key(VK_ENTER)             # ... and on again
         elif r < 0.86:
             w.key(rng.randint(65, 90))
-        elif r < 0.87:
+        elif r < 0.90:
+            w.key(VK_SPACE)             # serves the ball when it waits
+        elif r < 0.91:
             w.click(*w.anywhere(0, 40, 800, 600))
         else:
             w.wait(rng.randint(5, 30))

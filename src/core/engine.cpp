@@ -82,6 +82,7 @@ void ResetEngine() {
   ClearEngine(storage);
   e.timer.Clear();
   e.mousespeed = 50;
+  e.showFps = 1;
   // Nothing is selected in the editor until a piece is picked.
   e.selectedObject = kNone;
   e.randState = 1;

@@ -82,6 +82,17 @@ struct Engine {
   int32_t previewSlot;        // the EObj slot the editor's preview took in the last frame
   DepthCues depthCues;        // shadows and trails of the balls while Lighting is on
 
+  // Play feel, each off unless a script switches it on (ShowFps starts on).
+  uint8_t serve;              // Serve: new balls wait for the player's serve
+  uint8_t serving;            // Serving (read only): balls are waiting
+  uint8_t paddleFollow;       // PaddleFollow: the paddle keeps less of its glide
+  uint8_t camBound;           // CamBound: a following eye stays within the side walls
+  uint8_t showFps;            // ShowFps: the frame-rate figures in the top-left corner
+  uint8_t confirmQuit;        // ConfirmQuit: Escape asks instead of quitting
+  int32_t escape;             // Escape: 1 in the frame Escape went down (ConfirmQuit on)
+  uint8_t escapeTapped;       // an Escape key-down message came since the last game frame
+  float quitAskSeconds;       // left of the "press Escape again" question
+
   // GUI.
   Theme themes[kMaxThemes];
   GuiMouse guiMouse;

@@ -12,6 +12,7 @@
 #include "core/engine.h"
 #include "core/state_dump.h"
 #include "game/game_frame.h"
+#include "game/quit_question.h"
 #include "platform/counter.h"
 #include "platform/files.h"
 #include "platform/headless_backend.h"
@@ -115,6 +116,11 @@ int32_t WndProc(void*, const PlatformMessage& message) {
     }
     case kMsgKeyDown:
       if (message.key == kVkEscape) {
+        Engine& e = TheEngine();
+        if (e.confirmQuit) {
+          NoteEscapeKeyDown(e);  // the game frame pauses or asks
+          return 1;
+        }
         g_platform->PostQuit(0);
         return 0;
       }

@@ -13,30 +13,48 @@
 #include "core/lookup_caches.h"
 #include "game/balls.h"
 #include "game/bonuses.h"
+#include "game/camera_follow.h"
 #include "game/effects.h"
 #include "game/game_world.h"
+#include "game/serve.h"
 #include "gui/message_boxes.h"
 
 namespace {
 constexpr int32_t kVkLeft = 0x25;
 constexpr int32_t kVkRight = 0x27;
-constexpr float kBlockLimitSeconds = 60.0f;
 constexpr float kFieldEdge = 50.0f;  // a slot beyond 0..50 in x or z leaves play
 
-void CameraX(Engine& e, int32_t, Object&, ObjectTemplate& slot) { e.camera.x = slot.x; }
+void CameraX(Engine& e, int32_t, Object&, ObjectTemplate& slot) { e.camera.x = FollowingEyeX(e, slot); }
 void CameraY(Engine& e, int32_t, Object&, ObjectTemplate& slot) { e.camera.y = slot.y; }
 void CameraZ(Engine& e, int32_t, Object&, ObjectTemplate& slot) { e.camera.z = slot.z; }
 
 // The paddle glides: its velocity decays every frame and the mouse and the arrow keys
 // push it. Every piece with this fragment gets the same input, so a paddle of several
 // pieces moves as one.
+//
+// Keeping two thirds of the velocity, the paddle covers a third of a mouse move in the
+// frame of the move and 91 % only after six frames: it lags behind the hand. With
+// PaddleFollow it keeps a third and every push is doubled, so a move is covered as far
+// as before (push / (1 - kept)) and a steady move or a held arrow key is as fast, but
+// 67 % of it comes in the first frame and 96 % by the third. The pointer's carried
+// motion moves it then, so slow moves add up there too.
+constexpr float kFollowKept = 1.0f / 3.0f;
+constexpr float kFollowPush = 2.0f;
+
 void Steer(Engine& e, int32_t, Object&, ObjectTemplate& slot) {
-  float v = slot.vx / 1.5f;
-  int32_t d = e.mouse ? e.mouse->ScaledDeltaX() : 0;
-  v += static_cast<float>(d) * static_cast<float>(e.mousespeed + 10) / 50.0f / 200.0f;
-  float push = 4.0f * SecondsPerFrame(e);
-  if (e.keys[kVkLeft] & 0x80) v -= push;
-  if (e.keys[kVkRight] & 0x80) v += push;
+  const bool follow = e.paddleFollow != 0;
+  float v = follow ? slot.vx * kFollowKept : slot.vx / 1.5f;
+  int32_t d = 0;
+  if (e.mouse) d = follow ? e.mouse->CarriedDeltaX() : e.mouse->ScaledDeltaX();
+  float push = static_cast<float>(d) * static_cast<float>(e.mousespeed + 10) / 50.0f / 200.0f;
+  float keyPush = 4.0f * SecondsPerFrame(e);
+  if (follow) {
+    push *= kFollowPush;
+    keyPush *= kFollowPush;
+  }
+  v += push;
+  if (e.keys[kVkLeft] & 0x80) v -= keyPush;
+  if (e.keys[kVkRight] & 0x80) v += keyPush;
   slot.vx = v;
   slot.x += v;
 }
@@ -61,7 +79,7 @@ void MarkDest(Engine& e, int32_t i, Object& o, ObjectTemplate&) { MarkCell(e, i,
 // A block that must be cleared before the board ends. A minute after the board started
 // every remaining block explodes, so no board lasts much longer than that.
 void BlockLimit(Engine& e, int32_t, Object& object, ObjectTemplate& slot) {
-  if (e.boardTime > kBlockLimitSeconds) {
+  if (e.boardTime > kBoardSeconds) {
     BonusChance(e, slot, slot.vx, -slot.vz);
     CopyField(object.act, "part;");
     slot.life = kExplosionLife;
@@ -76,13 +94,14 @@ void BlockLimit(Engine& e, int32_t, Object& object, ObjectTemplate& slot) {
 }
 
 void Paddle(Engine& e, int32_t i, Object&, ObjectTemplate& slot) { PaddleStep(e, i, slot); }
+// A ball waiting for the serve stays where it is and still counts as a ball in play.
 void Ball(Engine& e, int32_t i, Object& object, ObjectTemplate& slot) {
-  BallStep(e, i, slot);
+  if (!BallsWait(e)) BallStep(e, i, slot);
   NoteBallForCues(e, object.link);
   e.ballCount += 1;
 }
 void Iball(Engine& e, int32_t i, Object& object, ObjectTemplate& slot) {
-  IballStep(e, i, slot);
+  if (!BallsWait(e)) IballStep(e, i, slot);
   NoteBallForCues(e, object.link);
   e.ballCount += 1;
 }

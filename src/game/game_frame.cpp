@@ -9,6 +9,7 @@
 #include "game/editor.h"
 #include "game/editor_messages.h"
 #include "game/play_frame.h"
+#include "game/quit_question.h"
 #include "gui/gui_frame.h"
 #include "gui/message_boxes.h"
 #include "gui/panels.h"
@@ -62,6 +63,7 @@ void GameFrame(Engine& e) {
     return;
   }
   if (Down(e.keys, kVkEnter) && !Down(e.prevKeys, kVkEnter)) e.paused = e.paused == 0 ? 1 : 0;
+  ReadEscapeKey(e);
   if (e.fpsCurrent < 10.0f && e.frameCounter > 30)
     CreateMessage(e, 5, "The Framerate is below 10FPS, This may cause errors.");
 
@@ -102,6 +104,7 @@ void GameFrame(Engine& e) {
       break;
   }
 
+  AnswerEscape(e);
   for (int32_t i = 0; i < kMaxMessages; ++i) ProcessMessage(e, i);
   e.frameCount64 += 1;
   RenderFrame(e);

@@ -7,6 +7,7 @@
 #include "game/effects.h"
 #include "game/game_world.h"
 #include "game/part_queue_cache.h"
+#include "game/serve.h"
 #include "gui/message_boxes.h"
 
 namespace {
@@ -19,6 +20,7 @@ void SecondBoard(Engine& e) { e.inBoard = 1; }
 void AddBall(Engine& e) {
   e.lives -= 1;
   RecreateBalls(e);
+  BeginServeWait(e);
 }
 void EnterHighScore(Engine& e) { AddHighScore(e, e.score, e.hsName); }
 void ResetLives(Engine& e) { e.lives = 4; }
@@ -118,6 +120,7 @@ void StartBoard(Engine& e) {
   CreateMessage(e, 3, board->name);
   CreateMessage(e, 3, board->desc);
   e.boardTime = 0.0f;
+  BeginServeWait(e);
 }
 
 void RecreateBalls(Engine& e) {

@@ -8,6 +8,7 @@
 #include "game/game_messages.h"
 #include "game/game_world.h"
 #include "game/part_queue_cache.h"
+#include "game/serve.h"
 
 void RunEndOfPassTests(Engine& e) {
   // The game's own posts replace the whole queue: when the last block and the last ball
@@ -23,6 +24,7 @@ void RunEndOfPassTests(Engine& e) {
 void RunPlayFrame(Engine& e) {
   RunPlayMessages(e);
   e.MessageQueue[0] = '\0';
+  TakeServe(e);
   if (!e.paused) {
     RunObjectPass(e);
     RunEndOfPassTests(e);
@@ -35,6 +37,6 @@ void RunPlayFrame(Engine& e) {
   }
   EndSlotQueueing();
   QueueDepthCues(e);
-  // The board clock runs while paused too.
-  e.boardTime += SecondsPerFrame(e);
+  // A pause must not cost points: the clock that explodes the last blocks stands still.
+  AdvanceBoardClock(e);
 }

@@ -73,7 +73,8 @@ void PollKeyboard(Engine& e) {
   } else {
     g_platform->GetKeyboardState(e.keys);
   }
-  if (Down(e.keys, kVkEscape)) g_platform->PostQuit(0);
+  // With ConfirmQuit the game frame asks first (game/quit_question.cpp).
+  if (Down(e.keys, kVkEscape) && !e.confirmQuit) g_platform->PostQuit(0);
 
   if (e.keyToken[0] != '\0') CopyField(e.lastKeyToken, e.keyToken);
   e.keyToken[0] = '\0';

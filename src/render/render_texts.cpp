@@ -1,5 +1,5 @@
 // The texts of a frame, drawn last: the averaged and current frame rates in the top-left
-// corner, the queued text items in queue order, the list-log window and, while F2 is held,
+// corner (unless ShowFps is 0), the queued text items in queue order, the list-log window and, while F2 is held,
 // the end of the list log over the whole screen. A list log longer than its window shows
 // its last lines: the text after the line break at which the window is full.
 #include <cstdint>
@@ -89,7 +89,8 @@ void DrawListLogOverlay(const GfxDevice* gfx, Engine& e) {
 
 void DrawTexts(Engine& e, const GfxDevice* gfx) {
   if (!e.fonts[1]) return;
-  if (e.fonts[0]) {
+  // ShowFps 0 leaves them out; the info panel shows the rate all the same.
+  if (e.fonts[0] && e.showFps) {
     DrawRate(gfx, e, e.fpsAverage, 0);
     DrawRate(gfx, e, e.fpsCurrent, 30);
   }

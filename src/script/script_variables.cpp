@@ -9,16 +9,21 @@
 #include <cstring>
 
 #include "core/engine.h"
+#include "game/serve.h"
 
 namespace {
-enum VarKind { kInt, kFlag, kCamera, kMouseSpeed, kRangedInt };
+enum VarKind { kInt, kFlag, kCamera, kMouseSpeed, kRangedInt, kReadOnly };
 
 struct NumericVariable {
   const char* name;
   VarKind kind;
   void* (*field)(Engine& e);
   int32_t limit;  // for kRangedInt: accepted values are 0 .. limit
+  int32_t (*read)(Engine& e) = nullptr;  // for kReadOnly: the value; writing changes nothing
 };
+
+int32_t ReadServing(Engine& e) { return BallsWait(e) ? 1 : 0; }
+int32_t ReadTimeLeft(Engine& e) { return BoardSecondsLeft(e); }
 
 // The numeric variables, in the order they are tested and listed (the state dump's
 // "vars" follow this order: a new variable goes at the end).
@@ -43,6 +48,14 @@ const NumericVariable kNumeric[] = {
     {"m.type", kInt, [](Engine& e) -> void* { return &e.mType; }, 0},
     {"paused", kFlag, [](Engine& e) -> void* { return &e.paused; }, 0},
     {"Lighting", kFlag, [](Engine& e) -> void* { return &e.lighting; }, 0},
+    {"Serve", kFlag, [](Engine& e) -> void* { return &e.serve; }, 0},
+    {"Serving", kReadOnly, nullptr, 0, ReadServing},
+    {"TimeLeft", kReadOnly, nullptr, 0, ReadTimeLeft},
+    {"ShowFps", kFlag, [](Engine& e) -> void* { return &e.showFps; }, 0},
+    {"ConfirmQuit", kFlag, [](Engine& e) -> void* { return &e.confirmQuit; }, 0},
+    {"Escape", kInt, [](Engine& e) -> void* { return &e.escape; }, 0},
+    {"PaddleFollow", kFlag, [](Engine& e) -> void* { return &e.paddleFollow; }, 0},
+    {"CamBound", kFlag, [](Engine& e) -> void* { return &e.camBound; }, 0},
 };
 
 // A float truncated toward zero as scripts see it. Values beyond the 32-bit range (a
@@ -137,6 +150,7 @@ int32_t GetScriptValue(Engine& e, const char* name) {
   }
   const NumericVariable* v = FindNumeric(name);
   if (!v) return kUnknownValue;
+  if (v->kind == kReadOnly) return v->read(e);
   void* field = v->field(e);
   switch (v->kind) {
     case kInt:
@@ -144,6 +158,7 @@ int32_t GetScriptValue(Engine& e, const char* name) {
     case kFlag: return *static_cast<uint8_t*>(field) != 0 ? 1 : 0;
     case kCamera: return TruncateFloat(*static_cast<float*>(field));
     case kMouseSpeed: return TruncateFloat(*static_cast<float*>(field) * 100.0f);
+    case kReadOnly: break;
   }
   return kUnknownValue;
 }
@@ -156,6 +171,8 @@ int32_t SetScriptValue(Engine& e, int32_t value, const char* name) {
   }
   const NumericVariable* v = FindNumeric(name);
   if (!v) return 0;
+  // A read-only name is still a variable: the write is refused, as in_board refuses.
+  if (v->kind == kReadOnly) return 1;
   void* field = v->field(e);
   switch (v->kind) {
     case kInt: *static_cast<int32_t*>(field) = value; break;
@@ -165,6 +182,7 @@ int32_t SetScriptValue(Engine& e, int32_t value, const char* name) {
     case kFlag: *static_cast<uint8_t*>(field) = value != 0 ? 1 : 0; break;
     case kCamera: *static_cast<float*>(field) = static_cast<float>(value); break;
     case kMouseSpeed: *static_cast<float*>(field) = static_cast<float>(value) / 100.0f; break;
+    case kReadOnly: break;
   }
   return 1;
 }
@@ -185,7 +203,7 @@ void ForEachNumericVariable(Engine& e, ScriptVariableVisit visit, void* user) {
   for (const NumericVariable& v : kNumeric) {
     bool alias = false;
     for (const NumericVariable* earlier = kNumeric; earlier != &v && !alias; ++earlier)
-      alias = earlier->field(e) == v.field(e);
+      alias = earlier->field && v.field && earlier->field(e) == v.field(e);  // a read-only one has no field
     if (!alias) visit(user, v.name);
   }
 }

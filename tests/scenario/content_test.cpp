@@ -20,6 +20,7 @@
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
 #include "script/interpreter.h"
+#include "script/script_variables.h"
 
 namespace {
 const std::string kAssets = std::string(PELLIX_SOURCE_DIR) + "/assets";
@@ -179,6 +180,8 @@ struct Autopilot {
     if (frame == 6) SetScriptedButton(0, 1);
     if (frame == 7) SetScriptedButton(0, 0);
     if (e.gamemode != 1) return;
+    // A waiting ball is served with Space (down one frame, up the next).
+    SetScriptedKey(0x20, GetScriptValue(e, "Serving") == 1 && (frame & 1) == 0);
     if (e.inBoard == 1 && pilot.firstBoardCleared < 0) pilot.firstBoardCleared = frame;
     if (pilot.firstBoardCleared < 0) {
       pilot.livesLost = 4 - e.lives;

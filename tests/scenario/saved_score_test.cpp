@@ -25,9 +25,12 @@ std::string Click(int frame, int gx, int gy) {
 TEST(SavedScore, SaveScoreOnTheGameOverScreenReachesTheFileAtOnce) {
   const std::string dir = MakeTempFolder("saved-score");
   ASSERT_EQ(std::system(("cp -r '" + std::string(PELLIX_SOURCE_DIR) + "/assets/.' '" + dir + "'").c_str()), 0);
-  // New Game, then the paddle pushed against the right wall until every ball is lost.
+  // New Game, then the paddle pushed against the right wall until every ball is lost;
+  // Space serves each new ball.
   std::string input = Click(130, 400, 270);
   for (int f = 140; f < 3000; f += 10) input += std::to_string(f) + " move 400 0\n";
+  for (int f = 200; f < 2900; f += 100)
+    input += std::to_string(f) + " key 32 down\n" + std::to_string(f + 2) + " key 32 up\n";
   // The name box, "ace", Save Score; the run ends 200 frames later, as Escape would.
   input += Click(3000, 400, 307);
   input += "3100 key 65 down\n3102 key 65 up\n3105 key 67 down\n3107 key 67 up\n"

@@ -238,7 +238,9 @@ TEST_F(GameMessages, PlayFrameEmptiesTheQueueAndRunsTheBoard) {
   EXPECT_NEAR(e.boardTime, 1.0f / 60.0f, 1e-6f);
 }
 
-TEST_F(GameMessages, PausedFrameFreezesPlayButQueuesAndClocks) {
+// A pause must not cost points: the board clock, which explodes the blocks left after a
+// minute, stands still with the rest of play.
+TEST_F(GameMessages, PausedFrameFreezesPlayAndTheClockButQueues) {
   int32_t ball = Place("Ball", "Ball;", 10.0f, 10.0f);
   Start();
   SlotOf(ball).vz = 1.0f;
@@ -249,7 +251,7 @@ TEST_F(GameMessages, PausedFrameFreezesPlayButQueuesAndClocks) {
   EXPECT_FLOAT_EQ(e.world.bonuses[0].z, 20.0f);
   EXPECT_STREQ(e.MessageQueue, "");  // no end-of-pass posts while paused
   EXPECT_EQ(e.queues.meshCount, 1);
-  EXPECT_NEAR(e.boardTime, 1.0f / 60.0f, 1e-6f);
+  EXPECT_EQ(e.boardTime, 0.0f);
 }
 
 TEST_F(GameMessages, PlayFrameSeesWhatItsOwnPanelsSent) {

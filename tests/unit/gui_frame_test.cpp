@@ -63,6 +63,44 @@ TEST_F(GuiFrame, MouseMotionIsPolledAndScaled) {
   EXPECT_EQ(E().guiMouse.x, 107 * 800 / 799);
 }
 
+// Scaled motion keeps the part of a pixel it leaves over: one count at 0.75 moves nothing
+// alone but slow moves add up, and moves to the left undo moves to the right exactly.
+TEST_F(GuiFrame, SlowMovesAddUpAndComeBackWhereTheyStarted) {
+  struct Case {
+    float speed;
+    int32_t count, step;  // `count` reads of `step` counts right, then as many left
+    int32_t movedRight;   // pixels after the moves to the right
+  } cases[] = {{0.75f, 40, 1, 30}, {0.75f, 1, 1, 0}, {0.25f, 10, 1, 2}, {1.5f, 7, 1, 10},
+               {0.75f, 9, 3, 20}, {1.0f, 5, 2, 10}};
+  for (const Case& c : cases) {
+    std::vector<FakeMouseRead> reads;
+    for (int32_t i = 0; i < c.count; ++i) reads.push_back({c.step, c.step, false});
+    for (int32_t i = 0; i < c.count; ++i) reads.push_back({-c.step, -c.step, false});
+    ScriptFakeMouse(reads.data(), static_cast<int32_t>(reads.size()));
+    E().mouse->SetSpeed(c.speed);
+    E().mouse->SetPosition(400, 300);
+    for (int32_t i = 0; i < c.count; ++i) E().mouse->Poll();
+    EXPECT_EQ(E().mouse->x, 400 + c.movedRight) << c.speed << " x" << c.count;
+    EXPECT_EQ(E().mouse->y, 300 + c.movedRight) << c.speed << " x" << c.count;
+    for (int32_t i = 0; i < c.count; ++i) E().mouse->Poll();
+    EXPECT_EQ(E().mouse->x, 400) << c.speed << " x" << c.count;
+    EXPECT_EQ(E().mouse->y, 300) << c.speed << " x" << c.count;
+  }
+  // A new position drops what was left over; at an edge the pointer stops.
+  FakeMouseRead slow[] = {{1, 0, false}, {1, 0, false}};
+  ScriptFakeMouse(slow, 2);
+  E().mouse->SetSpeed(0.75f);
+  E().mouse->SetPosition(10, 10);
+  E().mouse->Poll();
+  E().mouse->SetPosition(10, 10);
+  E().mouse->Poll();
+  EXPECT_EQ(E().mouse->x, 10);
+  FakeMouseRead far[] = {{-5000, 0, false}};
+  ScriptFakeMouse(far, 1);
+  E().mouse->Poll();
+  EXPECT_EQ(E().mouse->x, 0);
+}
+
 // Holds the button with the pointer at an offset from the press point; the quads queued.
 int32_t BoxQuadsWhenHeldAt(int32_t dx, int32_t dy, int32_t mType) {
   StartGuiEngine();

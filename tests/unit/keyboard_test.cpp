@@ -93,5 +93,12 @@ TEST_F(Keyboard, EscapePostsTheQuitMessage) {
   ASSERT_EQ(PopPostedMessage(&m), 1);
   EXPECT_EQ(m.kind, kMsgQuit);
   EXPECT_EQ(m.exitCode, 0);
+  // With ConfirmQuit the game frame asks first: the poll posts nothing.
+  E().confirmQuit = 1;
+  SetFakeKeys({});
+  PollKeyboard(E());
+  SetFakeKeys({27});
+  PollKeyboard(E());
+  EXPECT_EQ(PopPostedMessage(&m), 0);
 }
 }  // namespace

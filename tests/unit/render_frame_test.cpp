@@ -382,6 +382,17 @@ TEST_F(RenderFrameTest, FrameRatesComeFirstAsWholeAndHundredths) {
   EXPECT_EQ(current.top, 30);
 }
 
+TEST_F(RenderFrameTest, ShowFpsOffLeavesOutTheFrameRatesOnly) {
+  for (int32_t show : {1, 0}) {
+    SetUp();
+    E().showFps = static_cast<uint8_t>(show);
+    QueueTextItem(E().queues, RectF{0, 0, 800, 600}, 3, 0, 0xFFFFFFFF, "item");
+    ASSERT_EQ(RenderFrame(E()), 0);
+    ASSERT_EQ(Frame().textCount, show ? 3 : 1) << show;
+    EXPECT_STREQ(Frame().texts[Frame().textCount - 1].text, "item");
+  }
+}
+
 TEST_F(RenderFrameTest, TextItemsAreDrawnInDevicePixels) {
   E().deviceWidth = 1024;
   E().deviceHeight = 768;
