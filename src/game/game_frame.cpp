@@ -10,6 +10,7 @@
 #include "game/editor_messages.h"
 #include "game/play_frame.h"
 #include "game/quit_question.h"
+#include "game/serve.h"
 #include "gui/gui_frame.h"
 #include "gui/message_boxes.h"
 #include "gui/panels.h"
@@ -67,6 +68,7 @@ void GameFrame(Engine& e) {
   if (e.fpsCurrent < 10.0f && e.frameCounter > 30)
     CreateMessage(e, 5, "The Framerate is below 10FPS, This may cause errors.");
 
+  bool played = false;
   switch (e.gamemode) {
     case 0:  // panels only
       e.mType = 1;
@@ -79,6 +81,7 @@ void GameFrame(Engine& e) {
       StepCamera(e);
       PanelPass(e);
       RunPlayFrame(e);
+      played = true;
       break;
     case 2:  // editor
       e.mType = 1;
@@ -106,6 +109,8 @@ void GameFrame(Engine& e) {
 
   AnswerEscape(e);
   for (int32_t i = 0; i < kMaxMessages; ++i) ProcessMessage(e, i);
+  // The message boxes' buttons are widgets too: only a click that none took serves.
+  if (played) TakeServe(e);
   e.frameCount64 += 1;
   RenderFrame(e);
 }

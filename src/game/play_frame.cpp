@@ -24,7 +24,6 @@ void RunEndOfPassTests(Engine& e) {
 void RunPlayFrame(Engine& e) {
   RunPlayMessages(e);
   e.MessageQueue[0] = '\0';
-  TakeServe(e);
   if (!e.paused) {
     RunObjectPass(e);
     RunEndOfPassTests(e);

@@ -12,8 +12,9 @@ constexpr float kBoardSeconds = 60.0f;
 
 // Balls were just set up (board start, "addball."): with Serve on they wait from now.
 void BeginServeWait(Engine& e);
-// After the panel pass of a play frame: a click no widget took, or the serve key newly
-// down, serves the waiting balls. Nothing is served while paused.
+// At the end of a play frame, after the panels and the message boxes: a click that no
+// widget took, or the serve key newly down, serves the waiting balls (they move from the
+// next frame on). Nothing is served while paused.
 void TakeServe(Engine& e);
 // True while balls wait for the serve (Serve on and nothing served yet).
 bool BallsWait(const Engine& e);

@@ -9,6 +9,7 @@
 #include "game/action_strings.h"
 #include "game/game_messages.h"
 #include "game/play_frame.h"
+#include "game/serve.h"
 #include "game_fixture.h"
 #include "platform/scripted_input.h"
 #include "render/matrices.h"
@@ -27,11 +28,13 @@ class PlayFeel : public GameFixture {
     ball = Place("Ball", "Ball;", 20.0f, 4.0f);
     Place("Block", "Dest;NFNL;", 30.0f, 30.0f);
   }
-  // One play frame with the key and button states of a frame.
+  // One play frame with the key and button states of a frame: the play part, then the
+  // serve as the game frame takes it once the message boxes had the click.
   void PlayFrame(bool spaceDown, int32_t buttonState) {
     e.buttonState = buttonState;
     e.keys[kSpace] = spaceDown ? 0x80 : 0;
     RunPlayFrame(e);
+    TakeServe(e);
     e.prevKeys[kSpace] = e.keys[kSpace];
   }
   int32_t paddle = 0, ball = 0;
@@ -84,6 +87,7 @@ TEST_F(PlayFeel, WithServeTheBallsWaitStillAndTheClockStandsUntilTheServe) {
 
   PlayFrame(false, kClick);
   EXPECT_EQ(GetScriptValue(e, "Serving"), 0);
+  PlayFrame(false, 0);  // the served ball goes from the next frame on, and the clock with it
   EXPECT_NE(SlotOf(ball).z, 4.0f);
   EXPECT_NEAR(e.boardTime, 1.0f / 60.0f, 1e-6f);
 }
