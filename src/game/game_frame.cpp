@@ -103,6 +103,7 @@ void GameFrame(Engine& e) {
   }
 
   for (int32_t i = 0; i < kMaxMessages; ++i) ProcessMessage(e, i);
+  UpdateMusic(e);
   e.frameCount64 += 1;
   RenderFrame(e);
 }

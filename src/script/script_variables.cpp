@@ -43,6 +43,8 @@ const NumericVariable kNumeric[] = {
     {"m.type", kInt, [](Engine& e) -> void* { return &e.mType; }, 0},
     {"paused", kFlag, [](Engine& e) -> void* { return &e.paused; }, 0},
     {"Lighting", kFlag, [](Engine& e) -> void* { return &e.lighting; }, 0},
+    {"SoundVolume", kRangedInt, [](Engine& e) -> void* { return &e.soundVolume; }, 100},
+    {"MusicVolume", kRangedInt, [](Engine& e) -> void* { return &e.musicVolume; }, 100},
 };
 
 // A float truncated toward zero as scripts see it. Values beyond the 32-bit range (a
