@@ -24,7 +24,11 @@ constexpr float kPanSpread = 0.7f;
 
 const AudioDevice* Device() { return g_platform ? g_platform->audio : nullptr; }
 
-int16_t Clip(float v) { return static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L)); }
+// Rounded to the nearest sample value and held within the 16-bit range.
+int16_t Clip(float v) {
+  const float held = std::clamp(v, -32768.0f, 32767.0f);
+  return static_cast<int16_t>(held < 0.0f ? held - 0.5f : held + 0.5f);
+}
 
 // The sample of one channel (or of the mono mix, channel -1) at a place between frames.
 float SampleAt(const DecodedSound& s, double place, int32_t channel) {
