@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/engine.h"
 
@@ -32,7 +33,7 @@ void BeginFrameCounts(Engine& e) {
 
 void Start(Engine& e, SoundEffect effect, AudioSound* sound) {
   SoundBank& bank = e.sounds;
-  bank.asked[effect] += 1;
+  if (bank.asked[effect] < INT32_MAX) bank.asked[effect] += 1;  // a count that cannot wrap
   BeginFrameCounts(e);
   if (!bank.device || !sound) return;
   const int32_t volume = VolumeOf(e.soundVolume, 1.0f);
