@@ -16,6 +16,9 @@
 
 namespace {
 constexpr size_t kPathChars = 600;
+// An effect is made at every pan step (bonus_catch at every pitch too), so its length is
+// held to this; the music may be as long as the reader takes.
+constexpr int32_t kMaxEffectSeconds = 5;
 // The pitch of bonus_catch for each bonus kind, in semitones above the file's own.
 constexpr int32_t kCatchSemitones[kCatchPitches] = {0, 0, 2, 4, 5, 7, 9, 12};
 // The pan steps spread over this part of the quarter circle, so the outer ones keep a
@@ -56,7 +59,8 @@ AudioSound* MakeSound(const AudioDevice* device, const DecodedSound& decoded, fl
 }
 
 // Reads Sounds\<name>.wav with its log line; 1 and the sound decoded, or 0.
-int32_t ReadSoundFile(Engine& e, const char* folder, const char* name, DecodedSound* decoded) {
+int32_t ReadSoundFile(Engine& e, const char* folder, const char* name, int32_t maxSeconds,
+                      DecodedSound* decoded) {
   char path[kPathChars], host[kPathChars + 100], line[kPathChars + 200];
   std::snprintf(path, sizeof(path), "%s%s.wav", folder, name);
   ReadableHostPath(path, host, sizeof(host));
@@ -69,7 +73,12 @@ int32_t ReadSoundFile(Engine& e, const char* folder, const char* name, DecodedSo
   std::snprintf(line, sizeof(line), "Found '%s'", path);
   e.Log(line);
   char why[120];
-  if (!DecodeWavFile(host, decoded, why, sizeof(why))) {
+  if (DecodeWavFile(host, decoded, why, sizeof(why)) &&
+      int64_t{decoded->frames} > int64_t{decoded->rate} * maxSeconds) {
+    std::snprintf(why, sizeof(why), "longer than %d seconds", maxSeconds);
+    FreeDecodedSound(decoded);
+  }
+  if (!decoded->samples) {
     std::snprintf(line, sizeof(line), " Error: %s, '%s' is silent", why, name);
     e.Log(line);
     return 0;
@@ -80,7 +89,7 @@ int32_t ReadSoundFile(Engine& e, const char* folder, const char* name, DecodedSo
 
 void LoadEffect(Engine& e, const char* folder, int32_t effect) {
   DecodedSound decoded;
-  if (!ReadSoundFile(e, folder, kSoundEffectNames[effect], &decoded)) return;
+  if (!ReadSoundFile(e, folder, kSoundEffectNames[effect], kMaxEffectSeconds, &decoded)) return;
   SoundBank& bank = e.sounds;
   for (int32_t pan = 0; pan < kPanSteps; ++pan) {
     if (effect != kSoundBonusCatch) {
@@ -145,7 +154,7 @@ int32_t LoadSounds(Engine& e, const char* folder) {
   for (int32_t effect = 0; effect < kSoundEffectCount; ++effect) LoadEffect(e, folder, effect);
   for (int32_t track = 0; track < kMusicTrackCount; ++track) {
     DecodedSound decoded;
-    if (!ReadSoundFile(e, folder, kMusicTrackNames[track], &decoded)) continue;
+    if (!ReadSoundFile(e, folder, kMusicTrackNames[track], kMaxSoundSeconds, &decoded)) continue;
     e.sounds.music[track] = MakeSound(e.sounds.device, decoded, 1.0f, -1);
     FreeDecodedSound(&decoded);
   }

@@ -39,6 +39,21 @@ void OpenAndLoad() {
 
 int32_t Asked(SoundEffect s) { return TheEngine().sounds.asked[s]; }
 
+// A WAV file of 8-bit mono silence.
+std::string SilentWav(int32_t rate, int32_t frames) {
+  std::string b = "RIFF";
+  auto put = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  put(36 + frames, 4);
+  b += "WAVEfmt ";
+  for (uint32_t v : {16u, 1u | (1u << 16), static_cast<uint32_t>(rate), static_cast<uint32_t>(rate), 1u | (8u << 16)})
+    put(v, 4);
+  b += "data";
+  put(frames, 4);
+  return b + std::string(static_cast<size_t>(frames), '\x80');
+}
+
 struct SoundLoading : ::testing::Test {
   void SetUp() override { StartCleanEngine(); }
   void TearDown() override {
@@ -79,17 +94,21 @@ TEST_F(SoundLoading, AMissingOrBrokenFileIsLoggedAndItsEffectIsSilent) {
   std::remove((folder.dir + "/Sounds/music_menu.wav").c_str());
   std::remove((folder.dir + "/Sounds/block.wav").c_str());
   mkdir((folder.dir + "/Sounds/block.wav").c_str(), 0755);
+  WriteFile(folder.dir + "/Sounds/explosion.wav", SilentWav(8000, 8000 * 5 + 1));  // one sample too long
+  WriteFile(folder.dir + "/Sounds/click.wav", SilentWav(8000, 8000 * 5));
   OpenAndLoad();
   const std::string log = ReadFile(folder.dir + "/Log.txt");
   for (const char* line : {"Found 'Sounds\\paddle.wav' Error: chunk runs past the end of the file, 'paddle' is silent\n",
                            "Sound 'Sounds\\wall.wav' not found, 'wall' is silent\n",
                            "Found 'Sounds\\block.wav' Error: not a regular file, 'block' is silent\n",
                            "Sound 'Sounds\\music_menu.wav' not found, 'music_menu' is silent\n",
+                           "Found 'Sounds\\explosion.wav' Error: longer than 5 seconds, 'explosion' is silent\n",
+                           "Found 'Sounds\\click.wav' Done.\n",
                            "Found 'Sounds\\hardwall.wav' Done.\n", "Done Loading Sounds"})
     EXPECT_NE(log.find(line), std::string::npos) << line << log;
 
   Engine& e = TheEngine();
-  for (SoundEffect s : {kSoundPaddle, kSoundWall, kSoundBlock})
+  for (SoundEffect s : {kSoundPaddle, kSoundWall, kSoundBlock, kSoundExplosion})
     for (AudioSound* sound : e.sounds.effects[s]) EXPECT_EQ(sound, nullptr) << kSoundEffectNames[s];
   EXPECT_EQ(e.sounds.music[kMusicMenu], nullptr);
   // The silent effects are still counted; the others play.
