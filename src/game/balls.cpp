@@ -7,8 +7,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "core/lookup_caches.h"
 #include "content/sounds.h"
+#include "core/lookup_caches.h"
 #include "game/bonuses.h"
 #include "game/effects.h"
 #include "game/game_world.h"
