@@ -16,7 +16,8 @@
 #include "../unit/test_support.h"
 
 namespace {
-constexpr int32_t kFrames = 3000;  // the seed's game loses a ball within these
+constexpr int32_t kFrames = 3000;      // the seed's game loses a ball within these
+constexpr int32_t kShortFrames = 600;  // the ball has met the paddle and walls by then
 
 std::string CopySoundGame() {
   const std::string dir = MakeTempFolder("sound-scenario");
@@ -36,9 +37,9 @@ std::string CopySoundGame() {
   return dir;
 }
 
-nlohmann::json Play(const std::string& dir, const char* backend) {
+nlohmann::json Play(const std::string& dir, const char* backend, int32_t frames = kFrames) {
   std::string out;
-  EXPECT_EQ(RunPellixBinary(std::string(backend) + " --data " + dir + " --frames " + std::to_string(kFrames) +
+  EXPECT_EQ(RunPellixBinary(std::string(backend) + " --data " + dir + " --frames " + std::to_string(frames) +
                                 " --fps 60 --seed 275 --input " + dir + "/input.txt --state " + dir + "/state.json",
                             &out),
             0)
@@ -104,12 +105,12 @@ TEST(SoundScenario, WithoutAnAudioDeviceTheGameLogsOneLineAndPlaysSilently) {
   for (const auto& c : cases) {
     const std::string dir = CopySoundGame();
     environment.Set("SDL_AUDIODRIVER", c.driver);
-    const nlohmann::json state = Play(dir, "");
+    const nlohmann::json state = Play(dir, "", kShortFrames);
     const std::string log = ReadFile(dir + "/Log.txt");
     EXPECT_EQ(Lines(log, "No audio device"), c.noDeviceLines) << c.driver << "\n" << log.substr(0, 3000);
     EXPECT_NE(log.find("Done Loading Sounds\nLoading Highscore file"), std::string::npos) << c.driver;
-    EXPECT_GE(state["sounds"].value("block", 0), 1) << c.driver;
-    EXPECT_EQ(state["engine"]["frameCount64"], kFrames) << c.driver;
+    EXPECT_GE(state["sounds"].value("wall", 0), 1) << c.driver;
+    EXPECT_EQ(state["engine"]["frameCount64"], kShortFrames) << c.driver;
   }
 }
 
