@@ -3,9 +3,10 @@
 //   OUTDIR/Images/*.png   textures the engine loads at start-up
 //   OUTDIR/Objects/*.x    meshes the engine loads at start-up
 //   OUTDIR/Icons/*.png    desktop icons (kept out of Images/ so they are not textures)
+//   OUTDIR/Sounds/*.wav   sound effects and music the engine loads at start-up
 //
-// Every picture is computed from fixed numbers and fixed-seed random sequences, so two
-// runs write the same bytes.
+// Every picture and sound is computed from fixed numbers and fixed-seed random sequences,
+// so two runs write the same bytes.
 #include "gen_assets.h"
 
 #include <cstdio>
@@ -28,8 +29,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string out = argv[1];
-  std::string images = out + "/Images", objects = out + "/Objects", icons = out + "/Icons";
-  for (const std::string& dir : {images, objects, icons}) {
+  std::string images = out + "/Images", objects = out + "/Objects", icons = out + "/Icons",
+              sounds = out + "/Sounds";
+  for (const std::string& dir : {images, objects, icons, sounds}) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
   failures += WriteObjectImages(images);
   failures += WriteIcons(icons);
   failures += WriteMeshes(objects);
+  failures += WriteSounds(sounds);
   if (failures) {
     std::fprintf(stderr, "%d files could not be written\n", failures);
     return 1;

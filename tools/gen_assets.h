@@ -18,6 +18,7 @@ int32_t WriteCueImages(const std::string& imagesDir);       // shadow, trail
 int32_t WriteObjectImages(const std::string& imagesDir);   // walls, blocks, balls, ...
 int32_t WriteIcons(const std::string& iconsDir);           // desktop icons
 int32_t WriteMeshes(const std::string& objectsDir);        // .x meshes
+int32_t WriteSounds(const std::string& soundsDir);         // effects and music (.wav)
 
 // Shared pictures.
 // A glossy bevelled brick face filling a size x size canvas (the block textures).

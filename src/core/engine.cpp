@@ -26,6 +26,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "content/sound_loading.h"
 #include "core/support_address.h"
 #include "render/matrices.h"
 
@@ -79,10 +80,13 @@ void ResetEngine() {
   EngineStorage& storage = Storage();
   Engine& e = *storage.engine;
   for (MeshstoreEntry& entry : e.world.meshstore) delete[] entry.materials;
+  ReleaseSounds(e);
   ClearEngine(storage);
   e.timer.Clear();
   e.mousespeed = 50;
   e.showFps = 1;
+  e.soundVolume = kDefaultSoundVolume;
+  e.musicVolume = kDefaultMusicVolume;
   // Nothing is selected in the editor until a piece is picked.
   e.selectedObject = kNone;
   e.randState = 1;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "content/sounds.h"
 #include "content/world.h"
 #include "core/frame_timer.h"
 #include "game/depth_cues.h"
@@ -62,6 +63,8 @@ struct Engine {
   uint8_t loopCheck;          // LoopCheck
   int32_t warnLevel;          // WarnLevel
   int32_t mType;              // m.type: 0 none, 1 arrow, 2 animated gear
+  int32_t soundVolume;        // SoundVolume, 0 .. 100; 0 mutes the effects
+  int32_t musicVolume;        // MusicVolume, 0 .. 100; 0 mutes the music
 
   // Game state.
   int32_t score;              // Score
@@ -138,6 +141,9 @@ struct Engine {
   uint32_t randState;
 
   World world;
+
+  // The sounds and the counts of the effects asked for (content/sounds.h).
+  SoundBank sounds;
 
   // Log (log.cpp).
   int32_t WriteLogHeader();

@@ -9,6 +9,7 @@
 #include "content/asset_loading.h"
 #include "content/engine_file.h"
 #include "content/highscore_file.h"
+#include "content/sound_loading.h"
 #include "core/engine.h"
 #include "core/state_dump.h"
 #include "game/game_frame.h"
@@ -209,6 +210,8 @@ void LoadContent(Engine& e) {
   LoadAssetFolder(e, "Boards\\");
   e.Log("Done Loading Boards\nStarting Game...");
   ShowForcedLoadingScreen(e, "Starting Game...");
+  OpenAudio(e);
+  LoadSounds(e, "Sounds\\");
 
   e.Log("Loading Highscore file");
   ReadHighScores(e, "Highscore.txt");
@@ -247,6 +250,7 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
 
   // The high scores are kept for the next run; then every device resource goes back.
   WriteHighScores(e, "Highscore.txt");
+  ReleaseSounds(e);
   ShutDown(e);
 
   g_platform->UnregisterWindowClass(kTitle);

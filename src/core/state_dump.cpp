@@ -369,6 +369,14 @@ void WriteCounts(Dump& d) {
   d.j.Close('}');
 }
 
+// Every effect the game asked to play in the run, by name.
+void WriteSounds(Dump& d) {
+  d.j.Open('{');
+  for (int32_t s = 0; s < kSoundEffectCount; ++s)
+    if (d.e.sounds.asked[s] > 0) d.j.KeyInt(kSoundEffectNames[s], d.e.sounds.asked[s]);
+  d.j.Close('}');
+}
+
 // The members of the state object, in the order they are written.
 struct Section {
   const char* member;
@@ -379,7 +387,7 @@ const Section kSections[] = {
     {"camera", WriteCamera},     {"mouse", WriteMouse},       {"guiMouse", WriteGuiMouse},
     {"objects", WriteObjects},   {"eobj", WriteEobj},         {"grid", WriteGrid},
     {"bonuses", WriteBonuses},   {"messages", WriteMessages}, {"boardsets", WriteBoardsets},
-    {"panels", WritePanels},     {"counts", WriteCounts},
+    {"panels", WritePanels},     {"counts", WriteCounts},     {"sounds", WriteSounds},
 };
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "content/sounds.h"
 #include "core/lookup_caches.h"
 #include "game/bonuses.h"
 #include "game/effects.h"
@@ -48,6 +49,23 @@ int32_t ProbeType(const ProbeCell& probe) { return probe.cell ? probe.cell->type
 bool PointsToward(const Probe& probe, float component) {
   return probe.positive ? component > 0.0f : component < 0.0f;
 }
+
+// What a ball is heard hitting: a cell type before the hit (outside the grid counts as a
+// wall); a killer is heard when the last ball is gone.
+void HitSound(Engine& e, int32_t type, float x) {
+  switch (type) {
+    case CellDest: PlaySound(e, kSoundBlock, x); return;
+    case CellPaddle: PlaySound(e, kSoundPaddle, x); return;
+    case CellHWall:
+    case CellH2Wall:
+    case CellHBlock: PlaySound(e, kSoundHardwall, x); return;
+    case CellKiller:
+    case CellEmpty: return;
+    default: PlaySound(e, kSoundWall, x); return;
+  }
+}
+
+bool Wears(int32_t type) { return type == CellHWall || type == CellH2Wall || type == CellHBlock; }
 
 void RestartStalled(Engine& e, ObjectTemplate& slot) {
   if (std::sqrt(slot.vx * slot.vx + slot.vz * slot.vz) >= kStalledSpeed) return;
@@ -174,6 +192,7 @@ void BallStep(Engine& e, int32_t ball, ObjectTemplate& slot) {
     float& component = probe.alongZ ? slot.vz : slot.vx;
     if (ProbeType(at) == CellEmpty || !PointsToward(probe, component)) continue;
     component = -component;
+    HitSound(e, ProbeType(at), slot.x);
     if (at.cell) HitCell(e, at.column, at.row, ball);
   }
   MoveBall(e, slot);
@@ -186,9 +205,13 @@ void IballStep(Engine& e, int32_t ball, ObjectTemplate& slot) {
   RestartStalled(e, slot);
   for (const Probe& probe : kProbes) {
     ProbeCell at = LocateProbe(e, slot, probe);
-    if (ProbeType(at) != CellEmpty && at.cell) HitCell(e, at.column, at.row, ball);
-    int32_t after = ProbeType(at);
+    const int32_t before = ProbeType(at);
     float& component = probe.alongZ ? slot.vz : slot.vx;
+    // Destroying and wearing happen on any touch; anything else is heard when met.
+    if ((before == CellDest || Wears(before)) && at.cell) HitSound(e, before, slot.x);
+    else if (PointsToward(probe, component)) HitSound(e, before, slot.x);
+    if (before != CellEmpty && at.cell) HitCell(e, at.column, at.row, ball);
+    int32_t after = ProbeType(at);
     bool solid = after == CellStandalone || after == CellH2Wall || after == CellHBlock;
     if (solid && PointsToward(probe, component)) component = -component;
   }

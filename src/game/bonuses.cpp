@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "content/sounds.h"
 #include "game/effects.h"
 #include "game/game_world.h"
 #include "game/part_queue_cache.h"
@@ -52,10 +53,13 @@ void FallOut(Bonus& b) {
   if (b.z < 0.0f) FreeBonus(b);
 }
 
-// The cell a falling bonus is caught in; outside the grid nothing is caught.
+// The cell a falling bonus is caught in; outside the grid nothing is caught. A catch is
+// heard at the pitch of its kind.
 bool Caught(Engine& e, const Bonus& b) {
   GridCell* cell = CellAtCoordinates(e.world, b.x + 0.5f, b.z - 0.5f);
-  return cell && cell->type == CellPaddle;
+  if (!cell || cell->type != CellPaddle) return false;
+  PlayBonusCatch(e, b.type, b.x);
+  return true;
 }
 
 // A destroyable block's cell loses its block, without explosion or points.
@@ -202,6 +206,7 @@ void BonusChance(Engine& e, const ObjectTemplate& blockSlot, float vx, float vz)
   b.z = blockSlot.z;
   b.vx = vx;
   b.vz = vz;
+  PlaySound(e, kSoundBonusDrop, b.x);
 }
 
 void RunBonusPass(Engine& e) {

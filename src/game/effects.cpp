@@ -43,6 +43,7 @@ void Fill(Engine& e, int32_t slotIndex, const ParticleGroup (&groups)[N]) {
   if (slotIndex < 0 || slotIndex >= kMaxEObj) return;
   ObjectTemplate& slot = e.world.eobj[slotIndex];
   NoteSlotPartsChanged(&slot);
+  PlaySound(e, kSoundExplosion, slot.x);
   float k = 10.0f * e.Random01();
   for (const ParticleGroup& group : groups) {
     for (int32_t p = group.first; p <= group.last; ++p) {

@@ -111,6 +111,7 @@ void GameFrame(Engine& e) {
   for (int32_t i = 0; i < kMaxMessages; ++i) ProcessMessage(e, i);
   // The message boxes' buttons are widgets too: only a click that none took serves.
   if (played) TakeServe(e);
+  UpdateMusic(e);
   e.frameCount64 += 1;
   RenderFrame(e);
 }

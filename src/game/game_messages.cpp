@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "content/sounds.h"
 #include "game/effects.h"
 #include "game/game_world.h"
 #include "game/part_queue_cache.h"
@@ -85,6 +86,7 @@ void StartBoard(Engine& e) {
     e.lives = -1;
     e.score += 500;
     CreateMessage(e, 5, "Finnish");
+    PlaySound(e, kSoundSetFinished, kBoardCentreX);
     return;
   }
   ClearPlay(e, *board);
@@ -121,6 +123,7 @@ void StartBoard(Engine& e) {
   CreateMessage(e, 3, board->desc);
   e.boardTime = 0.0f;
   BeginServeWait(e);
+  PlaySound(e, kSoundBoardStart, kBoardCentreX);
 }
 
 void RecreateBalls(Engine& e) {

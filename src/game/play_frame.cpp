@@ -1,6 +1,7 @@
 // One play frame after the panels have run.
 #include "game/play_frame.h"
 
+#include "content/sounds.h"
 #include "game/action_strings.h"
 #include "game/bonuses.h"
 #include "game/depth_cues.h"
@@ -16,8 +17,13 @@ void RunEndOfPassTests(Engine& e) {
   if (e.blockCount == 0) {
     e.inBoard += 1;
     CopyField(e.MessageQueue, "reload.");
+    PlaySound(e, kSoundBoardClear, kBoardCentreX);
   }
-  if (e.ballCount <= 0) CopyField(e.MessageQueue, "addball.");
+  if (e.ballCount <= 0) {
+    CopyField(e.MessageQueue, "addball.");
+    // Once the game is over no more balls are heard lost.
+    if (e.lives >= 0) PlaySound(e, kSoundBallLost, kBoardCentreX);
+  }
   if (e.lives < 0) e.inBoard = 0;
 }
 

@@ -217,6 +217,7 @@ void RunTextBox(Engine& e, Widget& w, RectF rect) {
   Label(e, rect, shown, 1);
 
   if (focused) {
+    if (e.keyToken[0] != '\0') PlayGuiSound(e, kSoundKey);
     if (bound) ApplyKeyToken(e.keyToken, value, capacity);
     else ApplyKeyToken(e.keyToken, w.text, sizeof(w.text));
   }

@@ -155,6 +155,7 @@ int32_t Button(Engine& e, RectF rect, const char* caption) {
   if (!inside) return 0;
   if (e.buttonState == kClick) {
     e.buttonState = 0;
+    PlayGuiSound(e, kSoundClick);
     return 1;
   }
   e.mType = 2;
@@ -170,6 +171,7 @@ int32_t CheckBox(Engine& e, RectF rect, int32_t checked) {
     DrawQuietImage(e, rect, "", "buttsel");
     if (e.buttonState == kClick) {
       e.buttonState = 0;
+      PlayGuiSound(e, kSoundClick);
       return checked ? 0 : 1;
     }
   }

@@ -1,5 +1,6 @@
 // The platform layer: the window and its messages, keyboard state, the system cursor,
-// yes/no boxes, the high-resolution counter, the mouse device and the graphics device.
+// yes/no boxes, the high-resolution counter, the mouse device, the graphics device and
+// the audio device.
 // One backend is chosen at start-up (SDL2 + OpenGL, or headless) and fills this table;
 // the engine calls only through it.
 //
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/audio.h"
 #include "platform/gfx.h"
 
 enum PlatformMessageKind : int32_t {
@@ -65,6 +67,7 @@ struct PlatformBackend {
   void (*MouseRelease)();
 
   const GfxDevice* gfx;
+  const AudioDevice* audio;
 };
 
 extern PlatformBackend* g_platform;

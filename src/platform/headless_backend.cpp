@@ -68,6 +68,7 @@ PlatformBackend* HeadlessBackend() {
   s_backend.MouseRead = MouseRead;
   s_backend.MouseRelease = MouseRelease;
   s_backend.gfx = NullGfxDevice();
+  s_backend.audio = NullAudioDevice();
   return &s_backend;
 }
 

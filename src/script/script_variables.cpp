@@ -56,6 +56,8 @@ const NumericVariable kNumeric[] = {
     {"Escape", kInt, [](Engine& e) -> void* { return &e.escape; }, 0},
     {"PaddleFollow", kFlag, [](Engine& e) -> void* { return &e.paddleFollow; }, 0},
     {"CamBound", kFlag, [](Engine& e) -> void* { return &e.camBound; }, 0},
+    {"SoundVolume", kRangedInt, [](Engine& e) -> void* { return &e.soundVolume; }, 100},
+    {"MusicVolume", kRangedInt, [](Engine& e) -> void* { return &e.musicVolume; }, 100},
 };
 
 // A float truncated toward zero as scripts see it. Values beyond the 32-bit range (a

@@ -82,7 +82,8 @@ TEST(Install, TheInstalledGamePlaysFromThePerUserFolder) {
   const std::string data = prefix + "/share/pellix";
   EXPECT_EQ(access((prefix + "/bin/pellix").c_str(), X_OK), 0);
   for (const char* file : {"settings.txt", "Themes/Default.txt", "Images/ball.png", "Objects/Ball.wob",
-                           "Objects/paddle.x", "Boards/01-Tutorial.brd", "Boards/02-Classic.brd"})
+                           "Objects/paddle.x", "Boards/01-Tutorial.brd", "Boards/02-Classic.brd", "Sounds/paddle.wav",
+                           "Sounds/music_play.wav"})
     EXPECT_TRUE(Exists(data + "/" + file)) << file;
   EXPECT_FALSE(Exists(data + "/Icons")) << "the icons are no game content";
   const std::string entry = ReadFile(prefix + "/share/applications/io.github.pellix.Pellix.desktop");
@@ -107,6 +108,8 @@ TEST(Install, TheInstalledGamePlaysFromThePerUserFolder) {
   const std::string log = ReadFile(user + "/Log.txt");
   EXPECT_NE(log.find("Loading File 'settings.txt'.... Done."), std::string::npos) << log.substr(0, 400);
   EXPECT_NE(log.find("Entering Message Loop"), std::string::npos);
+  EXPECT_NE(log.find("Found 'Sounds\\music_play.wav' Done.\nDone Loading Sounds"), std::string::npos)
+      << "the shipped sounds are read from the installed folder";
   EXPECT_NE(log.find("Highscore file not found."), std::string::npos) << "nothing to read on the first run";
   EXPECT_TRUE(Exists(user + "/Highscore.txt"));
   EXPECT_TRUE(IsFolder(user + "/Boards"));

@@ -135,6 +135,24 @@ TEST_F(ScriptVariablesTest, BoardIndexesRefuseValuesOutsideTheirRange) {
   }
 }
 
+TEST_F(ScriptVariablesTest, VolumesStartAt80And60AndKeepWithin0To100) {
+  Engine& e = TheEngine();
+  EXPECT_EQ(GetScriptValue(e, "SoundVolume"), 80);
+  EXPECT_EQ(GetScriptValue(e, "musicvolume"), 60);
+  const struct {
+    int32_t value, after;  // starting from 50
+  } cases[] = {{0, 0}, {100, 100}, {101, 50}, {-1, 50}, {37, 37}};
+  for (const char* name : {"SoundVolume", "MusicVolume"}) {
+    for (const auto& c : cases) {
+      SetScriptValue(e, 50, name);
+      EXPECT_EQ(SetScriptValue(e, c.value, name), 1) << name << " " << c.value;
+      EXPECT_EQ(GetScriptValue(e, name), c.after) << name << " " << c.value;
+    }
+  }
+  EXPECT_EQ(e.soundVolume, 37);  // the field the effects are played at
+  EXPECT_EQ(e.musicVolume, 37);
+}
+
 TEST_F(ScriptVariablesTest, HSNameIsCaseSensitiveAndCutToItsField) {
   int32_t result = -1;
   EXPECT_EQ(SetScriptString(TheEngine(), "hsname", "lower"), 0);

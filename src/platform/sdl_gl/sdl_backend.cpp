@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/sdl_gl/audio_sdl.h"
 #include "platform/sdl_gl/frame_pacing.h"
 #include "platform/sdl_gl/gfx_gl.h"
 #include "platform/message_queue.h"
@@ -288,5 +289,6 @@ PlatformBackend* SdlBackend() {
   s_backend.MouseRead = MouseRead;
   s_backend.MouseRelease = MouseRelease;
   s_backend.gfx = PacedGlGfxDevice();
+  s_backend.audio = SdlAudioDevice();
   return &s_backend;
 }
