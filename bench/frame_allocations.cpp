@@ -9,7 +9,8 @@
 // their buttons, a game on a shipped board with the mouse swinging the paddle (boards
 // loading, balls lost, blocks exploding, messages shown), the full bench board of 1000
 // objects in play, the info panel (F3) over it, and the editor on the full board with a
-// rubber band open. A phase is measured from its tenth frame on (its steady state); the
+// rubber band open. The shipped game is recorded as every game is, and its replay is
+// written in a measured frame when the menu is brought back. A phase is measured from its tenth frame on (its steady state); the
 // program prints each phase's count and exits with status 1 when any measured frame
 // allocated, naming the first such allocations with a backtrace.
 #include <execinfo.h>
@@ -21,6 +22,7 @@
 #include <new>
 
 #include "bench/bench_world.h"
+#include "core/replay_recorder.h"
 #include "game/game_world.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -125,6 +127,7 @@ enum Phase : int32_t {
   kStartUp,
   kMenus,
   kShippedGame,
+  kReplayWritten,
   kFullBoard,
   kInfoPanel,
   kEditorBand,
@@ -132,10 +135,11 @@ enum Phase : int32_t {
 };
 const char* const kPhaseNames[kPhaseCount] = {
     "start-up and first frames", "menus (main, board sets, options, high scores, help)",
-    "play on the first shipped board", "play on the full board (1000 objects)",
+    "play on the first shipped board (recorded)", "back to the menu: the game's replay written",
+    "play on the full board (1000 objects)",
     "info panel (F3) over the full board", "editor on the full board, rubber band open"};
-constexpr int64_t kPhaseStart[kPhaseCount] = {0, 20, 700, 2300, 3300, 3600};
-constexpr int64_t kLastFrame = 4300;
+constexpr int64_t kPhaseStart[kPhaseCount] = {0, 20, 700, 2300, 2330, 3330, 3630};
+constexpr int64_t kLastFrame = 4330;
 constexpr int64_t kSettleFrames = 10;  // a phase is measured from its tenth frame on
 
 struct PhaseCount {
@@ -143,6 +147,7 @@ struct PhaseCount {
 };
 PhaseCount s_counts[kPhaseCount];
 Phase s_phase = kStartUp;
+bool s_recordedBeforeMenu = false;
 int64_t s_phaseFrame = 0;
 
 Phase PhaseOf(int64_t frame) {
@@ -180,6 +185,14 @@ void Steer(Engine& e, int64_t frame) {
       if (k == 3) SetScriptedButton(0, 0);
       if (k > 5) bench::SwingMouse(k);
       SetScriptedKey(0x20, k % 30 == 6);  // Space serves each waiting ball
+      break;
+    case kReplayWritten:
+      // The game is still recorded here; the menu then ends it, in a measured frame.
+      if (k == kSettleFrames) {
+        s_recordedBeforeMenu = RecordingGame() != 0;
+        e.gamemode = 0;
+        e.inPan = bench::kMenuScreen;
+      }
       break;
     case kFullBoard:
       if (k == 0 || bench::PlayNeedsRestart(e, bench::kFullBoard)) bench::StartBenchBoard(e, bench::kFullBoard, 1);
@@ -252,6 +265,9 @@ int main(int argc, char** argv) {
     std::printf("\n");
     clean = clean && c.allocations == 0 && c.frames > 0;
   }
+  std::printf("the shipped game %s recorded; its replay: %s\n", s_recordedBeforeMenu ? "was" : "was NOT",
+              LastReplayWritten()[0] ? LastReplayWritten() : "NOT written");
+  clean = clean && s_recordedBeforeMenu && LastReplayWritten()[0];
   std::printf("%s\n", clean ? "no heap allocation inside the measured frames" : "FRAMES ALLOCATED");
   return clean ? 0 : 1;
 }

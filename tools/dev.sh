@@ -6,9 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # What building and running the game needs; the tests need the rest as well.
-PLAY_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libepoxy-dev libsdl2-image-dev libsquish-dev
+PLAY_PACKAGES=(cmake g++ make pkg-config zlib1g-dev libsdl2-dev libepoxy-dev libsdl2-image-dev libsquish-dev
   libassimp-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-liberation2 libglm-dev libstb-dev)
-TEST_PACKAGES=(nlohmann-json3-dev zlib1g-dev libgtest-dev libbenchmark-dev clang clang-tidy clang-format
+TEST_PACKAGES=(nlohmann-json3-dev libgtest-dev libbenchmark-dev clang clang-tidy clang-format
   libclang-rt-dev python3
   xvfb xdotool evilwm appstream desktop-file-utils man-db)
 

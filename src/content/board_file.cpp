@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "content/boardset_files.h"
 #include "content/text_builder.h"
 #include "content/text_reader.h"
 #include "core/engine.h"
@@ -274,6 +275,7 @@ int32_t ReadBoardFile(Engine& e, const char* path) {
     }
   }
   r.text.Close();
+  NoteBoardsetFile(setIndex, path);
   return 1;
 }
 

@@ -84,6 +84,9 @@ struct Engine {
   Vec3f worldMouse;           // m.x, m.y, m.z
   int32_t previewSlot;        // the EObj slot the editor's preview took in the last frame
   DepthCues depthCues;        // shadows and trails of the balls while Lighting is on
+  uint8_t recordReplays;      // Replays: every game is recorded (core/replay_recorder.h)
+  int32_t replayChoice;       // ReplayChoice: the row of the Replays screen's list chosen
+  int32_t replayWatch;        // ReplayWatch: 1 plays the chosen replay (core/replay_watching.h)
 
   // Play feel, each off unless a script switches it on (ShowFps starts on).
   uint8_t serve;              // Serve: new balls wait for the player's serve

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/replay_player.h"
 #include "core/runner_options.h"
 #include "core/shell.h"
 #include "platform/data_folders.h"
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
   }
   if (options.inputPath[0] && !LoadInputScript(options.inputPath, error, sizeof(error))) {
     std::fprintf(stderr, "pellix: %s: %s\n", options.inputPath, error);
+    return 2;
+  }
+  if (options.replayPath[0] && !LoadReplay(options.replayPath, error, sizeof(error))) {
+    std::fprintf(stderr, "pellix: %s: %s\n", options.replayPath, error);
     return 2;
   }
   if (options.dataDir[0] && chdir(options.dataDir) != 0) {

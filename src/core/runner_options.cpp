@@ -90,6 +90,11 @@ bool SetState(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
   return true;
 }
 
+bool SetReplay(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
+  if (!Absolute(v, o->replayPath, sizeof(o->replayPath))) return Fail(error, errorSize, "--replay: path too long");
+  return true;
+}
+
 // N:FILE, N a frame number; at most kMaxScreenshots of them.
 bool AddScreenshot(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
   const char* colon = std::strchr(v, ':');
@@ -133,6 +138,10 @@ const RunnerOption kOptions[] = {
     {"--input", nullptr, "FILE", "scripted mouse and keyboard (see the README)", SetInput},
     {"--state", nullptr, "FILE", "write the game state as JSON when the game ends", SetState},
     {"--screenshot", nullptr, "N:FILE", "save the frame presented by game frame N as a PNG", AddScreenshot},
+    {"--replay", nullptr, "FILE",
+     "play a recorded game (Replays/*.pxr); in a window Space pauses,\n"
+     "F runs it 4x as fast, S steps a frame, Escape ends",
+     SetReplay},
     {"--help", "-h", nullptr, "show this help", SetHelp},
     {"--version", nullptr, nullptr, "show the version, the copyright and the licence", SetVersion},
 };
@@ -245,6 +254,8 @@ int32_t ParseRunnerOptions(int argc, char** argv, RunnerOptions* o, char* error,
     if (!option->apply(o, option->value ? optarg : nullptr, error, errorSize)) return 0;
   }
   if (optind < argc) return Fail(error, errorSize, "unknown option '%s' (see --help)", argv[optind]);
+  if (o->replayPath[0] && o->inputPath[0])
+    return Fail(error, errorSize, "--replay plays recorded input: it cannot be used with --input");
   if (o->headless && o->screenshotCount > 0)
     return Fail(error, errorSize, "--screenshot needs a display: it cannot be used with --headless");
   return 1;

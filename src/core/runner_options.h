@@ -19,6 +19,7 @@ struct RunnerOptions {
   uint32_t seed;          // --seed
   char inputPath[1024];   // --input
   char statePath[1024];   // --state (made absolute before the change of folder)
+  char replayPath[1024];  // --replay: play this replay instead of the menus
   ScreenshotRequest screenshots[kMaxScreenshots];
   int32_t screenshotCount;
   int32_t help, version;

@@ -4,13 +4,18 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 
 #include "content/asset_loading.h"
+#include "content/boardset_files.h"
 #include "content/engine_file.h"
 #include "content/highscore_file.h"
 #include "content/sound_loading.h"
 #include "core/engine.h"
+#include "core/replay_player.h"
+#include "core/replay_recorder.h"
+#include "core/replay_watching.h"
 #include "core/state_dump.h"
 #include "game/game_frame.h"
 #include "game/quit_question.h"
@@ -55,9 +60,43 @@ void RunOneGameFrame(Engine& e) {
       if (s_run.options->screenshots[i].frame == s_run.gameFrames)
         s_run.screenshotPath = s_run.options->screenshots[i].path;
   }
+  if (!ReplayPlaying()) {
+    RecordBeforeFrame(e);
+    if (!RecordingGame()) WatchChosenReplayIfAsked(e, s_run.options && !s_run.options->headless ? 1 : 0);
+  }
+  if (ReplayPlaying()) PlayBeforeFrame(e);
   GameFrame(e);
+  if (ReplayPlaying()) PlayAfterFrame(e);
+  else RecordAfterFrame(e);
   ++s_run.gameFrames;
   if (s_run.frameLimit >= 0 && s_run.gameFrames == s_run.frameLimit) g_platform->PostQuit(0);
+}
+
+// Recording for a run that plays, or the recorded screen for one that watches (--replay).
+void PrepareReplays(Engine& e, const RunnerOptions& options) {
+  const bool replay = options.replayPath[0] && ReplayLoaded();
+  if (replay) ReplayDeviceSize(&e.deviceWidth, &e.deviceHeight);
+  ClearBoardsetFiles();
+  ReplayRunStarts(e, replay ? 0 : 1);
+}
+
+// The replay of --replay takes over from the menus; one line says why it cannot.
+bool StartReplay(Engine& e, const RunnerOptions& options) {
+  char warning[400], error[400], line[1500];
+  std::snprintf(line, sizeof(line), "Playing replay '%s'", options.replayPath);
+  e.Log(line);
+  if (!BeginReplay(e, g_platform, options.headless ? 0 : 1, warning, sizeof(warning), error, sizeof(error))) {
+    std::fprintf(stderr, "pellix: %s: %s\n", options.replayPath, error);
+    std::snprintf(line, sizeof(line), "Replay: %s", error);
+    e.Log(line);
+    return false;
+  }
+  if (warning[0]) {
+    std::fprintf(stderr, "pellix: %s: %s\n", options.replayPath, warning);
+    std::snprintf(line, sizeof(line), "Replay: %s", warning);
+    e.Log(line);
+  }
+  return true;
 }
 
 // The shell's loading screens are drawn whatever the frame timer says.
@@ -77,6 +116,10 @@ void MessageLoop(Engine& e) {
     }
     if (g_platform->PeekMessage(&message)) {
       if (message.kind != kMsgQuit) WndProc(e.window, message);
+    } else if (!ReplayFrameDue()) {
+      // A replay in a window, paused or ahead of its recorded clock.
+      const timespec wait = {0, 1000000};
+      nanosleep(&wait, nullptr);
     } else {
       RunOneGameFrame(e);
     }
@@ -112,10 +155,12 @@ int32_t WndProc(void*, const PlatformMessage& message) {
     case kMsgFocusLost: {
       // Play stops while the player is elsewhere; Enter resumes it.
       Engine& e = TheEngine();
-      if (e.gamemode == 1) e.paused = 1;
+      if (ReplayPlaying()) PauseReplay();
+      else if (e.gamemode == 1) e.paused = 1;
       return 0;
     }
     case kMsgKeyDown:
+      if (ReplayControlKey(message.key)) return 0;
       if (message.key == kVkEscape) {
         Engine& e = TheEngine();
         if (e.confirmQuit) {
@@ -154,14 +199,18 @@ bool SetUpPlatform(const RunnerOptions& options, GameFrameHook hook) {
   if (options.inputPath[0] || hook) InstallScriptedInput(g_platform);
   if (options.fps > 0) InstallVirtualClock(g_platform, options.fps);
   // Real play is paced to 60 frames a second; the virtual clock's runs are not.
-  if (g_backends.setFramePacing) g_backends.setFramePacing(!options.headless && options.fps <= 0);
+  InstallReplayTaps(g_platform);
+  // Real play is paced to 60 frames a second; the virtual clock's runs are not, and a
+  // replay keeps the pace of its recorded clock.
+  const bool replay = options.replayPath[0] && ReplayLoaded();
+  if (g_backends.setFramePacing) g_backends.setFramePacing(!options.headless && options.fps <= 0 && !replay);
   return true;
 }
 
 // The window class, the defaults the settings file may override, a fresh log, the
 // settings and the default theme, the window, and the presets of the game and the
 // renderer. False when the player chose to stop over a theme without panels.
-bool OpenWindow(Engine& e) {
+bool OpenWindow(Engine& e, const RunnerOptions& options) {
   g_platform->RegisterWindowClass(kTitle);
   e.windowed = 0;
   e.multiSampling = 1;
@@ -177,6 +226,7 @@ bool OpenWindow(Engine& e) {
     g_platform->UnregisterWindowClass(kTitle);
     return false;
   }
+  PrepareReplays(e, options);
 
   e.Log("Creating Window...");
   e.window = g_platform->CreateWindow(kTitle, 10, 10, e.deviceWidth, e.deviceHeight, e.windowed);
@@ -226,7 +276,7 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   ResetEngine();
   Engine& e = TheEngine();
   e.randState = options.seed;
-  if (!OpenWindow(e)) return 1;
+  if (!OpenWindow(e, options)) return 1;
 
   // Without a device the program ends here, high scores untouched.
   if (StartDevice(e, e.window) < 0) {
@@ -243,9 +293,11 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   e.forceDraw = 0;
   e.currentTheme = 0;
 
-  MessageLoop(e);
+  const bool refused = options.replayPath[0] && ReplayLoaded() && !StartReplay(e, options);
+  if (!refused) MessageLoop(e);
+  ReplayRunEnds(e);
 
-  if (options.statePath[0] && !WriteStateJson(e, options.statePath))
+  if (options.statePath[0] && !refused && !WriteStateJson(e, options.statePath))
     std::fprintf(stderr, "pellix: cannot write state file '%s'\n", options.statePath);
 
   // The high scores are kept for the next run; then every device resource goes back.
@@ -254,5 +306,5 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   ShutDown(e);
 
   g_platform->UnregisterWindowClass(kTitle);
-  return 0;
+  return refused ? 2 : 0;
 }

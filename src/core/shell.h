@@ -11,7 +11,8 @@
 using GameFrameHook = void (*)(int64_t frame, void* user);
 
 // Runs the whole program on the chosen backend; the result is the program's exit status
-// (-1 when the device cannot be started, else 0). A hook implies scripted input.
+// (-1 when the device cannot be started, 2 when a --replay cannot be played, else 0). A hook
+// implies scripted input.
 int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook = nullptr, void* user = nullptr);
 // Handles one window message; returns the message's result.
 int32_t WndProc(void* window, const PlatformMessage& message);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "content/sounds.h"
+#include "core/replay_recorder.h"
 #include "game/effects.h"
 #include "game/game_world.h"
 #include "game/part_queue_cache.h"
@@ -87,6 +88,7 @@ void StartBoard(Engine& e) {
     e.score += 500;
     CreateMessage(e, 5, "Finnish");
     PlaySound(e, kSoundSetFinished, kBoardCentreX);
+    NoteReplaySetFinished();
     return;
   }
   ClearPlay(e, *board);
@@ -124,6 +126,7 @@ void StartBoard(Engine& e) {
   e.boardTime = 0.0f;
   BeginServeWait(e);
   PlaySound(e, kSoundBoardStart, kBoardCentreX);
+  NoteReplayBoardStart(e);
 }
 
 void RecreateBalls(Engine& e) {

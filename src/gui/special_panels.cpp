@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "core/engine.h"
+#include "core/replay_watching.h"
 #include "game/action_strings.h"
 #include "game/game_world.h"
 #include "gui/panels.h"
@@ -181,6 +182,25 @@ void DrawHighScoreList(Engine& e, const Area& a) {
   }
 }
 
+// [SECTION] the replays
+
+// One row per kept replay, newest first: board set, score, date; a click chooses it.
+void DrawReplayList(Engine& e, const Area& a) {
+  DrawBackground(e, a);
+  int32_t count = 0;
+  const ReplayListEntry* list = ReplayListing(e, &count);
+  const int32_t rows = static_cast<int32_t>((a.bottom - a.top) / kRowHeight);
+  if (count == 0) Label(e, Row(a, 0), "No game recorded yet", 1);
+  for (int32_t k = 0; k < count && k < rows; ++k) {
+    const ReplayHeader& h = list[k].header;
+    char text[128];
+    // The date without its year: "12-21 07:41".
+    const char* date = std::strlen(h.date) > 5 ? h.date + 5 : h.date;
+    std::snprintf(text, sizeof(text), "%s%s  %d  %.11s", k == e.replayChoice ? "> " : "", h.boardset, h.score, date);
+    if (Button(e, Row(a, k), text)) e.replayChoice = k;
+  }
+}
+
 // [SECTION] the theme preview
 
 void DrawThemeEdit(Engine& e, const Area& a) {
@@ -204,6 +224,7 @@ const SpecialPanel kSpecialPanels[] = {
     {"Objectlist;", DrawObjectList},     {"Objectinfo;", DrawObjectInfo},
     {"Levelinfo;", DrawLevelInfo},       {"Livelog;", PlaceLiveLog},
     {"Highscorelist;", DrawHighScoreList}, {"Themeedit;", DrawThemeEdit},
+    {"Replaylist;", DrawReplayList},
 };
 }  // namespace
 

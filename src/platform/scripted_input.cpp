@@ -194,6 +194,10 @@ void SetScriptedButton(int32_t button, int32_t down) {
   if (button >= 0 && button < 4) s_mouse.buttons[button] = down ? 0x80 : 0;
 }
 
+void SetScriptedKeyQuietly(int32_t key, int32_t down) {
+  if (key >= 0 && key <= 255) s_keys[key] = down ? 0x80 : 0;
+}
+
 void SetScriptedKey(int32_t key, int32_t down) {
   if (key < 0 || key > 255) return;
   s_keys[key] = down ? 0x80 : 0;

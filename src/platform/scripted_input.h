@@ -21,3 +21,6 @@ int32_t ScriptedEventCount();
 void AddScriptedMotion(int32_t dx, int32_t dy);
 void SetScriptedButton(int32_t button, int32_t down);
 void SetScriptedKey(int32_t key, int32_t down);
+// The key's state only, with no key press reaching the window procedure (a key already
+// held when a replay begins).
+void SetScriptedKeyQuietly(int32_t key, int32_t down);

@@ -58,6 +58,9 @@ const NumericVariable kNumeric[] = {
     {"CamBound", kFlag, [](Engine& e) -> void* { return &e.camBound; }, 0},
     {"SoundVolume", kRangedInt, [](Engine& e) -> void* { return &e.soundVolume; }, 100},
     {"MusicVolume", kRangedInt, [](Engine& e) -> void* { return &e.musicVolume; }, 100},
+    {"Replays", kFlag, [](Engine& e) -> void* { return &e.recordReplays; }, 0},
+    {"ReplayChoice", kInt, [](Engine& e) -> void* { return &e.replayChoice; }, 0},
+    {"ReplayWatch", kInt, [](Engine& e) -> void* { return &e.replayWatch; }, 0},
 };
 
 // A float truncated toward zero as scripts see it. Values beyond the 32-bit range (a

@@ -1,0 +1,407 @@
+// The state lines of a replay. Plain values come from one table; the records (panels,
+// messages, bonuses, the pointer, the keys) have a line each.
+#include "core/replay_state.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/replay_file.h"
+
+namespace {
+enum ValueKind { kI32, kU8, kF32, kI64, kU64 };
+
+struct PlainValue {
+  const char* name;
+  ValueKind kind;
+  void* (*at)(Engine& e);
+};
+
+// Every plain engine value a game reads from one frame to the next.
+const PlainValue kPlainValues[] = {
+    {"quality", kI32, [](Engine& e) -> void* { return &e.quality; }},
+    {"currentTheme", kI32, [](Engine& e) -> void* { return &e.currentTheme; }},
+    {"gamemode", kI32, [](Engine& e) -> void* { return &e.gamemode; }},
+    {"aQuality", kU8, [](Engine& e) -> void* { return &e.aQuality; }},
+    {"mousespeed", kI32, [](Engine& e) -> void* { return &e.mousespeed; }},
+    {"pannAnim", kU8, [](Engine& e) -> void* { return &e.pannAnim; }},
+    {"loopCheck", kU8, [](Engine& e) -> void* { return &e.loopCheck; }},
+    {"warnLevel", kI32, [](Engine& e) -> void* { return &e.warnLevel; }},
+    {"mType", kI32, [](Engine& e) -> void* { return &e.mType; }},
+    {"score", kI32, [](Engine& e) -> void* { return &e.score; }},
+    {"lives", kI32, [](Engine& e) -> void* { return &e.lives; }},
+    {"paused", kU8, [](Engine& e) -> void* { return &e.paused; }},
+    {"boardTime", kF32, [](Engine& e) -> void* { return &e.boardTime; }},
+    {"inBoard", kI32, [](Engine& e) -> void* { return &e.inBoard; }},
+    {"inPan", kI32, [](Engine& e) -> void* { return &e.inPan; }},
+    {"camMoveX", kF32, [](Engine& e) -> void* { return &e.camMoveX; }},
+    {"camMoveZ", kF32, [](Engine& e) -> void* { return &e.camMoveZ; }},
+    {"frameCount64", kU64, [](Engine& e) -> void* { return &e.frameCount64; }},
+    {"selectedObject", kI32, [](Engine& e) -> void* { return &e.selectedObject; }},
+    {"selectedTemplate", kI32, [](Engine& e) -> void* { return &e.selectedTemplate; }},
+    {"blockCount", kI32, [](Engine& e) -> void* { return &e.blockCount; }},
+    {"ballCount", kI32, [](Engine& e) -> void* { return &e.ballCount; }},
+    {"worldMouse.x", kF32, [](Engine& e) -> void* { return &e.worldMouse.x; }},
+    {"worldMouse.y", kF32, [](Engine& e) -> void* { return &e.worldMouse.y; }},
+    {"worldMouse.z", kF32, [](Engine& e) -> void* { return &e.worldMouse.z; }},
+    {"previewSlot", kI32, [](Engine& e) -> void* { return &e.previewSlot; }},
+    {"buttonState", kI32, [](Engine& e) -> void* { return &e.buttonState; }},
+    {"trackPointer", kU8, [](Engine& e) -> void* { return &e.trackPointer; }},
+    {"loopCount", kI32, [](Engine& e) -> void* { return &e.loopCount; }},
+    {"fpsPrevious", kF32, [](Engine& e) -> void* { return &e.fpsPrevious; }},
+    {"fpsCurrent", kF32, [](Engine& e) -> void* { return &e.fpsCurrent; }},
+    {"fpsAverage", kF32, [](Engine& e) -> void* { return &e.fpsAverage; }},
+    {"frameCounter", kI32, [](Engine& e) -> void* { return &e.frameCounter; }},
+    {"camera.x", kF32, [](Engine& e) -> void* { return &e.camera.x; }},
+    {"camera.y", kF32, [](Engine& e) -> void* { return &e.camera.y; }},
+    {"camera.z", kF32, [](Engine& e) -> void* { return &e.camera.z; }},
+    {"camera.a", kF32, [](Engine& e) -> void* { return &e.camera.a; }},
+    {"camera.b", kF32, [](Engine& e) -> void* { return &e.camera.b; }},
+    {"listLogWindow.left", kF32, [](Engine& e) -> void* { return &e.listLogWindow.left; }},
+    {"listLogWindow.top", kF32, [](Engine& e) -> void* { return &e.listLogWindow.top; }},
+    {"listLogWindow.right", kF32, [](Engine& e) -> void* { return &e.listLogWindow.right; }},
+    {"listLogWindow.bottom", kF32, [](Engine& e) -> void* { return &e.listLogWindow.bottom; }},
+    {"infoPanelShown", kU8, [](Engine& e) -> void* { return &e.infoPanelShown; }},
+    {"forceDraw", kU8, [](Engine& e) -> void* { return &e.forceDraw; }},
+    {"randState", kI64, nullptr},  // 32 bits, kept apart below
+    {"timer.frequency", kI64, [](Engine& e) -> void* { return &e.timer.frequency; }},
+    {"timer.now", kI64, [](Engine& e) -> void* { return &e.timer.now; }},
+    {"timer.last", kI64, [](Engine& e) -> void* { return &e.timer.last; }},
+    {"timer.deadline", kI64, [](Engine& e) -> void* { return &e.timer.deadline; }},
+    {"timer.fps", kF32, [](Engine& e) -> void* { return &e.timer.fps; }},
+    {"timer.started", kI32, [](Engine& e) -> void* { return &e.timer.started; }},
+    {"mouse.x", kI32, [](Engine& e) -> void* { return &e.mouseRecord.x; }},
+    {"mouse.y", kI32, [](Engine& e) -> void* { return &e.mouseRecord.y; }},
+    {"mouse.speed", kF32, [](Engine& e) -> void* { return &e.mouseRecord.speed; }},
+    {"mouse.maxX", kI32, [](Engine& e) -> void* { return &e.mouseRecord.maxX; }},
+    {"mouse.maxY", kI32, [](Engine& e) -> void* { return &e.mouseRecord.maxY; }},
+    {"mouse.dx", kI32, [](Engine& e) -> void* { return &e.mouseRecord.state.dx; }},
+    {"mouse.dy", kI32, [](Engine& e) -> void* { return &e.mouseRecord.state.dy; }},
+    {"mouse.dz", kI32, [](Engine& e) -> void* { return &e.mouseRecord.state.dz; }},
+    {"gui.x", kI32, [](Engine& e) -> void* { return &e.guiMouse.x; }},
+    {"gui.y", kI32, [](Engine& e) -> void* { return &e.guiMouse.y; }},
+    {"gui.prevX", kI32, [](Engine& e) -> void* { return &e.guiMouse.prevX; }},
+    {"gui.prevY", kI32, [](Engine& e) -> void* { return &e.guiMouse.prevY; }},
+    {"gui.pressX", kI32, [](Engine& e) -> void* { return &e.guiMouse.pressX; }},
+    {"gui.pressY", kI32, [](Engine& e) -> void* { return &e.guiMouse.pressY; }},
+    {"bonusCounter", kI32, [](Engine& e) -> void* { return &e.world.bonusCounter; }},
+    {"serve", kU8, [](Engine& e) -> void* { return &e.serve; }},
+    {"serving", kU8, [](Engine& e) -> void* { return &e.serving; }},
+    {"paddleFollow", kU8, [](Engine& e) -> void* { return &e.paddleFollow; }},
+    {"camBound", kU8, [](Engine& e) -> void* { return &e.camBound; }},
+    {"showFps", kU8, [](Engine& e) -> void* { return &e.showFps; }},
+    {"confirmQuit", kU8, [](Engine& e) -> void* { return &e.confirmQuit; }},
+    {"escape", kI32, [](Engine& e) -> void* { return &e.escape; }},
+    {"escapeTapped", kU8, [](Engine& e) -> void* { return &e.escapeTapped; }},
+    {"quitAskSeconds", kF32, [](Engine& e) -> void* { return &e.quitAskSeconds; }},
+    {"mouse.restX", kF32, [](Engine& e) -> void* { return &e.mouseRecord.restX; }},
+    {"mouse.restY", kF32, [](Engine& e) -> void* { return &e.mouseRecord.restY; }},
+    {"mouse.movedX", kI32, [](Engine& e) -> void* { return &e.mouseRecord.movedX; }},
+};
+
+// The text fields, written escaped to the end of the line.
+struct TextValue {
+  const char* name;
+  char* (*at)(Engine& e);
+  size_t size;
+};
+const TextValue kTextValues[] = {
+    {"text.hsName", [](Engine& e) { return e.hsName; }, sizeof(Engine::hsName)},
+    {"text.messageQueue", [](Engine& e) { return e.MessageQueue; }, sizeof(Engine::MessageQueue)},
+    {"text.listLog", [](Engine& e) { return e.ListLog; }, sizeof(Engine::ListLog)},
+    {"text.keyToken", [](Engine& e) { return e.keyToken; }, sizeof(Engine::keyToken)},
+    {"text.lastKeyToken", [](Engine& e) { return e.lastKeyToken; }, sizeof(Engine::lastKeyToken)},
+};
+
+// Up to n numbers from the words of s; the count read, or -1 for a word that is none.
+int32_t Numbers(const char* s, double* out, int32_t n) {
+  int32_t count = 0;
+  while (*s) {
+    while (*s == ' ') ++s;
+    if (!*s) break;
+    if (count == n) return -1;
+    char* end = nullptr;
+    errno = 0;
+    out[count] = std::strtod(s, &end);
+    if (end == s || (*end != ' ' && *end != '\0')) return -1;
+    ++count;
+    s = end;
+  }
+  return count;
+}
+
+bool WholeIn(double v, double lo, double hi) { return v == std::floor(v) && v >= lo && v <= hi; }
+
+void AppendNumber(TextBuilder* t, double v, bool isFloat) {
+  char n[40];
+  if (isFloat) std::snprintf(n, sizeof(n), " %.9g", v);
+  else std::snprintf(n, sizeof(n), " %.0f", v);
+  AppendText(t, n);
+}
+
+void AppendPlain(TextBuilder* t, Engine& e, const PlainValue& v) {
+  char line[96];
+  if (!v.at) {
+    std::snprintf(line, sizeof(line), "state %s %" PRIu32 "\n", v.name, e.randState);
+  } else {
+    void* p = v.at(e);
+    switch (v.kind) {
+      case kI32: std::snprintf(line, sizeof(line), "state %s %" PRId32 "\n", v.name, *static_cast<int32_t*>(p)); break;
+      case kU8: std::snprintf(line, sizeof(line), "state %s %u\n", v.name, *static_cast<uint8_t*>(p)); break;
+      case kF32: std::snprintf(line, sizeof(line), "state %s %.9g\n", v.name, static_cast<double>(*static_cast<float*>(p))); break;
+      case kI64: std::snprintf(line, sizeof(line), "state %s %" PRId64 "\n", v.name, *static_cast<int64_t*>(p)); break;
+      case kU64: std::snprintf(line, sizeof(line), "state %s %" PRIu64 "\n", v.name, *static_cast<uint64_t*>(p)); break;
+    }
+  }
+  AppendText(t, line);
+}
+
+bool ApplyPlain(const PlainValue& v, const char* value, Engine* e) {
+  errno = 0;
+  char* end = nullptr;
+  if (v.kind == kF32) {
+    const float f = std::strtof(value, &end);
+    if (end == value || *end != '\0') return false;
+    if (e) *static_cast<float*>(v.at(*e)) = f;
+    return true;
+  }
+  if (v.kind == kU64) {
+    if (value[0] == '-') return false;
+    const unsigned long long u = std::strtoull(value, &end, 10);
+    if (errno != 0 || end == value || *end != '\0') return false;
+    if (e) *static_cast<uint64_t*>(v.at(*e)) = u;
+    return true;
+  }
+  const long long i = std::strtoll(value, &end, 10);
+  if (errno != 0 || end == value || *end != '\0') return false;
+  if (!v.at) {
+    if (i < 0 || i > UINT32_MAX) return false;
+    if (e) e->randState = static_cast<uint32_t>(i);
+    return true;
+  }
+  if (v.kind == kU8 && (i < 0 || i > 255)) return false;
+  if (v.kind == kI32 && (i < INT32_MIN || i > INT32_MAX)) return false;
+  if (!e) return true;
+  void* p = v.at(*e);
+  if (v.kind == kU8) *static_cast<uint8_t*>(p) = static_cast<uint8_t>(i);
+  else if (v.kind == kI32) *static_cast<int32_t*>(p) = static_cast<int32_t>(i);
+  else *static_cast<int64_t*>(p) = i;
+  return true;
+}
+
+// "keys NAME vk=value ...": the non-zero bytes of a 256-key state.
+void AppendKeys(TextBuilder* t, const char* name, const uint8_t* keys) {
+  AppendText(t, "state keys ");
+  AppendText(t, name);
+  char piece[16];
+  for (int32_t k = 0; k < 256; ++k) {
+    if (!keys[k]) continue;
+    std::snprintf(piece, sizeof(piece), " %d=%u", k, keys[k]);
+    AppendText(t, piece);
+  }
+  AppendText(t, "\n");
+}
+
+bool ApplyKeys(const char* s, uint8_t* keys) {
+  uint8_t parsed[256] = {};
+  while (*s) {
+    while (*s == ' ') ++s;
+    if (!*s) break;
+    char* end = nullptr;
+    const long k = std::strtol(s, &end, 10);
+    if (end == s || *end != '=' || k < 0 || k > 255) return false;
+    s = end + 1;
+    const long v = std::strtol(s, &end, 10);
+    if (end == s || (*end != ' ' && *end != '\0') || v < 0 || v > 255) return false;
+    parsed[k] = static_cast<uint8_t>(v);
+    s = end;
+  }
+  if (keys) std::memcpy(keys, parsed, sizeof(parsed));
+  return true;
+}
+
+Pannel* ThemePannel(Engine& e, int32_t i) {
+  if (e.currentTheme < 0 || e.currentTheme >= kMaxThemes) return nullptr;
+  return &e.themes[e.currentTheme].pannels[i];
+}
+
+void AppendRecords(TextBuilder* t, Engine& e, const ReplayDevices& d) {
+  AppendKeys(t, "current", e.keys);
+  AppendKeys(t, "previous", e.prevKeys);
+  AppendKeys(t, "device", d.keys);
+  char line[128];
+  std::snprintf(line, sizeof(line), "state buttons %u %u %u %u %u %u %u %u\n", e.mouseRecord.state.buttons[0],
+                e.mouseRecord.state.buttons[1], e.mouseRecord.state.buttons[2], e.mouseRecord.state.buttons[3],
+                d.buttons[0], d.buttons[1], d.buttons[2], d.buttons[3]);
+  AppendText(t, line);
+  std::snprintf(line, sizeof(line), "state counter %" PRId64 "\n", d.counter);
+  AppendText(t, line);
+  for (int32_t i = 0; i < kMaxMessages; ++i) {
+    const Message& m = e.messages[i];
+    std::snprintf(line, sizeof(line), "state message %d %.9g %.9g %.9g %.9g ", i, static_cast<double>(m.x),
+                  static_cast<double>(m.y), static_cast<double>(m.timer), static_cast<double>(m.duration));
+    AppendText(t, line);
+    AppendEscaped(t, m.text, sizeof(m.text));
+    AppendText(t, "\n");
+  }
+  for (int32_t i = 0; i < kMaxPannels; ++i) {
+    Pannel* p = ThemePannel(e, i);
+    if (!p) break;
+    AppendText(t, "state panel");
+    AppendNumber(t, i, false);
+    AppendNumber(t, p->open, false);
+    AppendNumber(t, p->cur.left, true);
+    AppendNumber(t, p->cur.top, true);
+    AppendNumber(t, p->cur.right, true);
+    AppendNumber(t, p->cur.bottom, true);
+    for (const Widget& w : p->widgets) AppendNumber(t, w.value, false);
+    AppendText(t, "\n");
+  }
+  for (int32_t i = 0; i < kMaxBonuses; ++i) {
+    const Bonus& b = e.world.bonuses[i];
+    AppendText(t, "state bonus");
+    AppendNumber(t, i, false);
+    const float v[] = {b.x, b.y, b.z, b.vx, b.vz};
+    for (float f : v) AppendNumber(t, f, true);
+    AppendNumber(t, b.type, false);
+    AppendNumber(t, b.state, false);
+    AppendText(t, "\n");
+  }
+}
+
+// "message i x y timer duration TEXT"
+bool ApplyMessage(const char* rest, Engine* e) {
+  double n[5];
+  // Five numbers, then the text after the fifth blank.
+  const char* text = rest;
+  for (int32_t k = 0; k < 5; ++k) {
+    text = std::strchr(text, ' ');
+    if (!text) return false;
+    ++text;
+  }
+  char numbers[160];
+  const size_t len = static_cast<size_t>(text - rest);
+  if (len >= sizeof(numbers)) return false;
+  std::memcpy(numbers, rest, len);
+  numbers[len] = '\0';
+  char message[sizeof(Message::text)];
+  if (Numbers(numbers, n, 5) != 5 || !WholeIn(n[0], 0, kMaxMessages - 1) ||
+      !UnescapeReplayText(text, message, sizeof(message)))
+    return false;
+  if (!e) return true;
+  Message& m = e->messages[static_cast<int32_t>(n[0])];
+  m.x = static_cast<float>(n[1]);
+  m.y = static_cast<float>(n[2]);
+  m.timer = static_cast<float>(n[3]);
+  m.duration = static_cast<float>(n[4]);
+  CopyField(m.text, message);
+  return true;
+}
+
+// "panel i open left top right bottom" and the values of its widgets.
+bool ApplyPanel(const char* rest, Engine* e) {
+  double n[6 + kMaxWidgets];
+  if (Numbers(rest, n, 6 + kMaxWidgets) != 6 + kMaxWidgets || !WholeIn(n[0], 0, kMaxPannels - 1) ||
+      !WholeIn(n[1], INT32_MIN, INT32_MAX))
+    return false;
+  for (int32_t w = 0; w < kMaxWidgets; ++w)
+    if (!WholeIn(n[6 + w], INT32_MIN, INT32_MAX)) return false;
+  Pannel* p = e ? ThemePannel(*e, static_cast<int32_t>(n[0])) : nullptr;
+  if (!p) return true;
+  p->open = static_cast<int32_t>(n[1]);
+  p->cur = RectF{static_cast<float>(n[2]), static_cast<float>(n[3]), static_cast<float>(n[4]),
+                 static_cast<float>(n[5])};
+  for (int32_t w = 0; w < kMaxWidgets; ++w) p->widgets[w].value = static_cast<int32_t>(n[6 + w]);
+  return true;
+}
+
+// "bonus i x y z vx vz type state"
+bool ApplyBonus(const char* rest, Engine* e) {
+  double n[8];
+  if (Numbers(rest, n, 8) != 8 || !WholeIn(n[0], 0, kMaxBonuses - 1) || !WholeIn(n[6], INT32_MIN, INT32_MAX) ||
+      !WholeIn(n[7], INT32_MIN, INT32_MAX))
+    return false;
+  if (!e) return true;
+  Bonus& b = e->world.bonuses[static_cast<int32_t>(n[0])];
+  b = Bonus{static_cast<float>(n[1]), static_cast<float>(n[2]), static_cast<float>(n[3]),
+            static_cast<float>(n[4]), static_cast<float>(n[5]), static_cast<int32_t>(n[6]),
+            static_cast<int32_t>(n[7])};
+  return true;
+}
+
+bool ApplyRecord(const char* name, const char* rest, Engine* e, ReplayDevices* d) {
+  double n[8];
+  if (std::strcmp(name, "keys") == 0) {
+    const char* space = std::strchr(rest, ' ');
+    const size_t len = space ? static_cast<size_t>(space - rest) : std::strlen(rest);
+    const char* keys = rest + len;
+    if (len == 7 && std::strncmp(rest, "current", 7) == 0) return ApplyKeys(keys, e ? e->keys : nullptr);
+    if (len == 8 && std::strncmp(rest, "previous", 8) == 0) return ApplyKeys(keys, e ? e->prevKeys : nullptr);
+    if (len == 6 && std::strncmp(rest, "device", 6) == 0) return ApplyKeys(keys, d ? d->keys : nullptr);
+    return false;
+  }
+  if (std::strcmp(name, "buttons") == 0) {
+    if (Numbers(rest, n, 8) != 8) return false;
+    for (int32_t i = 0; i < 8; ++i)
+      if (!WholeIn(n[i], 0, 255)) return false;
+    for (int32_t i = 0; i < 4; ++i) {
+      if (e) e->mouseRecord.state.buttons[i] = static_cast<uint8_t>(n[i]);
+      if (d) d->buttons[i] = static_cast<uint8_t>(n[4 + i]);
+    }
+    return true;
+  }
+  if (std::strcmp(name, "counter") == 0) {
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(rest, &end, 10);
+    if (errno != 0 || end == rest || *end != '\0') return false;
+    if (d) d->counter = v;
+    return true;
+  }
+  if (std::strcmp(name, "message") == 0) return ApplyMessage(rest, e);
+  if (std::strcmp(name, "panel") == 0) return ApplyPanel(rest, e);
+  if (std::strcmp(name, "bonus") == 0) return ApplyBonus(rest, e);
+  return false;
+}
+}  // namespace
+
+void AppendReplayState(TextBuilder* t, Engine& e, const ReplayDevices& devices) {
+  for (const PlainValue& v : kPlainValues) AppendPlain(t, e, v);
+  for (const TextValue& v : kTextValues) {
+    AppendText(t, "state ");
+    AppendText(t, v.name);
+    AppendText(t, " ");
+    AppendEscaped(t, v.at(e), v.size);
+    AppendText(t, "\n");
+  }
+  AppendRecords(t, e, devices);
+}
+
+int32_t ApplyReplayStateLine(const char* line, Engine* e, ReplayDevices* devices, const char** reason) {
+  char name[32];
+  const char* space = std::strchr(line, ' ');
+  const size_t len = space ? static_cast<size_t>(space - line) : std::strlen(line);
+  if (len == 0 || len >= sizeof(name)) {
+    *reason = "bad state line";
+    return 0;
+  }
+  std::memcpy(name, line, len);
+  name[len] = '\0';
+  const char* rest = space ? space + 1 : "";
+  *reason = "bad state value";
+  for (const PlainValue& v : kPlainValues)
+    if (std::strcmp(v.name, name) == 0) return ApplyPlain(v, rest, e) ? 1 : 0;
+  for (const TextValue& v : kTextValues) {
+    if (std::strcmp(v.name, name) != 0) continue;
+    char text[kListLogSize];
+    if (!UnescapeReplayText(rest, text, sizeof(text))) return 0;
+    if (e) CopyField(v.at(*e), v.size, text);
+    return 1;
+  }
+  if (ApplyRecord(name, rest, e, devices)) return 1;
+  *reason = "bad state line";
+  return 0;
+}

@@ -1,0 +1,122 @@
+// The replay text: frame lines read and written back, refused lines, escaped texts, and
+// the state lines putting back what they took.
+#include "core/replay_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/replay_state.h"
+#include "gui/message_boxes.h"
+#include "test_support.h"
+
+namespace {
+std::string Written(const ReplayFrame& frame) {
+  char buffer[1024];
+  TextBuilder t = MakeTextBuilder(buffer, sizeof(buffer));
+  AppendFrameLine(&t, frame);
+  return std::string(buffer, t.length);
+}
+
+TEST(ReplayFile, FrameLinesReadBackAsWritten) {
+  for (const char* line : {"-", "16667012", "3,-2,0", "16665890 move 3 -1", "- mouse 640 480 pause", "16 escape key 27 down",
+                           "10 button 1 down key 13 down key 13 up move -1000000 1000000"}) {
+    ReplayFrame frame{};
+    const char* reason = "";
+    ASSERT_EQ(ParseFrameLine(line, &frame, &reason), 1) << line << ": " << reason;
+    EXPECT_EQ(Written(frame), std::string(line) + "\n");
+  }
+}
+
+TEST(ReplayFile, BadFrameLinesAreRefusedWithAReason) {
+  const struct {
+    const char* line;
+    const char* reason;
+  } cases[] = {
+      {"", "bad clock readings"},          {"x", "bad clock readings"},
+      {"1,,2", "bad clock readings"},      {"1,2,3,4,5,6,7,8,9", "bad clock readings"},
+      {"12 move 3", "want two integers"},  {"12 mouse 1 2000000", "want two integers"},
+      {"12 key 256 down", "want a key code 0..255 and down or up"},
+      {"12 key 13 sideways", "want a key code 0..255 and down or up"},
+      {"12 button 4 up", "want a button 0..3 and down or up"},
+      {"12 fly 3 4", "unknown event"},
+  };
+  for (const auto& c : cases) {
+    ReplayFrame frame{};
+    const char* reason = "";
+    EXPECT_EQ(ParseFrameLine(c.line, &frame, &reason), 0) << c.line;
+    EXPECT_STREQ(reason, c.reason) << c.line;
+  }
+}
+
+TEST(ReplayFile, TextsKeepToTheirLineAndComeBackWhole) {
+  const char text[] = "a line\nanother\twith \\ and \x01\x7f and more";
+  char buffer[256], back[256];
+  TextBuilder t = MakeTextBuilder(buffer, sizeof(buffer) - 1);
+  AppendEscaped(&t, text, sizeof(text));
+  buffer[t.length] = '\0';
+  EXPECT_EQ(std::string(buffer).find('\n'), std::string::npos);
+  ASSERT_EQ(UnescapeReplayText(buffer, back, sizeof(back)), 1);
+  EXPECT_STREQ(back, text);
+  for (const char* bad : {"\\q", "ends with \\", "\\x4", "\\x00", "\\xzz"})
+    EXPECT_EQ(UnescapeReplayText(bad, back, sizeof(back)), 0) << bad;
+}
+
+// Every state line puts back exactly what it took: written again, the state is the same.
+TEST(ReplayFile, StateLinesPutBackWhatTheyTook) {
+  StartCleanEngine();
+  Engine& e = TheEngine();
+  e.score = 1234;
+  e.lives = -1;
+  e.boardTime = 12.3456789f;
+  e.camera.a = 1.5707964f;
+  e.frameCount64 = 1ull << 40;
+  e.randState = 0xDEADBEEF;
+  e.timer.now = -5;
+  e.keys[13] = 0x80;
+  e.mouseRecord.speed = 0.75f;
+  e.mouseRecord.state.buttons[1] = 0x80;
+  e.world.bonuses[3] = Bonus{1.5f, 2, 3, -0.25f, 0.125f, 4, 2};
+  e.world.bonusCounter = 7;
+  CopyField(e.ListLog, "\nStarting\n a line with a tab\t and a back\\slash");
+  CopyField(e.MessageQueue, "reload.addball.");
+  CreateMessage(e, 3, "First Steps");
+  e.themes[0].pannels[4].open = 1;
+  e.themes[0].pannels[4].cur = RectF{1, 2, 3.5f, 4};
+  e.themes[0].pannels[4].widgets[2].value = 17;
+  ReplayDevices devices{};
+  devices.keys[32] = 0x80;
+  devices.buttons[0] = 0x80;
+  devices.counter = 123456789;
+
+  static char first[128 * 1024], second[128 * 1024];
+  TextBuilder a = MakeTextBuilder(first, sizeof(first));
+  AppendReplayState(&a, e, devices);
+  ASSERT_FALSE(a.overflowed);
+  const std::string written(first, a.length);
+
+  StartCleanEngine();
+  ReplayDevices back{};
+  size_t pos = 0;
+  char line[kMaxReplayLine];
+  while (NextReplayLine(first, a.length, &pos, line, sizeof(line))) {
+    const char* reason = "";
+    ASSERT_EQ(std::string(line).rfind("state ", 0), 0u) << line;
+    ASSERT_EQ(ApplyReplayStateLine(line + 6, &TheEngine(), &back, &reason), 1) << line << ": " << reason;
+  }
+  TextBuilder b = MakeTextBuilder(second, sizeof(second));
+  AppendReplayState(&b, TheEngine(), back);
+  EXPECT_EQ(written, std::string(second, b.length));
+  EXPECT_EQ(TheEngine().world.bonuses[3].vz, 0.125f);
+  EXPECT_EQ(back.counter, 123456789);
+}
+
+TEST(ReplayFile, BadStateLinesAreRefused) {
+  for (const char* line : {"nosuch 1", "score x", "score 1 2", "paused 256", "randState -1",
+                           "message 20 0 0 0 0 text", "panel 3 1 0 0 0", "keys current 300=128",
+                           "keys other 1=1", "text.hsName bad\\q", "bonus 1 2 3"}) {
+    const char* reason = "";
+    EXPECT_EQ(ApplyReplayStateLine(line, nullptr, nullptr, &reason), 0) << line;
+  }
+}
+}  // namespace
