@@ -182,6 +182,7 @@ void ReplayRunStarts(Engine& e, int32_t announce) {
   // The first date formatted loads the time zone, here rather than in a frame.
   FormatDate(s_rec.date, sizeof(s_rec.date), "%Y-%m-%d %H:%M:%S");
   s_rec.gameNumber = HighestReplayNumber();
+  NoteReplaysChanged();  // the list of another folder, or of an earlier run, is gone
   if (!e.recordReplays || !announce) return;
   char first[64], line[300];
   ReplayPathOf(s_rec.gameNumber + 1, first, sizeof(first));

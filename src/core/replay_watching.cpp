@@ -114,4 +114,7 @@ const ReplayListEntry* ReplayListing(const Engine& e, int32_t* count) {
   return s_listing;
 }
 
-void NoteReplaysChanged() { s_listingStale = true; }
+void NoteReplaysChanged() {
+  s_listingStale = true;
+  s_listingFrame = -2;  // a run starting again counts its frames from 0
+}

@@ -194,9 +194,9 @@ void DrawReplayList(Engine& e, const Area& a) {
   for (int32_t k = 0; k < count && k < rows; ++k) {
     const ReplayHeader& h = list[k].header;
     char text[128];
-    // The date without its year: "12-21 07:41".
-    const char* date = std::strlen(h.date) > 5 ? h.date + 5 : h.date;
-    std::snprintf(text, sizeof(text), "%s%s  %d  %.11s", k == e.replayChoice ? "> " : "", h.boardset, h.score, date);
+    // The day only ("2026-12-21"): the list then reads the same all day long.
+    std::snprintf(text, sizeof(text), "%s%s  %d  %.10s", k == e.replayChoice ? "> " : "", h.boardset, h.score,
+                  h.date);
     if (Button(e, Row(a, k), text)) e.replayChoice = k;
   }
 }
