@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 #include "core/replay_file.h"
@@ -228,6 +229,16 @@ Pannel* ThemePannel(Engine& e, int32_t i) {
   return &e.themes[e.currentTheme].pannels[i];
 }
 
+// "sounds": the effects asked for so far, and this frame's starts of each.
+void AppendSounds(TextBuilder* t, const SoundBank& s) {
+  AppendText(t, "state sounds");
+  for (int32_t i = 0; i < kSoundEffectCount; ++i) AppendNumber(t, s.asked[i], false);
+  AppendNumber(t, static_cast<double>(s.startsFrame), false);
+  for (int32_t i = 0; i < kSoundEffectCount; ++i) AppendNumber(t, s.startsOfEffect[i], false);
+  AppendNumber(t, s.startsInFrame, false);
+  AppendText(t, "\n");
+}
+
 void AppendRecords(TextBuilder* t, Engine& e, const ReplayDevices& d) {
   AppendKeys(t, "current", e.keys);
   AppendKeys(t, "previous", e.prevKeys);
@@ -270,6 +281,7 @@ void AppendRecords(TextBuilder* t, Engine& e, const ReplayDevices& d) {
     AppendNumber(t, b.state, false);
     AppendText(t, "\n");
   }
+  AppendSounds(t, e.sounds);
 }
 
 // "message i x y timer duration TEXT"
@@ -315,6 +327,23 @@ bool ApplyPanel(const char* rest, Engine* e) {
   p->cur = RectF{static_cast<float>(n[2]), static_cast<float>(n[3]), static_cast<float>(n[4]),
                  static_cast<float>(n[5])};
   for (int32_t w = 0; w < kMaxWidgets; ++w) p->widgets[w].value = static_cast<int32_t>(n[6 + w]);
+  return true;
+}
+
+bool ApplySounds(const char* rest, Engine* e) {
+  constexpr int32_t kCount = 2 * kSoundEffectCount + 2;
+  double n[kCount];
+  if (Numbers(rest, n, kCount) != kCount) return false;
+  for (double v : n)
+    if (!WholeIn(v, 0, 9007199254740992.0)) return false;
+  if (!e) return true;
+  SoundBank& s = e->sounds;
+  for (int32_t i = 0; i < kSoundEffectCount; ++i) {
+    s.asked[i] = static_cast<int32_t>(std::min(n[i], 2147483647.0));
+    s.startsOfEffect[i] = static_cast<int32_t>(std::min(n[kSoundEffectCount + 1 + i], 2147483647.0));
+  }
+  s.startsFrame = static_cast<uint64_t>(n[kSoundEffectCount]);
+  s.startsInFrame = static_cast<int32_t>(std::min(n[kCount - 1], 2147483647.0));
   return true;
 }
 
@@ -364,6 +393,7 @@ bool ApplyRecord(const char* name, const char* rest, Engine* e, ReplayDevices* d
   if (std::strcmp(name, "message") == 0) return ApplyMessage(rest, e);
   if (std::strcmp(name, "panel") == 0) return ApplyPanel(rest, e);
   if (std::strcmp(name, "bonus") == 0) return ApplyBonus(rest, e);
+  if (std::strcmp(name, "sounds") == 0) return ApplySounds(rest, e);
   return false;
 }
 }  // namespace

@@ -78,6 +78,8 @@ TEST(ReplayFile, StateLinesPutBackWhatTheyTook) {
   e.mouseRecord.state.buttons[1] = 0x80;
   e.world.bonuses[3] = Bonus{1.5f, 2, 3, -0.25f, 0.125f, 4, 2};
   e.world.bonusCounter = 7;
+  e.sounds.asked[3] = 5;
+  e.sounds.startsFrame = 99;
   CopyField(e.ListLog, "\nStarting\n a line with a tab\t and a back\\slash");
   CopyField(e.MessageQueue, "reload.addball.");
   CreateMessage(e, 3, "First Steps");
