@@ -15,6 +15,7 @@
 #include "game/game_world.h"
 #include "gui/panels.h"
 #include "gui/widgets.h"
+#include "gui/key_bindings_panel.h"
 #include "render/texture_lookup.h"
 
 namespace {
@@ -194,6 +195,10 @@ void DrawThemeEdit(Engine& e, const Area& a) {
                   e.themes[e.currentTheme].pannels[e.inPan]);
 }
 
+// [SECTION] the key bindings
+
+void DrawKeyBindings(Engine& e, const Area& a) { DrawKeyBindingList(e, a.left, a.top, a.right, a.bottom); }
+
 struct SpecialPanel {
   const char* key;
   void (*draw)(Engine& e, const Area& a);
@@ -204,6 +209,7 @@ const SpecialPanel kSpecialPanels[] = {
     {"Objectlist;", DrawObjectList},     {"Objectinfo;", DrawObjectInfo},
     {"Levelinfo;", DrawLevelInfo},       {"Livelog;", PlaceLiveLog},
     {"Highscorelist;", DrawHighScoreList}, {"Themeedit;", DrawThemeEdit},
+    {"Keybindings;", DrawKeyBindings},
 };
 }  // namespace
 
