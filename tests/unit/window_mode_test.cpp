@@ -65,8 +65,9 @@ TEST_F(WindowMode, AScriptAndTheWindowItselfAreFollowed) {
   EXPECT_EQ(GetScriptValue(TheEngine(), "FullScreen"), 0);
   EXPECT_EQ(s_window.switches, 1) << "followed, not switched back";
 
-  // A window of the settings' size keeps none of its own; any other size is kept.
-  Frame({});
+  // A window of the settings' size keeps none of its own; any other size is kept, once
+  // the window has settled after a switch.
+  for (int32_t i = 0; i < 40; ++i) Frame({});
   EXPECT_EQ(E().windowWidth, 0);
   s_window.width = 1280;
   s_window.height = 720;
@@ -79,10 +80,19 @@ TEST_F(WindowMode, AScriptAndTheWindowItselfAreFollowed) {
   Frame({});
   Frame({});
   EXPECT_EQ(E().windowWidth, 1280) << "full screen is not the window's size";
+  // Back in a window that still reports the screen's size until the window manager is
+  // done: only the size it settles at counts.
+  s_window.full = 0;
+  for (int32_t i = 0; i < 10; ++i) Frame({});
+  EXPECT_EQ(E().windowWidth, 1280);
+  s_window.width = 1000;
+  s_window.height = 700;
+  for (int32_t i = 0; i < 40; ++i) Frame({});
+  EXPECT_EQ(E().windowWidth, 1000);
   int32_t w = 0, h = 0;
   WindowSizeAtStart(E(), &w, &h);
-  EXPECT_EQ(w, 1280);
-  EXPECT_EQ(h, 720);
+  EXPECT_EQ(w, 1000);
+  EXPECT_EQ(h, 700);
   E().windowWidth = 0;
   WindowSizeAtStart(E(), &w, &h);
   EXPECT_EQ(w, 1024) << "without a size of its own the settings' size";
