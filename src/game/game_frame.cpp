@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/options_file.h"
 #include "core/engine.h"
 #include "game/editor.h"
 #include "game/editor_messages.h"
@@ -15,7 +16,6 @@
 #include "gui/message_boxes.h"
 #include "gui/panels.h"
 #include "render/render_frame.h"
-#include "content/options_file.h"
 #include "render/screenshot.h"
 #include "render/texture_lookup.h"
 #include "render/window_mode.h"

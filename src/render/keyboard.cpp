@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "core/engine.h"
-#include "render/keyboard.h"
 #include "render/gamepad_input.h"
+#include "render/keyboard.h"
 
 namespace {
 constexpr int32_t kVkShift = 16;
