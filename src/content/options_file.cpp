@@ -251,7 +251,13 @@ void ReadOptionsFile(Engine& e) {
     e.Log(" Done.");
     return;
   }
-  std::snprintf(line, sizeof(line), " Ignored (%s), the defaults hold.", reason);
+  // The player's own text is kept aside for a look: the exit write replaces the file.
+  char kept[1100];
+  std::snprintf(kept, sizeof(kept), "%s.broken", s_path);
+  if (regular && std::rename(s_path, kept) == 0)
+    std::snprintf(line, sizeof(line), " Ignored (%s), the defaults hold; kept as '%s'.", reason, kept);
+  else
+    std::snprintf(line, sizeof(line), " Ignored (%s), the defaults hold.", reason);
   e.Log(line);
 }
 

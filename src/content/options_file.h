@@ -7,7 +7,8 @@
 // shipped settings switch it on).
 //
 // A file that is not wholly right (no magic, an unknown record or option, a value out of
-// range, a field too long) is left alone: one log line, nothing of it applied.
+// range, a field too long) is ignored: one log line, nothing of it applied, and the file
+// kept aside as options.txt.broken.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -76,8 +76,11 @@ TEST(OptionsScenario, ABrokenOptionsFileStartsWithTheDefaultsAndOneLogLine) {
     EXPECT_EQ(state["vars"]["EMSpeed"], 75);
     EXPECT_EQ(state["vars"]["KeyLeft"], 37);
     const std::string log = ReadFile(dir + "/Log.txt");
-    EXPECT_EQ(CountOf(log, "options.txt"), 1) << log;
+    EXPECT_EQ(CountOf(log, "\nLoading Options"), 1) << log;
+    EXPECT_EQ(CountOf(log, "options.txt"), 2) << "one line: ignored, and where it is kept\n" << log;
     EXPECT_NE(log.find("Loading Options 'options.txt'.... Ignored ("), std::string::npos) << log;
+    EXPECT_NE(log.find("the defaults hold; kept as 'options.txt.broken'.\n"), std::string::npos) << log;
+    EXPECT_EQ(ReadFile(dir + "/options.txt.broken"), text);
   }
 }
 

@@ -109,7 +109,9 @@ TEST_F(OptionsFileTest, ABrokenFileIsLoggedOnceAndNothingOfItApplied) {
   EXPECT_EQ(e.mousespeed, 50) << "nor later";
   const std::string added = Log().substr(before.size());
   EXPECT_EQ(added,
-            "\nLoading Options 'options.txt'.... Ignored (line 4: unknown option 'Nonsense'), the defaults hold.");
+            "\nLoading Options 'options.txt'.... Ignored (line 4: unknown option 'Nonsense'), the defaults "
+            "hold; kept as 'options.txt.broken'.");
+  EXPECT_NE(ReadFile("options.txt.broken").find("Nonsense=1"), std::string::npos) << "the player's text kept";
 }
 
 // Something that is no file of options, in its place: ignored at once.
