@@ -23,7 +23,7 @@ const OptionInfo kOptions[] = {
     {"Quality", 0, 10},
     {"AQuality", 0, 1},
     {"Mousespeed", 0, 1000},
-    {"EMSpeed", 1, 1000},
+    {"EMSpeed", 0, 1000},
     {"PannAnim", 0, 1},
     {"FullScreen", 0, 1},
     {"WinWidth", 0, 16384},
@@ -215,9 +215,12 @@ size_t FormatOptionsText(Engine& e, char* out, size_t outSize) {
   int32_t values[kMaxOptions];
   Snapshot(e, values);
   int n = std::snprintf(out, outSize, "%s`tb10,\n", kHeader);
-  for (int32_t i = 0; i < kOptionCount && n >= 0 && static_cast<size_t>(n) < outSize; ++i)
-    n += std::snprintf(out + n, outSize - static_cast<size_t>(n), "runfunct`%s=%d;,\n",
-                       kOptions[i].name, values[i]);
+  for (int32_t i = 0; i < kOptionCount && n >= 0 && static_cast<size_t>(n) < outSize; ++i) {
+    // A script may have set a value no file may hold; the file stays readable.
+    const OptionInfo& info = kOptions[i];
+    const int32_t v = values[i] < info.lowest ? info.lowest : values[i] > info.highest ? info.highest : values[i];
+    n += std::snprintf(out + n, outSize - static_cast<size_t>(n), "runfunct`%s=%d;,\n", info.name, v);
+  }
   return n >= 0 && static_cast<size_t>(n) < outSize ? static_cast<size_t>(n) : 0;
 }
 

@@ -34,8 +34,9 @@ struct OptionValues {
 // and a short reason ("line 3: unknown option 'Speed'").
 int32_t ParseOptionsText(const char* text, size_t size, OptionValues* out, char* reason,
                          size_t reasonSize);
-// The text of an options file holding the current value of every option; its length, or
-// 0 when it does not fit.
+// The text of an options file holding the current value of every option, each held to
+// its range (a script may set any value), so the reader takes it back; its length, or 0
+// when it does not fit.
 size_t FormatOptionsText(Engine& e, char* out, size_t outSize);
 
 // Where options.txt lives: "options.txt" in the working folder (the start value), or a

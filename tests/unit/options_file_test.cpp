@@ -98,6 +98,25 @@ TEST_F(OptionsFileTest, TheWrittenFileReadsBackThroughBothReaders) {
   }
 }
 
+// Scripts may set values no file may hold (the mouse speed slider goes down to 0, a
+// settings line may name any key): the file holds the nearest allowed value, and reads back.
+TEST_F(OptionsFileTest, WhatIsWrittenIsAlwaysReadBack) {
+  Engine& e = TheEngine();
+  SetScriptValue(e, 0, "EMSpeed");
+  SetScriptValue(e, 300, "KeyLeft");
+  SetScriptValue(e, -5, "Quality");
+  SetScriptValue(e, 99999, "WinWidth");
+  char text[4096];
+  const size_t size = FormatOptionsText(e, text, sizeof(text));
+  OptionValues values;
+  char reason[160] = "";
+  ASSERT_EQ(ParseOptionsText(text, size, &values, reason, sizeof(reason)), 1) << reason;
+  const std::string written(text, size);
+  for (const char* line : {"runfunct`EMSpeed=0;,", "runfunct`KeyLeft=255;,", "runfunct`Quality=0;,",
+                           "runfunct`WinWidth=16384;,"})
+    EXPECT_NE(written.find(line), std::string::npos) << line;
+}
+
 TEST_F(OptionsFileTest, ABrokenFileIsLoggedOnceAndNothingOfItApplied) {
   WriteFile("options.txt", "`tb10,\nrunfunct`Mousespeed=77;,\nrunfunct`KeyLeft=65;,\nrunfunct`Nonsense=1;,\n");
   Engine& e = TheEngine();
