@@ -233,7 +233,7 @@ void PrintUsage() {
       "Keys: the mouse, a gamepad or the arrow keys move the paddle, Enter pauses, F12\n"
       "saves a screenshot, Alt+Enter or F11 switches between window and full screen, F3\n"
       "shows the engine's info panel, Escape quits (high scores are kept). The keys can\n"
-      "be changed in Options, Keys; the options are kept in options.txt.\n");
+      "be changed in Options; the options are kept in options.txt.\n");
 }
 
 int32_t ParseRunnerOptions(int argc, char** argv, RunnerOptions* o, char* error, size_t errorSize) {

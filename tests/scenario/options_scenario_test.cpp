@@ -39,8 +39,8 @@ TEST(OptionsScenario, OptionsScreenChoicesComeBackInTheNextRun) {
   const std::string dir = CopyFolder(PELLIX_SOURCE_DIR "/assets", "options-screen");
   WriteFile(dir + "/input.txt",
             "60 mouse 511 537\n62 button 0 down\n64 button 0 up\n"
-            "160 mouse 650 392\n162 button 0 down\n164 button 0 up\n"
-            "170 mouse 324 495\n172 button 0 down\n174 button 0 up\n"
+            "160 mouse 356 271\n162 button 0 down\n164 button 0 up\n"
+            "170 mouse 136 350\n172 button 0 down\n174 button 0 up\n"
             "200 key 27 down\n");
   nlohmann::json first = RunGame(dir, "--headless --frames 400 --input " + dir + "/input.txt");
   ASSERT_FALSE(first.is_discarded());

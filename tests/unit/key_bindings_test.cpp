@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/serve.h"
 #include "gui/special_panels.h"
 #include "gui_test_support.h"
 #include "render/keyboard.h"
@@ -80,6 +81,18 @@ TEST_F(KeyBindings, ActionsFollowTheirBoundKeys) {
   E().keyBindings[kActionScreenshot] = 0;
   E().keys[0] = 0x80;
   EXPECT_FALSE(ActionKeyDown(E(), kActionScreenshot)) << "no key bound, nothing down";
+}
+
+// The serve asks the binding too: a key chosen for it serves, Space then does not.
+TEST_F(KeyBindings, TheServeFollowsItsKey) {
+  Poll({32});
+  EXPECT_TRUE(ServeKeyPressed(E()));
+  E().keyBindings[kActionServe] = 83;  // S
+  Poll({});
+  Poll({32});
+  EXPECT_FALSE(ServeKeyPressed(E()));
+  Poll({83});
+  EXPECT_TRUE(ServeKeyPressed(E()));
 }
 
 // The list over 800 x 600 units: six rows of 40, the key buttons on the right half.
