@@ -87,6 +87,8 @@ void ResetEngine() {
   e.showFps = 1;
   e.soundVolume = kDefaultSoundVolume;
   e.musicVolume = kDefaultMusicVolume;
+  SetDefaultKeyBindings(e);
+  e.padDeadZone = 25;
   // Nothing is selected in the editor until a piece is picked.
   e.selectedObject = kNone;
   e.randState = 1;

@@ -19,6 +19,7 @@
 #include "gui/gui_types.h"
 #include "platform/backend.h"
 #include "platform/gfx.h"
+#include "render/key_bindings.h"
 #include "render/mouse.h"
 #include "render/render_queues.h"
 
@@ -139,6 +140,19 @@ struct Engine {
   uint8_t prevKeys[256];
   char keyToken[20];
   char lastKeyToken[20];
+
+  // The player's controls and options: bound keys (KeyLeft ... KeyFull), the gamepads,
+  // the window the player keeps, and whether options.txt is kept at all (SaveOptions).
+  int32_t keyBindings[kActionCount];
+  int32_t keyCapture;         // the action waiting for a key on the binding screen + 1; 0 none
+  uint64_t keyCaptureFrame;   // the game frame the binding screen last showed the capture
+  GamepadState pad;           // read with the keyboard
+  GamepadState prevPad;
+  int32_t padDeadZone;        // PadDeadZone: percent of a stick's travel that does nothing
+  uint8_t padBack;            // PadBack: the pad's Back went down in this frame
+  float padRestX, padRestY;   // pointer motion from the stick not yet whole pixels
+  int32_t windowWidth, windowHeight;  // WinWidth, WinHeight: 0 keeps the settings' size
+  uint8_t saveOptions;        // SaveOptions
 
   // Random numbers: the engine's own 15-bit generator.
   uint32_t randState;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/replay_player.h"
+#include "content/options_file.h"
 #include "core/runner_options.h"
 #include "core/shell.h"
 #include "platform/data_folders.h"
@@ -54,9 +55,18 @@ int main(int argc, char** argv) {
   }
   // An installed game started from a folder without content plays from the per-user
   // folder with the shipped content behind it.
-  if (!options.dataDir[0] && EnterUserDataFolder(error, sizeof(error)) == kDataError) {
+  const int32_t folder = options.dataDir[0] ? kDataHere : EnterUserDataFolder(error, sizeof(error));
+  if (folder == kDataError) {
     std::fprintf(stderr, "pellix: %s\n", error);
     return 1;
+  }
+  // There the player's options live in the per-user configuration folder; in a game
+  // folder beside its settings.
+  char config[1024];
+  if (folder == kDataPerUser && UserConfigFolder(config, sizeof(config))) {
+    char path[1100];
+    std::snprintf(path, sizeof(path), "%s/options.txt", config);
+    SetOptionsFilePath(path);
   }
   return RunPellix(options);
 }

@@ -49,6 +49,14 @@ bool SetVersion(RunnerOptions* o, const char*, char*, size_t) {
   o->version = 1;
   return true;
 }
+bool SetFullScreen(RunnerOptions* o, const char*, char*, size_t) {
+  o->displayMode = kDisplayFullScreen;
+  return true;
+}
+bool SetWindowed(RunnerOptions* o, const char*, char*, size_t) {
+  o->displayMode = kDisplayWindowed;
+  return true;
+}
 
 bool SetData(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
   if (std::snprintf(o->dataDir, sizeof(o->dataDir), "%s", v) >= static_cast<int>(sizeof(o->dataDir)))
@@ -142,6 +150,8 @@ const RunnerOption kOptions[] = {
      "play a recorded game (Replays/*.pxr); in a window Space pauses,\n"
      "F runs it 4x as fast, S steps a frame, Escape ends",
      SetReplay},
+    {"--fullscreen", nullptr, nullptr, "start in full screen, whatever the settings and options say", SetFullScreen},
+    {"--windowed", nullptr, nullptr, "start in a window, whatever the settings and options say", SetWindowed},
     {"--help", "-h", nullptr, "show this help", SetHelp},
     {"--version", nullptr, nullptr, "show the version, the copyright and the licence", SetVersion},
 };
@@ -229,9 +239,10 @@ void PrintUsage() {
   PrintOptions();
   std::printf(
       "\n"
-      "Keys: the mouse or the arrow keys move the paddle, Enter pauses, Alt+Enter or F11\n"
-      "switches between window and full screen, F3 shows the engine's info panel,\n"
-      "Escape quits (high scores are kept).\n");
+      "Keys: the mouse, a gamepad or the arrow keys move the paddle, Enter pauses, F12\n"
+      "saves a screenshot, Alt+Enter or F11 switches between window and full screen, F3\n"
+      "shows the engine's info panel, Escape quits (high scores are kept). The keys can\n"
+      "be changed in Options; the options are kept in options.txt.\n");
 }
 
 int32_t ParseRunnerOptions(int argc, char** argv, RunnerOptions* o, char* error, size_t errorSize) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 constexpr int32_t kMaxScreenshots = 32;
+constexpr int32_t kDisplayFullScreen = 1, kDisplayWindowed = 2;
 
 struct ScreenshotRequest {
   int64_t frame;
@@ -23,6 +24,7 @@ struct RunnerOptions {
   ScreenshotRequest screenshots[kMaxScreenshots];
   int32_t screenshotCount;
   int32_t help, version;
+  int32_t displayMode;    // --fullscreen 1, --windowed 2, else 0: as the settings and options say
 };
 
 // 1 on success; 0 with a one-line reason in error.

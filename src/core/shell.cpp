@@ -12,6 +12,7 @@
 #include "content/engine_file.h"
 #include "content/highscore_file.h"
 #include "content/sound_loading.h"
+#include "content/options_file.h"
 #include "core/engine.h"
 #include "core/replay_player.h"
 #include "core/replay_recorder.h"
@@ -27,6 +28,7 @@
 #include "render/device_startup.h"
 #include "render/loading_screen.h"
 #include "render/shutdown.h"
+#include "render/window_mode.h"
 
 namespace {
 constexpr const char* kTitle = "Tobrask - Pellix";
@@ -159,6 +161,15 @@ int32_t WndProc(void*, const PlatformMessage& message) {
       else if (e.gamemode == 1) e.paused = 1;
       return 0;
     }
+    case kMsgGamepadAdded:
+    case kMsgGamepadRemoved: {
+      char line[200];
+      const char* name = g_platform->GamepadName ? g_platform->GamepadName(message.key) : "";
+      std::snprintf(line, sizeof(line), "Gamepad '%s' %s", name,
+                    message.kind == kMsgGamepadAdded ? "connected" : "disconnected");
+      TheEngine().Log(line);
+      return 0;
+    }
     case kMsgKeyDown:
       if (ReplayControlKey(message.key)) return 0;
       if (message.key == kVkEscape) {
@@ -210,6 +221,16 @@ bool SetUpPlatform(const RunnerOptions& options, GameFrameHook hook) {
 // The window class, the defaults the settings file may override, a fresh log, the
 // settings and the default theme, the window, and the presets of the game and the
 // renderer. False when the player chose to stop over a theme without panels.
+// The player's own options win over what the content set (SaveOptions switches them on),
+// and --fullscreen and --windowed over both. Given again after the device start-up, which
+// sets the mouse up anew.
+void ApplyPlayerOptions(Engine& e, const RunnerOptions& options, bool again) {
+  if (again) ReapplyOptions(e);
+  else ReadOptionsFile(e);
+  if (options.displayMode == kDisplayFullScreen) e.windowed = 0;
+  if (options.displayMode == kDisplayWindowed) e.windowed = 1;
+}
+
 bool OpenWindow(Engine& e, const RunnerOptions& options) {
   g_platform->RegisterWindowClass(kTitle);
   e.windowed = 0;
@@ -226,10 +247,13 @@ bool OpenWindow(Engine& e, const RunnerOptions& options) {
     g_platform->UnregisterWindowClass(kTitle);
     return false;
   }
+  ApplyPlayerOptions(e, options, false);
   PrepareReplays(e, options);
 
   e.Log("Creating Window...");
-  e.window = g_platform->CreateWindow(kTitle, 10, 10, e.deviceWidth, e.deviceHeight, e.windowed);
+  int32_t windowWidth, windowHeight;
+  WindowSizeAtStart(e, &windowWidth, &windowHeight);
+  e.window = g_platform->CreateWindow(kTitle, 10, 10, windowWidth, windowHeight, e.windowed);
   e.Log(e.window ? " Done" : " Error creating window");
   g_platform->ShowWindow(e.window);
 
@@ -283,6 +307,7 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
     g_platform->UnregisterWindowClass(kTitle);
     return -1;
   }
+  ApplyPlayerOptions(e, options, true);
   LoadContent(e);
 
   e.Log("Entering Message Loop");
@@ -292,6 +317,8 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   e.camera.z = -20.0f;
   e.forceDraw = 0;
   e.currentTheme = 0;
+  StartFollowingWindowMode(e);
+  StartKeepingOptions(e);
 
   const bool refused = options.replayPath[0] && ReplayLoaded() && !StartReplay(e, options);
   if (!refused) MessageLoop(e);
@@ -302,6 +329,7 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
 
   // The high scores are kept for the next run; then every device resource goes back.
   WriteHighScores(e, "Highscore.txt");
+  if (e.saveOptions) WriteOptionsFile(e);
   ReleaseSounds(e);
   ShutDown(e);
 

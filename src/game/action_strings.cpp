@@ -20,17 +20,15 @@
 #include "gui/message_boxes.h"
 
 namespace {
-constexpr int32_t kVkLeft = 0x25;
-constexpr int32_t kVkRight = 0x27;
 constexpr float kFieldEdge = 50.0f;  // a slot beyond 0..50 in x or z leaves play
 
 void CameraX(Engine& e, int32_t, Object&, ObjectTemplate& slot) { e.camera.x = FollowingEyeX(e, slot); }
 void CameraY(Engine& e, int32_t, Object&, ObjectTemplate& slot) { e.camera.y = slot.y; }
 void CameraZ(Engine& e, int32_t, Object&, ObjectTemplate& slot) { e.camera.z = slot.z; }
 
-// The paddle glides: its velocity decays every frame and the mouse and the arrow keys
-// push it. Every piece with this fragment gets the same input, so a paddle of several
-// pieces moves as one.
+// The paddle glides: its velocity decays every frame and the mouse and the paddle keys
+// (the arrow keys unless the player chose others) push it. Every piece with this fragment
+// gets the same input, so a paddle of several pieces moves as one.
 //
 // Keeping two thirds of the velocity, the paddle covers a third of a mouse move in the
 // frame of the move and 91 % only after six frames: it lags behind the hand. With
@@ -53,8 +51,8 @@ void Steer(Engine& e, int32_t, Object&, ObjectTemplate& slot) {
     keyPush *= kFollowPush;
   }
   v += push;
-  if (e.keys[kVkLeft] & 0x80) v -= keyPush;
-  if (e.keys[kVkRight] & 0x80) v += keyPush;
+  if (ActionKeyDown(e, kActionLeft)) v -= keyPush;
+  if (ActionKeyDown(e, kActionRight)) v += keyPush;
   slot.vx = v;
   slot.x += v;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/options_file.h"
 #include "core/engine.h"
 #include "game/editor.h"
 #include "game/editor_messages.h"
@@ -15,13 +16,12 @@
 #include "gui/message_boxes.h"
 #include "gui/panels.h"
 #include "render/render_frame.h"
+#include "render/screenshot.h"
 #include "render/texture_lookup.h"
+#include "render/window_mode.h"
 
 namespace {
-constexpr int32_t kVkEnter = 13;
 constexpr int32_t kNormalMode = 0;
-
-bool Down(const uint8_t* keys, int32_t key) { return (keys[key] & 0x80) != 0; }
 
 // The 20 panels of the current theme, over the whole screen, in index order.
 void PanelPass(Engine& e) {
@@ -63,7 +63,10 @@ void GameFrame(Engine& e) {
     RenderFrame(e);
     return;
   }
-  if (Down(e.keys, kVkEnter) && !Down(e.prevKeys, kVkEnter)) e.paused = e.paused == 0 ? 1 : 0;
+  // The pause key (Enter unless the player chose another) toggles the pause.
+  if (ActionKeyPressed(e, kActionPause)) e.paused = e.paused == 0 ? 1 : 0;
+  if (ActionKeyPressed(e, kActionScreenshot)) RequestPlayerScreenshot();
+  FollowWindowMode(e);
   ReadEscapeKey(e);
   if (e.fpsCurrent < 10.0f && e.frameCounter > 30)
     CreateMessage(e, 5, "The Framerate is below 10FPS, This may cause errors.");
@@ -113,5 +116,6 @@ void GameFrame(Engine& e) {
   if (played) TakeServe(e);
   UpdateMusic(e);
   e.frameCount64 += 1;
+  KeepOptions(e);
   RenderFrame(e);
 }

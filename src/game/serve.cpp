@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "game/game_world.h"
+#include "render/key_bindings.h"
 
 namespace {
-constexpr int32_t kVkSpace = 0x20;
 constexpr int32_t kClick = 1;  // buttonState of the frame the left button is released
 }  // namespace
 
@@ -14,9 +14,7 @@ void BeginServeWait(Engine& e) { e.serving = e.serve ? 1 : 0; }
 
 bool BallsWait(const Engine& e) { return e.serve && e.serving; }
 
-bool ServeKeyPressed(const Engine& e) {
-  return (e.keys[kVkSpace] & 0x80) != 0 && (e.prevKeys[kVkSpace] & 0x80) == 0;
-}
+bool ServeKeyPressed(const Engine& e) { return ActionKeyPressed(e, kActionServe); }
 
 void TakeServe(Engine& e) {
   // Serve switched off while balls waited: they go at once.

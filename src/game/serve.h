@@ -18,8 +18,8 @@ void BeginServeWait(Engine& e);
 void TakeServe(Engine& e);
 // True while balls wait for the serve (Serve on and nothing served yet).
 bool BallsWait(const Engine& e);
-// The serve key (Space) went down since the last frame. One place, so a key binding can
-// take its place.
+// The serve key (Space unless the player chose another, render/key_bindings.h) went down
+// since the last frame.
 bool ServeKeyPressed(const Engine& e);
 // The board clock's step at the end of a play frame: one frame's time, unless the game
 // is paused or the balls wait.

@@ -16,6 +16,7 @@
 #include "game/game_world.h"
 #include "gui/panels.h"
 #include "gui/widgets.h"
+#include "gui/key_bindings_panel.h"
 #include "render/texture_lookup.h"
 
 namespace {
@@ -214,6 +215,10 @@ void DrawThemeEdit(Engine& e, const Area& a) {
                   e.themes[e.currentTheme].pannels[e.inPan]);
 }
 
+// [SECTION] the key bindings
+
+void DrawKeyBindings(Engine& e, const Area& a) { DrawKeyBindingList(e, a.left, a.top, a.right, a.bottom); }
+
 struct SpecialPanel {
   const char* key;
   void (*draw)(Engine& e, const Area& a);
@@ -225,6 +230,7 @@ const SpecialPanel kSpecialPanels[] = {
     {"Levelinfo;", DrawLevelInfo},       {"Livelog;", PlaceLiveLog},
     {"Highscorelist;", DrawHighScoreList}, {"Themeedit;", DrawThemeEdit},
     {"Replaylist;", DrawReplayList},
+    {"Keybindings;", DrawKeyBindings},
 };
 }  // namespace
 

@@ -1,5 +1,5 @@
 // The special panels: content a theme's widgets cannot describe (template list, object
-// information, level information, live log, high scores, theme preview), named by a
+// information, level information, live log, high scores, theme preview, key bindings), named by a
 // Special widget's script and drawn into its rectangle.
 #pragma once
 #include <cstdint>

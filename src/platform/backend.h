@@ -23,6 +23,8 @@ enum PlatformMessageKind : int32_t {
   kMsgOther,
   kMsgFocusLost,    // the window lost the keyboard focus; the mouse is let go
   kMsgFocusGained,  // the window has the focus again; the mouse is grabbed again
+  kMsgGamepadAdded,    // a gamepad came; key holds its slot (GamepadName)
+  kMsgGamepadRemoved,  // a gamepad went; key holds its slot, its name is still known
 };
 
 struct PlatformMessage {
@@ -35,6 +37,23 @@ struct PlatformMessage {
 struct MouseDeviceState {
   int32_t dx, dy, dz;
   uint8_t buttons[4];
+};
+
+// The buttons and axes of a gamepad laid out as the common game controller: A, B, X, Y on
+// the right, Back and Start in the middle, the d-pad on the left.
+enum GamepadButton : int32_t {
+  kPadA = 0, kPadB, kPadX, kPadY, kPadBack, kPadGuide, kPadStart, kPadLeftStick,
+  kPadRightStick, kPadLeftShoulder, kPadRightShoulder, kPadUp, kPadDown, kPadLeft, kPadRight,
+  kPadButtonCount
+};
+enum GamepadAxis : int32_t { kPadLeftX = 0, kPadLeftY, kPadRightX, kPadRightY, kPadAxisCount };
+
+// What the connected gamepads report together: a button is down when it is down on any
+// pad, an axis is the one farthest from rest (-32768 .. 32767, y grows downwards).
+struct GamepadState {
+  int32_t connected;  // pads connected
+  uint8_t buttons[kPadButtonCount];
+  int16_t axes[kPadAxisCount];
 };
 
 struct PlatformBackend {
@@ -65,6 +84,15 @@ struct PlatformBackend {
   int32_t (*MouseAcquire)();
   int32_t (*MouseRead)(MouseDeviceState* state);  // 0 or kGfxFail
   void (*MouseRelease)();
+
+  // Gamepads, connected and gone at any time; null where the backend has none.
+  void (*ReadGamepads)(GamepadState* state);
+  const char* (*GamepadName)(int32_t slot);
+
+  // The window's mode: full screen or not, and its size while it is a window (window
+  // pixels). Null where the window cannot change.
+  void (*GetWindowMode)(int32_t* fullScreen, int32_t* width, int32_t* height);
+  void (*SetFullScreen)(int32_t fullScreen);
 
   const GfxDevice* gfx;
   const AudioDevice* audio;

@@ -88,28 +88,49 @@ int32_t FindShippedDataFolder(char* out, size_t outSize) {
   return 0;
 }
 
-int32_t UserDataFolderFrom(const char* xdgDataHome, const char* home, char* out, size_t outSize) {
+namespace {
+// An XDG base folder: the variable when it is an absolute path (relative values are to
+// be ignored, as the XDG rules say), else the fallback under the home folder; then
+// "/pellix".
+int32_t XdgFolder(const char* variable, const char* home, const char* underHome, char* out,
+                  size_t outSize) {
   if (outSize) out[0] = '\0';
-  // Relative values of XDG_DATA_HOME are to be ignored, as the XDG rules say.
-  if (xdgDataHome && xdgDataHome[0] == '/')
-    return Fits(std::snprintf(out, outSize, "%s/pellix", xdgDataHome), outSize) ? 1 : 0;
+  if (variable && variable[0] == '/')
+    return Fits(std::snprintf(out, outSize, "%s/pellix", variable), outSize) ? 1 : 0;
   if (!home || home[0] != '/') return 0;
   const size_t length = std::strlen(home);
   const char* separator = home[length - 1] == '/' ? "" : "/";
-  if (!Fits(std::snprintf(out, outSize, "%s%s.local/share/pellix", home, separator), outSize)) {
+  if (!Fits(std::snprintf(out, outSize, "%s%s%s/pellix", home, separator, underHome), outSize)) {
     out[0] = '\0';
     return 0;
   }
   return 1;
 }
 
-int32_t UserDataFolder(char* out, size_t outSize) {
+const char* HomeFolder() {
   const char* home = std::getenv("HOME");
   if (!home || !home[0]) {
     const passwd* user = getpwuid(getuid());
     home = user ? user->pw_dir : nullptr;
   }
-  return UserDataFolderFrom(std::getenv("XDG_DATA_HOME"), home, out, outSize);
+  return home;
+}
+}  // namespace
+
+int32_t UserDataFolderFrom(const char* xdgDataHome, const char* home, char* out, size_t outSize) {
+  return XdgFolder(xdgDataHome, home, ".local/share", out, outSize);
+}
+
+int32_t UserDataFolder(char* out, size_t outSize) {
+  return UserDataFolderFrom(std::getenv("XDG_DATA_HOME"), HomeFolder(), out, outSize);
+}
+
+int32_t UserConfigFolderFrom(const char* xdgConfigHome, const char* home, char* out, size_t outSize) {
+  return XdgFolder(xdgConfigHome, home, ".config", out, outSize);
+}
+
+int32_t UserConfigFolder(char* out, size_t outSize) {
+  return UserConfigFolderFrom(std::getenv("XDG_CONFIG_HOME"), HomeFolder(), out, outSize);
 }
 
 int32_t MakeFolders(const char* hostFolder) {

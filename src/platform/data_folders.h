@@ -23,6 +23,12 @@ int32_t UserDataFolderFrom(const char* xdgDataHome, const char* home, char* out,
 // The same from this process's environment (HOME, else the password database).
 int32_t UserDataFolder(char* out, size_t outSize);
 
+// The per-user configuration folder, where an installed game keeps the player's options
+// (options.txt): $XDG_CONFIG_HOME/pellix when that is an absolute path, else
+// HOME/.config/pellix; 0 as for the data folder.
+int32_t UserConfigFolderFrom(const char* xdgConfigHome, const char* home, char* out, size_t outSize);
+int32_t UserConfigFolder(char* out, size_t outSize);
+
 // Creates a folder and its missing parents; 1 when it exists afterwards.
 int32_t MakeFolders(const char* hostFolder);
 

@@ -210,10 +210,14 @@ struct GfxDevice {
                       int32_t bottom, uint32_t format, uint32_t colour);
   void (*ReleaseFont)(GfxFont* font);
 
-  // The back buffer as RGBA8 rows from the top (screenshots); 0 on success.
+  // The back buffer as RGBA8 rows from the top (screenshots); 0 on success. A size other
+  // than the picture's own gives the picture scaled to it.
   int32_t (*ReadPixels)(uint8_t* rgba, int32_t width, int32_t height);
 
   // The light meshes are shaded by while kRsLighting is on; strips and screen quads are
   // never lit.
   void (*SetLight)(const GfxLight* light);
+  // The picture's own size in pixels, which may be larger than the back buffer's size in
+  // the engine's pixels when it is drawn sharp into a large window; null: the same.
+  void (*PictureSize)(int32_t* width, int32_t* height);
 };

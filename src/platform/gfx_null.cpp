@@ -413,7 +413,7 @@ const GfxDevice kNullDevice = {
     Clear, BeginScene, EndScene, Present, SetTexture, SetMaterial, DrawStrip,
     CreateTexture, ReleaseTexture, CreateMesh, DrawSubset, ReleaseMesh,
     CreateFont, DrawText, ReleaseFont,
-    ReadPixels, SetLight,
+    ReadPixels, SetLight, nullptr,
 };
 
 }  // namespace

@@ -10,3 +10,17 @@ float BackBufferPixelsPerWindowPixel(int32_t backWidth, int32_t backHeight, int3
   const float sy = static_cast<float>(backHeight) / static_cast<float>(windowHeight);
   return sx > sy ? sx : sy;
 }
+
+PictureRect FitPicture(int32_t backWidth, int32_t backHeight, int32_t drawableWidth,
+                       int32_t drawableHeight) {
+  if (backWidth < 1 || backHeight < 1 || drawableWidth < 1 || drawableHeight < 1) return {0, 0, 0, 0};
+  PictureRect r{0, 0, drawableWidth, drawableHeight};
+  if (static_cast<int64_t>(drawableWidth) * backHeight > static_cast<int64_t>(drawableHeight) * backWidth) {
+    r.width = static_cast<int32_t>(static_cast<int64_t>(backWidth) * drawableHeight / backHeight);
+    r.x = (drawableWidth - r.width) / 2;
+  } else {
+    r.height = static_cast<int32_t>(static_cast<int64_t>(backHeight) * drawableWidth / backWidth);
+    r.y = (drawableHeight - r.height) / 2;
+  }
+  return r;
+}

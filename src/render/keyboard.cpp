@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/engine.h"
+#include "render/gamepad_input.h"
 #include "render/keyboard.h"
 
 namespace {
@@ -73,6 +74,8 @@ void PollKeyboard(Engine& e) {
   } else {
     g_platform->GetKeyboardState(e.keys);
   }
+  // The pads hold the keys of the actions their buttons stand for.
+  ReadGamepadsWithKeyboard(e);
   // With ConfirmQuit the game frame asks first (game/quit_question.cpp).
   if (Down(e.keys, kVkEscape) && !e.confirmQuit) g_platform->PostQuit(0);
 

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/engine.h"
+#include "render/gamepad_input.h"
+
 namespace {
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
@@ -49,6 +52,8 @@ int32_t Mouse::Poll() {
     if (g_platform->MouseAcquire() != 0) return 0;
     if (g_platform->MouseRead(&state) != 0) return 0;
   }
+  // A gamepad moves the pointer and clicks as the mouse does.
+  if (this == TheEngine().mouse) AddGamepadsToMouse(TheEngine(), &state);
   // Truncating x + motion x speed at every poll lost slow moves (one count of 0.75 to the
   // right moved nothing) and let the pointer drift left (one count to the left moved a
   // pixel): the left-over part is kept instead.

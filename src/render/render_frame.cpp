@@ -191,6 +191,7 @@ int32_t RenderFrame(Engine& e) {
   e.loopCount = 0;
   e.frameCounter += 1;
   SaveScreenshotIfAsked(e, gfx);
+  SavePlayerScreenshotIfAsked(e, gfx);
   gfx->Present();
 
   PollKeyboard(e);

@@ -2,31 +2,86 @@
 #include "render/screenshot.h"
 
 #include <stb/stb_image_write.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "core/engine.h"
 #include "core/shell.h"
+#include "gui/message_boxes.h"
+#include "platform/data_folders.h"
 
 namespace {
+constexpr const char* kFolder = "Screenshots";
+constexpr int32_t kMessageSeconds = 3;
+
 uint8_t* s_pixels = nullptr;
 size_t s_capacity = 0;
+bool s_playerWants = false;
+
+// The back buffer of the given size into the kept pixel buffer; null when it cannot be.
+const uint8_t* ReadBackBuffer(const GfxDevice* gfx, int32_t width, int32_t height) {
+  if (width < 1 || height < 1) return nullptr;
+  const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  if (bytes > s_capacity) {
+    // The picture changes its size seldom (a resized window): this happens once or twice.
+    std::free(s_pixels);
+    s_pixels = static_cast<uint8_t*>(std::malloc(bytes));
+    s_capacity = s_pixels ? bytes : 0;
+    if (!s_pixels) return nullptr;
+  }
+  return gfx->ReadPixels(s_pixels, width, height) == kGfxOk ? s_pixels : nullptr;
+}
+
+bool Exists(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0;
+}
 }  // namespace
 
 void SaveScreenshotIfAsked(Engine& e, const GfxDevice* gfx) {
   const char* path = TheRunState().screenshotPath;
-  if (!path || e.deviceWidth < 1 || e.deviceHeight < 1) return;
-  const size_t bytes = static_cast<size_t>(e.deviceWidth) * static_cast<size_t>(e.deviceHeight) * 4;
-  if (bytes > s_capacity) {
-    // The device size is fixed for the run: this happens once.
-    std::free(s_pixels);
-    s_pixels = static_cast<uint8_t*>(std::malloc(bytes));
-    s_capacity = s_pixels ? bytes : 0;
-    if (!s_pixels) return;
-  }
-  if (gfx->ReadPixels(s_pixels, e.deviceWidth, e.deviceHeight) != kGfxOk ||
-      !stbi_write_png(path, e.deviceWidth, e.deviceHeight, 4, s_pixels, e.deviceWidth * 4)) {
+  if (!path) return;
+  const uint8_t* pixels = ReadBackBuffer(gfx, e.deviceWidth, e.deviceHeight);
+  if (!pixels || !stbi_write_png(path, e.deviceWidth, e.deviceHeight, 4, pixels, e.deviceWidth * 4))
     std::fprintf(stderr, "pellix: cannot write screenshot '%s'\n", path);
+}
+
+void RequestPlayerScreenshot() { s_playerWants = true; }
+
+void PlayerScreenshotName(int year, int month, int day, int hour, int minute, int second,
+                          int attempt, char* out, size_t outSize) {
+  char suffix[16] = "";
+  if (attempt > 0) std::snprintf(suffix, sizeof(suffix), "-%d", attempt + 1);
+  std::snprintf(out, outSize, "%s/pellix-%04d-%02d-%02d-%02d-%02d-%02d%s.png", kFolder, year, month,
+                day, hour, minute, second, suffix);
+}
+
+void SavePlayerScreenshotIfAsked(Engine& e, const GfxDevice* gfx) {
+  if (!s_playerWants) return;
+  s_playerWants = false;
+  const time_t now = std::time(nullptr);
+  tm local{};
+  localtime_r(&now, &local);
+  char path[96];
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    PlayerScreenshotName(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                         local.tm_min, local.tm_sec, attempt, path, sizeof(path));
+    if (!Exists(path)) break;
+  }
+  int32_t width = e.deviceWidth, height = e.deviceHeight;
+  if (gfx->PictureSize) gfx->PictureSize(&width, &height);
+  const uint8_t* pixels = MakeFolders(kFolder) ? ReadBackBuffer(gfx, width, height) : nullptr;
+  char line[160];
+  if (pixels && stbi_write_png(path, width, height, 4, pixels, width * 4)) {
+    std::snprintf(line, sizeof(line), "Screenshot saved as %s", path);
+    e.Log(line);
+    CreateMessage(e, kMessageSeconds, line);
+  } else {
+    std::snprintf(line, sizeof(line), "Screenshot could not be saved as %s", path);
+    e.Log(line);
+    CreateMessage(e, kMessageSeconds, line);
   }
 }

@@ -12,7 +12,7 @@
 #include "game/serve.h"
 
 namespace {
-enum VarKind { kInt, kFlag, kCamera, kMouseSpeed, kRangedInt, kReadOnly };
+enum VarKind { kInt, kFlag, kCamera, kMouseSpeed, kRangedInt, kReadOnly, kFullScreen };
 
 struct NumericVariable {
   const char* name;
@@ -61,6 +61,19 @@ const NumericVariable kNumeric[] = {
     {"Replays", kFlag, [](Engine& e) -> void* { return &e.recordReplays; }, 0},
     {"ReplayChoice", kInt, [](Engine& e) -> void* { return &e.replayChoice; }, 0},
     {"ReplayWatch", kInt, [](Engine& e) -> void* { return &e.replayWatch; }, 0},
+    // The player's controls and options.
+    {"KeyLeft", kInt, [](Engine& e) -> void* { return &e.keyBindings[kActionLeft]; }, 0},
+    {"KeyRight", kInt, [](Engine& e) -> void* { return &e.keyBindings[kActionRight]; }, 0},
+    {"KeyPause", kInt, [](Engine& e) -> void* { return &e.keyBindings[kActionPause]; }, 0},
+    {"KeyServe", kInt, [](Engine& e) -> void* { return &e.keyBindings[kActionServe]; }, 0},
+    {"KeyShot", kInt, [](Engine& e) -> void* { return &e.keyBindings[kActionScreenshot]; }, 0},
+    {"KeyFull", kInt, [](Engine& e) -> void* { return &e.keyBindings[kActionFullScreen]; }, 0},
+    {"FullScreen", kFullScreen, [](Engine& e) -> void* { return &e.windowed; }, 0},
+    {"WinWidth", kInt, [](Engine& e) -> void* { return &e.windowWidth; }, 0},
+    {"WinHeight", kInt, [](Engine& e) -> void* { return &e.windowHeight; }, 0},
+    {"PadDeadZone", kInt, [](Engine& e) -> void* { return &e.padDeadZone; }, 0},
+    {"PadBack", kFlag, [](Engine& e) -> void* { return &e.padBack; }, 0},
+    {"SaveOptions", kFlag, [](Engine& e) -> void* { return &e.saveOptions; }, 0},
 };
 
 // A float truncated toward zero as scripts see it. Values beyond the 32-bit range (a
@@ -164,6 +177,7 @@ int32_t GetScriptValue(Engine& e, const char* name) {
     case kCamera: return TruncateFloat(*static_cast<float*>(field));
     case kMouseSpeed: return TruncateFloat(*static_cast<float*>(field) * 100.0f);
     case kReadOnly: break;
+    case kFullScreen: return *static_cast<int32_t*>(field) == 0 ? 1 : 0;
   }
   return kUnknownValue;
 }
@@ -188,6 +202,8 @@ int32_t SetScriptValue(Engine& e, int32_t value, const char* name) {
     case kCamera: *static_cast<float*>(field) = static_cast<float>(value); break;
     case kMouseSpeed: *static_cast<float*>(field) = static_cast<float>(value) / 100.0f; break;
     case kReadOnly: break;
+    // The settings' windowed field: full screen is windowed 0.
+    case kFullScreen: *static_cast<int32_t*>(field) = value != 0 ? 0 : 1; break;
   }
   return 1;
 }

@@ -102,7 +102,8 @@ TEST(Install, TheInstalledGamePlaysFromThePerUserFolder) {
   const std::string home = MakeTempFolder("install-home");
   const std::string xdg = home + "/data";
   const std::string user = xdg + "/pellix";
-  const std::string run = "cd '" + empty + "' && HOME='" + home + "' XDG_DATA_HOME='" + xdg + "' '" + prefix +
+  const std::string run = "cd '" + empty + "' && HOME='" + home + "' XDG_DATA_HOME='" + xdg +
+                          "' XDG_CONFIG_HOME='" + home + "/config' '" + prefix +
                           "/bin/pellix' --headless --frames 5 --state '" + home + "/state.json'";
   ASSERT_EQ(Shell(run, &out), 0) << out;
   const std::string log = ReadFile(user + "/Log.txt");
@@ -133,7 +134,7 @@ TEST(Install, TheInstalledGamePlaysFromThePerUserFolder) {
 
   // Without XDG_DATA_HOME the folder is ~/.local/share/pellix.
   const std::string home2 = MakeTempFolder("install-home");
-  ASSERT_EQ(Shell("cd '" + empty + "' && env -u XDG_DATA_HOME HOME='" + home2 + "' '" + prefix +
+  ASSERT_EQ(Shell("cd '" + empty + "' && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME='" + home2 + "' '" + prefix +
                       "/bin/pellix' --headless --frames 2",
                   &out),
             0)
@@ -162,7 +163,7 @@ TEST(Install, AFolderWithContentOrDataIsUsedAlone) {
   const std::string& prefix = installed.path;
   ASSERT_FALSE(prefix.empty()) << installed.output;
   const std::string home = MakeTempFolder("install-home");
-  const std::string env = "HOME='" + home + "' XDG_DATA_HOME='" + home + "/data' ";
+  const std::string env = "HOME='" + home + "' XDG_DATA_HOME='" + home + "/data' XDG_CONFIG_HOME='" + home + "/config' ";
 
   struct Case {
     const char* name;
@@ -225,5 +226,43 @@ TEST(Install, DesktopEntryAppStreamDataAndManualPageAreValid) {
     ++checked;
   }
   if (checked == 0) GTEST_SKIP() << "no desktop-file-validate, appstreamcli or man here";
+}
+
+// The player's options of an installed game live in the per-user configuration folder:
+// $XDG_CONFIG_HOME/pellix, else ~/.config/pellix; never among the data it writes.
+TEST(Install, TheOptionsLiveInThePerUserConfigFolder) {
+  std::string out;
+  const Installed installed;
+  const std::string& prefix = installed.path;
+  ASSERT_FALSE(prefix.empty()) << installed.output;
+  const std::string empty = MakeTempFolder("install-start");
+  const std::string home = MakeTempFolder("install-home");
+  const std::string config = home + "/config/pellix";
+  ASSERT_EQ(Shell("mkdir -p '" + config + "'"), 0);
+  WriteFile(config + "/options.txt", "`tb10,\nrunfunct`Mousespeed=77;,\nrunfunct`KeyLeft=65;,\n");
+  const std::string run = "cd '" + empty + "' && HOME='" + home + "' XDG_DATA_HOME='" + home +
+                          "/data' XDG_CONFIG_HOME='" + home + "/config' '" + prefix +
+                          "/bin/pellix' --headless --frames 3 --state '" + home + "/state.json'";
+  ASSERT_EQ(Shell(run, &out), 0) << out;
+  const nlohmann::json state = nlohmann::json::parse(ReadFile(home + "/state.json"), nullptr, false);
+  ASSERT_FALSE(state.is_discarded());
+  EXPECT_EQ(state["vars"]["Mousespeed"], 77);
+  EXPECT_EQ(state["vars"]["KeyLeft"], 65);
+  EXPECT_NE(ReadFile(home + "/data/pellix/Log.txt").find("Loading Options '" + config + "/options.txt'.... Done."),
+            std::string::npos);
+  EXPECT_NE(ReadFile(config + "/options.txt").find("runfunct`Mousespeed=77;,"), std::string::npos)
+      << "written back at exit";
+  EXPECT_FALSE(Exists(home + "/data/pellix/options.txt"));
+
+  // Without XDG_CONFIG_HOME: ~/.config/pellix, made by the first run.
+  const std::string home2 = MakeTempFolder("install-home");
+  ASSERT_EQ(Shell("cd '" + empty + "' && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME='" + home2 + "' '" +
+                      prefix + "/bin/pellix' --headless --frames 2",
+                  &out),
+            0)
+      << out;
+  EXPECT_NE(ReadFile(home2 + "/.config/pellix/options.txt").find("`tb10,\n"), std::string::npos);
+  EXPECT_EQ(Shell("ls -A '" + empty + "'", &out), 0);
+  EXPECT_EQ(out, "") << "the folder it was started from stays empty";
 }
 }  // namespace

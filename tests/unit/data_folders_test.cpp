@@ -39,6 +39,24 @@ TEST(DataFolders, ThePerUserFolderFollowsTheXdgRules) {
   EXPECT_STREQ(small, "");
 }
 
+TEST(DataFolders, TheConfigFolderFollowsTheXdgRules) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* expected;
+  } cases[] = {
+      {"/x/config", "/home/p", "/x/config/pellix"},
+      {nullptr, "/home/p", "/home/p/.config/pellix"},
+      {"relative/config", "/home/p/", "/home/p/.config/pellix"},
+      {nullptr, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    char out[256] = "junk";
+    EXPECT_EQ(UserConfigFolderFrom(c.xdg, c.home, out, sizeof(out)), c.expected[0] ? 1 : 0) << c.expected;
+    EXPECT_STREQ(out, c.expected);
+  }
+}
+
 // Game content is an engine settings file (its magic after the header) and the default
 // theme beside it; a settings.txt of some other program is not, nor a pipe in its place.
 TEST(DataFolders, ContentIsEngineSettingsWithTheDefaultTheme) {

@@ -23,4 +23,24 @@ TEST(PictureScale, TheLimitingSideOfTheWindowSetsTheScale) {
     EXPECT_FLOAT_EQ(BackBufferPixelsPerWindowPixel(c.backW, c.backH, c.windowW, c.windowH), c.expected)
         << c.windowW << "x" << c.windowH;
 }
+TEST(PictureScale, ThePictureFillsOneSideWithBarsOnTheOther) {
+  struct Case {
+    int32_t backW, backH, drawW, drawH;
+    PictureRect expected;
+  } cases[] = {
+      {1024, 768, 1920, 1080, {240, 0, 1440, 1080}},  // full HD: bars left and right
+      {1024, 768, 3840, 2160, {480, 0, 2880, 2160}},  // a high-density screen's drawable
+      {800, 600, 800, 600, {0, 0, 800, 600}},
+      {800, 600, 800, 1200, {0, 300, 800, 600}},      // tall: bars above and below
+      {800, 600, 1000, 500, {167, 0, 666, 500}},
+      {800, 600, 0, 0, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const PictureRect r = FitPicture(c.backW, c.backH, c.drawW, c.drawH);
+    EXPECT_EQ(r.x, c.expected.x) << c.drawW << "x" << c.drawH;
+    EXPECT_EQ(r.y, c.expected.y) << c.drawW << "x" << c.drawH;
+    EXPECT_EQ(r.width, c.expected.width) << c.drawW << "x" << c.drawH;
+    EXPECT_EQ(r.height, c.expected.height) << c.drawW << "x" << c.drawH;
+  }
+}
 }  // namespace

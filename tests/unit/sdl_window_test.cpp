@@ -1,5 +1,6 @@
 // The SDL backend's window keys and focus, fed with SDL events under the offscreen video
-// driver: Alt+Enter and F11 switch full screen and never reach the game's key state, and
+// driver: Alt+Enter switches full screen and never reaches the game's key state, the
+// game's full-screen key (F11) reaches the game, which switches through the backend,
 // losing the focus lets keys, buttons and motion go until the focus comes back, and a quick
 // click between two polls is still seen.
 #include <SDL.h>
@@ -119,17 +120,34 @@ TEST_F(SdlWindow, AltEnterSwitchesFullScreenAndNeverReachesTheGame) {
   EXPECT_EQ(KeyState(kVkEnter), 0);
 }
 
-TEST_F(SdlWindow, F11SwitchesFullScreenOncePerPress) {
+// F11 is the game's full-screen key, which the player may bind elsewhere: it reaches the
+// game, and the game asks the window for the switch.
+TEST_F(SdlWindow, F11ReachesTheGameWhichAsksForFullScreen) {
   Key(SDLK_F11, true);
-  Key(SDLK_F11, true, KMOD_NONE, 1);  // held: repeats switch nothing
   std::vector<PlatformMessage> got = Drain();
-  EXPECT_TRUE(FullScreen());
-  EXPECT_EQ(KeyState(kVkF11), 0);
-  EXPECT_FALSE(HasKeyDown(got, kVkF11));
-  Key(SDLK_F11, false);
-  Key(SDLK_F11, true);
-  Drain();
   EXPECT_FALSE(FullScreen());
+  EXPECT_EQ(KeyState(kVkF11), 0x80);
+  EXPECT_TRUE(HasKeyDown(got, kVkF11));
+  int32_t full = -1, width = 0, height = 0;
+  backend->SetFullScreen(1);
+  backend->GetWindowMode(&full, &width, &height);
+  EXPECT_TRUE(FullScreen());
+  EXPECT_EQ(full, 1);
+  backend->SetFullScreen(0);
+  backend->GetWindowMode(&full, &width, &height);
+  EXPECT_FALSE(FullScreen());
+  EXPECT_EQ(full, 0);
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 600);
+}
+
+// The game reads the key state once a frame: a tap shorter than a frame still counts.
+TEST_F(SdlWindow, AKeyTappedBetweenTwoReadsIsSeenDownOnce) {
+  Key(SDLK_a, true);
+  Key(SDLK_a, false);
+  Drain();
+  EXPECT_EQ(KeyState(kVkA), 0x80);
+  EXPECT_EQ(KeyState(kVkA), 0);
 }
 
 TEST_F(SdlWindow, WithoutTheFocusKeysButtonsAndMotionAreLetGo) {

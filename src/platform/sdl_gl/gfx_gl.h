@@ -2,8 +2,11 @@
 // conventions the engine was written for: row-vector left-handed matrices with depth
 // 0..1, clockwise front faces as seen on screen, pre-transformed vertices in device
 // pixels from the top-left with pixel centres on whole coordinates, ARGB colours.
-// Frames are drawn into an offscreen back buffer of the asked size (multisampled when
-// asked) and shown letterboxed in the window at Present.
+// Frames are drawn into an offscreen back buffer (multisampled when asked) and shown
+// letterboxed in the window at Present. The back buffer keeps the asked size in the
+// engine's pixels but has the pixels of the size it is shown at (full screen, a resized
+// window, a high-density drawable): quads, meshes and text are drawn at that size, text
+// with fonts made for it, so nothing is scaled up afterwards.
 #pragma once
 #include <cstdint>
 

@@ -128,7 +128,7 @@ const GfxDevice kGlDevice = {
     GlClear, GlBeginScene, GlEndScene, GlPresent, GlSetTexture, GlSetMaterial, GlDrawStrip,
     GlCreateTexture, GlReleaseTexture, GlCreateMesh, GlDrawSubset, GlReleaseMesh,
     GlCreateFont, GlDrawText, GlReleaseFont,
-    GlReadPixels, GlSetLight,
+    GlReadPixels, GlSetLight, GlPictureSize,
 };
 
 }  // namespace

@@ -80,10 +80,18 @@ struct GlMesh {
   int64_t generation;
 };
 
+// A font keeps its atlas at the asked size, which gives every measure the engine sees,
+// and, while the picture is drawn larger or smaller than the back buffer's size, a
+// second one at the picture's scale, which draws: text stays sharp at any size.
 struct GlFont {
   FontAtlas atlas;
   GLuint texture;
   int64_t generation;
+  int32_t height, width, weight;
+  char face[64];
+  FontAtlas scaled;        // empty while the picture is drawn at the asked size
+  GLuint scaledTexture;
+  float scale;             // what the scaled atlas was made for; 0 none
 };
 
 struct GlProgram {
@@ -105,7 +113,13 @@ struct GlDevice {
   SDL_GLContext context;
   int64_t generation;
 
-  int32_t width, height;  // the back buffer
+  int32_t width, height;  // the back buffer in the engine's pixels
+  // The picture's own pixels: the back buffer drawn at the size it is shown at in the
+  // window's drawable (full screen, a resized window, a high-density screen), so that
+  // nothing is scaled up afterwards. Everything the engine gives in its pixels is drawn
+  // scaled by pixelScale.
+  int32_t pixelWidth, pixelHeight;
+  float pixelScale;
   int32_t samples;        // 0, or the multisample count in use
   GLuint sceneFbo, sceneColour, sceneDepth;  // multisampled target (samples > 0)
   GLuint backFbo, backColour, backDepth;     // the back buffer proper
@@ -163,6 +177,7 @@ int32_t BuildScreenProgram(GlProgram* program);
 
 // gl_targets.cpp
 void DeleteTargets();
+// The targets have the picture's size for a back buffer of this size in the window.
 int32_t CreateTargets(int32_t width, int32_t height, int32_t samples);
 void Resolve();  // a multisampled frame into the back buffer
 void ShowBackBuffer();
@@ -180,6 +195,8 @@ void ScreenVertexLayout();  // on the buffer bound to GL_ARRAY_BUFFER, for the b
 
 // gl_text.cpp
 int32_t CreateTextBuffers();
+bool PictureScaled();  // the picture is drawn at another size than the back buffer's
+void RescaleFonts();   // the fonts' atlases follow the picture's scale
 
 // The device's operations, filled into its table by gl_device.cpp.
 GfxVertexBuffer* GlCreateVertexBuffer(uint32_t bytes, int32_t fvf);
@@ -205,6 +222,7 @@ GfxMesh* GlCreateMesh(const MeshData* mesh);
 int32_t GlDrawSubset(GfxMesh* mesh, uint32_t subset);
 void GlReleaseMesh(GfxMesh* mesh);
 int32_t GlReadPixels(uint8_t* rgba, int32_t width, int32_t height);
+void GlPictureSize(int32_t* width, int32_t* height);
 GfxFont* GlCreateFont(int32_t height, int32_t width, int32_t weight, const char* face);
 int32_t GlDrawText(GfxFont* font, const char* text, int32_t left, int32_t top, int32_t right,
                    int32_t bottom, uint32_t format, uint32_t colour);

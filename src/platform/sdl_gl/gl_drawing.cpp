@@ -129,7 +129,7 @@ int32_t GlClear(uint32_t flags, uint32_t colour, float depth, uint32_t) {
   FlushDrawBatch();
   GLbitfield bits = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
-  glViewport(0, 0, g_gl.width, g_gl.height);
+  glViewport(0, 0, g_gl.pixelWidth, g_gl.pixelHeight);
   glDisable(GL_SCISSOR_TEST);
   if (flags & kClearTarget) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -150,7 +150,7 @@ int32_t GlClear(uint32_t flags, uint32_t colour, float depth, uint32_t) {
 int32_t GlBeginScene() {
   if (g_gl.context == nullptr) return kGfxFail;
   glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
-  glViewport(0, 0, g_gl.width, g_gl.height);
+  glViewport(0, 0, g_gl.pixelWidth, g_gl.pixelHeight);
   return kGfxOk;
 }
 
@@ -334,17 +334,44 @@ void GlReleaseMesh(GfxMesh* handle) {
   free(m);
 }
 
+// The picture at its own size, or (a screenshot of the engine's size while the picture
+// is drawn larger or smaller) at the back buffer's size; at the back buffer's own size
+// also a part of it from the top-left.
 int32_t GlReadPixels(uint8_t* rgba, int32_t width, int32_t height) {
   if (g_gl.context == nullptr || rgba == nullptr || width < 1 || height < 1) return kGfxFail;
   FlushDrawBatch();
-  if (width > g_gl.width || height > g_gl.height) return kGfxFail;
+  const bool own = width == g_gl.pixelWidth && height == g_gl.pixelHeight;
+  const bool scaled = !own && width == g_gl.width && height == g_gl.height;
+  const bool unscaled = g_gl.pixelWidth == g_gl.width && g_gl.pixelHeight == g_gl.height;
+  if (!own && !scaled && !(unscaled && width <= g_gl.width && height <= g_gl.height)) return kGfxFail;
   Resolve();
-  // The back buffer's rows already run from the top.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, g_gl.backFbo);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  if (scaled && !unscaled) {
+    // Each of the engine's pixels is the picture's pixel at its centre, not a blend.
+    const int32_t pw = g_gl.pixelWidth, ph = g_gl.pixelHeight;
+    uint8_t* whole = (uint8_t*)malloc((size_t)pw * ph * 4);  // a screenshot, not a frame
+    if (whole == nullptr) return kGfxFail;
+    glReadPixels(0, 0, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, whole);
+    for (int32_t y = 0; y < height; ++y) {
+      const int32_t sy = (int32_t)(((int64_t)y * 2 + 1) * ph / ((int64_t)height * 2));
+      for (int32_t x = 0; x < width; ++x) {
+        const int32_t sx = (int32_t)(((int64_t)x * 2 + 1) * pw / ((int64_t)width * 2));
+        memcpy(&rgba[((size_t)y * width + x) * 4], &whole[((size_t)sy * pw + sx) * 4], 4);
+      }
+    }
+    free(whole);
+  } else {
+    // The back buffer's rows already run from the top.
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
   for (size_t p = 0; p < (size_t)width * height; ++p) rgba[p * 4 + 3] = 255;
   return kGfxOk;
+}
+
+void GlPictureSize(int32_t* width, int32_t* height) {
+  *width = g_gl.context ? g_gl.pixelWidth : 0;
+  *height = g_gl.context ? g_gl.pixelHeight : 0;
 }
 
 }  // namespace gl

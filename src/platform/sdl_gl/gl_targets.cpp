@@ -1,6 +1,7 @@
 // The OpenGL device's targets: frames are drawn into an offscreen back buffer of the asked
 // size (through a multisampled target when samples are asked for) and shown letterboxed in
-// the window.
+// the window. The back buffer has the pixels of the size it is shown at.
+#include "platform/picture_scale.h"
 #include "platform/sdl_gl/gl_device_parts.h"
 
 namespace gl {
@@ -33,12 +34,25 @@ static int32_t MakeTarget(int32_t width, int32_t height, int32_t samples, GLuint
   return complete && glGetError() == GL_NO_ERROR;
 }
 
+// The picture's size for a back buffer of this size in the window as it is now: the size
+// it is shown at, or the back buffer's own without a window.
+static void PictureSizeNow(int32_t width, int32_t height, int32_t* pixelWidth, int32_t* pixelHeight) {
+  int dw = 0, dh = 0;
+  if (g_gl.window) SDL_GL_GetDrawableSize(g_gl.window, &dw, &dh);
+  const PictureRect r = FitPicture(width, height, dw, dh);
+  *pixelWidth = r.width > 0 ? r.width : width;
+  *pixelHeight = r.height > 0 ? r.height : height;
+}
+
 // The back buffer, and in front of it a multisampled target when samples are asked for;
-// when the driver refuses the samples, frames go straight to the back buffer.
-int32_t CreateTargets(int32_t width, int32_t height, int32_t samples) {
+// when the driver refuses the samples, frames go straight to the back buffer. Both have
+// the picture's own size.
+int32_t CreateTargets(int32_t logicalWidth, int32_t logicalHeight, int32_t samples) {
   DeleteTargets();
   while (glGetError() != GL_NO_ERROR) {
   }
+  int32_t width, height;
+  PictureSizeNow(logicalWidth, logicalHeight, &width, &height);
   if (!MakeTarget(width, height, 0, &g_gl.backFbo, &g_gl.backColour, &g_gl.backDepth)) {
     DeleteTargets();
     return 0;
@@ -62,8 +76,12 @@ int32_t CreateTargets(int32_t width, int32_t height, int32_t samples) {
       }
     }
   }
-  g_gl.width = width;
-  g_gl.height = height;
+  g_gl.width = logicalWidth;
+  g_gl.height = logicalHeight;
+  g_gl.pixelWidth = width;
+  g_gl.pixelHeight = height;
+  g_gl.pixelScale = (float)height / (float)logicalHeight;
+  RescaleFonts();
   glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
   glViewport(0, 0, width, height);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -84,24 +102,20 @@ void Resolve() {
   g_gl.stateDirty = 1;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, g_gl.sceneFbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g_gl.backFbo);
-  glBlitFramebuffer(0, 0, g_gl.width, g_gl.height, 0, 0, g_gl.width, g_gl.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(0, 0, g_gl.pixelWidth, g_gl.pixelHeight, 0, 0, g_gl.pixelWidth, g_gl.pixelHeight,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
 }
 
-// The back buffer, scaled to fit the window's drawable with its aspect kept, centred,
-// black bars around; turned upright on the way, since its top row comes first.
+// The back buffer shown in the window's drawable with its aspect kept, centred, black
+// bars around; turned upright on the way, since its top row comes first. It has the
+// size it is shown at, so it is copied pixel for pixel; when the window changed size
+// since (full screen, a resize), the targets take the new size for the next frame.
 void ShowBackBuffer() {
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(g_gl.window, &dw, &dh);
   if (dw < 1 || dh < 1) return;
-  int32_t x = 0, y = 0, w = dw, h = dh;
-  if ((int64_t)dw * g_gl.height > (int64_t)dh * g_gl.width) {
-    w = (int32_t)((int64_t)g_gl.width * dh / g_gl.height);
-    x = (dw - w) / 2;
-  } else {
-    h = (int32_t)((int64_t)g_gl.height * dw / g_gl.width);
-    y = (dh - h) / 2;
-  }
+  const PictureRect r = FitPicture(g_gl.width, g_gl.height, dw, dh);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, g_gl.backFbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
@@ -109,11 +123,12 @@ void ShowBackBuffer() {
   glViewport(0, 0, dw, dh);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
-  bool same = w == g_gl.width && h == g_gl.height;
-  glBlitFramebuffer(0, 0, g_gl.width, g_gl.height, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
-                    same ? GL_NEAREST : GL_LINEAR);
+  bool same = r.width == g_gl.pixelWidth && r.height == g_gl.pixelHeight;
+  glBlitFramebuffer(0, 0, g_gl.pixelWidth, g_gl.pixelHeight, r.x, r.y + r.height, r.x + r.width, r.y,
+                    GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+  if (!same && r.width > 0 && r.height > 0) CreateTargets(g_gl.width, g_gl.height, g_gl.samples);
   glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
-  glViewport(0, 0, g_gl.width, g_gl.height);
+  glViewport(0, 0, g_gl.pixelWidth, g_gl.pixelHeight);
   g_gl.stateDirty = 1;
 }
 

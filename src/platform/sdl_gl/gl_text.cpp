@@ -1,5 +1,9 @@
 // Text of the OpenGL device: fonts are glyph atlases (font_atlas.h) in a texture each, and
-// a text is drawn as quads of its glyphs, in batches of a fixed size.
+// a text is drawn as quads of its glyphs, in batches of a fixed size. While the picture is
+// drawn at another size than the back buffer's, each font also has an atlas made for the
+// picture's size, which draws.
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/sdl_gl/gl_device_parts.h"
@@ -23,7 +27,52 @@ TextVertex g_textVertices[kTextBatchGlyphs * 4];
 // kept when above 0.
 constexpr GlAlphaSetting kTextAlpha = {1, kCmpGreater, 0.0f, kOpModulate, kArgTexture, kArgDiffuse};
 
+// The fonts made by this device, so their scaled atlases follow the picture's size.
+constexpr int32_t kMaxFonts = 16;
+GlFont* g_fonts[kMaxFonts];
+
+GLuint UploadAtlas(const FontAtlas& atlas) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  BindTexture(texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas.atlasWidth, atlas.atlasHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               atlas.rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return texture;
+}
+
+void DropScaledAtlas(GlFont* f) {
+  if (f->scaledTexture && Live(f->generation)) DeleteTexture(f->scaledTexture);
+  f->scaledTexture = 0;
+  FontAtlasFree(&f->scaled);
+  f->scale = 0.0f;
+}
+
+// A font's atlas at the picture's scale; without one (it could not be made) the font
+// draws its own atlas scaled.
+void RescaleFont(GlFont* f) {
+  if (f->scale == g_gl.pixelScale || (!PictureScaled() && f->scale == 0.0f)) return;
+  DropScaledAtlas(f);
+  if (!PictureScaled()) return;
+  const int32_t height = (int32_t)lroundf((float)f->height * g_gl.pixelScale);
+  const int32_t width = (int32_t)lroundf((float)f->width * g_gl.pixelScale);
+  if (height < 1 || !FontAtlasBuild(height, width, f->weight, f->face, &f->scaled)) return;
+  f->scaledTexture = UploadAtlas(f->scaled);
+  f->scale = g_gl.pixelScale;
+}
+
 }  // namespace
+
+bool PictureScaled() { return g_gl.pixelScale < 0.999f || g_gl.pixelScale > 1.001f; }
+
+void RescaleFonts() {
+  for (GlFont* f : g_fonts)
+    if (f && Live(f->generation)) RescaleFont(f);
+}
 
 int32_t CreateTextBuffers() {
   static uint16_t indices[kTextBatchGlyphs * 6];  // filled once per device
@@ -54,15 +103,17 @@ GfxFont* GlCreateFont(int32_t height, int32_t width, int32_t weight, const char*
     return nullptr;
   }
   f->generation = g_gl.generation;
-  glGenTextures(1, &f->texture);
-  BindTexture(f->texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, f->atlas.atlasWidth, f->atlas.atlasHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               f->atlas.rgba);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  f->height = height;
+  f->width = width;
+  f->weight = weight;
+  snprintf(f->face, sizeof f->face, "%s", face ? face : "");
+  f->texture = UploadAtlas(f->atlas);
+  for (GlFont*& slot : g_fonts) {
+    if (slot != nullptr && Live(slot->generation)) continue;
+    slot = f;
+    break;
+  }
+  RescaleFont(f);
   return (GfxFont*)f;
 }
 
@@ -93,20 +144,29 @@ int32_t GlDrawText(GfxFont* handle, const char* text, int32_t left, int32_t top,
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  // While the picture is drawn scaled, the text is laid out in the picture's pixels with
+  // the atlas of that size, and its corners given back in the engine's pixels.
+  const bool scaled = PictureScaled() && f->scaledTexture != 0;
+  const float s = scaled ? g_gl.pixelScale : 1.0f;
+  const FontAtlas* atlas = scaled ? &f->scaled : &f->atlas;
   if (format & kTextNoClip) {
     glDisable(GL_SCISSOR_TEST);
   } else {
     int32_t w = right > left ? right - left : 0, h = bottom > top ? bottom - top : 0;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(left, top, w, h);  // rows from the top, as the back buffer keeps them
+    // Rows from the top, as the back buffer keeps them; in the picture's pixels.
+    glScissor((GLint)lroundf((float)left * g_gl.pixelScale), (GLint)lroundf((float)top * g_gl.pixelScale),
+              (GLsizei)lroundf((float)w * g_gl.pixelScale), (GLsizei)lroundf((float)h * g_gl.pixelScale));
   }
-  BindTexture(f->texture);
+  BindTexture(scaled ? f->scaledTexture : f->texture);
   BindVertexArray(g_gl.textVao);
   glBindBuffer(GL_ARRAY_BUFFER, g_gl.textVbo);
 
-  const float su = 1.0f / (float)f->atlas.atlasWidth, sv = 1.0f / (float)f->atlas.atlasHeight;
+  const float su = 1.0f / (float)atlas->atlasWidth, sv = 1.0f / (float)atlas->atlasHeight;
   FontCursor cursor;
-  FontCursorBegin(&cursor, &f->atlas, text, left, top, right, format);
+  FontCursorBegin(&cursor, atlas, text, (int32_t)lroundf((float)left * s), (int32_t)lroundf((float)top * s),
+                  (int32_t)lroundf((float)right * s), format);
+  const float back = 1.0f / s;
   for (;;) {
     int32_t n = FontCursorNext(&cursor, g_textQuads, kTextBatchGlyphs);
     if (n == 0) break;
@@ -115,10 +175,12 @@ int32_t GlDrawText(GfxFont* handle, const char* text, int32_t left, int32_t top,
       float u0 = (float)q.ax * su, v0 = (float)q.ay * sv;
       float u1 = (float)(q.ax + q.x1 - q.x0) * su, v1 = (float)(q.ay + q.y1 - q.y0) * sv;
       TextVertex* v = &g_textVertices[i * 4];
-      v[0] = {(float)q.x0, (float)q.y0, 0.0f, 1.0f, colour, u0, v0};
-      v[1] = {(float)q.x1, (float)q.y0, 0.0f, 1.0f, colour, u1, v0};
-      v[2] = {(float)q.x0, (float)q.y1, 0.0f, 1.0f, colour, u0, v1};
-      v[3] = {(float)q.x1, (float)q.y1, 0.0f, 1.0f, colour, u1, v1};
+      const float x0 = (float)q.x0 * back, y0 = (float)q.y0 * back;
+      const float x1 = (float)q.x1 * back, y1 = (float)q.y1 * back;
+      v[0] = {x0, y0, 0.0f, 1.0f, colour, u0, v0};
+      v[1] = {x1, y0, 0.0f, 1.0f, colour, u1, v0};
+      v[2] = {x0, y1, 0.0f, 1.0f, colour, u0, v1};
+      v[3] = {x1, y1, 0.0f, 1.0f, colour, u1, v1};
     }
     FlushGlyphs(n);
   }
@@ -130,6 +192,9 @@ int32_t GlDrawText(GfxFont* handle, const char* text, int32_t left, int32_t top,
 void GlReleaseFont(GfxFont* handle) {
   GlFont* f = (GlFont*)handle;
   if (f == nullptr) return;
+  for (GlFont*& slot : g_fonts)
+    if (slot == f) slot = nullptr;
+  DropScaledAtlas(f);
   if (Live(f->generation)) DeleteTexture(f->texture);
   FontAtlasFree(&f->atlas);
   free(f);

@@ -10,11 +10,15 @@
 #include "platform/sdl_gl/gfx_gl.h"
 #include "platform/message_queue.h"
 #include "platform/picture_scale.h"
+#include "platform/sdl_gl/sdl_gamepad.h"
 #include "platform/sdl_gl/sdl_keys.h"
 
 namespace {
 SDL_Window* s_window = nullptr;
 uint8_t s_keys[256];
+// Keys that went down since the game last read the state: a key pressed and let go
+// between two reads is still seen down once.
+uint8_t s_pressed[256];
 MouseDeviceState s_mouse;
 // A button let go before the game polled its press: it reads as down once, then up, so a
 // quick click during a slow frame is not lost.
@@ -29,15 +33,19 @@ float s_restX = 0.0f, s_restY = 0.0f;
 
 int32_t RegisterWindowClass(const char*) {
   std::memset(s_keys, 0, sizeof(s_keys));
+  std::memset(s_pressed, 0, sizeof(s_pressed));
   s_mouse = MouseDeviceState{};
   s_mouseWanted = false;
   s_focused = true;
   s_enterTaken = false;
   s_restX = s_restY = 0.0f;
-  return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0 ? 1 : 0;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 0;
+  StartGamepads();
+  return 1;
 }
 
 void UnregisterWindowClass(const char*) {
+  StopGamepads();
   if (s_window) SDL_DestroyWindow(s_window);
   s_window = nullptr;
   SDL_Quit();
@@ -47,7 +55,9 @@ void* CreateWindow(const char* title, int32_t x, int32_t y, int32_t width, int32
                    int32_t windowed) {
   // The device multisamples its own back buffer; the window is asked for no samples.
   GlSetWindowAttributes(0);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+  // On a high-density screen the drawable has more pixels than the window has points:
+  // the device draws into all of them.
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   // Full screen keeps the desktop's mode; the device scales its back buffer to it.
   if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   s_window = SDL_CreateWindow(title, x, y, width, height, flags);
@@ -59,7 +69,9 @@ void ShowWindow(void* window) {
 }
 
 void SetKey(int32_t vk, bool down) {
-  if (vk > 0 && vk < 256) s_keys[vk] = down ? 0x80 : 0;
+  if (vk <= 0 || vk >= 256) return;
+  s_keys[vk] = down ? 0x80 : 0;
+  if (down) s_pressed[vk] = 0x80;
 }
 
 // Keeps the key state that the game reads, including the common Shift, Control and Alt.
@@ -72,24 +84,35 @@ void TrackKey(const SDL_KeyboardEvent& key, bool down) {
   SetKey(18, either(0xA4, 0xA5));
 }
 
-// Full screen at the desktop's resolution and back; the device letterboxes its 4:3 back
-// buffer into whatever the window becomes.
-void ToggleFullScreen() {
-  if (!s_window) return;
-  const bool full = (SDL_GetWindowFlags(s_window) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(s_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+bool IsFullScreen() { return s_window && (SDL_GetWindowFlags(s_window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+// Full screen at the desktop's resolution, or back to the window; the device draws its
+// 4:3 picture into whatever the window becomes.
+void SetFullScreen(int32_t fullScreen) {
+  if (s_window) SDL_SetWindowFullscreen(s_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-// Alt+Enter and F11 belong to the window: they switch full screen and the game never sees
-// them (Enter alone pauses, so Alt+Enter must not reach the key state); true when taken.
-// The Enter of an Alt+Enter stays the window's until it comes up, even when Alt is let go
-// first and the key repeats.
+void ToggleFullScreen() { SetFullScreen(IsFullScreen() ? 0 : 1); }
+
+void GetWindowMode(int32_t* fullScreen, int32_t* width, int32_t* height) {
+  int w = 0, h = 0;
+  if (s_window) SDL_GetWindowSize(s_window, &w, &h);
+  *fullScreen = IsFullScreen() ? 1 : 0;
+  *width = w;
+  *height = h;
+}
+
+// Alt+Enter belongs to the window: it switches full screen and the game never sees it
+// (Enter alone pauses, so Alt+Enter must not reach the key state); true when taken. The
+// Enter of an Alt+Enter stays the window's until it comes up, even when Alt is let go
+// first and the key repeats. The game's own full-screen key (F11 unless the player chose
+// another) reaches the game, which asks for the switch.
 bool TakeWindowKey(const SDL_KeyboardEvent& key) {
   const SDL_Keycode sym = key.keysym.sym;
   const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
   if (enter && s_enterTaken) return true;
   const bool altEnter = enter && (key.keysym.mod & KMOD_ALT);
-  if (!altEnter && sym != SDLK_F11) return false;
+  if (!altEnter) return false;
   if (altEnter) s_enterTaken = true;
   if (!key.repeat) ToggleFullScreen();
   return true;
@@ -121,6 +144,7 @@ void LoseFocus() {
   SDL_SetRelativeMouseMode(SDL_FALSE);
   // Keys and buttons let go elsewhere never come back up here.
   std::memset(s_keys, 0, sizeof(s_keys));
+  std::memset(s_pressed, 0, sizeof(s_pressed));
   s_mouse = MouseDeviceState{};
   std::memset(s_releaseAfterPoll, 0, sizeof(s_releaseAfterPoll));
   std::memset(s_pressUnpolled, 0, sizeof(s_pressUnpolled));
@@ -148,6 +172,7 @@ int32_t PeekMessage(PlatformMessage* message) {
   SDL_Event event;
   if (!SDL_PollEvent(&event)) return 0;
   *message = PlatformMessage{kMsgOther, 0, 0};
+  if (TakeGamepadEvent(event, message)) return 1;
   switch (event.type) {
     case SDL_QUIT:
       message->kind = kMsgDestroy;
@@ -213,7 +238,10 @@ int32_t PeekMessage(PlatformMessage* message) {
 
 void PostQuit(int32_t exitCode) { PushPostedMessage(PlatformMessage{kMsgQuit, 0, exitCode}); }
 
-void GetKeyboardState(uint8_t keys[256]) { std::memcpy(keys, s_keys, 256); }
+void GetKeyboardState(uint8_t keys[256]) {
+  for (int32_t i = 0; i < 256; ++i) keys[i] = s_keys[i] | s_pressed[i];
+  std::memset(s_pressed, 0, sizeof(s_pressed));
+}
 
 void SetCursorPos(int32_t x, int32_t y) {
   if (s_window) SDL_WarpMouseInWindow(s_window, x, y);
@@ -267,6 +295,12 @@ void MouseRelease() {
   s_mouseWanted = false;
 }
 
+// Without the focus the pads belong to whatever the player is doing elsewhere.
+void ReadGamepads(GamepadState* state) {
+  if (s_focused) ReadSdlGamepads(state);
+  else *state = GamepadState{};
+}
+
 PlatformBackend s_backend;
 }  // namespace
 
@@ -288,6 +322,10 @@ PlatformBackend* SdlBackend() {
   s_backend.MouseAcquire = MouseAcquire;
   s_backend.MouseRead = MouseRead;
   s_backend.MouseRelease = MouseRelease;
+  s_backend.ReadGamepads = ReadGamepads;
+  s_backend.GamepadName = SdlGamepadName;
+  s_backend.GetWindowMode = GetWindowMode;
+  s_backend.SetFullScreen = SetFullScreen;
   s_backend.gfx = PacedGlGfxDevice();
   s_backend.audio = SdlAudioDevice();
   return &s_backend;

@@ -1,0 +1,119 @@
+// Key bindings, key names and the binding screen's capture.
+#include "render/key_bindings.h"
+
+#include <cstdio>
+
+#include "core/engine.h"
+
+namespace {
+constexpr int32_t kVkEscape = 27, kVkF2 = 113, kVkF3 = 114;
+constexpr int32_t kVkSideShift = 0xA0, kVkSideAlt = 0xA5;
+
+struct ActionInfo {
+  const char* name;
+  int32_t defaultKey;
+};
+
+// In the order of PlayerAction.
+const ActionInfo kActions[kActionCount] = {
+    {"Paddle left", 37},  // Left arrow
+    {"Paddle right", 39}, // Right arrow
+    {"Pause", 13},        // Enter
+    {"Serve", 32},        // Space
+    {"Screenshot", 0},    // none until the game's settings name one
+    {"Full screen", 122}, // F11
+};
+
+struct NamedKey {
+  int32_t key;
+  const char* name;
+};
+
+// Keys whose name is not their own character; letters, digits and F keys are made.
+const NamedKey kKeyNames[] = {
+    {8, "Backspace"},     {9, "Tab"},          {13, "Enter"},        {16, "Shift"},
+    {17, "Control"},      {18, "Alt"},         {19, "Pause"},        {20, "Caps Lock"},
+    {27, "Escape"},       {32, "Space"},       {33, "Page Up"},      {34, "Page Down"},
+    {35, "End"},          {36, "Home"},        {37, "Left"},         {38, "Up"},
+    {39, "Right"},        {40, "Down"},        {45, "Insert"},       {46, "Delete"},
+    {110, "Keypad ."},    {0xA0, "Left Shift"}, {0xA1, "Right Shift"}, {0xA2, "Left Control"},
+    {0xA3, "Right Control"}, {0xA4, "Left Alt"}, {0xA5, "Right Alt"}, {186, ";"},
+    {187, "="},           {188, ","},          {189, "-"},           {190, "."},
+    {191, "/"},           {192, "`"},          {219, "["},           {220, "\\"},
+    {221, "]"},           {222, "'"},
+};
+
+bool Down(const uint8_t* keys, int32_t key) { return key > 0 && key < 256 && (keys[key] & 0x80) != 0; }
+
+// Keys the engine gives a meaning of its own, and the side-specific forms of Shift,
+// Control and Alt, which come with their common code (bound instead, so either side works).
+bool Bindable(int32_t key) {
+  if (key == kVkEscape || key == kVkF2 || key == kVkF3) return false;
+  return key < kVkSideShift || key > kVkSideAlt;
+}
+}  // namespace
+
+int32_t BoundKey(const Engine& e, int32_t action) {
+  if (action < 0 || action >= kActionCount) return 0;
+  const int32_t key = e.keyBindings[action];
+  return key > 0 && key < 256 ? key : 0;
+}
+
+bool ActionKeyDown(const Engine& e, int32_t action) { return Down(e.keys, BoundKey(e, action)); }
+
+bool ActionKeyPressed(const Engine& e, int32_t action) {
+  const int32_t key = BoundKey(e, action);
+  return Down(e.keys, key) && !Down(e.prevKeys, key);
+}
+
+void SetDefaultKeyBindings(Engine& e) {
+  for (int32_t a = 0; a < kActionCount; ++a) e.keyBindings[a] = kActions[a].defaultKey;
+  e.keyCapture = 0;
+}
+
+const char* ActionName(int32_t action) {
+  return action >= 0 && action < kActionCount ? kActions[action].name : "";
+}
+
+void NameOfKey(int32_t key, char* out, int32_t outSize) {
+  if (outSize < 1) return;
+  const size_t size = static_cast<size_t>(outSize);
+  if (key <= 0 || key > 255) {
+    std::snprintf(out, size, "none");
+  } else if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) {
+    std::snprintf(out, size, "%c", static_cast<char>(key));
+  } else if (key >= 112 && key <= 123) {
+    std::snprintf(out, size, "F%d", key - 111);
+  } else if (key >= 96 && key <= 105) {
+    std::snprintf(out, size, "Keypad %d", key - 96);
+  } else {
+    std::snprintf(out, size, "%d", key);
+    for (const NamedKey& k : kKeyNames)
+      if (k.key == key) std::snprintf(out, size, "%s", k.name);
+  }
+}
+
+void StartKeyCapture(Engine& e, int32_t action) {
+  if (action >= 0 && action < kActionCount) e.keyCapture = action + 1;
+}
+
+void CancelKeyCapture(Engine& e) { e.keyCapture = 0; }
+
+int32_t KeyCaptureAction(const Engine& e) {
+  return e.keyCapture > 0 && e.keyCapture <= kActionCount ? e.keyCapture - 1 : -1;
+}
+
+int32_t RunKeyCapture(Engine& e) {
+  const int32_t action = KeyCaptureAction(e);
+  if (action < 0) return 0;
+  for (int32_t key = 1; key < 256; ++key) {
+    if (!Down(e.keys, key) || Down(e.prevKeys, key) || !Bindable(key)) continue;
+    const int32_t old = e.keyBindings[action];
+    for (int32_t other = 0; other < kActionCount; ++other)
+      if (other != action && e.keyBindings[other] == key) e.keyBindings[other] = old;
+    e.keyBindings[action] = key;
+    e.keyCapture = 0;
+    return 1;
+  }
+  return 0;
+}
