@@ -58,6 +58,9 @@ case "${1:-}" in
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    # Mesa's software renderer without worker threads: LeakSanitizer's stop-the-world scan at
+    # the end of a GL test has crashed on those threads as they went away.
+    export LP_NUM_THREADS=0
     (cd build-asan && ctest -j"$jobs" --output-on-failure | tee ctest.out)
     tools/soak.sh build-asan "${SOAK_FRAMES:-50000}"
     if ls fuzz/*.cpp > /dev/null 2>&1; then

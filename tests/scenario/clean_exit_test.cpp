@@ -78,11 +78,11 @@ TEST_P(CleanExit, ASignalMidPlayEndsTheGameLikeEscape) {
     _exit(127);
   }
   ASSERT_GT(game, 0);
-  // The board is loaded a few frames after the click; two seconds later the game has long
-  // been paused (the 270 frames in between take a fifth of a second even under the
-  // sanitizers).
+  // The board is loaded a few frames after the click; six seconds later the game has long
+  // been paused (the 270 frames in between take a fifth of a second under the sanitizers,
+  // and a few seconds on a machine busy with other builds).
   const bool started = WaitForText(dir + "/Log.txt", "' Loaded", 30);
-  if (started) std::this_thread::sleep_for(std::chrono::seconds(2));
+  if (started) std::this_thread::sleep_for(std::chrono::seconds(6));
   kill(game, signal);
   int status = WaitFor(game, 30);
   if (status < 0) {
