@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "content/text_reader.h"
+
 namespace {
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
@@ -72,7 +74,7 @@ void Mouse::GetPosition(int32_t* destination) const {
 }
 
 int32_t Mouse::ScaledDeltaX() const {
-  return static_cast<int32_t>(static_cast<float>(state.dx) * speed);
+  return TruncateToInt(static_cast<float>(state.dx) * speed);
 }
 
 int32_t Mouse::CarriedDeltaX() const { return movedX; }
