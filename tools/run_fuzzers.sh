@@ -4,14 +4,18 @@
 # folder).
 #   tools/run_fuzzers.sh BUILD_DIR [SECONDS] [TARGET...]
 # Without target names every target runs except the slow ones (SLOW below), which run
-# when named or with FUZZ_SLOW=1. An input that crashes, leaks or hangs a target (over
-# 10 s) is kept in BUILD_DIR/fuzz-artifacts/; the script goes on with the next target and
-# ends with status 1.
+# when named or with FUZZ_SLOW=1. Each input has a time limit (FUZZ_TIMEOUT seconds, 10
+# unless set; the mesh importer's helper may take 5 s itself) and a memory limit
+# (FUZZ_RSS_MB, 2048). An input that crashes, leaks, runs past its time or memory limit is
+# kept in BUILD_DIR/fuzz-artifacts/; the script goes on with the next target and ends
+# with status 1.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 dir=$(cd "$1" && pwd)
 seconds=${2:-20}
+timeout=${FUZZ_TIMEOUT:-10}
+rss_mb=${FUZZ_RSS_MB:-2048}
 shift; [ $# -gt 0 ] && shift
 SLOW=" mesh_import "
 
@@ -36,7 +40,8 @@ for target in "${targets[@]}"; do
   mkdir "$work/corpus"
   [ -d "$root/fuzz/corpus/$name" ] && cp -r "$root/fuzz/corpus/$name"/. "$work/corpus"/
   echo "fuzzing $name for ${seconds}s"
-  (cd "$work" && "$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  (cd "$work" && "$target" -max_total_time="$seconds" -timeout="$timeout" \
+      -rss_limit_mb="$rss_mb" -print_final_stats=1 \
       -artifact_prefix="$artifacts/$name-" "$work/corpus" > "$work/out.txt" 2>&1)
   status=$?
   grep -E "stat::number_of_executed_units|stat::peak_rss_mb|^==[0-9]+==ERROR|^SUMMARY" "$work/out.txt"

@@ -69,6 +69,9 @@ void LoadTexture(Engine& e, const char* path, const AssetName& cut) {
     ApplyColourKey(&image);
     if (gfx) texture = gfx->CreateTexture(&image);
     FreeDecodedImage(&image);
+  } else {
+    std::snprintf(line, sizeof(line), "Unable to decode '%s': texture slot '%d' has no picture", path, slot);
+    e.Log(line);
   }
   // The loading screen may redraw with this file as its status line; forceDraw stays as
   // the shell set it.

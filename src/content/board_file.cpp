@@ -15,6 +15,7 @@
 #include "content/text_builder.h"
 #include "content/text_reader.h"
 #include "core/engine.h"
+#include "gui/message_boxes.h"
 #include "platform/files.h"
 
 namespace {
@@ -239,10 +240,18 @@ void AppendBoard(TextBuilder* text, const Board& board) {
 
 int32_t ReadBoardFile(Engine& e, const char* path) {
   static BoardReader r;
+  // With all ten board-set slots in use the file is not read: taking a used slot would mix
+  // its boards into another set, which the editor would then save as one.
+  const int32_t setIndex = FirstFreeBoardset(e.world);
+  if (setIndex < 0) {
+    char skipped[700];
+    std::snprintf(skipped, sizeof(skipped),
+                  " Board set skipped: all %d board-set slots are in use ('%s' is not loaded)",
+                  kMaxBoardsets, path);
+    e.Log(skipped);
+    return 1;
+  }
   if (!r.text.Open(path)) e.Log(" Save file not found.");
-
-  int32_t setIndex = FirstFreeBoardset(e.world);
-  if (setIndex < 0) setIndex = 0;  // all in use: set 0 is named anew and takes the boards
 
   r.text.Skip('`', kHeaderLimit);
   char magic[kMagicLimit + 1];
@@ -306,5 +315,6 @@ int32_t WriteBoardFile(Engine& e, const char* name, int32_t setIndex) {
   }
   if (!saved) e.Log(" Unable to open save file.");
   e.Log(" Done");
+  if (!saved) CreateMessage(e, 5, "The board set could not be saved");
   return 1;
 }

@@ -7,9 +7,10 @@
 
 struct Engine;
 
-// Loads the file into the first free board-set slot (slot 0 when all are in use); the
-// complaints go to the log. Returns 1 in every case.
+// Loads the file into the first free board-set slot; with all ten in use the file is
+// skipped with a log line. The complaints go to the log. Returns 1 in every case.
 int32_t ReadBoardFile(Engine& e, const char* path);
 // Saves board set setIndex as "Boards\" + name + ".brd", whole or not at all: a failed
-// save leaves any old file as it was. Returns 1 in every case.
+// save leaves any old file as it was and says so in the log and on the screen (a message
+// box). Returns 1 in every case.
 int32_t WriteBoardFile(Engine& e, const char* name, int32_t setIndex);

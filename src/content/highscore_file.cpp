@@ -1,14 +1,23 @@
 // The high-score file. After a first line that is skipped, "setboardset" lines select a
 // board set by name and the "highscore" lines after them fill its table in file order.
+//
+// Nothing in the file is ever lost by rewriting it: the lines of board sets not loaded in
+// this run are carried through unchanged, and a file that did not read cleanly (a read
+// error, a field over its limit, a line the reader does not know, more entries than a
+// table holds) is kept under a copy's name before the first rewrite can replace it.
 #include "content/highscore_file.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "content/text_builder.h"
 #include "content/text_reader.h"
 #include "core/engine.h"
+#include "gui/message_boxes.h"
 #include "platform/files.h"
 
 namespace {
@@ -16,10 +25,16 @@ constexpr size_t kFieldLimit = 199;  // fields, keywords and the rest of a line
 constexpr int32_t kRecordLines = 900;
 constexpr int32_t kNoSet = -1;       // the last "setboardset" named no loaded set
 
-// The whole file: its first line, and per board set its name line and 20 score lines.
+// The whole file: its first line, and per board set its name line and 20 score lines,
+// then the carried lines (two fields of up to 199 characters each).
 constexpr size_t kMaxLineBytes = 64;
-constexpr size_t kMaxFileBytes = kMaxLineBytes * (1 + kMaxBoardsets * (1 + kMaxHighScores));
+constexpr size_t kMaxCarriedLineBytes = 2 * kFieldLimit + 20;
+constexpr size_t kMaxFileBytes = kMaxLineBytes * (1 + kMaxBoardsets * (1 + kMaxHighScores)) +
+                                 kMaxCarriedLineBytes * kMaxCarriedHighScoreLines;
 char s_fileText[kMaxFileBytes];
+
+// Whether the last WriteHighScores reached the disk.
+bool s_lastWriteSaved = true;
 
 // The loaded board set of this name (case counts); the name is cut to the field first, as
 // the board reader cut the set's own name.
@@ -36,34 +51,88 @@ HighScoreEntry* FirstFreeEntry(Boardset& set) {
     if (entry.score <= 0) return &entry;
   return nullptr;
 }
+
+// A score field the writer could have written: a decimal integer within 32 bits.
+bool IsWrittenScore(const char* text) {
+  const char* digits = text[0] == '-' ? text + 1 : text;
+  if (digits[0] == '\0' || std::strspn(digits, "0123456789") != std::strlen(digits)) return false;
+  errno = 0;
+  const long long value = std::strtoll(text, nullptr, 10);
+  return errno == 0 && value >= INT32_MIN && value <= INT32_MAX;
+}
+
+void Carry(CarriedHighScores& carried, int32_t setLine, const char* name, const char* score) {
+  if (carried.count >= kMaxCarriedHighScoreLines) return;
+  CarriedHighScoreLine& line = carried.lines[carried.count++];
+  line.setLine = setLine;
+  CopyField(line.name, name);
+  CopyField(line.score, score);
+}
+
+// Keeps a file that did not read cleanly, so the first rewrite cannot lose what it held.
+void KeepUncleanFile(Engine& e, const char* path) {
+  char host[1024];
+  HostPath(path, host, sizeof(host));
+  struct stat info;
+  if (stat(host, &info) != 0 || !S_ISREG(info.st_mode)) return;  // nothing that holds scores
+  char copy[1100];
+  char line[1300];
+  if (KeepCopyOfFile(path, copy, sizeof(copy)))
+    std::snprintf(line, sizeof(line), " Highscore file did not read cleanly: kept as '%s'", copy);
+  else
+    std::snprintf(line, sizeof(line), " Highscore file did not read cleanly, and no copy could be kept");
+  e.Log(line);
+}
 }  // namespace
 
 int32_t ReadHighScores(Engine& e, const char* path) {
+  CarriedHighScores& carried = e.world.carriedHighScores;
+  carried.count = 0;
   TextReader reader;
-  if (!reader.Open(path)) e.Log(" Highscore file not found.");
+  bool clean = reader.Open(path);
+  if (!clean) e.Log(" Highscore file not found.");
 
   int32_t selected = 0;
+  bool setNamed = false;
   char text[kFieldLimit + 1];
+  char score[kFieldLimit + 1];
   char keyword[kFieldLimit + 1];
-  for (int32_t n = 0; n < kRecordLines; ++n) {
+  int32_t n = 0;
+  for (; n < kRecordLines && reader.Readable(); ++n) {
     reader.Skip('\n', kFieldLimit);  // the first time: the first line
     reader.ReadUntil('`', kFieldLimit, keyword);
     if (strcasecmp(keyword, "highscore") == 0) {
-      // Lines after a "setboardset" that named no loaded set are skipped, rather than
+      reader.ReadUntil(',', kFieldLimit, text);
+      reader.ReadUntil(',', kFieldLimit, score);
+      // Before any set is named a line joins set 0, which keeps it only when in use.
+      clean = clean && (setNamed || e.world.boardsets[0].used) && IsWrittenScore(score);
+      // Lines after a "setboardset" that named no loaded set are carried, rather than
       // joining the table of whichever set was selected before.
-      if (selected == kNoSet) continue;
+      if (selected == kNoSet) {
+        Carry(carried, 0, text, score);
+        continue;
+      }
       HighScoreEntry* entry = FirstFreeEntry(e.world.boardsets[selected]);
-      if (!entry) continue;  // a full table skips the line
-      reader.ReadUntil(',', kFieldLimit, text);
+      if (!entry) {
+        clean = false;  // a full table skips the line
+        continue;
+      }
+      if (std::strlen(text) >= sizeof(entry->name)) clean = false;  // the name is cut
       CopyField(entry->name, text);
-      reader.ReadUntil(',', kFieldLimit, text);
-      entry->score = FieldInt(text);
+      entry->score = FieldInt(score);
     } else if (strcasecmp(keyword, "setboardset") == 0) {
       reader.ReadUntil(',', kFieldLimit, text);
       selected = FindLoadedBoardset(e.world, text);
+      setNamed = true;
+      if (selected == kNoSet) Carry(carried, 1, text, "");
+    } else if (keyword[0] != '\0') {
+      clean = false;  // a line the writer never writes
     }
   }
+  // The file read whole: its end reached, no limit met, no failed read.
+  if (reader.limitMet || reader.readFailed || (n == kRecordLines && reader.Readable())) clean = false;
   reader.Close();
+  if (!clean) KeepUncleanFile(e, path);
   e.Log(" Done");
   return 1;
 }
@@ -86,8 +155,22 @@ int32_t WriteHighScores(Engine& e, const char* path) {
       AppendText(&text, ",\n");
     }
   }
-  if (text.overflowed || !ReplaceFileAtomically(path, text.data, text.length))
-    e.Log(" Unable to open high score file.");
+  const CarriedHighScores& carried = e.world.carriedHighScores;
+  for (int32_t i = 0; i < carried.count && i < kMaxCarriedHighScoreLines; ++i) {
+    const CarriedHighScoreLine& line = carried.lines[i];
+    AppendText(&text, line.setLine ? "setboardset`" : "highscore`");
+    AppendFieldValue(&text, line.name);
+    if (!line.setLine) {
+      AppendText(&text, ",");
+      AppendFieldValue(&text, line.score);
+    }
+    AppendText(&text, ",\n");
+  }
+  s_lastWriteSaved = !text.overflowed && ReplaceFileAtomically(path, text.data, text.length);
+  if (!s_lastWriteSaved) e.Log(" Unable to open high score file.");
   e.Log(" Done");
+  if (!s_lastWriteSaved) CreateMessage(e, 5, "The high scores could not be saved");
   return 1;
 }
+
+int32_t HighScoresSaved() { return s_lastWriteSaved ? 1 : 0; }

@@ -10,6 +10,8 @@ bool TextReader::Open(const char* path) {
   Close();
   file = OpenDataFile(path, "rb");
   ended = file == nullptr;
+  limitMet = false;
+  readFailed = false;
   return file != nullptr;
 }
 
@@ -27,12 +29,14 @@ int32_t TextReader::ReadUntil(char delim, int32_t limit, char* out, size_t outSi
       int c = getc_unlocked(file);
       if (c == EOF) {
         ended = true;
+        readFailed = ferror(file) != 0;
         break;
       }
       if (static_cast<char>(c) == delim) break;
       if (taken == limit) {
         // The limit is met before the delimiter: nothing more can be read.
         ended = true;
+        limitMet = true;
         break;
       }
       if (out && stored + 1 < outSize) out[stored++] = static_cast<char>(c);

@@ -111,6 +111,20 @@ struct Bonus {
 };
 constexpr int32_t kMaxBonuses = 20;
 
+// The lines of Highscore.txt that name a board set not loaded in this run (its file moved
+// away, renamed or unreadable, or beyond the ten slots), kept as read (up to 199
+// characters a field) so the writer can write them back unchanged.
+struct CarriedHighScoreLine {
+  int32_t setLine;  // 1 a "setboardset" line (name only), 0 a "highscore" line
+  char name[200];
+  char score[200];
+};
+constexpr int32_t kMaxCarriedHighScoreLines = 900;  // every line the reader reads
+struct CarriedHighScores {
+  int32_t count;
+  CarriedHighScoreLine lines[kMaxCarriedHighScoreLines];
+};
+
 // All content tables. Filled by the loaders at start-up, by the editor and by play;
 // cleared only when the engine is reset (program start, or a test starting afresh).
 struct World {
@@ -123,6 +137,7 @@ struct World {
   GridCell grid[kGridSize][kGridSize];
   Bonus bonuses[kMaxBonuses];
   int32_t bonusCounter;                // destroyed blocks since the program started
+  CarriedHighScores carriedHighScores;  // filled by the high-score reader
 };
 
 // Bounded text copy: the text is cut to fit the field and always terminated.

@@ -28,6 +28,7 @@
 
 #include "content/sound_loading.h"
 #include "core/support_address.h"
+#include "platform/files.h"
 #include "render/matrices.h"
 
 namespace {
@@ -94,6 +95,8 @@ void ResetEngine() {
   e.randState = 1;
   e.view = e.projection = MatrixIdentity();
   CopyField(e.supportAddress, kSupportAddress);
+  // What the file layer refuses (a FIFO where a content file should be) goes to the log.
+  SetFileLog([](const char* line) { TheEngine().Log(line); });
 }
 
 int32_t Engine::Rand15() {

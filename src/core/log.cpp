@@ -1,9 +1,14 @@
 // The two logs: Log.txt in the working folder, for support, and the in-game list log
 // (ListLog), which keeps the last 9000 characters of what was logged.
+//
+// Log.txt is never followed when it is a symbolic link (its target would be overwritten),
+// and a write that fails (a full disk, a file-size limit) stops the file for the rest of
+// the run: the game and the list log go on.
 #include <fcntl.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,19 +28,32 @@ constexpr Heading kHeadings[] = {
     {'s', "\nSETTINGS FILE ERROR"},
     {'x', "\nDIRECTX ERROR"},
 };
-// The file is opened and closed again for every message, so it is complete whenever the
-// program stops. Plain system calls: a message logged inside a frame allocates nothing.
-void AppendToLogFile(const iovec* pieces, int32_t count) {
-  const int fd = open(kLogFile, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  if (fd < 0) return;
+constexpr int kLogOpenFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+
+// Set when a write to Log.txt failed, or the file cannot be ours; cleared by the header.
+bool s_logFileStopped = false;
+
+void StopLogFile(Engine& e, const char* why) {
+  s_logFileStopped = true;
+  char line[160];
+  std::snprintf(line, sizeof(line), "\nLog.txt %s: no more is written to it", why);
+  e.AppendListLog(line);
+}
+
+// Writes the pieces whole, going on where a short write stopped; false when a write
+// failed.
+bool WritePieces(int fd, const iovec* pieces, int32_t count) {
   iovec rest[3];
   for (int32_t i = 0; i < count; ++i) rest[i] = pieces[i];
   int32_t first = 0;
   while (first < count) {
+    if (rest[first].iov_len == 0) {
+      ++first;
+      continue;
+    }
     const ssize_t written = writev(fd, rest + first, count - first);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    // A short write goes on where it stopped.
+    if (written <= 0) return false;
     size_t left = static_cast<size_t>(written);
     while (first < count && left >= rest[first].iov_len) left -= rest[first++].iov_len;
     if (first < count) {
@@ -43,21 +61,40 @@ void AppendToLogFile(const iovec* pieces, int32_t count) {
       rest[first].iov_len -= left;
     }
   }
+  return true;
+}
+
+// The file is opened and closed again for every message, so it is complete whenever the
+// program stops. Plain system calls: a message logged inside a frame allocates nothing.
+void AppendToLogFile(Engine& e, const iovec* pieces, int32_t count) {
+  if (s_logFileStopped) return;
+  const int fd = open(kLogFile, kLogOpenFlags | O_APPEND, 0666);
+  if (fd < 0) {
+    if (errno == ELOOP) StopLogFile(e, "is a symbolic link");
+    return;
+  }
+  if (!WritePieces(fd, pieces, count)) StopLogFile(e, "could not be written");
   close(fd);
 }
 }  // namespace
 
 int32_t Engine::WriteLogHeader() {
   logMode = 1;
-  FILE* file = std::fopen(kLogFile, "wb");
-  if (file) {
-    std::fprintf(file, "----This is the log file for %s----\n", title);
-    std::fprintf(file,
-                 "----If there are any problems with %s Please send this file to %s along with "
-                 "any other information about your computer/software/OS----",
-                 title, supportAddress);
-    std::fclose(file);
+  s_logFileStopped = false;
+  char header[600];
+  const int length = std::snprintf(
+      header, sizeof(header),
+      "----This is the log file for %s----\n----If there are any problems with %s Please send "
+      "this file to %s along with any other information about your computer/software/OS----",
+      title, title, supportAddress);
+  const int fd = open(kLogFile, kLogOpenFlags | O_TRUNC, 0666);
+  if (fd < 0) {
+    if (errno == ELOOP) StopLogFile(*this, "is a symbolic link");
+    return 1;
   }
+  const iovec piece{header, length < 0 ? 0 : std::min(static_cast<size_t>(length), sizeof(header) - 1)};
+  if (!WritePieces(fd, &piece, 1)) StopLogFile(*this, "could not be written");
+  close(fd);
   return 1;
 }
 
@@ -91,7 +128,7 @@ int32_t Engine::Log(const char* message) {
     add("\n");
     add(message);
   }
-  if (logMode != 0) AppendToLogFile(pieces, count);
+  if (logMode != 0) AppendToLogFile(*this, pieces, count);
   if (strnlen(message, kListLogLineLimit) < kListLogLineLimit) {
     char line[kListLogLineLimit + 1];
     if (text[0] == ' ') {

@@ -22,6 +22,7 @@
 #include "game/quit_question.h"
 #include "platform/counter.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "platform/headless_backend.h"
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
@@ -48,6 +49,22 @@ void InstallStopSignals() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // A file-size limit or a full disk makes a write fail instead of ending the game, so the
+  // writer can say so and the scores of the session are still saved where there is room.
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+// Two copies in one folder would overwrite each other's files: the second one says so
+// and ends before it writes anything (folder_lock.h).
+bool AnotherCopyRunsHere() {
+  if (LockWorkingFolder() != kFolderHeldElsewhere) return false;
+  constexpr const char* kText =
+      "Another copy of Pellix is already running in this folder.\n\nOnly one copy at a time "
+      "may use a folder, so that no high score or saved board is overwritten. Close the other "
+      "copy first.";
+  std::fprintf(stderr, "pellix: another copy of the game is running in this folder\n");
+  g_platform->MessageBoxOk(kText, kTitle);
+  return true;
 }
 
 // The runner's work around each game frame: scripted input goes in before it, and the
@@ -241,6 +258,11 @@ bool OpenWindow(Engine& e, const RunnerOptions& options) {
   e.deviceHeight = 600;
   CopyField(e.title, kTitle);
   e.WriteLogHeader();
+  // Temporary files left by a save that was cut short go (no other copy can be writing
+  // them: this one holds the folder).
+  RemoveStaleTemporaryFiles("");
+  RemoveStaleTemporaryFiles("Boards\\");
+  RemoveStaleTemporaryFiles("Replays\\");
   ReadEngineFile(e, "settings.txt");
   ReadEngineFile(e, "Themes\\Default.txt");
   if (!GoOnWithoutTheme(e)) {
@@ -288,7 +310,7 @@ void LoadContent(Engine& e) {
   LoadSounds(e, "Sounds\\");
 
   e.Log("Loading Highscore file");
-  ReadHighScores(e, "Highscore.txt");
+  ReadHighScores(e, kHighScoreFile);
 }
 }  // namespace
 
@@ -297,14 +319,19 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   s_run = RunState{0, options.frames, &options, nullptr, hook, user};
 
   InstallStopSignals();
+  if (AnotherCopyRunsHere()) return 1;
   ResetEngine();
   Engine& e = TheEngine();
   e.randState = options.seed;
-  if (!OpenWindow(e, options)) return 1;
+  if (!OpenWindow(e, options)) {
+    UnlockWorkingFolder();
+    return 1;
+  }
 
   // Without a device the program ends here, high scores untouched.
   if (StartDevice(e, e.window) < 0) {
     g_platform->UnregisterWindowClass(kTitle);
+    UnlockWorkingFolder();
     return -1;
   }
   ApplyPlayerOptions(e, options, true);
@@ -320,6 +347,8 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   StartFollowingWindowMode(e);
   StartKeepingOptions(e);
 
+  // No frame at all: the quit message is there before the first one.
+  if (s_run.frameLimit == 0) g_platform->PostQuit(0);
   const bool refused = options.replayPath[0] && ReplayLoaded() && !StartReplay(e, options);
   if (!refused) MessageLoop(e);
   ReplayRunEnds(e);
@@ -328,11 +357,15 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
     std::fprintf(stderr, "pellix: cannot write state file '%s'\n", options.statePath);
 
   // The high scores are kept for the next run; then every device resource goes back.
-  WriteHighScores(e, "Highscore.txt");
+  WriteHighScores(e, kHighScoreFile);
+  if (!HighScoresSaved())
+    g_platform->MessageBoxOk("The high scores could not be saved to Highscore.txt (see Log.txt).",
+                             kTitle);
   if (e.saveOptions) WriteOptionsFile(e);
   ReleaseSounds(e);
   ShutDown(e);
 
   g_platform->UnregisterWindowClass(kTitle);
+  UnlockWorkingFolder();
   return refused ? 2 : 0;
 }

@@ -11,6 +11,7 @@
 #endif
 
 #include "core/lookup_caches.h"
+#include "core/saturating_sum.h"
 #include "game/balls.h"
 #include "game/bonuses.h"
 #include "game/camera_follow.h"
@@ -44,7 +45,8 @@ void Steer(Engine& e, int32_t, Object&, ObjectTemplate& slot) {
   float v = follow ? slot.vx * kFollowKept : slot.vx / 1.5f;
   int32_t d = 0;
   if (e.mouse) d = follow ? e.mouse->CarriedDeltaX() : e.mouse->ScaledDeltaX();
-  float push = static_cast<float>(d) * static_cast<float>(e.mousespeed + 10) / 50.0f / 200.0f;
+  const float speedFactor = static_cast<float>(SaturatingAdd(e.mousespeed, 10));
+  float push = static_cast<float>(d) * speedFactor / 50.0f / 200.0f;
   float keyPush = 4.0f * SecondsPerFrame(e);
   if (follow) {
     push *= kFollowPush;
@@ -86,7 +88,7 @@ void BlockLimit(Engine& e, int32_t, Object& object, ObjectTemplate& slot) {
       cell->type = CellEmpty;
       cell->object = kNone;
     }
-    e.score -= 25;
+    e.score = SaturatingSubtract(e.score, 25);
   }
   e.blockCount += 1;
 }

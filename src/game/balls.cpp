@@ -9,6 +9,7 @@
 
 #include "content/sounds.h"
 #include "core/lookup_caches.h"
+#include "core/saturating_sum.h"
 #include "game/bonuses.h"
 #include "game/effects.h"
 #include "game/game_world.h"
@@ -115,7 +116,7 @@ constexpr WearStep kWearSteps[] = {
 };
 
 void WearDown(Engine& e, const WearStep& step, Object& block, ObjectTemplate& blockSlot) {
-  if (ActHas(block.act, "10Points;")) e.score += 10;
+  if (ActHas(block.act, "10Points;")) e.score = SaturatingAdd(e.score, 10);
   int32_t t = FindTemplateIgnoringCase(e.world, step.nextTemplate);
   if (t >= 0) FillSlotFromTemplate(blockSlot, e.world.objectstore[t], block.x, block.y, block.z);
   CopyField(block.act, step.nextAction);
@@ -168,7 +169,7 @@ void HitCell(Engine& e, int32_t column, int32_t row, int32_t ball) {
       FillExplosion(e, block.link);
       cell->type = CellEmpty;
       cell->object = 0;
-      e.score += 10;
+      e.score = SaturatingAdd(e.score, 10);
       return;
     }
     case CellPaddle:

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "content/sounds.h"
+#include "core/saturating_sum.h"
 #include "game/effects.h"
 #include "game/game_world.h"
 #include "game/part_queue_cache.h"
@@ -82,7 +83,7 @@ void StepScore(Engine& e, Bonus& b, float sx, float sy) {
       Draw(e, BonusScore, sx, sy, 15.0f, 0, false);
       FallOut(b);
       if (Caught(e, b)) {
-        e.score += 10;
+        e.score = SaturatingAdd(e.score, 10);
         b.state = 1;
         b.vx = 0.0f;
         b.vz = 0.0f;
@@ -110,7 +111,7 @@ void StepKiller(Engine& e, Bonus& b, float sx, float sy) {
   for (float column : columns) RemoveBlockAt(e, board, column, b.z - 0.5f, true);
   if (Caught(e, b)) {
     FreeBonus(b);
-    e.score -= 10;
+    e.score = SaturatingSubtract(e.score, 10);
   }
 }
 
@@ -138,7 +139,7 @@ void StepBonus(Engine& e, Bonus& b, float sx, float sy) {
         b.vz = 0.0f;
         DoubleBalls(e);
         FreeBonus(b);
-        e.score += 10;
+        e.score = SaturatingAdd(e.score, 10);
       }
       return;
     case BonusIball:
@@ -148,7 +149,7 @@ void StepBonus(Engine& e, Bonus& b, float sx, float sy) {
       if (Caught(e, b)) {
         ChangeToIballs(e);
         FreeBonus(b);
-        e.score += 10;
+        e.score = SaturatingAdd(e.score, 10);
       }
       return;
     case BonusKiller:
@@ -159,8 +160,8 @@ void StepBonus(Engine& e, Bonus& b, float sx, float sy) {
       FallOut(b);
       if (Caught(e, b)) {
         FreeBonus(b);
-        e.score += 10;
-        e.inBoard += 1;
+        e.score = SaturatingAdd(e.score, 10);
+        e.inBoard = SaturatingAdd(e.inBoard, 1);
         CopyField(e.MessageQueue, "reload.");
       }
       return;
@@ -172,7 +173,7 @@ void StepBonus(Engine& e, Bonus& b, float sx, float sy) {
       FallOut(b);
       if (Caught(e, b)) {
         FreeBonus(b);
-        e.lives += 1;
+        e.lives = SaturatingAdd(e.lives, 1);
       }
       return;
     default:

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "content/sounds.h"
+#include "content/highscore_file.h"
 #include "core/replay_recorder.h"
+#include "core/saturating_sum.h"
 #include "game/effects.h"
 #include "game/game_world.h"
 #include "game/part_queue_cache.h"
@@ -20,14 +22,18 @@ void ResetScoreAndSet(Engine& e) {
 void FirstBoard(Engine& e) { e.inBoard = 0; }
 void SecondBoard(Engine& e) { e.inBoard = 1; }
 void AddBall(Engine& e) {
-  e.lives -= 1;
+  e.lives = SaturatingSubtract(e.lives, 1);
   RecreateBalls(e);
   BeginServeWait(e);
 }
-void EnterHighScore(Engine& e) { AddHighScore(e, e.score, e.hsName); }
+// The table is saved at once, so a crash or a power cut later in the run loses no score.
+void EnterHighScore(Engine& e) {
+  AddHighScore(e, e.score, e.hsName);
+  WriteHighScores(e, kHighScoreFile);
+}
 void ResetLives(Engine& e) { e.lives = 4; }
 void ResetScore(Engine& e) { e.score = 0; }
-void ExtraLife(Engine& e) { e.lives += 1; }
+void ExtraLife(Engine& e) { e.lives = SaturatingAdd(e.lives, 1); }
 
 // Every slot is freed and the grid cleared before the board's pieces take their slots.
 void ClearPlay(Engine& e, Board& board) {
@@ -85,7 +91,7 @@ void StartBoard(Engine& e) {
   if (!board || !board->used) {
     // No board left in the set: the game is over with a bonus for finishing it.
     e.lives = -1;
-    e.score += 500;
+    e.score = SaturatingAdd(e.score, 500);
     CreateMessage(e, 5, "Finnish");
     PlaySound(e, kSoundSetFinished, kBoardCentreX);
     NoteReplaySetFinished();

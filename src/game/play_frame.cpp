@@ -2,6 +2,7 @@
 #include "game/play_frame.h"
 
 #include "content/sounds.h"
+#include "core/saturating_sum.h"
 #include "game/action_strings.h"
 #include "game/bonuses.h"
 #include "game/depth_cues.h"
@@ -15,7 +16,7 @@ void RunEndOfPassTests(Engine& e) {
   // The game's own posts replace the whole queue: when the last block and the last ball
   // go in the same frame only "addball." remains, with in_board already raised.
   if (e.blockCount == 0) {
-    e.inBoard += 1;
+    e.inBoard = SaturatingAdd(e.inBoard, 1);
     CopyField(e.MessageQueue, "reload.");
     PlaySound(e, kSoundBoardClear, kBoardCentreX);
   }

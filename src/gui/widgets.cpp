@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "core/engine.h"
+#include "core/saturating_sum.h"
 #include "gui/widgets.h"
 #include "render/gui_units.h"
 #include "render/render_queue_ops.h"
@@ -203,8 +204,11 @@ int32_t SliderH(Engine& e, RectF rect, int32_t value, int32_t maximum) {
 
 int32_t SliderV(Engine& e, RectF rect, int32_t value, int32_t maximum) {
   int32_t v = value;
-  if (Button(e, RectF{rect.left, rect.top, rect.right, rect.top + 20.0f}, "/\\")) v -= 1;
-  if (Button(e, RectF{rect.left, rect.bottom - 20.0f, rect.right, rect.bottom}, "\\/")) v += 1;
+  // The value may come from a script at either 32-bit limit.
+  const RectF up{rect.left, rect.top, rect.right, rect.top + 20.0f};
+  const RectF down{rect.left, rect.bottom - 20.0f, rect.right, rect.bottom};
+  if (Button(e, up, "/\\")) v = SaturatingSubtract(v, 1);
+  if (Button(e, down, "\\/")) v = SaturatingAdd(v, 1);
   if (v > maximum) v = maximum;
   if (v < 0) v = 0;
   int32_t k = KnobOffset(rect.bottom - rect.top - 60.0f, static_cast<float>(v), maximum);

@@ -74,6 +74,7 @@ struct PlatformBackend {
   // System cursor and boxes.
   void (*SetCursorPos)(int32_t x, int32_t y);
   int32_t (*MessageBoxYesNo)(const char* text, const char* caption);  // 1 yes, 0 no
+  void (*MessageBoxOk)(const char* text, const char* caption);         // a notice, one button
 
   // High-resolution counter.
   int64_t (*CounterFrequency)();

@@ -2,16 +2,45 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-
 
 namespace {
 // The shipped content behind the working folder; empty for none.
 char s_shipped[1024];
+// Where the complaints of this file go (the game's log); none until set.
+void (*s_fileLog)(const char* line) = nullptr;
+
+void LogFileProblem(const char* what, const char* path) {
+  if (!s_fileLog) return;
+  char line[1500];
+  std::snprintf(line, sizeof(line), "'%s' %s", path, what);
+  s_fileLog(line);
+}
+
+// folder + "/" + name, without a second separator when the folder ends in one.
+void JoinPath(const char* folder, const char* name, char* out, size_t outSize) {
+  const size_t length = std::strlen(folder);
+  const char* separator = length > 0 && folder[length - 1] == '/' ? "" : "/";
+  std::snprintf(out, outSize, "%s%s%s", folder, separator, name);
+}
+
+// The name of a temporary file of the writer: its prefix, then six characters of mkstemp.
+bool IsOwnTemporaryName(const char* name) {
+  return std::strncmp(name, kTemporaryFilePrefix, sizeof(kTemporaryFilePrefix) - 1) == 0;
+}
+
+// A temporary file of the writer before its names began with the prefix:
+// "<name>.tmp-" and six characters of mkstemp.
+bool IsOldTemporaryName(const char* name) {
+  const size_t length = std::strlen(name);
+  return length > 11 && std::strncmp(name + length - 11, ".tmp-", 5) == 0;
+}
 
 bool Exists(const char* hostPath) { return access(hostPath, F_OK) == 0; }
 
@@ -25,6 +54,7 @@ int32_t AppendFolder(const char* host, FolderEntry* entries, int32_t count, int3
   if (!dir) return count;
   while (dirent* entry = readdir(dir)) {
     if (count >= maxEntries) break;
+    if (IsOwnTemporaryName(entry->d_name)) continue;  // a file being written, or a stale one
     FolderEntry probe;
     std::snprintf(probe.name, sizeof(probe.name), "%s", entry->d_name);
     if (known > 0 && std::bsearch(&probe, entries, static_cast<size_t>(known), sizeof(FolderEntry),
@@ -33,16 +63,20 @@ int32_t AppendFolder(const char* host, FolderEntry* entries, int32_t count, int3
                                                        static_cast<const FolderEntry*>(b)->name);
                                   }))
       continue;  // the working folder's entry of this name wins
+    char full[1400];
+    JoinPath(host, entry->d_name, full, sizeof(full));
+    // Only folders and regular files are listed: a FIFO, socket or device would block or
+    // feed a reader for ever, and a dangling link names nothing.
+    struct stat info;
+    if (stat(full, &info) != 0 || !(S_ISDIR(info.st_mode) || S_ISREG(info.st_mode))) {
+      LogFileProblem("is not a regular file: skipped", full);
+      continue;
+    }
     FolderEntry& out = entries[count++];
     out = probe;
     out.attributes = 0;
-    char full[1400];
-    std::snprintf(full, sizeof(full), "%s/%s", host, entry->d_name);
-    struct stat info;
-    if (stat(full, &info) == 0) {
-      if (S_ISDIR(info.st_mode)) out.attributes |= kAttributeDirectory;
-      if (access(full, W_OK) != 0) out.attributes |= kAttributeReadOnly;
-    }
+    if (S_ISDIR(info.st_mode)) out.attributes |= kAttributeDirectory;
+    if (access(full, W_OK) != 0) out.attributes |= kAttributeReadOnly;
   }
   closedir(dir);
   return count;
@@ -77,10 +111,49 @@ void ReadableHostPath(const char* path, char* out, size_t outSize) {
   if (Exists(shipped)) std::snprintf(out, outSize, "%s", shipped);
 }
 
+void SetFileLog(void (*log)(const char* line)) { s_fileLog = log; }
+
+int OpenRegularFileDescriptor(const char* hostPath) {
+  // O_NONBLOCK keeps the open itself from waiting on a FIFO without a writer; fstat then
+  // tells what was opened, and only a regular file is kept (in blocking mode again).
+  const int fd = open(hostPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat info;
+  if (fd < 0) {
+    const int error = errno;  // a socket cannot be opened at all (ENXIO)
+    if (stat(hostPath, &info) == 0 && !S_ISREG(info.st_mode))
+      LogFileProblem("is not a regular file: not read", hostPath);
+    errno = error;
+    return -1;
+  }
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    LogFileProblem("is not a regular file: not read", hostPath);
+    errno = EINVAL;
+    return -1;
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+FILE* OpenRegularFile(const char* hostPath) {
+  const int fd = OpenRegularFileDescriptor(hostPath);
+  if (fd < 0) return nullptr;
+  FILE* file = fdopen(fd, "rb");
+  if (!file) close(fd);
+  return file;
+}
+
 FILE* OpenDataFile(const char* path, const char* mode) {
   char host[1024];
-  if (ReadOnlyMode(mode)) ReadableHostPath(path, host, sizeof(host));
-  else HostPath(path, host, sizeof(host));
+  if (ReadOnlyMode(mode)) {
+    ReadableHostPath(path, host, sizeof(host));
+    return OpenRegularFile(host);
+  }
+  HostPath(path, host, sizeof(host));
   return std::fopen(host, mode);
 }
 
@@ -103,8 +176,12 @@ int32_t ListFolder(const char* folder, FolderEntry* entries, int32_t maxEntries)
 int32_t ReplaceFileAtomically(const char* path, const char* data, size_t size) {
   char host[1024];
   HostPath(path, host, sizeof(host));
+  // The temporary file lies beside the file it replaces, under a name no loader takes
+  // for content (and folder listings leave out).
   char temp[1100];
-  std::snprintf(temp, sizeof(temp), "%s.tmp-XXXXXX", host);
+  const char* slash = std::strrchr(host, '/');
+  const int folderLength = slash ? static_cast<int>(slash - host + 1) : 0;
+  std::snprintf(temp, sizeof(temp), "%.*s%sXXXXXX", folderLength, host, kTemporaryFilePrefix);
   int fd = mkstemp(temp);
   if (fd < 0) return 0;
   bool ok = true;
@@ -122,6 +199,88 @@ int32_t ReplaceFileAtomically(const char* path, const char* data, size_t size) {
     else chmod(temp, 0644);
     if (rename(temp, host) != 0) ok = false;
   }
-  if (!ok) unlink(temp);
+  if (!ok) {
+    unlink(temp);
+    return 0;
+  }
+  // The new name is on the disk once the folder is flushed too, so a power cut right
+  // after a save cannot bring back the old file.
+  char folder[1100];
+  std::snprintf(folder, sizeof(folder), "%.*s", folderLength > 0 ? folderLength : 1,
+                folderLength > 0 ? host : ".");
+  const int dir = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return 1;
+}
+
+int32_t RemoveStaleTemporaryFiles(const char* folder) {
+  char host[1024];
+  HostPath(folder, host, sizeof(host));
+  if (host[0] == '\0') std::snprintf(host, sizeof(host), ".");
+  DIR* dir = opendir(host);
+  if (!dir) return 0;
+  int32_t removed = 0;
+  while (dirent* entry = readdir(dir)) {
+    if (!IsOwnTemporaryName(entry->d_name) && !IsOldTemporaryName(entry->d_name)) continue;
+    char full[1400];
+    JoinPath(host, entry->d_name, full, sizeof(full));
+    struct stat info;
+    if (lstat(full, &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (unlink(full) == 0) {
+      ++removed;
+      LogFileProblem("was left by an interrupted save: removed", full);
+    }
+  }
+  closedir(dir);
+  return removed;
+}
+
+namespace {
+// Copies a regular file's bytes to a new file (which must not exist yet); 1 on success.
+int32_t CopyToNewFile(const char* from, const char* to) {
+  const int in = OpenRegularFileDescriptor(from);
+  if (in < 0) return 0;
+  const int out = open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  bool ok = out >= 0;
+  char buffer[16384];
+  while (ok) {
+    const ssize_t n = read(in, buffer, sizeof(buffer));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = write(out, buffer + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) ok = false; else done += w;
+    }
+  }
+  if (ok && fsync(out) != 0) ok = false;
+  if (out >= 0 && close(out) != 0) ok = false;
+  close(in);
+  if (!ok && out >= 0) unlink(to);
   return ok ? 1 : 0;
+}
+}  // namespace
+
+int32_t KeepCopyOfFile(const char* path, char* copyName, size_t copyNameSize) {
+  char host[1024];
+  HostPath(path, host, sizeof(host));
+  for (int32_t n = 1; n <= kMaxKeptCopies; ++n) {
+    char name[1100];
+    if (n == 1) std::snprintf(name, sizeof(name), "%s.bak", host);
+    else std::snprintf(name, sizeof(name), "%s.bak%d", host, static_cast<int>(n));
+    struct stat info;
+    if (lstat(name, &info) == 0) continue;  // an earlier copy is never replaced
+    // A second name for the same bytes costs nothing and cannot fail half-way; a file
+    // system without hard links gets a copy.
+    if (link(host, name) != 0 && (errno == EEXIST || !CopyToNewFile(host, name))) return 0;
+    std::snprintf(copyName, copyNameSize, "%s", name);
+    return 1;
+  }
+  return 0;
 }

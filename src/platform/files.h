@@ -18,6 +18,9 @@
 constexpr uint32_t kAttributeReadOnly = 0x01;
 constexpr uint32_t kAttributeDirectory = 0x10;
 constexpr int32_t kMaxFolderEntries = 4096;
+// Temporary files of ReplaceFileAtomically begin with this (a hidden name without an
+// extension, so no loader takes one for content); folder listings leave them out.
+constexpr char kTemporaryFilePrefix[] = ".pellix-writing-";
 
 struct FolderEntry {
   char name[256];
@@ -32,13 +35,33 @@ const char* ShippedDataFolder();
 // The host path a data path is read from: the working folder's file, or the shipped
 // folder's when only that one exists. Cut to fit.
 void ReadableHostPath(const char* path, char* out, size_t outSize);
-// Opens for reading ("r", "rb") through ReadableHostPath, for any other mode in the
-// working folder.
+// Where this layer reports what it refused or removed (one line each, in the log's
+// form); null (the start value) for nowhere.
+void SetFileLog(void (*log)(const char* line));
+// Opens a host path for reading only when it is a regular file: a FIFO, socket, device
+// or folder is not read (and is reported to the file log), so no open or read waits for
+// ever. A descriptor or -1 / a stream or null.
+int OpenRegularFileDescriptor(const char* hostPath);
+FILE* OpenRegularFile(const char* hostPath);
+// Opens for reading ("r", "rb") through ReadableHostPath and OpenRegularFile, for any
+// other mode in the working folder.
 FILE* OpenDataFile(const char* path, const char* mode);
 // Fills up to maxEntries entries of the folder (a data path, with or without its final
 // separator), "." and ".." included, sorted by name; returns the count (0 for a missing
-// folder). With a shipped folder, its entries of the same folder are merged in.
+// folder). Only folders and regular files are listed (anything else is reported to the
+// file log), and no temporary file of ReplaceFileAtomically. With a shipped folder, its entries of the same folder are merged in.
 int32_t ListFolder(const char* folder, FolderEntry* entries, int32_t maxEntries);
 // Writes a file whole or not at all: the text goes to a temporary file in the same
 // folder, which then replaces the old file. 1 on success; on failure the old file stays.
 int32_t ReplaceFileAtomically(const char* path, const char* data, size_t size);
+// Removes the temporary files that a writer killed in the middle of a save left in a
+// folder (a data path; "" for the working folder), also those of the older naming
+// ("<name>.tmp-XXXXXX"). Only safe while no other copy of the game writes there.
+// Returns how many were removed.
+int32_t RemoveStaleTemporaryFiles(const char* folder);
+// Keeps a file as it stands under the first free name of "<path>.bak", "<path>.bak2" ..
+// "<path>.bak9" (an earlier copy is never replaced): a second name for the same bytes
+// where the file system has hard links, else a copy. 1 and the host name of the copy in
+// copyName (cut to fit), or 0.
+constexpr int32_t kMaxKeptCopies = 9;
+int32_t KeepCopyOfFile(const char* path, char* copyName, size_t copyNameSize);

@@ -32,6 +32,7 @@ int32_t MessageBoxYesNo(const char* text, const char* caption) {
                 caption);
   return s_control.messageBoxAnswer;
 }
+void MessageBoxOk(const char* text, const char* caption) { MessageBoxYesNo(text, caption); }
 int64_t CounterFrequency() { return 1000000000; }
 int64_t CounterRead() {
   timespec now;
@@ -61,6 +62,7 @@ PlatformBackend* HeadlessBackend() {
   s_backend.GetKeyboardState = GetKeyboardState;
   s_backend.SetCursorPos = SetCursorPos;
   s_backend.MessageBoxYesNo = MessageBoxYesNo;
+  s_backend.MessageBoxOk = MessageBoxOk;
   s_backend.CounterFrequency = CounterFrequency;
   s_backend.CounterRead = CounterRead;
   s_backend.MouseCreate = MouseCreate;

@@ -1,16 +1,23 @@
 // Image decoding shared by both backends. The file's content decides the decoder, not
 // its name: DDS goes to our own reader (dds_reader.cpp), PNG, JPEG and BMP to the
-// program's picture decoder (SDL2_image, sdl_gl/sdl_picture_decode.cpp). That decoder
-// allocates whatever size a header claims, so the header is read here first and an image
-// larger than kMaxImageSide on a side is refused before the decoder sees it. Other
-// formats are refused.
+// program's picture decoder (sdl_gl_backends.cpp), which takes PNG through stb_image and
+// JPEG and BMP through SDL2_image. Each was chosen for what it does with a bad file:
+// SDL2_image's PNG reader never ends on a chunk that runs past the end of the file, where
+// stb_image fails at once; stb_image's JPEG reader (this version) reads out of bounds on
+// bad Huffman tables and its BMP reader fills a cut file with black, where libjpeg and
+// SDL's BMP reader stay in bounds and SDL's refuses a cut BMP. libjpeg fills a cut JPEG
+// with grey instead of failing, so a JPEG must end with its end-of-image marker.
+// Decoders allocate whatever size a header claims, so the header is read here first and
+// an image larger than kMaxImageSide on a side is refused before a decoder sees it; a
+// PNG's chunks must all lie within the file. Other formats are refused.
 #include "platform/image_decode.h"
-
-#include "platform/backend.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/backend.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -40,15 +47,32 @@ ImageKind Sniff(const uint8_t* data, size_t size) {
 
 bool SideFits(int64_t side) { return side >= 1 && side <= kMaxImageSide; }
 
-// The first chunk of a PNG must be IHDR: width and height, big-endian.
-bool PngHeaderFits(const uint8_t* data, size_t size) {
-  if (size < 24 || memcmp(data + 12, "IHDR", 4) != 0) return false;
-  return SideFits(ReadBe32(data + 16)) && SideFits(ReadBe32(data + 20));
+// The sides an image header claims.
+struct ImageSides {
+  int32_t width, height;
+};
+
+// The first chunk of a PNG must be IHDR (width and height, big-endian), and every chunk
+// up to IEND must lie within the file.
+bool PngHeaderFits(const uint8_t* data, size_t size, ImageSides* sides) {
+  constexpr uint32_t kMaxChunkLength = 0x7FFFFFFF;
+  if (size < 33 || ReadBe32(data + 8) != 13 || memcmp(data + 12, "IHDR", 4) != 0) return false;
+  const uint32_t width = ReadBe32(data + 16), height = ReadBe32(data + 20);
+  if (!SideFits(width) || !SideFits(height)) return false;
+  *sides = ImageSides{static_cast<int32_t>(width), static_cast<int32_t>(height)};
+  size_t p = 8;
+  while (size - p >= 12) {
+    const uint32_t length = ReadBe32(data + p);
+    if (length > kMaxChunkLength || size - p - 12 < length) return false;  // past the end
+    if (memcmp(data + p + 4, "IEND", 4) == 0) return true;
+    p += 12 + static_cast<size_t>(length);
+  }
+  return false;  // the file ends before IEND
 }
 
 // Walks the markers up to the first start-of-frame (SOF0 to SOF15 without DHT, JPG and
 // DAC), which holds the height and the width.
-bool JpegHeaderFits(const uint8_t* data, size_t size) {
+bool JpegHeaderFits(const uint8_t* data, size_t size, ImageSides* sides) {
   size_t p = 2;
   for (;;) {
     if (p >= size || data[p] != 0xFF) return false;
@@ -64,9 +88,34 @@ bool JpegHeaderFits(const uint8_t* data, size_t size) {
                        marker != 0xCC;
     if (frame) {
       if (length < 7) return false;
-      return SideFits(ReadBe16(data + p + 3)) && SideFits(ReadBe16(data + p + 5));
+      *sides = ImageSides{static_cast<int32_t>(ReadBe16(data + p + 5)),
+                          static_cast<int32_t>(ReadBe16(data + p + 3))};
+      return SideFits(sides->width) && SideFits(sides->height);
     }
     p += length;
+  }
+}
+
+// A JPEG cut short lacks its end-of-image marker (FF D9) after the first scan's data:
+// inside entropy-coded data an FF is always followed by 00 or a restart marker, so the
+// first FF D9 after the scan starts is the end of the image. The markers before the scan
+// are walked by their lengths (a thumbnail in them has an end marker of its own).
+bool JpegEndsWhole(const uint8_t* data, size_t size) {
+  size_t p = 2;
+  for (;;) {
+    if (p >= size || data[p] != 0xFF) return false;
+    while (p < size && data[p] == 0xFF) ++p;
+    if (p >= size) return false;
+    const uint8_t marker = data[p++];
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;
+    if (marker == 0xD9 || size - p < 2) return false;
+    const uint32_t length = ReadBe16(data + p);
+    if (length < 2 || size - p < length) return false;
+    p += length;
+    if (marker == 0xDA) {
+      static const uint8_t kEnd[2] = {0xFF, 0xD9};
+      return memmem(data + p, size - p, kEnd, sizeof(kEnd)) != nullptr;
+    }
   }
 }
 
@@ -87,7 +136,7 @@ bool BmpHeaderFits(const uint8_t* data, size_t size) {
 
 // Reads the whole file into a buffer of malloc; null when it cannot be read or is too big.
 uint8_t* ReadFile(const char* path, size_t* size) {
-  FILE* file = fopen(path, "rb");
+  FILE* file = OpenRegularFile(path);
   if (file == nullptr) return nullptr;
   uint8_t* data = nullptr;
   long length = -1;
@@ -119,15 +168,17 @@ int32_t DecodeImageFile(const char* path, DecodedImage* out) {
   uint8_t* data = ReadFile(path, &size);
   if (data == nullptr) return 0;
   int32_t ok = 0;
+  ImageSides sides{};
   switch (Sniff(data, size)) {
     case kImageDds:
       ok = DecodeDds(data, size, out);
       break;
     case kImagePng:
-      ok = PngHeaderFits(data, size) && DecodePicture(data, size, "PNG", out);
+      ok = PngHeaderFits(data, size, &sides) && DecodePicture(data, size, "PNG", out);
       break;
     case kImageJpeg:
-      ok = JpegHeaderFits(data, size) && DecodePicture(data, size, "JPG", out);
+      ok = JpegHeaderFits(data, size, &sides) && JpegEndsWhole(data, size) &&
+           DecodePicture(data, size, "JPG", out);
       break;
     case kImageBmp:
       ok = BmpHeaderFits(data, size) && DecodePicture(data, size, "BMP", out);

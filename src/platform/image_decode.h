@@ -1,5 +1,6 @@
-// Image decoding shared by both backends: PNG, JPEG and BMP through SDL2_image, DDS by a
-// small reader of our own. A file that cannot be decoded yields nothing, the same in the
+// Image decoding shared by both backends: PNG through stb_image, JPEG and BMP through
+// SDL2_image, DDS by a small reader of our own. A file that cannot be decoded (also one
+// that ends early, or one that is not a regular file) yields nothing, the same in the
 // window and in the headless run.
 #pragma once
 #include <cstddef>

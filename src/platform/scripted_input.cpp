@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/saturating_sum.h"
 #include "platform/message_queue.h"
 
 namespace {
@@ -167,8 +168,8 @@ int32_t ApplyInputEvents(int64_t frame, int32_t* mouseX, int32_t* mouseY) {
         moved = 1;
         break;
       case kEventMove:
-        s_mouse.dx += e.a;
-        s_mouse.dy += e.b;
+        s_mouse.dx = SaturatingAdd(s_mouse.dx, e.a);
+        s_mouse.dy = SaturatingAdd(s_mouse.dy, e.b);
         break;
       case kEventButton:
         s_mouse.buttons[e.a] = e.b ? 0x80 : 0;
@@ -186,8 +187,8 @@ int32_t ApplyInputEvents(int64_t frame, int32_t* mouseX, int32_t* mouseY) {
 int32_t ScriptedEventCount() { return static_cast<int32_t>(s_events.size()); }
 
 void AddScriptedMotion(int32_t dx, int32_t dy) {
-  s_mouse.dx += dx;
-  s_mouse.dy += dy;
+  s_mouse.dx = SaturatingAdd(s_mouse.dx, dx);
+  s_mouse.dy = SaturatingAdd(s_mouse.dy, dy);
 }
 
 void SetScriptedButton(int32_t button, int32_t down) {

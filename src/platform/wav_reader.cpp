@@ -8,6 +8,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/files.h"
+
 namespace {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
@@ -102,9 +104,13 @@ int32_t DecodeWav(const uint8_t* data, size_t size, DecodedSound* out, char* err
 
 int32_t DecodeWavFile(const char* path, DecodedSound* out, char* error, size_t errorSize) {
   *out = DecodedSound{};
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return Fail(out, error, errorSize, "cannot be opened");
+  // A FIFO or device opened the usual way could wait for ever: only a regular file opens.
+  // Anything else is told apart first, so the complaint is this reader's own line.
   struct stat info {};
+  if (stat(path, &info) == 0 && !S_ISREG(info.st_mode))
+    return Fail(out, error, errorSize, "not a regular file");
+  FILE* f = OpenRegularFile(path);
+  if (!f) return Fail(out, error, errorSize, "cannot be opened");
   if (fstat(fileno(f), &info) != 0 || !S_ISREG(info.st_mode)) {
     std::fclose(f);
     return Fail(out, error, errorSize, "not a regular file");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "content/text_reader.h"
 #include "core/engine.h"
 #include "render/gamepad_input.h"
 
@@ -77,7 +78,7 @@ void Mouse::GetPosition(int32_t* destination) const {
 }
 
 int32_t Mouse::ScaledDeltaX() const {
-  return static_cast<int32_t>(static_cast<float>(state.dx) * speed);
+  return TruncateToInt(static_cast<float>(state.dx) * speed);
 }
 
 int32_t Mouse::CarriedDeltaX() const { return movedX; }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "content/text_reader.h"
 #include "core/engine.h"
 #include "render/frame_parts.h"
 #include "render/gui_units.h"
@@ -40,9 +41,9 @@ void DrawTextItems(const GfxDevice* gfx, Engine& e) {
     GfxFont* font = FontAt(e, t.font);
     if (!font) continue;
     t.text[sizeof(t.text) - 1] = '\0';
-    gfx->DrawText(font, t.text, static_cast<int32_t>(GuiToDeviceX(e, t.left)),
-                  static_cast<int32_t>(GuiToDeviceY(e, t.top)), static_cast<int32_t>(GuiToDeviceX(e, t.right)),
-                  static_cast<int32_t>(GuiToDeviceY(e, t.bottom)), t.leftAligned ? kTextLeft : kTextCenter,
+    gfx->DrawText(font, t.text, TruncateToInt(GuiToDeviceX(e, t.left)),
+                  TruncateToInt(GuiToDeviceY(e, t.top)), TruncateToInt(GuiToDeviceX(e, t.right)),
+                  TruncateToInt(GuiToDeviceY(e, t.bottom)), t.leftAligned ? kTextLeft : kTextCenter,
                   t.colour);
   }
 }
@@ -73,9 +74,9 @@ void DrawListLogWindow(const GfxDevice* gfx, Engine& e) {
   TakeListLogTail(e, height / kListLogLineHeight - 1.0f);
   GfxFont* font = FontAt(e, kListLogFont);
   if (!font) return;
-  gfx->DrawText(font, e.listLogDisplay, static_cast<int32_t>(GuiToDeviceX(e, w.left)),
-                static_cast<int32_t>(GuiToDeviceY(e, w.top)), static_cast<int32_t>(GuiToDeviceX(e, w.right)),
-                static_cast<int32_t>(GuiToDeviceY(e, w.bottom)), kTextLeft, kWhite);
+  gfx->DrawText(font, e.listLogDisplay, TruncateToInt(GuiToDeviceX(e, w.left)),
+                TruncateToInt(GuiToDeviceY(e, w.top)), TruncateToInt(GuiToDeviceX(e, w.right)),
+                TruncateToInt(GuiToDeviceY(e, w.bottom)), kTextLeft, kWhite);
 }
 
 void DrawListLogOverlay(const GfxDevice* gfx, Engine& e) {

@@ -13,6 +13,7 @@
 
 #include "content/text_reader.h"
 #include "core/engine.h"
+#include "core/saturating_sum.h"
 #include "script/interpreter.h"
 #include "script/script_variables.h"
 
@@ -121,15 +122,15 @@ int32_t RunAssignment(Engine& e, const char* statement) {
     }
   }
   int32_t current = GetScriptValue(e, name);
-  // Sums wrap around as 32-bit integers do.
-  auto wrap = [](int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); };
+  // Sums stop at the 32-bit limits: Lives at its largest plus one stays there, rather
+  // than wrapping to a negative count that ends the game.
   switch (op) {
     case kEqual: return current == number ? 1 : 0;
     case kAtMost: return current <= number ? 1 : 0;
     case kAtLeast: return current >= number ? 1 : 0;
     case kDiffer: return current != number ? 1 : 0;
-    case kAdd: SetScriptValue(e, wrap(int64_t{current} + number), name); break;
-    case kSubtract: SetScriptValue(e, wrap(int64_t{current} - number), name); break;
+    case kAdd: SetScriptValue(e, SaturatingAdd(current, number), name); break;
+    case kSubtract: SetScriptValue(e, SaturatingSubtract(current, number), name); break;
     case kAssign:
       if (current != number) SetScriptValue(e, number, name);
       break;

@@ -33,7 +33,8 @@ TEST(FormatsScenario, ShippedContentLoadsAndHighScoresComeBackAtExit) {
 
   EXPECT_EQ(ReadFile(dir + "/Highscore.txt"),
             "Highscore file\nsetboardset`Tutorial,\nhighscore`Ann,500,\nhighscore`Bob,200,\n"
-            "setboardset`Classic,\n");
+            "setboardset`Classic,\n"
+            "setboardset`Gone,\nhighscore`Lost,900,\n");  // a set not loaded keeps its scores
   const std::string log = ReadFile(dir + "/Log.txt");
   const char* order[] = {"\nLoading Textures\nLoading from 'Images\\'",
                          "\nFound 'Images\\gear+08.png' named 'gear' coppied to '",

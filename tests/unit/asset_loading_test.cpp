@@ -117,7 +117,10 @@ TEST_F(AssetLoadingTest, DispatchesByExtensionAndLogsWhatItFinds) {
             "\nFound 'Images\\Logo.PNG' named 'Logo' coppied to '0'"
             "\nFound 'Images\\ball.x'..."
             "\nFound 'Images\\broken.png' named 'broken' coppied to '1'"
+            "\nUnable to decode 'Images\\broken.png': texture slot '1' has no picture"
             "\nFound 'Images\\dir.png' named 'dir' coppied to '2'"
+            "\n'Images/dir.png' is not a regular file: not read"
+            "\nUnable to decode 'Images\\dir.png': texture slot '2' has no picture"
             "\nFound 'Images\\gear+08.png' named 'gear' coppied to '3'"
             "\nFound 'Images\\loadpan.jpg' named 'loadpan' coppied to '4'");
   struct {

@@ -273,14 +273,18 @@ TEST_F(BoardFileTest, BadFilesLoadNothing) {
   EXPECT_EQ(W().boardsets[0].boards[0].used, 0);
 }
 
-TEST_F(BoardFileTest, TheEleventhSetReplacesSetZerosNameAndTakesItsFreeBoards) {
+// Taking a used slot would mix the file's boards into another set (and the editor would
+// save the mix): with all ten slots in use the file is skipped.
+TEST_F(BoardFileTest, TheEleventhSetIsSkippedWithALogLine) {
   for (int i = 0; i < kMaxBoardsets; ++i) W().boardsets[i].used = 1;
+  CopyField(W().boardsets[0].name, "First");
   W().boardsets[0].boards[0].used = 1;
   CopyField(W().boardsets[0].boards[0].name, "Kept");
   ReadText("board`New,,\n");
-  EXPECT_STREQ(W().boardsets[0].name, "Set");
+  EXPECT_STREQ(W().boardsets[0].name, "First");
   EXPECT_STREQ(BoardOf(0, 0).name, "Kept");
-  EXPECT_STREQ(BoardOf(0, 1).name, "New");
+  EXPECT_EQ(BoardOf(0, 1).used, 0);
+  EXPECT_NE(Logged().find(" Board set skipped: all 10 board-set slots are in use"), std::string::npos);
 }
 
 // A save that cannot be completed leaves the old file as it was, and no temporary file.
@@ -307,10 +311,13 @@ TEST_F(BoardFileTest, AFailedSaveKeepsTheOldFile) {
   std::remove("Boards/Boardsaved.brd");
   EXPECT_EQ(rmdir("Boards"), 0);  // empty: no temporary file was left behind
   WriteBoardFile(TheEngine(), "Boardsaved", 0);  // no folder to write into
-  // The log file could not grow while the disk was full; the list log has every line.
+  // The log file could not grow while the disk was full, so it stopped; the list log has
+  // every line, and the failed save is on the screen too (shown once while it lasts).
   const std::string failed = " Unable to open save file. Done";
   EXPECT_EQ(std::string(TheEngine().ListLog),
+            "\nLog.txt could not be written: no more is written to it"
             "\nSaving Boardset[0] to file 'Boardsaved.brd'..." + failed +
+                "\nMessage[0] Created \"The board set could not be saved\"" +
                 "\nSaving Boardset[10] to file 'Boardsaved.brd'..." + failed +
                 "\nSaving Boardset[0] to file 'Boardsaved.brd'..." + failed);
 }

@@ -9,6 +9,7 @@
 #include "game/game_messages.h"
 #include "game/play_frame.h"
 #include "game_fixture.h"
+#include "test_support.h"
 
 namespace {
 class GameMessages : public GameFixture {
@@ -200,13 +201,16 @@ TEST_F(GameMessages, AddHighScoreKeepsTheTableInOrder) {
 }
 
 TEST_F(GameMessages, AddHsEntersTheScoreUnderTheName) {
+  ScopedFolder inFolder{MakeTempFolder("add-hs")};
   e.score = 250;
   CopyField(e.hsName, "Player");
   CopyField(e.MessageQueue, "AddHS.");
   RunPlayMessages(e);
   EXPECT_EQ(e.world.boardsets[0].highscores[0].score, 250);
   EXPECT_STREQ(e.world.boardsets[0].highscores[0].name, "Player");
-  EXPECT_EQ(ListLog(), "\nMessage 'AddHS;' processed");
+  // The table is saved at once, not only at exit.
+  EXPECT_EQ(ListLog(), "\nMessage 'AddHS;' processed\nSaving Highscore File Done");
+  EXPECT_NE(ReadFile("Highscore.txt").find("highscore`Player,250,\n"), std::string::npos);
 }
 
 TEST_F(GameMessages, LastBlockAndLastBallInOneFrameLeaveAddball) {

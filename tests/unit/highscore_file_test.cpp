@@ -93,7 +93,7 @@ TEST_F(HighScoreFileTest, ReadingFillsTheFirstFreeEntryInFileOrder) {
       "highscore`High,99,\n"       // kept in file order, not sorted
       "highscore`Last,-1,\n"
       "setboardset`beta,\n"        // names match with case: this names no loaded set ...
-      "highscore`Lost,5,\n"        // ... and its lines are skipped
+      "highscore`Lost,5,\n"        // ... and its lines join no table (they are carried)
       "setboardset`Nowhere,\n"
       "highscore`Lost,6,\n"
       "setboardset`Alpha,\n"
@@ -155,8 +155,11 @@ TEST_F(HighScoreFileTest, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(ReadFile("Highscore.txt"), "old");
   WriteHighScores(TheEngine(), "Missing\\Highscore.txt");  // a folder that does not exist
   EXPECT_STREQ(TheEngine().ListLog,
+               "\nLog.txt could not be written: no more is written to it"
                "\nSaving Highscore File Unable to open high score file. Done"
+               "\nMessage[0] Created \"The high scores could not be saved\""
                "\nSaving Highscore File Unable to open high score file. Done");
+  EXPECT_EQ(HighScoresSaved(), 0);
 }
 
 TEST_F(HighScoreFileTest, AReadOnlyFolderKeepsTheOldFile) {
@@ -168,5 +171,62 @@ TEST_F(HighScoreFileTest, AReadOnlyFolderKeepsTheOldFile) {
   chmod("ro", 0755);
   EXPECT_EQ(ReadFile("ro/Highscore.txt"), "old");
   EXPECT_NE(Logged().find(" Unable to open high score file. Done"), std::string::npos);
+}
+
+// The scores of a set whose board file is not loaded in this run (moved away, renamed,
+// unreadable) are written back as they were read, after the loaded sets.
+TEST_F(HighScoreFileTest, SetsNotLoadedAreWrittenBackUnchanged) {
+  Load(0, "Alpha");
+  const std::string carried =
+      "setboardset`Gone,\nhighscore`Zed,900,\nhighscore`" + std::string(40, 'x') + ",5,\n"
+      "setboardset`Moved away,\n"
+      "setboardset`alpha,\nhighscore`Case,7,\n";  // names match with case: not Alpha
+  ReadText("Highscore file\nsetboardset`Alpha,\nhighscore`Ann,10,\n" + carried);
+  EXPECT_EQ(Logged(), " Done");  // a clean file: no copy kept
+  EXPECT_EQ(Set(0).highscores[1].score, 0);
+  Score(0, 1, "New", 5);
+  WriteHighScores(TheEngine(), "Highscore.txt");
+  EXPECT_EQ(ReadFile("Highscore.txt"),
+            "Highscore file\nsetboardset`Alpha,\nhighscore`Ann,10,\nhighscore`New,5,\n" + carried);
+  EXPECT_NE(access("Highscore.txt.bak", F_OK), 0);
+
+  // With the set back the next run, its scores are there.
+  Load(1, "Gone");
+  ReadHighScores(TheEngine(), "Highscore.txt");
+  EXPECT_STREQ(Set(1).highscores[0].name, "Zed");
+  EXPECT_EQ(Set(1).highscores[0].score, 900);
+}
+
+// A file that did not read whole is kept under a copy's name before anything can replace
+// it, and an earlier copy is never replaced.
+TEST_F(HighScoreFileTest, AFileThatDidNotReadCleanlyIsKeptBeforeItIsReplaced) {
+  Load(0, "Alpha");
+  const std::string head = "Highscore file\nsetboardset`Alpha,\nhighscore`Ann,10,\n";
+  std::string fullTable = head;
+  for (int i = 0; i < kMaxHighScores; ++i) fullTable += "highscore`P,5,\n";
+  const std::string cases[] = {
+      head + "not a line the game writes`x,\n",
+      head + "highscore`" + std::string(30, 'n') + ",10,\n",   // a name over its field
+      head + "highscore`" + std::string(300, 'n') + ",10,\n",  // a field over its limit
+      head + "highscore`Bob,ten,\n",                           // a score that is no number
+      head + "highscore`Bob,99999999999,\n",                   // beyond 32 bits
+      fullTable,                                               // 21 entries for one table
+      std::string(250, 'h') + "\n" + head,                     // a first line over its limit
+      std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + head,  // not a high-score file
+  };
+  for (const std::string& text : cases) {
+    unlink("Highscore.txt.bak");
+    ReadText(text);
+    EXPECT_EQ(ReadFile("Highscore.txt.bak"), text);
+    EXPECT_NE(Logged().find(" Highscore file did not read cleanly: kept as 'Highscore.txt.bak'"),
+              std::string::npos)
+        << text.substr(0, 80);
+    WriteHighScores(TheEngine(), "Highscore.txt");
+    EXPECT_EQ(ReadFile("Highscore.txt.bak"), text);  // the rewrite left the copy alone
+    StartGameLog();
+  }
+  ReadText(cases[0]);
+  EXPECT_EQ(ReadFile("Highscore.txt.bak2"), cases[0]);
+  EXPECT_EQ(ReadFile("Highscore.txt.bak"), cases[7]);
 }
 }  // namespace

@@ -225,6 +225,63 @@ TEST_F(ImageDecodeFiles, HugeHeaderClaimIsRefused) {
   EXPECT_EQ(DecodeImageFile(bmpPath.c_str(), &image), 0);
 }
 
+// Files that end early or whose chunks run past their end decode to nothing, and return:
+// SDL2_image's PNG reader never returned from a chunk length past the end of the file,
+// stb_image's BMP reader and libjpeg fill what is missing and report success.
+TEST_F(ImageDecodeFiles, FilesThatEndEarlyGiveNothing) {
+  std::vector<uint8_t> pixels(16 * 8 * 3);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
+  const std::string source = Path("source");
+  std::vector<uint8_t> png, jpg, bmp;
+  ASSERT_NE(stbi_write_png(source.c_str(), 16, 8, 3, pixels.data(), 0), 0);
+  png = ReadBytes(source);
+  ASSERT_NE(stbi_write_jpg(source.c_str(), 16, 8, 3, pixels.data(), 90), 0);
+  jpg = ReadBytes(source);
+  ASSERT_NE(stbi_write_bmp(source.c_str(), 16, 8, 3, pixels.data()), 0);
+  bmp = ReadBytes(source);
+  auto cut = [](std::vector<uint8_t> bytes, size_t keep) {
+    bytes.resize(keep);
+    return bytes;
+  };
+  // The chunk after IHDR (which ends at byte 33) of this type, with a length that runs
+  // far past the end, and `keep` bytes of data.
+  auto longChunk = [&png](const char* type, size_t keep) {
+    std::vector<uint8_t> bytes = png;
+    const uint8_t length[4] = {0x7F, 0xFF, 0xFF, 0xF0};
+    for (int i = 0; i < 4; ++i) bytes[33 + i] = length[i];
+    for (int i = 0; i < 4; ++i) bytes[37 + i] = static_cast<uint8_t>(type[i]);
+    bytes.resize(41 + keep);
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int32_t expected;
+  } cases[] = {
+      {"png whole", png, 1},
+      {"jpg whole", jpg, 1},
+      {"bmp whole", bmp, 1},
+      {"png text chunk past the end", longChunk("tEXt", 3), 0},
+      {"png data chunk past the end", longChunk("IDAT", png.size() - 41 - 12), 0},
+      {"png cut in its data", cut(png, png.size() / 2), 0},
+      {"png without its end chunk", cut(png, png.size() - 12), 0},
+      {"jpg cut in its data", cut(jpg, jpg.size() / 2), 0},
+      {"jpg without its end marker", cut(jpg, jpg.size() - 2), 0},
+      {"bmp cut in its pixels", cut(bmp, bmp.size() / 2), 0},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Path(c.what);
+    WriteBytes(path, c.bytes);
+    DecodedImage image;
+    EXPECT_EQ(DecodeImageFile(path.c_str(), &image), c.expected) << c.what;
+    if (c.expected == 1) {
+      EXPECT_EQ(image.width, 16) << c.what;
+      EXPECT_EQ(image.height, 8) << c.what;
+    }
+    FreeDecodedImage(&image);
+  }
+}
+
 TEST(ImageDecode, ColourKeyMakesOnlyOpaqueBlackTransparent) {
   struct Case {
     uint8_t in[4], out[4];

@@ -58,7 +58,8 @@ TEST_F(InterpreterTest, StatementsAndTheirResults) {
       {"Score=  +12x;", 1, "Score=12"},
       {"Score=;", 1, "Score=0"},                     // no digits give 0
       {"p1=1-=2;", 1, "p1=6"},                       // "-=" anywhere makes it a subtraction of 1
-      {"Lives+=2147483647;", 1, "Lives=-2147483647"},  // sums wrap as 32-bit integers
+      {"Lives+=2147483647;", 1, "Lives=2147483647"},  // sums stop at the 32-bit limits
+      {"Score=-2147483647;Score-=9;", 1, "Score=-2147483648"},
       {"if(Score>=100){Lives+=1;p2=1;};", 1, "Lives=2 p2=0"},
       {"Score=100;if(Score>=100){Lives+=1;p2=1;};", 1, "Lives=3 p2=1"},
       {"if(p0==1){p1=1;}p2=1;", 1, "p1=1 p2=0"},     // p2=1 lies between '}' and ';'

@@ -1,6 +1,9 @@
 // The log file and the list log.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -86,5 +89,39 @@ TEST(ListLog, DropsTheOldestTextWhenFull) {
   EXPECT_EQ(result.size(), 8900u - 300u);
   EXPECT_EQ(result.substr(0, 100), std::string(100, 'a'));  // 400 of the 500 dropped
   EXPECT_EQ(result.substr(result.size() - 100), t100);
+}
+// A write that fails (here a file-size limit) stops the file for the rest of the run, so
+// a full disk cannot take the game down; the list log goes on, and says so.
+TEST_F(LogTest, AFailedWriteStopsTheFileUntilTheNextHeader) {
+  const size_t header = ReadFile("Log.txt").size();
+  struct rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  struct rlimit small = saved;
+  small.rlim_cur = header;  // not one more byte
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  TheEngine().Log("lost in the file");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  TheEngine().Log("after the disk has room again");
+  EXPECT_EQ(ReadFile("Log.txt").size(), header);
+  EXPECT_STREQ(TheEngine().ListLog,
+               "\nLog.txt could not be written: no more is written to it"
+               "\nlost in the file\nafter the disk has room again");
+  TheEngine().WriteLogHeader();  // the next run
+  TheEngine().Log("written");
+  EXPECT_EQ(Body(), "\nwritten");
+}
+
+// A Log.txt that is a link is neither written through nor emptied.
+TEST_F(LogTest, ALinkNamedLogIsNotFollowed) {
+  WriteFile("target.txt", "kept");
+  unlink("Log.txt");
+  ASSERT_EQ(symlink("target.txt", "Log.txt"), 0);
+  TheEngine().WriteLogHeader();
+  TheEngine().Log("not written");
+  EXPECT_EQ(ReadFile("target.txt"), "kept");
+  EXPECT_NE(std::string(TheEngine().ListLog).find("\nLog.txt is a symbolic link: no more is written to it"),
+            std::string::npos);
 }
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "content/board_file.h"
 #include "content/highscore_file.h"
+#include "platform/files.h"
 #include "test_support.h"
 
 namespace {
@@ -42,7 +43,8 @@ struct WritersTest : ::testing::Test {
     o.used = 1;
   }
   int TempFilesLeft() {
-    return std::system("ls -a . Boards | grep -q tmp-") == 0 ? 1 : 0;
+    const std::string command = std::string("ls -a . Boards | grep -q -- ") + kTemporaryFilePrefix;
+    return std::system(command.c_str()) == 0 ? 1 : 0;
   }
 };
 
@@ -102,9 +104,12 @@ TEST_F(WritersTest, NoFileThatCanBeOpenedKeepsTheOldFiles) {
 
   EXPECT_EQ(ReadFile("Highscore.txt"), "old scores");
   EXPECT_EQ(ReadFile("Boards/Saved.brd"), "old board");
+  // Each failed save also says so on the screen.
   EXPECT_STREQ(TheEngine().ListLog,
                "\nSaving Highscore File Unable to open high score file. Done"
-               "\nSaving Boardset[0] to file 'Saved.brd'... Unable to open save file. Done");
+               "\nMessage[0] Created \"The high scores could not be saved\""
+               "\nSaving Boardset[0] to file 'Saved.brd'... Unable to open save file. Done"
+               "\nMessage[1] Created \"The board set could not be saved\"");
   EXPECT_EQ(TempFilesLeft(), 0);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "core/saturating_sum.h"
 #include "platform/sdl_gl/audio_sdl.h"
 #include "platform/sdl_gl/frame_pacing.h"
 #include "platform/sdl_gl/gfx_gl.h"
@@ -133,7 +134,11 @@ float MotionScale() {
 
 // Whole back-buffer pixels of a motion; the fraction waits for the next one.
 int32_t TakeWhole(float* rest, float motion) {
+  // A burst far beyond any screen is cut to a size an int holds.
+  constexpr float kLargestMotion = 1e9f;
   *rest += motion;
+  if (!(*rest < kLargestMotion)) *rest = *rest > 0.0f ? kLargestMotion : 0.0f;  // also NaN
+  if (*rest < -kLargestMotion) *rest = -kLargestMotion;
   const int32_t whole = static_cast<int32_t>(*rest);
   *rest -= static_cast<float>(whole);
   return whole;
@@ -207,12 +212,14 @@ int32_t PeekMessage(PlatformMessage* message) {
       // Without the focus the mouse belongs to other windows.
       if (!s_focused) break;
       const float scale = MotionScale();
-      s_mouse.dx += TakeWhole(&s_restX, static_cast<float>(event.motion.xrel) * scale);
-      s_mouse.dy += TakeWhole(&s_restY, static_cast<float>(event.motion.yrel) * scale);
+      const float dx = static_cast<float>(event.motion.xrel) * scale;
+      const float dy = static_cast<float>(event.motion.yrel) * scale;
+      s_mouse.dx = SaturatingAdd(s_mouse.dx, TakeWhole(&s_restX, dx));
+      s_mouse.dy = SaturatingAdd(s_mouse.dy, TakeWhole(&s_restY, dy));
       break;
     }
     case SDL_MOUSEWHEEL:
-      if (s_focused) s_mouse.dz += event.wheel.y;
+      if (s_focused) s_mouse.dz = SaturatingAdd(s_mouse.dz, event.wheel.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -257,6 +264,11 @@ int32_t MessageBoxYesNo(const char* text, const char* caption) {
   // Where no box can be shown (no display server), the start-up goes on as after Yes.
   if (SDL_ShowMessageBox(&box, &answer) != 0) return 1;
   return answer == 1 ? 1 : 0;
+}
+
+// Where no box can be shown (no display server) the caller's other report stands alone.
+void MessageBoxOk(const char* text, const char* caption) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, s_window);
 }
 
 int64_t CounterFrequency() { return static_cast<int64_t>(SDL_GetPerformanceFrequency()); }
@@ -316,6 +328,7 @@ PlatformBackend* SdlBackend() {
   s_backend.GetKeyboardState = GetKeyboardState;
   s_backend.SetCursorPos = SetCursorPos;
   s_backend.MessageBoxYesNo = MessageBoxYesNo;
+  s_backend.MessageBoxOk = MessageBoxOk;
   s_backend.CounterFrequency = CounterFrequency;
   s_backend.CounterRead = CounterRead;
   s_backend.MouseCreate = MouseCreate;

@@ -1,0 +1,108 @@
+// The whole program where a run is cut short or shares its folder: temporary files left
+// by a killed writer, a second copy in the same folder, no frame at all, a file-size
+// limit, and a Log.txt that is a link.
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "../unit/test_support.h"
+#include "platform/files.h"
+#include "platform/folder_lock.h"
+
+namespace {
+struct ReliabilityScenario : ::testing::Test {
+  std::string dir = MakeTempFolder("reliability");
+  void SetUp() override {
+    ASSERT_EQ(std::system(("cp -r " + std::string(PELLIX_SOURCE_DIR) + "/assets/. " + dir).c_str()), 0);
+  }
+  int Run(const std::string& extra, std::string* out = nullptr) {
+    return RunPellixBinary("--headless --data " + dir + " --fps 60 --state " + dir + "/state.json " + extra,
+                           out);
+  }
+  std::string At(const std::string& name) { return dir + "/" + name; }
+};
+
+// A save killed between writing and renaming leaves its temporary file: the next start
+// neither loads it as a board set nor keeps it.
+TEST_F(ReliabilityScenario, TemporaryFilesOfAKilledSaveAreNeitherLoadedNorKept) {
+  const std::string board = "`tb10,Half saved,,\nboard`B,,\n";
+  const std::string own = At(std::string("Boards/") + kTemporaryFilePrefix + "aB3dE9");
+  const std::string older = At("Boards/Boardsaved.brd.tmp-x1Y2z3");
+  WriteFile(own, board);
+  WriteFile(older, board);
+  WriteFile(At(std::string(kTemporaryFilePrefix) + "Qw12Er"), "Highscore file\n");
+  std::string out;
+  ASSERT_EQ(Run("--frames 2", &out), 0) << out;
+  EXPECT_EQ(ReadFile(At("state.json")).find("Half saved"), std::string::npos);
+  EXPECT_NE(access(own.c_str(), F_OK), 0);
+  EXPECT_NE(access(older.c_str(), F_OK), 0);
+  EXPECT_NE(access(At(std::string(kTemporaryFilePrefix) + "Qw12Er").c_str(), F_OK), 0);
+  EXPECT_NE(ReadFile(At("Log.txt")).find("Boardsaved.brd.tmp-x1Y2z3' was left by an interrupted save: removed"),
+            std::string::npos);
+}
+
+// While one copy runs in a folder a second one says so and ends at once, writing nothing:
+// the first copy's log, scores and boards stay as they are.
+TEST_F(ReliabilityScenario, ASecondCopyInTheSameFolderDoesNotStart) {
+  WriteFile(At("Log.txt"), "the first copy's log");
+  WriteFile(At("Highscore.txt"), "Highscore file\nsetboardset`Tutorial,\nhighscore`First,70,\n");
+  const int held = open(At(kFolderLockFile).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);  // what the first copy holds
+  std::string out;
+  EXPECT_EQ(Run("--frames 2", &out), 1);
+  EXPECT_NE(out.find("another copy of the game is running in this folder"), std::string::npos) << out;
+  EXPECT_EQ(ReadFile(At("Log.txt")), "the first copy's log");
+  EXPECT_EQ(ReadFile(At("Highscore.txt")), "Highscore file\nsetboardset`Tutorial,\nhighscore`First,70,\n");
+  EXPECT_NE(access(At("state.json").c_str(), F_OK), 0);
+
+  close(held);  // the first copy ended (also by a crash): the next start goes ahead
+  ASSERT_EQ(Run("--frames 2", &out), 0) << out;
+  EXPECT_NE(ReadFile(At("Log.txt")).find("Entering Message Loop"), std::string::npos);
+}
+
+// --frames 0 runs no frame: it quits at once, as Escape before the first frame would.
+TEST_F(ReliabilityScenario, NoFramesQuitsAtOnce) {
+  std::string out;
+  ASSERT_EQ(Run("--frames 0", &out), 0) << out;
+  EXPECT_NE(ReadFile(At("state.json")).find("\"frameCount64\":0,"), std::string::npos);
+  EXPECT_NE(ReadFile(At("Log.txt")).find("Saving Highscore File Done"), std::string::npos);
+}
+
+// A file-size limit (or a full disk) stops Log.txt where it is, and the game goes on to
+// a clean end: the scores still reach Highscore.txt, which fits.
+TEST_F(ReliabilityScenario, AFileSizeLimitStopsTheLogNotTheGame) {
+  WriteFile(At("Highscore.txt"), "Highscore file\nsetboardset`Tutorial,\nhighscore`Kept,70,\n");
+  const std::string limited = "sh -c 'ulimit -f 4 && exec " + std::string(PELLIX_BINARY) +
+                              " --headless --data " + dir + " --fps 60 --frames 30'; echo status $?";
+  FILE* pipe = popen((limited + " 2>&1").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char buffer[4096];
+  std::string out;
+  while (size_t n = std::fread(buffer, 1, sizeof(buffer), pipe)) out.append(buffer, n);
+  pclose(pipe);
+  EXPECT_NE(out.find("status 0"), std::string::npos) << out;  // not killed by SIGXFSZ (153)
+  struct stat info;
+  ASSERT_EQ(stat(At("Log.txt").c_str(), &info), 0);
+  EXPECT_LE(info.st_size, 4 * 1024);
+  EXPECT_NE(ReadFile(At("Highscore.txt")).find("highscore`Kept,70,\n"), std::string::npos);
+}
+
+// A Log.txt that is a symbolic link is not followed: its target stays as it was.
+TEST_F(ReliabilityScenario, ALogThatIsALinkIsNotFollowed) {
+  const std::string target = dir + "/precious.txt";
+  WriteFile(target, "not a log");
+  ASSERT_EQ(symlink(target.c_str(), At("Log.txt").c_str()), 0);
+  std::string out;
+  ASSERT_EQ(Run("--frames 2", &out), 0) << out;
+  EXPECT_EQ(ReadFile(target), "not a log");
+  struct stat info;
+  ASSERT_EQ(lstat(At("Log.txt").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+}  // namespace
