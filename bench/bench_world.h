@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "content/action_text.h"
 #include "content/world.h"
 #include "core/engine.h"
 #include "core/runner_options.h"
@@ -62,7 +63,7 @@ inline void Put(Board& board, int32_t* count, const char* name, const char* act,
   if (*count >= kMaxObjects) return;
   Object& o = board.objects[(*count)++];
   CopyField(o.name, name);
-  CopyField(o.act, act);
+  SetActionText(o, act);
   CopyField(o.origact, act);
   o.x = static_cast<float>(x);
   o.y = 0.0f;

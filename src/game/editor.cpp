@@ -8,11 +8,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/lookup_caches.h"
-#include "game/action_strings.h"
 #include "game/effects.h"
 #include "game/game_world.h"
-#include "game/part_queue_cache.h"
+#include "game/object_pass.h"
 #include "gui/message_boxes.h"
 #include "render/matrices.h"
 #include "render/render_queues.h"
@@ -91,7 +89,7 @@ void PlaceTemplate(Engine& e, Board& board, float x, float y, float z) {
 
   for (Object& o : board.objects) {
     if (o.link != s) continue;
-    o.act[0] = '\0';
+    SetActionText(o, "");
     o.link = kNone;
     break;
   }
@@ -109,7 +107,6 @@ void PlaceTemplate(Engine& e, Board& board, float x, float y, float z) {
   o.link = s;
   CopyField(o.name, tmpl.name);
   slot = tmpl;
-  NoteSlotPartsChanged(&slot);
   o.x = x;
   o.y = y;
   o.z = z;
@@ -150,7 +147,6 @@ void PreviewAndPlace(Engine& e, Board* board) {
     return;
   }
   preview = e.world.objectstore[e.selectedTemplate];
-  NoteSlotPartsChanged(&preview);
   preview.x = x;
   preview.y = y;
   preview.z = z;
@@ -167,11 +163,9 @@ struct BoardCounts {
   int32_t blocks, undestroyable, paddles, balls;
 };
 
-// The counts take the fragments the object pass would find in the action (the same
-// search, remembered per Object while its action stays the same).
-void CountPiece(int32_t index, const Object& o, BoardCounts& c) {
-  const uint32_t found = ActionFragmentsOf(index, o);
-  auto has = [found](ActionRow row) { return (found & (1u << row)) != 0; };
+// The counts take the fragments the object pass finds in the action.
+void CountPiece(const Object& o, BoardCounts& c) {
+  auto has = [&o](ActionRow row) { return HasFragment(o, row); };
   if (has(kRowNfnl)) {
     c.blocks += 1;
     if (!has(kRowDest) && !has(kRowHBlock) && !has(kRowHWall) && !has(kRowH2Wall)) c.undestroyable += 1;
@@ -191,8 +185,7 @@ bool Picked(Engine& e, const ScreenProjection& projection, const ObjectTemplate&
   bool farX = g.pressX < g.x - kBandDistance || g.pressX > g.x + kBandDistance;
   bool farY = g.pressY < g.y - kBandDistance || g.pressY > g.y + kBandDistance;
   if (farX && farY && e.mType > 0) {
-    PointI p = LookupCachesEnabled() ? Project(projection, slot.x, slot.y, slot.z)
-                                     : ProjectToScreen(e, slot.x, slot.y, slot.z);
+    PointI p = Project(projection, slot.x, slot.y, slot.z);
     return g.pressX < p.x && p.x < g.x && g.pressY < p.y && p.y < g.y;
   }
   const Vec3f& m = e.worldMouse;
@@ -217,7 +210,7 @@ int32_t VisitPieces(Engine& e, Board& board, BoardCounts& counts) {
       e.selectedObject = i;  // the last piece picked in the pass stays selected
       ++picked;
     }
-    CountPiece(i, o, counts);
+    CountPiece(o, counts);
   }
   return picked;
 }
@@ -262,10 +255,8 @@ void RunEditorPass(Engine& e) {
   WriteWarnings(e, counts);
 
   // Live or not: the preview is drawn too.
-  BeginSlotQueueing(e);
   for (int32_t s = 0; s < kMaxEObj; ++s)
     if (e.world.eobj[s].shown == 1) QueueObjectParts(e, s);
-  EndSlotQueueing();
 }
 
 int32_t AddWorldQuad(Engine& e, float x0, float y0, float z0, float x1, float y1, float z1,

@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "core/engine.h"
-#include "game/action_strings.h"
 #include "game/game_world.h"
+#include "game/object_pass.h"
 #include "gui/panels.h"
 #include "gui/widgets.h"
 #include "render/texture_lookup.h"
@@ -91,7 +91,7 @@ void DeleteSelected(Engine& e, int32_t index, Object& o) {
     slot.shown = 0;
   }
   o.link = kNone;
-  o.act[0] = '\0';
+  SetActionText(o, "");
   char line[40];
   std::snprintf(line, sizeof(line), "\nObject[%d] Deleted", index);
   e.AppendListLog(line);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "content/action_text.h"
 #include "core/engine.h"
 #include "game/serve.h"
 
@@ -123,7 +124,7 @@ const StringVariable kStrings[] = {
      [](Engine& e, const char* value) -> int32_t {
        Object* o = SelectedObject(e);
        if (!o) return 0;
-       CopyField(o->act, value);
+       SetActionText(*o, value);
        return 1;
      }},
     {"Boardset.name",

@@ -1,4 +1,5 @@
 // Board files: reading, writing and the round trip between them.
+#include "content/action_text.h"
 #include "content/board_file.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ struct BoardFileTest : ::testing::Test {
   void Place(Board& board, int slot, const char* name, const char* act, float x, float y, float z) {
     Object& o = board.objects[slot];
     CopyField(o.name, name);
-    CopyField(o.act, act);
+    SetActionText(o, act);
     o.x = x;
     o.y = y;
     o.z = z;

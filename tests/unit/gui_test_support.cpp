@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "content/name_indexes.h"
 #include "gui/message_boxes.h"
 #include "test_support.h"
 
@@ -67,7 +68,7 @@ int32_t AddTexture(const char* name, int32_t frames) {
   Engine& e = TheEngine();
   int32_t slot = FirstFreeTexture(e.world);
   if (slot < 0) return -1;
-  CopyField(e.world.textureInfo[slot].name, name);
+  SetTextureName(e.world, slot, name);
   e.world.textureInfo[slot].frames = frames;
   return slot;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "content/name_indexes.h"
 #include "gui_test_support.h"
 #include "platform/message_queue.h"
 #include "render/info_panel.h"
@@ -98,7 +99,7 @@ TEST_F(InfoPanel, ShowsTheEngineStateOverTheBlankedTexts) {
 }
 
 TEST_F(InfoPanel, WithoutItsBackgroundTheMissingImageIsLogged) {
-  CopyField(E().world.textureInfo[FindTexture(E().world, "pann")].name, "");
+  SetTextureName(E().world, FindTexture(E().world, "pann"), "");
   QueueInfoPanel(E());
   EXPECT_NE(std::string(E().ListLog).find("Image 'pann' Not found."), std::string::npos);
 }

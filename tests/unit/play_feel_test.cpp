@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "game/action_strings.h"
 #include "game/game_messages.h"
+#include "game/object_pass.h"
 #include "game/play_frame.h"
 #include "game/serve.h"
 #include "game_fixture.h"
