@@ -184,7 +184,7 @@ constexpr int32_t kDensestShippedSet = 1, kDensestShippedBoard = 10;
 inline void PointAt(Engine& e, float guiX, float guiY) {
   int32_t x = static_cast<int32_t>(guiX * static_cast<float>(e.deviceWidth) / 800.0f);
   int32_t y = static_cast<int32_t>(guiY * static_cast<float>(e.deviceHeight) / 600.0f);
-  if (e.mouse) e.mouse->SetPosition(x, y);
+  e.mouse.SetPosition(x, y);
 }
 
 // Opens a rubber band in the editor: the left button goes down over the floor near the

@@ -5,9 +5,11 @@
 // saved; placing a piece makes a slot live and hands it to a free Object of the board.
 #include "game/editor.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 
+#include "core/saturating.h"
 #include "game/effects.h"
 #include "game/game_world.h"
 #include "game/object_pass.h"
@@ -25,19 +27,10 @@ constexpr uint64_t kWarningPeriod = 100;    // frames between the board warnings
 constexpr float kBoardLimit = 50.0f;        // pieces beyond 0..50 are out of the board
 
 bool KeyDown(const Engine& e, int32_t key) { return (e.keys[key] & 0x80) != 0; }
-bool ButtonDown(const Engine& e, int32_t n) { return e.mouse && e.mouse->ButtonDown(n); }
+bool ButtonDown(const Engine& e, int32_t n) { return e.mouse.ButtonDown(n); }
 
 // The whole part of a coordinate, toward zero, kept as a float.
 float WholePart(float v) { return std::trunc(v); }
-
-// Truncation toward zero that cannot overflow an int (a point behind the eye projects to
-// anything, including infinity).
-int32_t TruncateToInt(float v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483520.0f) return 2147483520;
-  if (v <= -2147483520.0f) return -2147483520;
-  return static_cast<int32_t>(v);
-}
 
 // The device's viewport; without a device, the whole device rectangle.
 GfxViewport DeviceViewport(const Engine& e) {
@@ -85,7 +78,7 @@ void PlaceTemplate(Engine& e, Board& board, float x, float y, float z) {
   const ObjectTemplate& tmpl = w.objectstore[e.selectedTemplate];
   int32_t s = 0;
   while (s < kMaxEObj && w.eobj[s].used != 0 && !(w.eobj[s].x == x && w.eobj[s].z == z)) ++s;
-  if (s >= kMaxEObj) return;  // the caller has a free slot, so this does not happen
+  assert(s < kMaxEObj && "the caller found a free slot, so one is free or on the spot");
 
   for (Object& o : board.objects) {
     if (o.link != s) continue;
@@ -106,15 +99,10 @@ void PlaceTemplate(Engine& e, Board& board, float x, float y, float z) {
   ObjectTemplate& slot = w.eobj[s];
   o.link = s;
   CopyField(o.name, tmpl.name);
-  slot = tmpl;
   o.x = x;
   o.y = y;
   o.z = z;
-  slot.x = o.x;
-  slot.y = o.y;
-  slot.z = o.z;
-  slot.used = 1;
-  slot.shown = 1;
+  FillSlotFromTemplate(slot, tmpl, x, y, z);
   if (slot.x == 0.0f) e.Log("ERROR");
 
   char line[120];
@@ -146,12 +134,8 @@ void PreviewAndPlace(Engine& e, Board* board) {
     preview.shown = 0;
     return;
   }
-  preview = e.world.objectstore[e.selectedTemplate];
-  preview.x = x;
-  preview.y = y;
-  preview.z = z;
-  preview.used = 0;
-  preview.shown = 1;
+  FillSlotFromTemplate(preview, e.world.objectstore[e.selectedTemplate], x, y, z);
+  preview.used = 0;  // shown, never live
 
   bool painting = ButtonDown(e, 0) && KeyDown(e, kVkLeftShift);
   if (board && (e.buttonState == kReleased || painting)) PlaceTemplate(e, *board, x, y, z);

@@ -168,28 +168,6 @@ int32_t FindUsedTemplate(const World& world, const char* name) {
       return t;
   return -1;
 }
-
-void DropUncommitted(Board& board, bool unlink) {
-  for (Object& o : board.objects) {
-    if (o.origact[0] != '\0') continue;
-    o.used = 0;
-    SetActionText(o, "");
-    if (unlink) o.link = kNone;
-  }
-}
-
-void ClearSlotsAndGrid(World& world) {
-  for (ObjectTemplate& slot : world.eobj) {
-    slot.used = 0;
-    slot.vx = slot.vy = slot.vz = 0.0f;
-    slot.yaw = slot.pitch = slot.roll = 0.0f;
-    slot.name[0] = '\0';
-    slot.shown = 0;
-    ClearParts(slot);
-  }
-  for (auto& column : world.grid)
-    for (GridCell& cell : column) cell = GridCell{CellEmpty, 0};
-}
 }  // namespace
 
 void LoadBoardForEditing(Engine& e) {
@@ -200,9 +178,7 @@ void LoadBoardForEditing(Engine& e) {
   World& world = e.world;
 
   // Pieces placed since the last commit are dropped.
-  DropUncommitted(board, false);
-  ClearSlotsAndGrid(world);
-  DropUncommitted(board, true);
+  ClearPlay(e, board);
 
   // Every committed piece gets a slot, wherever it stands in the list; slots are taken in
   // order from a list that was just emptied, so the next free one is the one after.

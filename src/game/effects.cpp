@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -40,7 +41,7 @@ float ParticleOffset(Engine& e, float k, bool leaning) {
 
 template <size_t N>
 void Fill(Engine& e, int32_t slotIndex, const ParticleGroup (&groups)[N]) {
-  if (slotIndex < 0 || slotIndex >= kMaxEObj) return;
+  assert(slotIndex >= 0 && slotIndex < kMaxEObj && "an explosion goes to a slot its caller found live or free");
   ObjectTemplate& slot = e.world.eobj[slotIndex];
   PlaySound(e, kSoundExplosion, slot.x);
   float k = 10.0f * e.Random01();
@@ -157,7 +158,7 @@ void RunPartStep(Engine& e, Object& object, ObjectTemplate& slot) {
 }
 
 int32_t QueueObjectParts(Engine& e, int32_t slotIndex) {
-  if (slotIndex < 0 || slotIndex >= kMaxEObj) return 1;
+  assert(slotIndex >= 0 && slotIndex < kMaxEObj && "the passes queue the slots of the EObj table");
   const ObjectTemplate& slot = e.world.eobj[slotIndex];
   const SlotTurn turn = TurnOf(slot);
   for (int32_t p = 0; p < slot.partEnd; ++p) {

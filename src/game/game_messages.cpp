@@ -26,8 +26,8 @@ void EnterHighScore(Engine& e) { AddHighScore(e, e.score, e.hsName); }
 void ResetLives(Engine& e) { e.lives = 4; }
 void ResetScore(Engine& e) { e.score = 0; }
 void ExtraLife(Engine& e) { e.lives += 1; }
+}  // namespace
 
-// Every slot is freed and the grid cleared before the board's pieces take their slots.
 void ClearPlay(Engine& e, Board& board) {
   for (ObjectTemplate& slot : e.world.eobj) {
     slot.used = 0;
@@ -46,7 +46,6 @@ void ClearPlay(Engine& e, Board& board) {
     SetActionText(object, "");
   }
 }
-}  // namespace
 
 const GameMessage kPlayMessages[] = {
     {"in_boardset=0.", "Message 'in_boardset=0;' processed", false, ResetScoreAndSet},

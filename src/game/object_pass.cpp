@@ -38,8 +38,7 @@ constexpr float kFollowPush = 2.0f;
 void Steer(Engine& e, int32_t, Object&, ObjectTemplate& slot) {
   const bool follow = e.paddleFollow != 0;
   float v = follow ? slot.vx * kFollowKept : slot.vx / 1.5f;
-  int32_t d = 0;
-  if (e.mouse) d = follow ? e.mouse->CarriedDeltaX() : e.mouse->ScaledDeltaX();
+  const int32_t d = follow ? e.mouse.CarriedDeltaX() : e.mouse.ScaledDeltaX();
   float push = static_cast<float>(d) * static_cast<float>(e.mousespeed + 10) / 50.0f / 200.0f;
   float keyPush = 4.0f * SecondsPerFrame(e);
   if (follow) {

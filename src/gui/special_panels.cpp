@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "core/engine.h"
+#include "core/saturating.h"
 #include "game/game_world.h"
 #include "game/object_pass.h"
 #include "gui/panels.h"
@@ -33,15 +34,6 @@ struct Area {
 RectF Row(const Area& a, int32_t k) {
   float top = a.top + kRowHeight * static_cast<float>(k);
   return RectF{a.left, top, a.right, top + kRowHeight};
-}
-
-// Truncation toward zero that cannot overflow an int (positions can be anything a script
-// or a drifting piece left there).
-int32_t Whole(float v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483520.0f) return 2147483520;
-  if (v <= -2147483520.0f) return -2147483520;
-  return static_cast<int32_t>(v);
 }
 
 // The background "pann" over the whole rectangle, left out quietly when it is missing.
@@ -117,8 +109,8 @@ void DrawObjectInfo(Engine& e, const Area& a) {
   Label(e, Row(a, 0), text, 0);
   std::snprintf(text, sizeof(text), "Description: %s", slot ? slot->desc : "");
   Label(e, Row(a, 1), text, 0);
-  std::snprintf(text, sizeof(text), "X Pos: %d  Y Pos: %d  Z Pos: %d", Whole(o.x), Whole(o.y),
-                Whole(o.z));
+  std::snprintf(text, sizeof(text), "X Pos: %d  Y Pos: %d  Z Pos: %d", TruncateToInt(o.x),
+                TruncateToInt(o.y), TruncateToInt(o.z));
   Label(e, Row(a, 2), text, 0);
   std::snprintf(text, sizeof(text), "Actions: %s", o.act);
   Label(e, Row(a, 3), text, 0);

@@ -6,6 +6,7 @@
 // A failed lock ends the frame before anything is drawn and leaves every queue as it was,
 // so the next pass appends behind it and both are drawn together.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -62,14 +63,15 @@ void DrawMeshes(Engine& e, const GfxDevice* gfx) {
     if (m.visible != 1) continue;
     GfxMatrix world = MatrixRotationThenTranslation(m.yaw, m.pitch, m.roll, m.x, m.y, m.z);
     gfx->SetTransform(kTransformWorld, &world);
-    if (m.mesh < 0 || m.mesh >= kMaxMeshes) continue;
+    assert(m.mesh >= 0 && m.mesh < kMaxMeshes && "the queueing stores a Meshstore index");
     const MeshstoreEntry& entry = e.world.meshstore[m.mesh];
     if (entry.materialCount == 0) continue;
     const int32_t texture = m.texture;
+    assert(texture < kMaxTextures && "the queueing stores a texture slot or -1");
     for (uint32_t s = 0; s < entry.materialCount; ++s) {
       if (entry.materials) gfx->SetMaterial(&entry.materials[s]);
       // Not found: the texture set before stays.
-      if (texture >= 0 && texture < kMaxTextures) gfx->SetTexture(e.world.textures[texture]);
+      if (texture >= 0) gfx->SetTexture(e.world.textures[texture]);
       if (gfx->DrawSubset(entry.mesh, s) != kGfxOk) {
         char line[40];
         std::snprintf(line, sizeof(line), "Failed to draw mesh %d", i);
@@ -91,7 +93,7 @@ void DrawWorldStrips(Engine& e, const GfxDevice* gfx) {
       start = i + 1;
     } else if (mark.mark == StripLast) {
       int32_t texture = mark.texture;
-      if (texture >= 0 && texture < kMaxTextures) gfx->SetTexture(e.world.textures[texture]);
+      if (texture >= 0) gfx->SetTexture(e.world.textures[texture]);
       gfx->DrawStrip(e.vertexobject, start, i - start - 1);
       start = i + 1;
     }

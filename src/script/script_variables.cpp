@@ -10,6 +10,7 @@
 
 #include "content/action_text.h"
 #include "core/engine.h"
+#include "core/saturating.h"
 #include "game/serve.h"
 
 namespace {
@@ -39,7 +40,7 @@ const NumericVariable kNumeric[] = {
     {"Quality", kInt, [](Engine& e) -> void* { return &e.quality; }, 0},
     {"AQuality", kFlag, [](Engine& e) -> void* { return &e.aQuality; }, 0},
     {"Mousespeed", kInt, [](Engine& e) -> void* { return &e.mousespeed; }, 0},
-    {"EMSpeed", kMouseSpeed, [](Engine& e) -> void* { return &e.mouseRecord.speed; }, 0},
+    {"EMSpeed", kMouseSpeed, [](Engine& e) -> void* { return &e.mouse.speed; }, 0},
     {"PannAnim", kFlag, [](Engine& e) -> void* { return &e.pannAnim; }, 0},
     {"LoopCheck", kFlag, [](Engine& e) -> void* { return &e.loopCheck; }, 0},
     {"WarnLevel", kInt, [](Engine& e) -> void* { return &e.warnLevel; }, 0},
@@ -60,16 +61,6 @@ const NumericVariable kNumeric[] = {
     {"SoundVolume", kRangedInt, [](Engine& e) -> void* { return &e.soundVolume; }, 100},
     {"MusicVolume", kRangedInt, [](Engine& e) -> void* { return &e.musicVolume; }, 100},
 };
-
-// A float truncated toward zero as scripts see it. Values beyond the 32-bit range (a
-// camera height of 2147483647 stored as a float reads back as 2147483648) saturate, and
-// a value that is not a number reads 0, rather than converting out of range.
-int32_t TruncateFloat(float value) {
-  if (value != value) return 0;
-  if (value >= 2147483648.0f) return INT32_MAX;
-  if (value <= -2147483648.0f) return INT32_MIN;
-  return static_cast<int32_t>(value);
-}
 
 // p0 .. p13: the open flag of that panel of the current theme; -1 when the name is none.
 int32_t PanelIndex(const char* name) {
@@ -159,8 +150,8 @@ int32_t GetScriptValue(Engine& e, const char* name) {
     case kInt:
     case kRangedInt: return *static_cast<int32_t*>(field);
     case kFlag: return *static_cast<uint8_t*>(field) != 0 ? 1 : 0;
-    case kCamera: return TruncateFloat(*static_cast<float*>(field));
-    case kMouseSpeed: return TruncateFloat(*static_cast<float*>(field) * 100.0f);
+    case kCamera: return TruncateToInt(*static_cast<float*>(field));
+    case kMouseSpeed: return TruncateToInt(*static_cast<float*>(field) * 100.0f);
     case kReadOnly: break;
   }
   return kUnknownValue;

@@ -110,14 +110,14 @@ struct Editor : ::testing::Test {
   void HoldLeft(bool shift) {
     FakeMouseRead held{0, 0, true};
     ScriptFakeMouse(&held, 1);
-    e.mouse->Poll();
+    e.mouse.Poll();
     SetFakeKeys(shift ? std::vector<int32_t>{kVkLeftShift} : std::vector<int32_t>{});
     PollKeyboard(e);
   }
   void Release() {
     FakeMouseRead up{0, 0, false};
     ScriptFakeMouse(&up, 1);
-    e.mouse->Poll();
+    e.mouse.Poll();
     SetFakeKeys({});
     PollKeyboard(e);
   }
@@ -172,8 +172,8 @@ TEST_F(Editor, ThePreviewFollowsThePointerSnappedAndIsNotLive) {
   // The right button drops the template and the preview goes.
   FakeMouseRead right{0, 0, false};
   ScriptFakeMouse(&right, 1);
-  e.mouse->Poll();
-  e.mouse->state.buttons[1] = 0x80;
+  e.mouse.Poll();
+  e.mouse.state.buttons[1] = 0x80;
   Pass(3.4f, 7.6f, 0);
   EXPECT_EQ(e.selectedTemplate, kNone);
   EXPECT_EQ(Slot(0).shown, 0);

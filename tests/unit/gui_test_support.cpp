@@ -46,10 +46,9 @@ void StartGuiEngine(int32_t width, int32_t height) {
     v.colour = 0xFFFFFFFF;
   }
   LayOutMessageSlots(e);
-  e.mouse = &e.mouseRecord;
-  e.mouse->SetSpeed(1.0f);
-  e.mouse->Create(nullptr, width, height);
-  e.mouse->SetPosition(0, 0);
+  e.mouse.SetSpeed(1.0f);
+  e.mouse.Create(nullptr, width, height);
+  e.mouse.SetPosition(0, 0);
 }
 
 void ScriptFakeMouse(const FakeMouseRead* reads, int32_t count) {

@@ -168,8 +168,8 @@ TEST_F(InfoPanel, TheOptionListActsOnceTheButtonIsLetGo) {
     CopyField(E().ListLog, "log");
     E().listLogWindow.right = 790.0f;
     SetPointer(700, 480, 1);
-    E().mouse->y = c.mouseY;
-    E().mouse->state.buttons[0] = c.held ? 0x80 : 0;
+    E().mouse.y = c.mouseY;
+    E().mouse.state.buttons[0] = c.held ? 0x80 : 0;
     QueueInfoPanel(E());
     EXPECT_EQ(E().infoPanelShown, c.closed ? 0 : 1);
     EXPECT_EQ(std::string(E().ListLog), c.enter ? "log\n" : "log");

@@ -148,13 +148,12 @@ TEST_F(ObjectPass, SteeringDecaysAndFollowsMouseAndArrows) {
   };
   int32_t paddle = Place("Paddle", "my.x+=m.x;Paddle;", 20.0f, 2.0f);
   Start();
-  e.mouse = &e.mouseRecord;
-  e.mouseRecord.speed = 1.0f;
+  e.mouse.speed = 1.0f;
   for (const SteerCase& c : cases) {
     ObjectTemplate& slot = SlotOf(paddle);
     slot.x = 20.0f;
     slot.vx = c.vx;
-    e.mouseRecord.state.dx = c.dx;
+    e.mouse.state.dx = c.dx;
     e.keys[0x25] = c.left ? 0x80 : 0;
     e.keys[0x27] = c.right ? 0x80 : 0;
     RunObjectPass(e);
@@ -163,10 +162,10 @@ TEST_F(ObjectPass, SteeringDecaysAndFollowsMouseAndArrows) {
   }
 }
 
-TEST_F(ObjectPass, SteeringWithoutAMouseUsesOnlyTheKeys) {
+TEST_F(ObjectPass, SteeringWithAMouseNotCreatedUsesOnlyTheKeys) {
   int32_t paddle = Place("Paddle", "my.x+=m.x;Paddle;", 20.0f, 2.0f);
   Start();
-  e.mouse = nullptr;
+  e.mouse = Mouse{};  // as before device start-up: no device, nothing read
   e.keys[0x27] = 0x80;
   RunObjectPass(e);
   EXPECT_NEAR(SlotOf(paddle).vx, 4.0f / 60.0f, 1e-6f);

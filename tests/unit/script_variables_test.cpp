@@ -112,8 +112,8 @@ TEST_F(ScriptVariablesTest, CameraFloatsTruncateTowardZero) {
 TEST_F(ScriptVariablesTest, EMSpeedIsTheMouseSpeedFactorInHundredths) {
   Engine& e = TheEngine();
   EXPECT_EQ(SetScriptValue(e, 150, "EMSpeed"), 1);
-  EXPECT_FLOAT_EQ(e.mouseRecord.speed, 1.5f);
-  e.mouseRecord.speed = 0.75f;
+  EXPECT_FLOAT_EQ(e.mouse.speed, 1.5f);
+  e.mouse.speed = 0.75f;
   EXPECT_EQ(GetScriptValue(e, "EMSpeed"), 75);
   SetScriptValue(e, INT32_MAX, "EMSpeed");
   EXPECT_EQ(GetScriptValue(e, "EMSpeed"), INT32_MAX);
