@@ -24,7 +24,7 @@ constexpr int32_t kPartMesh = 20;         // a template part drawn as a mesh
 
 struct Object {
   char name[20];      // kind name; the template is found by it
-  char act[50];       // action string, e.g. "Dest;NFNL;50Points;"
+  char act[50];       // action text, e.g. "Dest;NFNL;50Points;"; written by SetActionText
   char origact[50];   // the action as loaded or committed
   float x, y, z;      // column, height, row on the board grid
   int32_t link;       // EObj slot that plays this object; kNone for none
@@ -52,6 +52,7 @@ struct Boardset {
   HighScoreEntry highscores[kMaxHighScores];  // best first
 };
 
+// Kind and names are written through name_indexes.h, which keeps the indexes below.
 struct TemplatePart {
   int32_t kind;        // 0 free; kPartMesh drawn with meshname; other kinds kept as read
   char texname[20];
