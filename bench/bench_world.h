@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "content/action_text.h"
 #include "content/world.h"
 #include "core/engine.h"
 #include "core/runner_options.h"
@@ -62,7 +63,7 @@ inline void Put(Board& board, int32_t* count, const char* name, const char* act,
   if (*count >= kMaxObjects) return;
   Object& o = board.objects[(*count)++];
   CopyField(o.name, name);
-  CopyField(o.act, act);
+  SetActionText(o, act);
   CopyField(o.origact, act);
   o.x = static_cast<float>(x);
   o.y = 0.0f;
@@ -183,7 +184,7 @@ constexpr int32_t kDensestShippedSet = 1, kDensestShippedBoard = 10;
 inline void PointAt(Engine& e, float guiX, float guiY) {
   int32_t x = static_cast<int32_t>(guiX * static_cast<float>(e.deviceWidth) / 800.0f);
   int32_t y = static_cast<int32_t>(guiY * static_cast<float>(e.deviceHeight) / 600.0f);
-  if (e.mouse) e.mouse->SetPosition(x, y);
+  e.mouse.SetPosition(x, y);
 }
 
 // Opens a rubber band in the editor: the left button goes down over the floor near the

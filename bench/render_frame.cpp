@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "content/name_indexes.h"
 #include "core/engine.h"
 #include "platform/sdl_gl/frame_pacing.h"
 #include "platform/sdl_gl/sdl_backend.h"
@@ -69,12 +70,12 @@ bool StartEngine(int32_t multiSampling) {
   entry.materials = new GfxMaterial[1]();
   entry.materialCount = 1;
   entry.loaded = 1;
-  CopyField(entry.name, "box");
+  SetMeshName(e.world, 0, "box");
   std::vector<uint8_t> pixels(64 * 64 * 4);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : (i * 7) % 256);
   DecodedImage image{64, 64, pixels.data()};
   e.world.textures[0] = g_platform->gfx->CreateTexture(&image);
-  CopyField(e.world.textureInfo[0].name, "block");
+  SetTextureName(e.world, 0, "block");
   e.world.textureInfo[0].frames = 1;
   // The game's camera before the first frame.
   e.camera = Camera{0.0f, 30.0f, -20.0f, 3.14159265f / 2.0f, -1.0f};
@@ -92,6 +93,7 @@ void QueueBoard(Engine& e) {
   for (int32_t i = 0; i < 1000; ++i) {
     MeshInstance& m = e.queues.meshes[i];
     CopyField(m.texname, "block");
+    m.texture = FindTexture(e.world, "block");
     m.visible = 1;
     m.x = static_cast<float>(i % 50);
     m.y = 0.0f;

@@ -46,6 +46,17 @@ void CheckCut(const char* fileName) {
 void CheckAndClear(Engine& e) {
   const GfxDevice* gfx = g_platform ? g_platform->gfx : nullptr;
   World& world = e.world;
+  for (ObjectTemplate& t : world.objectstore) {
+    if (!t.used && !t.name[0] && !t.parts[0].kind) continue;
+    CheckTerminated(t.name);
+    CheckTerminated(t.desc);
+    CheckPartIndexes(world, t);
+    for (const TemplatePart& part : t.parts) {
+      CheckTerminated(part.texname);
+      CheckTerminated(part.meshname);
+    }
+    std::memset(static_cast<void*>(&t), 0, sizeof(t));
+  }
   for (int32_t i = 0; i < kMaxTextures; ++i) {
     CheckTerminated(world.textureInfo[i].name);
     if (world.textures[i] && gfx) gfx->ReleaseTexture(world.textures[i]);
@@ -57,16 +68,6 @@ void CheckAndClear(Engine& e) {
     if (entry.mesh && gfx) gfx->ReleaseMesh(entry.mesh);
     delete[] entry.materials;
     std::memset(static_cast<void*>(&entry), 0, sizeof(entry));
-  }
-  for (ObjectTemplate& t : world.objectstore) {
-    if (!t.used && !t.name[0] && !t.parts[0].kind) continue;
-    CheckTerminated(t.name);
-    CheckTerminated(t.desc);
-    for (const TemplatePart& part : t.parts) {
-      CheckTerminated(part.texname);
-      CheckTerminated(part.meshname);
-    }
-    std::memset(static_cast<void*>(&t), 0, sizeof(t));
   }
   CheckAndClearBoardsets(world);
   std::memset(static_cast<void*>(e.themes), 0, sizeof(e.themes));

@@ -13,6 +13,7 @@
 
 #include "content/engine_file.h"
 #include "core/engine.h"
+#include "fuzz_checks.h"
 #include "platform/headless_backend.h"
 
 namespace {
@@ -54,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           abort();
     }
   }
+  for (const ObjectTemplate& t : e.world.objectstore) CheckPartIndexes(e.world, t);
   if (e.currentTheme < 0 || e.currentTheme >= kMaxThemes) abort();
   if (!std::memchr(e.MessageQueue, 0, sizeof(e.MessageQueue))) abort();
   return 0;

@@ -1,5 +1,6 @@
 // What the fuzz targets check after a reader ran: texts terminated within their fields,
-// boards read into packed lists, meshes that are safe to draw. A failed check aborts, which
+// boards read into packed lists, the data kept beside names and actions equal to what
+// they find, meshes that are safe to draw. A failed check aborts, which
 // libFuzzer reports with the input.
 #pragma once
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "content/action_text.h"
 #include "content/world.h"
 #include "platform/mesh_import.h"
 
@@ -15,8 +17,22 @@ void CheckTerminated(const char (&field)[N]) {
   if (strnlen(field, N) >= N) abort();
 }
 
+// A template's parts below its part end carry the indexes their names find; none from
+// the end on is in use.
+inline void CheckPartIndexes(const World& world, const ObjectTemplate& t) {
+  if (t.partEnd < 0 || t.partEnd > kMaxParts) abort();
+  for (int32_t p = 0; p < kMaxParts; ++p) {
+    const TemplatePart& part = t.parts[p];
+    if (p >= t.partEnd) {
+      if (part.kind != 0) abort();
+    } else if (part.mesh != FindMesh(world, part.meshname) || part.texture != FindTexture(world, part.texname)) {
+      abort();
+    }
+  }
+}
+
 // Every board set and board checked, then cleared for the next run: texts terminated, and
-// each board's objects a packed list from slot 0.
+// each board's objects a packed list from slot 0 whose fragments are those of its actions.
 inline void CheckAndClearBoardsets(World& world) {
   for (Boardset& set : world.boardsets) {
     CheckTerminated(set.name);
@@ -33,6 +49,7 @@ inline void CheckAndClearBoardsets(World& world) {
         CheckTerminated(o.name);
         CheckTerminated(o.act);
         CheckTerminated(o.origact);
+        if (o.fragments != FindActionFragments(o.act)) abort();
       }
       std::memset(static_cast<void*>(&board), 0, sizeof(board));
     }

@@ -10,6 +10,7 @@
 
 #include "content/board_file.h"
 #include "content/engine_file.h"
+#include "content/name_indexes.h"
 #include "content/text_reader.h"
 #include "core/engine.h"
 #include "platform/files.h"
@@ -51,7 +52,7 @@ void LoadTexture(Engine& e, const char* path, const AssetName& cut) {
   int32_t slot = FirstFreeTexture(e.world);
   if (slot < 0) slot = 0;  // all in use: slot 0's texture is replaced
   TextureInfo& info = e.world.textureInfo[slot];
-  CopyField(info.name, cut.name);
+  SetTextureName(e.world, slot, cut.name);
   info.frames = cut.frames;
   char line[kPathChars + 100];
   std::snprintf(line, sizeof(line), "Found '%s' named '%s' coppied to '%d'", path, info.name, slot);
@@ -82,7 +83,7 @@ void LoadTexture(Engine& e, const char* path, const AssetName& cut) {
 void LoadMeshFile(Engine& e, const char* path, const AssetName& cut) {
   int32_t slot = FirstFreeMesh(e.world);
   if (slot < 0) slot = 0;  // all in use: slot 0's mesh is replaced
-  CopyField(e.world.meshstore[slot].name, cut.name);
+  SetMeshName(e.world, slot, cut.name);
   char line[kPathChars + 20];
   std::snprintf(line, sizeof(line), "Found '%s'...", path);
   e.Log(line);

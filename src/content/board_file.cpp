@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "content/boardset_files.h"
+#include "content/action_text.h"
 #include "content/text_builder.h"
 #include "content/text_reader.h"
 #include "core/engine.h"
@@ -127,7 +128,7 @@ void ReadObjectLine(Engine& e, BoardReader& r, int32_t setIndex, int32_t boardIn
   Object& object = board.objects[slot];
   CopyField(object.name, ReadField(r));
   ReadField(r);
-  CopyField(object.act, r.field);
+  SetActionText(object, r.field);
   CopyField(object.origact, r.field);
   object.x = FieldFloat(ReadField(r));
   object.y = FieldFloat(ReadField(r));
@@ -158,7 +159,7 @@ void ReadRawLine(Engine& e, BoardReader& r, int32_t setIndex, int32_t boardIndex
     if (!code || !code->places || slot >= kMaxObjects) continue;
     Object& object = board.objects[slot++];
     CopyField(object.name, code->name);
-    CopyField(object.act, code->act);
+    SetActionText(object, code->act);
     CopyField(object.origact, code->act);
     object.x = static_cast<float>(column);
     object.y = 0.0f;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "content/engine_file.h"
+#include "content/name_indexes.h"
 #include "content/settings.h"
 #include "core/engine.h"
 #include "script/interpreter.h"
@@ -162,8 +163,10 @@ void ReadPartBox(RecordContext& c, TemplatePart& part) {
   part.z1 = ReadFloatField(c.reader);
 }
 
-void StoreBox(TemplatePart& slot, const TemplatePart& read) {
-  slot.kind = read.kind;
+// Part p of the template takes the kind and box read.
+void StoreBox(const World& world, ObjectTemplate& templ, int32_t p, const TemplatePart& read) {
+  TemplatePart& slot = templ.parts[p];
+  SetPartKind(world, templ, p, read.kind);
   slot.x0 = read.x0;
   slot.y0 = read.y0;
   slot.z0 = read.z0;
@@ -184,9 +187,9 @@ void ReadXFile(RecordContext& c) {
   int32_t p = FirstFreePart(templ);
   if (p < 0) return;
   TemplatePart& part = templ.parts[p];
-  StoreBox(part, read);
-  CopyField(part.meshname, read.meshname);
-  CopyField(part.texname, read.texname);
+  StoreBox(c.e.world, templ, p, read);
+  SetPartMesh(c.e.world, part, read.meshname);
+  SetPartTexture(c.e.world, part, read.texname);
   if (p == 0) {
     templ.maxx = part.x1;
     templ.maxy = part.y1;
@@ -212,8 +215,8 @@ void ReadCustom(RecordContext& c) {
   ReadTextField(c.reader, read.texname);
   int32_t p = FirstFreePart(templ);
   if (p < 0) return;
-  StoreBox(templ.parts[p], read);
-  CopyField(templ.parts[p].texname, read.texname);
+  StoreBox(c.e.world, templ, p, read);
+  SetPartTexture(c.e.world, templ.parts[p], read.texname);
 }
 
 // The script runs at once, while the file is read.

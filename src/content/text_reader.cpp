@@ -1,7 +1,6 @@
 // The bounded character reader of the text formats and the field conversions.
 #include "content/text_reader.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "platform/files.h"
@@ -56,9 +55,4 @@ int32_t FieldInt(const char* text) {
 
 float FieldFloat(const char* text) { return std::strtof(text, nullptr); }
 
-int32_t TruncateToInt(float value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483648.0f) return INT32_MAX;
-  if (value <= -2147483648.0f) return INT32_MIN;
-  return static_cast<int32_t>(value);
-}
+

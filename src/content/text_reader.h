@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/saturating.h"
+
 struct TextReader {
   FILE* file = nullptr;
   bool ended = true;  // end of file met, a limit met, or no file: every read is empty
@@ -52,6 +54,4 @@ struct TextReader {
 // it, no number gives 0. Values beyond the 32-bit range saturate instead of overflowing.
 int32_t FieldInt(const char* text);
 float FieldFloat(const char* text);
-// A float truncated toward zero to a 32-bit integer; out-of-range values saturate and a
-// value that is not a number gives 0.
-int32_t TruncateToInt(float value);
+// Floats of the text formats become integers by TruncateToInt (core/saturating.h).

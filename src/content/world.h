@@ -24,11 +24,12 @@ constexpr int32_t kPartMesh = 20;         // a template part drawn as a mesh
 
 struct Object {
   char name[20];      // kind name; the template is found by it
-  char act[50];       // action string, e.g. "Dest;NFNL;50Points;"
+  char act[50];       // action text, e.g. "Dest;NFNL;50Points;"; written by SetActionText
   char origact[50];   // the action as loaded or committed
   float x, y, z;      // column, height, row on the board grid
   int32_t link;       // EObj slot that plays this object; kNone for none
   uint8_t used;
+  uint32_t fragments; // bit r: row r of the action fragments occurs in act (SetActionText)
 };
 
 struct Board {
@@ -51,12 +52,15 @@ struct Boardset {
   HighScoreEntry highscores[kMaxHighScores];  // best first
 };
 
+// Kind and names are written through name_indexes.h, which keeps the indexes below.
 struct TemplatePart {
   int32_t kind;        // 0 free; kPartMesh drawn with meshname; other kinds kept as read
   char texname[20];
   char meshname[20];
   float x0, y0, z0;    // lower corner of the part's box, relative to the object
   float x1, y1, z1;    // upper corner; a mesh part is drawn at the box centre
+  int16_t mesh;        // Meshstore index meshname finds, -1 none (name_indexes.h)
+  int16_t texture;     // texture slot texname finds, -1 none
 };
 
 // An Objectstore template, and the record of every EObj slot (a live copy of a template).
@@ -69,6 +73,7 @@ struct ObjectTemplate {
   char name[20];
   char desc[200];
   uint8_t used;                        // in EObj: the slot is live
+  int32_t partEnd;                     // parts from here on are free (name_indexes.h)
   TemplatePart parts[kMaxParts];
 };
 

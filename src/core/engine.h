@@ -132,8 +132,7 @@ struct Engine {
   GfxFont* fonts[kFontCount];
   int32_t loadingCounter;
   uint8_t forceDraw;
-  Mouse* mouse;
-  Mouse mouseRecord;
+  Mouse mouse;                // inert until device start-up creates its device
 
   // Keyboard.
   uint8_t keys[256];          // current state, bit 7 set while down

@@ -213,7 +213,7 @@ void PlayBeforeFrame(Engine& e) {
     switch (ev.kind) {
       case kReplayMove: AddScriptedMotion(ev.a, ev.b); break;
       case kReplayMouse:
-        if (e.mouse) e.mouse->SetPosition(ev.a, ev.b);
+        e.mouse.SetPosition(ev.a, ev.b);
         break;
       case kReplayButton: SetScriptedButton(ev.a, ev.b); break;
       // The key's state only: the key presses that reach the window procedure while a

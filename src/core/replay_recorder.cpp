@@ -199,8 +199,8 @@ void RecordBeforeFrame(Engine& e) {
   // What changed between the frames: a pointer placed from outside, the pause a lost
   // focus gave, an Escape press taken as a message.
   if (s_rec.on) {
-    if (e.mouseRecord.x != s_taps.lastMouseX || e.mouseRecord.y != s_taps.lastMouseY)
-      AddEvent(kReplayMouse, e.mouseRecord.x, e.mouseRecord.y);
+    if (e.mouse.x != s_taps.lastMouseX || e.mouse.y != s_taps.lastMouseY)
+      AddEvent(kReplayMouse, e.mouse.x, e.mouse.y);
     if (e.paused && !s_taps.lastPaused) AddEvent(kReplayPause, 0, 0);
     if (e.escapeTapped && !s_taps.lastEscapeTapped) AddEvent(kReplayEscape, 0, 0);
   }
@@ -233,8 +233,8 @@ void RecordAfterFrame(Engine& e) {
       else if (e.gamemode != 1) WriteRecording(e, "menu");
     }
   }
-  s_taps.lastMouseX = e.mouseRecord.x;
-  s_taps.lastMouseY = e.mouseRecord.y;
+  s_taps.lastMouseX = e.mouse.x;
+  s_taps.lastMouseY = e.mouse.y;
   s_taps.lastPaused = e.paused;
   s_taps.lastEscapeTapped = e.escapeTapped;
 }

@@ -74,14 +74,14 @@ const PlainValue kPlainValues[] = {
     {"timer.deadline", kI64, [](Engine& e) -> void* { return &e.timer.deadline; }},
     {"timer.fps", kF32, [](Engine& e) -> void* { return &e.timer.fps; }},
     {"timer.started", kI32, [](Engine& e) -> void* { return &e.timer.started; }},
-    {"mouse.x", kI32, [](Engine& e) -> void* { return &e.mouseRecord.x; }},
-    {"mouse.y", kI32, [](Engine& e) -> void* { return &e.mouseRecord.y; }},
-    {"mouse.speed", kF32, [](Engine& e) -> void* { return &e.mouseRecord.speed; }},
-    {"mouse.maxX", kI32, [](Engine& e) -> void* { return &e.mouseRecord.maxX; }},
-    {"mouse.maxY", kI32, [](Engine& e) -> void* { return &e.mouseRecord.maxY; }},
-    {"mouse.dx", kI32, [](Engine& e) -> void* { return &e.mouseRecord.state.dx; }},
-    {"mouse.dy", kI32, [](Engine& e) -> void* { return &e.mouseRecord.state.dy; }},
-    {"mouse.dz", kI32, [](Engine& e) -> void* { return &e.mouseRecord.state.dz; }},
+    {"mouse.x", kI32, [](Engine& e) -> void* { return &e.mouse.x; }},
+    {"mouse.y", kI32, [](Engine& e) -> void* { return &e.mouse.y; }},
+    {"mouse.speed", kF32, [](Engine& e) -> void* { return &e.mouse.speed; }},
+    {"mouse.maxX", kI32, [](Engine& e) -> void* { return &e.mouse.maxX; }},
+    {"mouse.maxY", kI32, [](Engine& e) -> void* { return &e.mouse.maxY; }},
+    {"mouse.dx", kI32, [](Engine& e) -> void* { return &e.mouse.state.dx; }},
+    {"mouse.dy", kI32, [](Engine& e) -> void* { return &e.mouse.state.dy; }},
+    {"mouse.dz", kI32, [](Engine& e) -> void* { return &e.mouse.state.dz; }},
     {"gui.x", kI32, [](Engine& e) -> void* { return &e.guiMouse.x; }},
     {"gui.y", kI32, [](Engine& e) -> void* { return &e.guiMouse.y; }},
     {"gui.prevX", kI32, [](Engine& e) -> void* { return &e.guiMouse.prevX; }},
@@ -98,9 +98,9 @@ const PlainValue kPlainValues[] = {
     {"escape", kI32, [](Engine& e) -> void* { return &e.escape; }},
     {"escapeTapped", kU8, [](Engine& e) -> void* { return &e.escapeTapped; }},
     {"quitAskSeconds", kF32, [](Engine& e) -> void* { return &e.quitAskSeconds; }},
-    {"mouse.restX", kF32, [](Engine& e) -> void* { return &e.mouseRecord.restX; }},
-    {"mouse.restY", kF32, [](Engine& e) -> void* { return &e.mouseRecord.restY; }},
-    {"mouse.movedX", kI32, [](Engine& e) -> void* { return &e.mouseRecord.movedX; }},
+    {"mouse.restX", kF32, [](Engine& e) -> void* { return &e.mouse.restX; }},
+    {"mouse.restY", kF32, [](Engine& e) -> void* { return &e.mouse.restY; }},
+    {"mouse.movedX", kI32, [](Engine& e) -> void* { return &e.mouse.movedX; }},
 };
 
 // The text fields, written escaped to the end of the line.
@@ -244,8 +244,8 @@ void AppendRecords(TextBuilder* t, Engine& e, const ReplayDevices& d) {
   AppendKeys(t, "previous", e.prevKeys);
   AppendKeys(t, "device", d.keys);
   char line[128];
-  std::snprintf(line, sizeof(line), "state buttons %u %u %u %u %u %u %u %u\n", e.mouseRecord.state.buttons[0],
-                e.mouseRecord.state.buttons[1], e.mouseRecord.state.buttons[2], e.mouseRecord.state.buttons[3],
+  std::snprintf(line, sizeof(line), "state buttons %u %u %u %u %u %u %u %u\n", e.mouse.state.buttons[0],
+                e.mouse.state.buttons[1], e.mouse.state.buttons[2], e.mouse.state.buttons[3],
                 d.buttons[0], d.buttons[1], d.buttons[2], d.buttons[3]);
   AppendText(t, line);
   std::snprintf(line, sizeof(line), "state counter %" PRId64 "\n", d.counter);
@@ -377,7 +377,7 @@ bool ApplyRecord(const char* name, const char* rest, Engine* e, ReplayDevices* d
     for (int32_t i = 0; i < 8; ++i)
       if (!WholeIn(n[i], 0, 255)) return false;
     for (int32_t i = 0; i < 4; ++i) {
-      if (e) e->mouseRecord.state.buttons[i] = static_cast<uint8_t>(n[i]);
+      if (e) e->mouse.state.buttons[i] = static_cast<uint8_t>(n[i]);
       if (d) d->buttons[i] = static_cast<uint8_t>(n[4 + i]);
     }
     return true;

@@ -72,7 +72,7 @@ bool AnotherCopyRunsHere() {
 void RunOneGameFrame(Engine& e) {
   if (s_run.hook) s_run.hook(s_run.gameFrames, s_run.hookUser);
   int32_t x, y;
-  if (ApplyInputEvents(s_run.gameFrames, &x, &y) && e.mouse) e.mouse->SetPosition(x, y);
+  if (ApplyInputEvents(s_run.gameFrames, &x, &y)) e.mouse.SetPosition(x, y);
   s_run.screenshotPath = nullptr;
   if (s_run.options) {
     for (int32_t i = 0; i < s_run.options->screenshotCount; ++i)

@@ -170,8 +170,8 @@ void WriteCamera(Dump& d) {
 
 void WriteMouse(Dump& d) {
   d.j.Open('{');
-  d.j.KeyInt("x", d.e.mouseRecord.x);
-  d.j.KeyInt("y", d.e.mouseRecord.y);
+  d.j.KeyInt("x", d.e.mouse.x);
+  d.j.KeyInt("y", d.e.mouse.y);
   d.j.Close('}');
 }
 

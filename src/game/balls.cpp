@@ -2,13 +2,8 @@
 #include "game/balls.h"
 
 #include <cmath>
-#include <cstddef>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "content/sounds.h"
-#include "core/lookup_caches.h"
 #include "core/saturating_sum.h"
 #include "game/bonuses.h"
 #include "game/effects.h"
@@ -119,31 +114,13 @@ void WearDown(Engine& e, const WearStep& step, Object& block, ObjectTemplate& bl
   if (ActHas(block.act, "10Points;")) e.score = SaturatingAdd(e.score, 10);
   int32_t t = FindTemplateIgnoringCase(e.world, step.nextTemplate);
   if (t >= 0) FillSlotFromTemplate(blockSlot, e.world.objectstore[t], block.x, block.y, block.z);
-  CopyField(block.act, step.nextAction);
+  SetActionText(block, step.nextAction);
 }
-// Every cell whose object is `piece` becomes empty; its object stays. The 2500 cells are
-// read four at a time and only a group holding such a cell is written, since a piece has
-// marked one cell or none.
-void ClearMarksOf(GridCell* cells, int32_t count, int32_t piece) {
-  static_assert(sizeof(GridCell) == 8 && offsetof(GridCell, object) == 4);
-  int32_t k = 0;
-#if defined(__SSE2__)
-  if (LookupCachesEnabled()) {
-    const __m128i wanted = _mm_set1_epi32(piece);
-    for (; k + 4 <= count; k += 4) {
-      // Lanes: type, object, type, object for cells k, k + 1 and then k + 2, k + 3.
-      const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&cells[k]));
-      const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&cells[k + 2]));
-      const int32_t hits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(first, wanted))) |
-                           (_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(second, wanted))) << 4);
-      if ((hits & 0xAA) == 0) continue;
-      for (int32_t j = k; j < k + 4; ++j)
-        if (cells[j].object == piece) cells[j].type = CellEmpty;
-    }
-  }
-#endif
-  for (; k < count; ++k)
-    if (cells[k].object == piece) cells[k].type = CellEmpty;
+// Every cell whose object is `piece` becomes empty; its object stays.
+void ClearMarksOf(World& world, int32_t piece) {
+  for (auto& column : world.grid)
+    for (GridCell& cell : column)
+      if (cell.object == piece) cell.type = CellEmpty;
 }
 }  // namespace
 
@@ -164,7 +141,7 @@ void HitCell(Engine& e, int32_t column, int32_t row, int32_t ball) {
       float vx = ballSlot ? ballSlot->vx / 2.0f : 0.0f;
       float vz = ballSlot ? -ballSlot->vz / 2.0f : 0.0f;
       BonusChance(e, *blockSlot, vx, vz);
-      CopyField(block.act, "part;");
+      SetActionText(block, "part;");
       blockSlot->life = kExplosionLife;
       FillExplosion(e, block.link);
       cell->type = CellEmpty;
@@ -221,7 +198,7 @@ void IballStep(Engine& e, int32_t ball, ObjectTemplate& slot) {
 
 void PaddleStep(Engine& e, int32_t piece, ObjectTemplate& slot) {
   // Every cell this piece marked loses its mark.
-  ClearMarksOf(&e.world.grid[0][0], kGridSize * kGridSize, piece);
+  ClearMarksOf(e.world, piece);
 
   Board* board = CurrentBoard(e);
   GridCell* at = CellOfPosition(e.world, slot.x, slot.z);
@@ -235,7 +212,7 @@ void PaddleStep(Engine& e, int32_t piece, ObjectTemplate& slot) {
     if (at && at->object >= 0 && at->object < kMaxObjects)
       if (ObjectTemplate* marker = LinkedSlot(e, board->objects[at->object])) h = marker->z;
     for (Object& other : board->objects) {
-      if (!ActHas(other.act, "Paddle;")) continue;
+      if (!HasFragment(other, kRowPaddle)) continue;
       ObjectTemplate* otherSlot = LiveSlot(e, other);
       if (otherSlot && otherSlot->z == h) otherSlot->x -= v;
     }

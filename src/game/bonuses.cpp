@@ -3,12 +3,12 @@
 #include "game/bonuses.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "content/sounds.h"
 #include "core/saturating_sum.h"
 #include "game/effects.h"
 #include "game/game_world.h"
-#include "game/part_queue_cache.h"
 #include "gui/message_boxes.h"
 #include "gui/widgets.h"
 #include "render/matrices.h"
@@ -234,7 +234,7 @@ void DoubleBalls(Engine& e) {
     // The copies have no board action and stand behind the board's pieces: the scan
     // ends at the first of them, so each ball of the board is doubled once.
     if (original.origact[0] == '\0') break;
-    if (!ActHas(original.act, "Ball;") && !ActHas(original.act, "Iball;")) continue;
+    if (!HasFragment(original, kRowBall) && !HasFragment(original, kRowIball)) continue;
     int32_t b = FirstFreeObject(*board);
     int32_t slot = FirstFreeEObj(e.world);
     int32_t from = original.link;
@@ -249,7 +249,6 @@ void DoubleBalls(Engine& e) {
     ObjectTemplate& target = e.world.eobj[slot];
     const ObjectTemplate& source = e.world.eobj[from];
     if (slot != from) target = source;
-    NoteSlotPartsChanged(&target);
     target.used = 1;
     target.vx = -source.vx;
     target.vz = -source.vz;
@@ -265,12 +264,14 @@ void ChangeToIballs(Engine& e) {
   if (!board) return;
   int32_t t = FindTemplateIgnoringCase(e.world, "IBall");
   for (Object& object : board->objects) {
-    if (!ActHas(object.act, "Ball;")) continue;
-    CopyField(object.act, "Iball;");
+    if (!HasFragment(object, kRowBall)) continue;
+    SetActionText(object, "Iball;");
     ObjectTemplate* slot = LinkedSlot(e, object);
     if (slot && t >= 0) {
-      for (int32_t p = 0; p < kMaxParts; ++p) slot->parts[p] = e.world.objectstore[t].parts[p];
-      NoteSlotPartsChanged(slot);
+      // The parts only: the ball keeps its place, motion and bounding box.
+      const ObjectTemplate& iball = e.world.objectstore[t];
+      std::memcpy(slot->parts, iball.parts, sizeof(slot->parts));
+      slot->partEnd = iball.partEnd;
     }
   }
 }
@@ -297,6 +298,6 @@ void ExplodeBomb(Engine& e, Bonus& bomb) {
   slot.z = bomb.z;
   slot.life = kExplosionLife;
   board->objects[o].link = s;
-  CopyField(board->objects[o].act, "part;");
+  SetActionText(board->objects[o], "part;");
   FillLargeExplosion(e, s);
 }

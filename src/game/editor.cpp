@@ -5,14 +5,14 @@
 // saved; placing a piece makes a slot live and hands it to a free Object of the board.
 #include "game/editor.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 
-#include "core/lookup_caches.h"
-#include "game/action_strings.h"
+#include "core/saturating.h"
 #include "game/effects.h"
 #include "game/game_world.h"
-#include "game/part_queue_cache.h"
+#include "game/object_pass.h"
 #include "gui/message_boxes.h"
 #include "render/matrices.h"
 #include "render/render_queues.h"
@@ -27,19 +27,10 @@ constexpr uint64_t kWarningPeriod = 100;    // frames between the board warnings
 constexpr float kBoardLimit = 50.0f;        // pieces beyond 0..50 are out of the board
 
 bool KeyDown(const Engine& e, int32_t key) { return (e.keys[key] & 0x80) != 0; }
-bool ButtonDown(const Engine& e, int32_t n) { return e.mouse && e.mouse->ButtonDown(n); }
+bool ButtonDown(const Engine& e, int32_t n) { return e.mouse.ButtonDown(n); }
 
 // The whole part of a coordinate, toward zero, kept as a float.
 float WholePart(float v) { return std::trunc(v); }
-
-// Truncation toward zero that cannot overflow an int (a point behind the eye projects to
-// anything, including infinity).
-int32_t TruncateToInt(float v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483520.0f) return 2147483520;
-  if (v <= -2147483520.0f) return -2147483520;
-  return static_cast<int32_t>(v);
-}
 
 // The device's viewport; without a device, the whole device rectangle.
 GfxViewport DeviceViewport(const Engine& e) {
@@ -87,11 +78,11 @@ void PlaceTemplate(Engine& e, Board& board, float x, float y, float z) {
   const ObjectTemplate& tmpl = w.objectstore[e.selectedTemplate];
   int32_t s = 0;
   while (s < kMaxEObj && w.eobj[s].used != 0 && !(w.eobj[s].x == x && w.eobj[s].z == z)) ++s;
-  if (s >= kMaxEObj) return;  // the caller has a free slot, so this does not happen
+  assert(s < kMaxEObj && "the caller found a free slot, so one is free or on the spot");
 
   for (Object& o : board.objects) {
     if (o.link != s) continue;
-    o.act[0] = '\0';
+    SetActionText(o, "");
     o.link = kNone;
     break;
   }
@@ -108,16 +99,10 @@ void PlaceTemplate(Engine& e, Board& board, float x, float y, float z) {
   ObjectTemplate& slot = w.eobj[s];
   o.link = s;
   CopyField(o.name, tmpl.name);
-  slot = tmpl;
-  NoteSlotPartsChanged(&slot);
   o.x = x;
   o.y = y;
   o.z = z;
-  slot.x = o.x;
-  slot.y = o.y;
-  slot.z = o.z;
-  slot.used = 1;
-  slot.shown = 1;
+  FillSlotFromTemplate(slot, tmpl, x, y, z);
   if (slot.x == 0.0f) e.Log("ERROR");
 
   char line[120];
@@ -149,13 +134,8 @@ void PreviewAndPlace(Engine& e, Board* board) {
     preview.shown = 0;
     return;
   }
-  preview = e.world.objectstore[e.selectedTemplate];
-  NoteSlotPartsChanged(&preview);
-  preview.x = x;
-  preview.y = y;
-  preview.z = z;
-  preview.used = 0;
-  preview.shown = 1;
+  FillSlotFromTemplate(preview, e.world.objectstore[e.selectedTemplate], x, y, z);
+  preview.used = 0;  // shown, never live
 
   bool painting = ButtonDown(e, 0) && KeyDown(e, kVkLeftShift);
   if (board && (e.buttonState == kReleased || painting)) PlaceTemplate(e, *board, x, y, z);
@@ -167,11 +147,9 @@ struct BoardCounts {
   int32_t blocks, undestroyable, paddles, balls;
 };
 
-// The counts take the fragments the object pass would find in the action (the same
-// search, remembered per Object while its action stays the same).
-void CountPiece(int32_t index, const Object& o, BoardCounts& c) {
-  const uint32_t found = ActionFragmentsOf(index, o);
-  auto has = [found](ActionRow row) { return (found & (1u << row)) != 0; };
+// The counts take the fragments the object pass finds in the action.
+void CountPiece(const Object& o, BoardCounts& c) {
+  auto has = [&o](ActionRow row) { return HasFragment(o, row); };
   if (has(kRowNfnl)) {
     c.blocks += 1;
     if (!has(kRowDest) && !has(kRowHBlock) && !has(kRowHWall) && !has(kRowH2Wall)) c.undestroyable += 1;
@@ -191,8 +169,7 @@ bool Picked(Engine& e, const ScreenProjection& projection, const ObjectTemplate&
   bool farX = g.pressX < g.x - kBandDistance || g.pressX > g.x + kBandDistance;
   bool farY = g.pressY < g.y - kBandDistance || g.pressY > g.y + kBandDistance;
   if (farX && farY && e.mType > 0) {
-    PointI p = LookupCachesEnabled() ? Project(projection, slot.x, slot.y, slot.z)
-                                     : ProjectToScreen(e, slot.x, slot.y, slot.z);
+    PointI p = Project(projection, slot.x, slot.y, slot.z);
     return g.pressX < p.x && p.x < g.x && g.pressY < p.y && p.y < g.y;
   }
   const Vec3f& m = e.worldMouse;
@@ -217,7 +194,7 @@ int32_t VisitPieces(Engine& e, Board& board, BoardCounts& counts) {
       e.selectedObject = i;  // the last piece picked in the pass stays selected
       ++picked;
     }
-    CountPiece(i, o, counts);
+    CountPiece(o, counts);
   }
   return picked;
 }
@@ -262,10 +239,8 @@ void RunEditorPass(Engine& e) {
   WriteWarnings(e, counts);
 
   // Live or not: the preview is drawn too.
-  BeginSlotQueueing(e);
   for (int32_t s = 0; s < kMaxEObj; ++s)
     if (e.world.eobj[s].shown == 1) QueueObjectParts(e, s);
-  EndSlotQueueing();
 }
 
 int32_t AddWorldQuad(Engine& e, float x0, float y0, float z0, float x1, float y1, float z1,

@@ -9,10 +9,10 @@
 #include <cstring>
 
 #include "content/board_file.h"
-#include "game/action_strings.h"
+#include "game/effects.h"
 #include "game/game_messages.h"
 #include "game/game_world.h"
-#include "game/part_queue_cache.h"
+#include "game/object_pass.h"
 
 const EditorMessage kEditorMessages[] = {
     {"fix.", "Message 'fix.' processed", FixBoard},
@@ -127,13 +127,13 @@ void CheckBoard(Engine& e) {
   for (const Object& o : board->objects) {
     if (o.used != 1) continue;
     if (o.act[0] == '\0') e.AppendListLog("\nObject with no Action assigned found.");
-    if (ActHas(o.act, "NFNL;")) {
-      if (ActHas(o.act, "Dest;") || ActHas(o.act, "HBlock;")) blocks += 1;
+    if (HasFragment(o, kRowNfnl)) {
+      if (HasFragment(o, kRowDest) || HasFragment(o, kRowHBlock)) blocks += 1;
       else notDestroyable += 1;
     }
-    if (ActHas(o.act, "Paddle;")) paddles += 1;
-    if (ActHas(o.act, "Ball;")) balls += 1;
-    if (ActHas(o.act, "Iball;")) balls += 1;
+    if (HasFragment(o, kRowPaddle)) paddles += 1;
+    if (HasFragment(o, kRowBall)) balls += 1;
+    if (HasFragment(o, kRowIball)) balls += 1;
   }
   char report[200] = "\n";
   char part[60];
@@ -168,29 +168,6 @@ int32_t FindUsedTemplate(const World& world, const char* name) {
       return t;
   return -1;
 }
-
-void DropUncommitted(Board& board, bool unlink) {
-  for (Object& o : board.objects) {
-    if (o.origact[0] != '\0') continue;
-    o.used = 0;
-    o.act[0] = '\0';
-    if (unlink) o.link = kNone;
-  }
-}
-
-void ClearSlotsAndGrid(World& world) {
-  for (ObjectTemplate& slot : world.eobj) {
-    slot.used = 0;
-    slot.vx = slot.vy = slot.vz = 0.0f;
-    slot.yaw = slot.pitch = slot.roll = 0.0f;
-    slot.name[0] = '\0';
-    slot.shown = 0;
-    for (TemplatePart& part : slot.parts) part.kind = 0;
-  }
-  NoteAllSlotPartsChanged();
-  for (auto& column : world.grid)
-    for (GridCell& cell : column) cell = GridCell{CellEmpty, 0};
-}
 }  // namespace
 
 void LoadBoardForEditing(Engine& e) {
@@ -201,9 +178,7 @@ void LoadBoardForEditing(Engine& e) {
   World& world = e.world;
 
   // Pieces placed since the last commit are dropped.
-  DropUncommitted(board, false);
-  ClearSlotsAndGrid(world);
-  DropUncommitted(board, true);
+  ClearPlay(e, board);
 
   // Every committed piece gets a slot, wherever it stands in the list; slots are taken in
   // order from a list that was just emptied, so the next free one is the one after.
@@ -214,22 +189,15 @@ void LoadBoardForEditing(Engine& e) {
       o.link = kNone;  // no piece of the board: it names no slot
       continue;
     }
-    if (ActHas(o.act, "cam.x=my.x;")) e.camera.x = o.x;
+    if (HasFragment(o, kRowCameraX)) e.camera.x = o.x;
     int32_t t = FindUsedTemplate(world, o.name);
     if (t < 0 || next >= kMaxEObj) {
       o.link = kNone;
       continue;
     }
-    CopyField(o.act, o.origact);
+    SetActionText(o, o.origact);
     o.link = next;
-    ObjectTemplate& slot = world.eobj[next];
-    slot = world.objectstore[t];
-    NoteSlotPartsChanged(&slot);
-    slot.x = o.x;
-    slot.y = o.y;
-    slot.z = o.z;
-    slot.used = 1;
-    slot.shown = 1;
+    FillSlotFromTemplate(world.eobj[next], world.objectstore[t], o.x, o.y, o.z);
   }
 
   const Boardset& set = world.boardsets[e.inBoardset];

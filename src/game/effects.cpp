@@ -3,11 +3,12 @@
 
 #include <strings.h>
 
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
+#include "content/name_indexes.h"
 #include "game/game_world.h"
-#include "game/part_queue_cache.h"
 
 namespace {
 // The particles of an explosion, group by group in the order they are written. k, drawn
@@ -40,20 +41,19 @@ float ParticleOffset(Engine& e, float k, bool leaning) {
 
 template <size_t N>
 void Fill(Engine& e, int32_t slotIndex, const ParticleGroup (&groups)[N]) {
-  if (slotIndex < 0 || slotIndex >= kMaxEObj) return;
+  assert(slotIndex >= 0 && slotIndex < kMaxEObj && "an explosion goes to a slot its caller found live or free");
   ObjectTemplate& slot = e.world.eobj[slotIndex];
-  NoteSlotPartsChanged(&slot);
   PlaySound(e, kSoundExplosion, slot.x);
   float k = 10.0f * e.Random01();
   for (const ParticleGroup& group : groups) {
     for (int32_t p = group.first; p <= group.last; ++p) {
       TemplatePart& part = slot.parts[p];
-      CopyField(part.meshname, group.mesh);
-      CopyField(part.texname, group.texture);
+      SetPartKind(e.world, slot, p, kPartMesh);
+      SetPartMesh(e.world, part, group.mesh);
+      SetPartTexture(e.world, part, group.texture);
       part.x0 = ParticleOffset(e, k, group.leaning);
       part.y0 = e.Random01();
       part.z0 = ParticleOffset(e, k, group.leaning);
-      part.kind = kPartMesh;
     }
   }
 }
@@ -74,12 +74,57 @@ void FlyOutward(Engine& e, const ObjectTemplate& slot, TemplatePart& part) {
   part.x0 += part.x0 / length;
   part.z0 += part.z0 / std::sqrt(part.x0 * part.x0 + part.z0 * part.z0);
 }
+
+// A particle takes the debris texture and a smaller mesh; names it holds already are
+// left as they are, so a part is looked up once for each change of its look.
+void Shrink(const World& world, TemplatePart& part, const char* mesh) {
+  if (std::strcmp(part.texname, "debri") != 0) SetPartTexture(world, part, "debri");
+  if (std::strcmp(part.meshname, mesh) != 0) SetPartMesh(world, part, mesh);
+}
+
+// The turn of a slot about the vertical axis, worked out once per slot.
+struct SlotTurn {
+  bool turned;  // yaw is not 0
+  float cosA, sinA;
+};
+
+SlotTurn TurnOf(const ObjectTemplate& slot) {
+  if (slot.yaw == 0.0f) return {false, 1.0f, 0.0f};
+  return {true, std::cos(slot.yaw), std::sin(slot.yaw)};
+}
+
+// The mesh instance of one mesh part (the list has room): the part's mesh (entry 0 when
+// its name finds none) at the centre of the part's box, turned with the slot about the
+// vertical axis in the sense the renderer turns the mesh.
+void AppendMeshInstance(RenderQueues& queues, const ObjectTemplate& slot, const SlotTurn& turn,
+                        const TemplatePart& part) {
+  MeshInstance& instance = queues.meshes[queues.meshCount++];
+  instance.mesh = part.mesh < 0 ? 0 : part.mesh;
+  instance.texture = part.texture;
+  instance.yaw = slot.yaw;
+  instance.pitch = slot.pitch;
+  instance.roll = slot.roll;
+  static_assert(sizeof(instance.texname) > sizeof(part.texname));
+  std::memcpy(instance.texname, part.texname, sizeof(part.texname));
+  instance.texname[sizeof(part.texname)] = '\0';
+  instance.visible = 1;
+  const float cx = (part.x0 + part.x1) / 2.0f;
+  const float cy = (part.y0 + part.y1) / 2.0f;
+  const float cz = (part.z0 + part.z1) / 2.0f;
+  if (!turn.turned) {
+    instance.x = slot.x + cx;
+    instance.z = slot.z + cz;
+  } else {
+    instance.x = slot.x + turn.cosA * cx + turn.sinA * cz;
+    instance.z = slot.z - turn.sinA * cx + turn.cosA * cz;
+  }
+  instance.y = slot.y + cy;
+}
 }  // namespace
 
 void FillSlotFromTemplate(ObjectTemplate& slot, const ObjectTemplate& tmpl, float x, float y,
                           float z) {
   slot = tmpl;
-  NoteSlotPartsChanged(&slot);
   slot.x = x;
   slot.y = y;
   slot.z = z;
@@ -91,19 +136,12 @@ void FillExplosion(Engine& e, int32_t slot) { Fill(e, slot, kSmallExplosion); }
 void FillLargeExplosion(Engine& e, int32_t slot) { Fill(e, slot, kLargeExplosion); }
 
 void RunPartStep(Engine& e, Object& object, ObjectTemplate& slot) {
-  NoteSlotPartsChanged(&slot);  // particles change their meshes as they age
   for (int32_t p = 0; p < kEffectParts; ++p) {
     TemplatePart& part = slot.parts[p];
     if (IsFlyingParticle(part.meshname)) {
       // Particles shrink to debris and then to specks that no longer move.
-      if (slot.life <= 5) {
-        CopyField(part.texname, "debri");
-        CopyField(part.meshname, "spart");
-      }
-      if (slot.life <= 2) {
-        CopyField(part.texname, "debri");
-        CopyField(part.meshname, "espart");
-      }
+      if (slot.life <= 5) Shrink(e.world, part, "spart");
+      if (slot.life <= 2) Shrink(e.world, part, "espart");
       FlyOutward(e, slot, part);
     }
     e.blockCount += 1;
@@ -112,7 +150,7 @@ void RunPartStep(Engine& e, Object& object, ObjectTemplate& slot) {
   if (slot.life <= 0) {
     slot.used = 0;
     slot.shown = 0;
-    for (int32_t p = 0; p < kEffectParts && slot.parts[p].kind != 0; ++p) slot.parts[p].kind = 0;
+    for (int32_t p = 0; p < kEffectParts && slot.parts[p].kind != 0; ++p) SetPartKind(e.world, slot, p, 0);
     object.link = kNone;
     return;
   }
@@ -120,19 +158,14 @@ void RunPartStep(Engine& e, Object& object, ObjectTemplate& slot) {
 }
 
 int32_t QueueObjectParts(Engine& e, int32_t slotIndex) {
-  if (slotIndex < 0 || slotIndex >= kMaxEObj) return 1;
-  if (SlotQueueingOpen()) {
-    QueueSlotFromSummary(e, slotIndex);
-    return 1;
-  }
+  assert(slotIndex >= 0 && slotIndex < kMaxEObj && "the passes queue the slots of the EObj table");
   const ObjectTemplate& slot = e.world.eobj[slotIndex];
-  SlotTurn turn = TurnOf(slot);
-  for (int32_t p = 0; p < kMaxParts; ++p) {
+  const SlotTurn turn = TurnOf(slot);
+  for (int32_t p = 0; p < slot.partEnd; ++p) {
     const TemplatePart& part = slot.parts[p];
     if (part.kind != kPartMesh) continue;
     if (e.queues.meshCount >= kMaxMeshInstances) return 1;  // the list is full
-    int32_t mesh = FindMesh(e.world, part.meshname);
-    QueueMeshPart(e, slot, turn, part, mesh < 0 ? 0 : mesh);
+    AppendMeshInstance(e.queues, slot, turn, part);
   }
   return 1;
 }

@@ -54,8 +54,6 @@ int32_t StepCamera(Engine& e) {
 }
 
 void GameFrame(Engine& e) {
-  // Textures are looked up by name many times a frame; the table does not change in one.
-  const FrameTextureLookups lookups;
   // While the info panel is open the game stands still: only the GUI frame and rendering.
   if (!AdjustQuality(e)) {
     e.mType = 1;

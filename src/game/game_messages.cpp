@@ -10,7 +10,6 @@
 #include "core/saturating_sum.h"
 #include "game/effects.h"
 #include "game/game_world.h"
-#include "game/part_queue_cache.h"
 #include "game/serve.h"
 #include "gui/message_boxes.h"
 
@@ -34,8 +33,8 @@ void EnterHighScore(Engine& e) {
 void ResetLives(Engine& e) { e.lives = 4; }
 void ResetScore(Engine& e) { e.score = 0; }
 void ExtraLife(Engine& e) { e.lives = SaturatingAdd(e.lives, 1); }
+}  // namespace
 
-// Every slot is freed and the grid cleared before the board's pieces take their slots.
 void ClearPlay(Engine& e, Board& board) {
   for (ObjectTemplate& slot : e.world.eobj) {
     slot.used = 0;
@@ -43,19 +42,17 @@ void ClearPlay(Engine& e, Board& board) {
     slot.vx = slot.vy = slot.vz = 0.0f;
     slot.name[0] = '\0';
     slot.shown = 0;
-    for (TemplatePart& part : slot.parts) part.kind = 0;
+    ClearParts(slot);
   }
-  NoteAllSlotPartsChanged();
   for (auto& column : e.world.grid)
     for (GridCell& cell : column) cell = GridCell{CellEmpty, 0};
   for (Object& object : board.objects) {
     if (object.origact[0] != '\0') continue;
     object.used = 0;
     object.link = kNone;
-    object.act[0] = '\0';
+    SetActionText(object, "");
   }
 }
-}  // namespace
 
 const GameMessage kPlayMessages[] = {
     {"in_boardset=0.", "Message 'in_boardset=0;' processed", false, ResetScoreAndSet},
@@ -118,7 +115,7 @@ void StartBoard(Engine& e) {
       std::snprintf(line, sizeof(line), "\n setup %d%s%d", i, tmpl.name, t);
       e.AppendListLog(line);
     }
-    CopyField(object.act, object.origact);
+    SetActionText(object, object.origact);
     object.link = nextFree;
     FillSlotFromTemplate(e.world.eobj[nextFree], tmpl, object.x, object.y, object.z);
   }
@@ -147,7 +144,7 @@ void RecreateBalls(Engine& e) {
     const ObjectTemplate* old = LinkedSlot(e, object);
     int32_t t = FindTemplateIgnoringCase(e.world, old ? old->name : object.name);
     if (t < 0) continue;
-    CopyField(object.act, object.origact);
+    SetActionText(object, object.origact);
     int32_t slot = FirstFreeEObj(e.world);
     if (slot < 0) {
       object.link = kNone;  // no slot for it; the old link may name another piece's slot

@@ -24,6 +24,11 @@ void RunPlayMessages(Engine& e);
 // Whether a message text occurs in the MessageQueue.
 bool QueueHas(const Engine& e, const char* message);
 
+// Before a board starts, in play or in the editor: every slot is freed with its parts,
+// the grid is cleared, and the board's pieces without a committed action (placed since
+// the last commit, or ball copies) are dropped and unlinked.
+void ClearPlay(Engine& e, Board& board);
+
 // Starts board in_board of the Boardset in_boardset, or finishes the set ("Finnish")
 // when there is no such board.
 void StartBoard(Engine& e);

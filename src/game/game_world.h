@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "content/action_text.h"
+#include "content/name_indexes.h"
 #include "core/engine.h"
 
 // The Board `in_board` of the Boardset `in_boardset`, or null when either index names

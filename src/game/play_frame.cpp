@@ -3,13 +3,12 @@
 
 #include "content/sounds.h"
 #include "core/saturating_sum.h"
-#include "game/action_strings.h"
 #include "game/bonuses.h"
 #include "game/depth_cues.h"
 #include "game/effects.h"
 #include "game/game_messages.h"
 #include "game/game_world.h"
-#include "game/part_queue_cache.h"
+#include "game/object_pass.h"
 #include "game/serve.h"
 
 void RunEndOfPassTests(Engine& e) {
@@ -36,12 +35,10 @@ void RunPlayFrame(Engine& e) {
     RunEndOfPassTests(e);
     RunBonusPass(e);
   }
-  BeginSlotQueueing(e);
   for (int32_t s = 0; s < kMaxEObj; ++s) {
     const ObjectTemplate& slot = e.world.eobj[s];
     if (slot.shown == 1 && slot.used == 1) QueueObjectParts(e, s);
   }
-  EndSlotQueueing();
   QueueDepthCues(e);
   // A pause must not cost points: the clock that explodes the last blocks stands still.
   AdvanceBoardClock(e);

@@ -19,12 +19,10 @@ constexpr int32_t kBoxDistance = 10;     // GUI units the pointer must move in x
 int32_t BeginGuiFrame(Engine& e) {
   e.guiMouse.prevX = e.guiMouse.x;
   e.guiMouse.prevY = e.guiMouse.y;
-  if (e.mouse) e.mouse->Poll();
+  e.mouse.Poll();
   if (e.trackPointer == 1) {
-    if (e.mouse) {
-      e.guiMouse.x = DeviceToGuiX(e, e.mouse->x);
-      e.guiMouse.y = DeviceToGuiY(e, e.mouse->y);
-    }
+    e.guiMouse.x = DeviceToGuiX(e, e.mouse.x);
+    e.guiMouse.y = DeviceToGuiY(e, e.mouse.y);
   } else {
     // The first frame, and the frame after an option list held the pointer, keep the old
     // position.
@@ -33,7 +31,7 @@ int32_t BeginGuiFrame(Engine& e) {
   if ((e.guiMouse.x != e.guiMouse.prevX || e.guiMouse.y != e.guiMouse.prevY) && e.gamemode > 0)
     e.worldMouse = ScreenToWorld(e, e.guiMouse.x, e.guiMouse.y);
 
-  if (e.mouse && e.mouse->ButtonDown(0)) {
+  if (e.mouse.ButtonDown(0)) {
     if (e.buttonState <= 1) {
       e.buttonState = kPressFirstFrame;
       e.guiMouse.pressX = e.guiMouse.x;

@@ -8,10 +8,12 @@
 // scripts, does not animate, draws closed panels and shows special widgets as images.
 #include <strings.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "core/engine.h"
+#include "core/saturating.h"
 #include "gui/panels.h"
 #include "gui/special_panels.h"
 #include "gui/widgets.h"
@@ -36,11 +38,11 @@ struct Target {
 // home extent. A home of no extent has no scale to squash by.
 float Scale(float current, float home) { return home != 0.0f ? current / home : 1.0f; }
 
-// Truncation toward zero that cannot overflow an int.
+// The whole part toward zero (0 for no number); a float beyond the 32-bit range is whole
+// already.
 float TruncateToWhole(float v) {
-  if (!(v == v)) return 0.0f;
-  if (v >= 2147483520.0f || v <= -2147483520.0f) return v;
-  return static_cast<float>(static_cast<int32_t>(v));
+  if (std::fabs(v) >= 2147483648.0f) return v;
+  return static_cast<float>(TruncateToInt(v));
 }
 
 // Slides the current rectangle a fraction f of the way toward where the panel goes: its
@@ -135,7 +137,7 @@ void RunSpinner(Engine& e, const Widget& w, RectF rect) {
 void RunOptBox(Engine& e, Widget& w, RectF rect, int32_t mode) {
   w.value = OptionList(e, rect, w.text, GetScriptValue(e, w.script));
   // While the button is held the list is still being scrolled.
-  bool held = e.mouse && e.mouse->ButtonDown(0);
+  bool held = e.mouse.ButtonDown(0);
   if (mode == kNormalMode && !held) SetScriptValue(e, w.value, w.script);
 }
 

@@ -12,8 +12,9 @@
 
 #include "core/engine.h"
 #include "core/replay_watching.h"
-#include "game/action_strings.h"
+#include "core/saturating.h"
 #include "game/game_world.h"
+#include "game/object_pass.h"
 #include "gui/panels.h"
 #include "gui/widgets.h"
 #include "gui/key_bindings_panel.h"
@@ -35,15 +36,6 @@ struct Area {
 RectF Row(const Area& a, int32_t k) {
   float top = a.top + kRowHeight * static_cast<float>(k);
   return RectF{a.left, top, a.right, top + kRowHeight};
-}
-
-// Truncation toward zero that cannot overflow an int (positions can be anything a script
-// or a drifting piece left there).
-int32_t Whole(float v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483520.0f) return 2147483520;
-  if (v <= -2147483520.0f) return -2147483520;
-  return static_cast<int32_t>(v);
 }
 
 // The background "pann" over the whole rectangle, left out quietly when it is missing.
@@ -93,7 +85,7 @@ void DeleteSelected(Engine& e, int32_t index, Object& o) {
     slot.shown = 0;
   }
   o.link = kNone;
-  o.act[0] = '\0';
+  SetActionText(o, "");
   char line[40];
   std::snprintf(line, sizeof(line), "\nObject[%d] Deleted", index);
   e.AppendListLog(line);
@@ -119,8 +111,8 @@ void DrawObjectInfo(Engine& e, const Area& a) {
   Label(e, Row(a, 0), text, 0);
   std::snprintf(text, sizeof(text), "Description: %s", slot ? slot->desc : "");
   Label(e, Row(a, 1), text, 0);
-  std::snprintf(text, sizeof(text), "X Pos: %d  Y Pos: %d  Z Pos: %d", Whole(o.x), Whole(o.y),
-                Whole(o.z));
+  std::snprintf(text, sizeof(text), "X Pos: %d  Y Pos: %d  Z Pos: %d", TruncateToInt(o.x),
+                TruncateToInt(o.y), TruncateToInt(o.z));
   Label(e, Row(a, 2), text, 0);
   std::snprintf(text, sizeof(text), "Actions: %s", o.act);
   Label(e, Row(a, 3), text, 0);

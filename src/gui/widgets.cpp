@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "core/engine.h"
+#include "core/saturating.h"
 #include "core/saturating_sum.h"
 #include "gui/widgets.h"
 #include "render/gui_units.h"
@@ -57,15 +58,7 @@ void DrawQuietImage(Engine& e, RectF rect, const char* prefix, const char* name)
   if (texture >= 0) Image(e, rect, texture, 0, 1);
 }
 
-bool LeftButtonDown(const Engine& e) { return e.mouse && e.mouse->ButtonDown(0); }
-
-// Truncation toward zero that cannot overflow an int.
-int32_t TruncateToInt(float v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483520.0f) return 2147483520;
-  if (v <= -2147483520.0f) return -2147483520;
-  return static_cast<int32_t>(v);
-}
+bool LeftButtonDown(const Engine& e) { return e.mouse.ButtonDown(0); }
 
 // The knob's offset along a slider of the given free length. A maximum of 0 or less has
 // no scale: the knob then stands at the start.
@@ -231,7 +224,7 @@ int32_t OptionList(Engine& e, RectF rect, const char* items, int32_t current) {
     float s = static_cast<float>(current);
     float py = static_cast<float>(e.guiMouse.y);
     if (rect.top - s * h < py && py < rect.bottom + (static_cast<float>(n) - s) * h) {
-      int32_t mouseY = DeviceToGuiY(e, e.mouse ? e.mouse->y : 0);
+      int32_t mouseY = DeviceToGuiY(e, e.mouse.y);
       s += static_cast<float>(mouseY - e.guiMouse.y) / 10.0f;
     }
     if (s > static_cast<float>(n - 1)) s = static_cast<float>(n - 1);
@@ -245,8 +238,7 @@ int32_t OptionList(Engine& e, RectF rect, const char* items, int32_t current) {
         // The click only ends the interaction: it is handed on, and the Mouse comes back
         // to the held pointer.
         e.buttonState = kClick;
-        if (e.mouse)
-          e.mouse->SetPosition(GuiToDevicePixelX(e, e.guiMouse.x), GuiToDevicePixelY(e, e.guiMouse.y));
+        e.mouse.SetPosition(GuiToDevicePixelX(e, e.guiMouse.x), GuiToDevicePixelY(e, e.guiMouse.y));
         return current;
       }
     }

@@ -222,46 +222,40 @@ bool StartInterface(Engine& e, const GfxDevice* gfx) {
 // The vertex buffers, the fonts, the text list, the Mouse, the frame timer, the camera,
 // the cursor quad and the message slots, with the loading screens between them.
 int32_t CreateFrameResources(Engine& e, const GfxDevice* gfx, void* gameWindow) {
-  // 11. The vertex buffers.
   e.Log("Creating Vertex Buffers...");
   e.vertexobject = CreateBuffer(e, gfx, kWorldBufferBytes, kFvfWorldVertex, "vertexobject");
   e.frontobject = CreateBuffer(e, gfx, kFrontBufferBytes, kFvfScreenVertex, "frontobject");
   e.mouseobject = CreateBuffer(e, gfx, kMouseBufferBytes, kFvfScreenVertex, "mouseobject");
   e.Log(" Done");
 
-  // 12. The fonts; a missing one is skipped when texts are drawn.
+  // A font that cannot be made is skipped when texts are drawn.
   for (int32_t i = 0; i < kFontCount; ++i)
     e.fonts[i] = gfx->CreateFont(kFonts[i].height, kFonts[i].width, kFontWeight, kFontFace);
 
-  // 13. The text list and the first loading screens.
+  // The text list and the first loading screens.
   PrepareTextList(e);
   ShowLoadingScreen(e, "Loading...");
   ShowLoadingScreen(e, "Loading Mouse...");
   e.Log("Loading Mouse...");
 
-  // 14. The Mouse: a record of the engine, so it always exists.
-  e.mouse = &e.mouseRecord;
-  e.mouse->SetPosition(0, 0);
-  e.mouse->SetSpeed(0.75f);
+  // The game's pointer: at the origin while it is created, then at the centre of the
+  // device, where the system cursor goes too.
+  e.mouse.SetPosition(0, 0);
+  e.mouse.SetSpeed(0.75f);
   e.Log(" Done");
-  e.mouse->Create(gameWindow, e.deviceWidth, e.deviceHeight);
-  e.mouse->SetPosition(e.deviceWidth / 2, e.deviceHeight / 2);
+  e.mouse.Create(gameWindow, e.deviceWidth, e.deviceHeight);
+  e.mouse.SetPosition(e.deviceWidth / 2, e.deviceHeight / 2);
   g_platform->SetCursorPos(e.deviceWidth / 2, e.deviceHeight / 2);
   ShowLoadingScreen(e, nullptr);
 
-  // 15. The frame timer; the first loading screen after it is due at once.
+  // The frame timer; the first loading screen after it is due at once.
   e.timer.Start();
   ShowLoadingScreen(e, nullptr);
   ShowLoadingScreen(e, "Starting...");
 
-  // 16. The camera.
   e.camera.y = 1.0f;
   e.camera.a = kPi / 2.0f;
-
-  // 17. The cursor quad.
   if (FillMouseQuad(e, gfx) != 0) return kGfxFail;
-
-  // 18. The message slots.
   LayOutMessageSlots(e);
   return 0;
 }
@@ -270,14 +264,11 @@ int32_t CreateFrameResources(Engine& e, const GfxDevice* gfx, void* gameWindow) 
 int32_t StartDevice(Engine& e, void* gameWindow) {
   const GfxDevice* gfx = g_platform ? g_platform->gfx : nullptr;
 
-  // 1. The interface.
   if (!StartInterface(e, gfx)) return kGfxFail;
 
-  // 2. The desktop mode and the present parameters.
+  // The present parameters from the desktop mode; multisampling, then the device.
   GfxPresentParams params;
   FillPresentParams(e, gameWindow, gfx->DesktopFormat(), &params);
-
-  // 3, 4. Multisampling, then the device.
   if (ChooseMultiSampling(e, gfx, &params) != 0) return kGfxFail;
   int32_t device = CreateTheDevice(e, gfx, gameWindow, &params);
   if (device == kGfxFail) return kGfxFail;
@@ -289,18 +280,12 @@ int32_t StartDevice(Engine& e, void* gameWindow) {
   }
   e.gfxDevice = 1;
 
-  // 5. The parameters are kept for a reset; a windowed start takes the desktop's format.
+  // The parameters are kept for a reset; a windowed start takes the desktop's format.
   e.presentParams = params;
   if (e.windowed) e.fullScreenFormat = params.backBufferFormat;
 
-  // 6 - 8. Projection, render states and the texture stage.
+  // Projection, render states and the texture stage.
   SetPipelineState(e, gfx);
-
-  // 9, 10.
-  if (!e.gfxInterface) {
-    e.Log(":fFailed to start DirectX");
-    return kGfxFail;
-  }
   e.Log(" Done");
 
   return CreateFrameResources(e, gfx, gameWindow);

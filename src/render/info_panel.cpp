@@ -69,55 +69,55 @@ void BackgroundPart(Engine& e, int32_t pann, RectF rect) {
 }  // namespace
 
 int32_t QueueInfoPanel(Engine& e) {
-  // 1. The arrow cursor; texts queued earlier in this pass are blanked.
+  // The arrow cursor; texts queued earlier in this pass are blanked.
   e.mType = 1;
   for (TextItem& t : e.queues.texts) {
     t.text[0] = '\0';
     t.colour = kWhite;
   }
-  // 2 - 4. Title bar, background and the list-log window.
+  // The title bar, the background and the list-log window.
   Button(e, RectF{10.0f, 10.0f, 790.0f, 30.0f}, e.title);
   const int32_t pann = LookUpTexture(e, "pann");
   BackgroundPart(e, pann, RectF{10.0f, 30.0f, 790.0f, 400.0f});
   BackgroundPart(e, pann, RectF{10.0f, 400.0f, 300.0f, 590.0f});
   e.listLogWindow = RectF{20.0f, 40.0f, 790.0f, 390.0f};
 
-  // 5, 6. The state lines, and the background of the controls.
+  // The state lines, and the background of the controls.
   StateLines(e);
   BackgroundPart(e, pann, RectF{300.0f, 400.0f, 790.0f, 590.0f});
 
-  // 7. Clearing the list log only hides its text: its first character becomes the end,
+  // Clearing the list log only hides its text: its first character becomes the end,
   // and a blank there brings the rest back.
   if (Button(e, RectF{310.0f, 410.0f, 470.0f, 430.0f}, "Clear List Log")) e.ListLog[0] = '\0';
   if (Button(e, RectF{480.0f, 410.0f, 630.0f, 430.0f}, "Restore List Log")) e.ListLog[0] = ' ';
 
-  // 8, 9. Panel switches and engine flags.
+  // The panel switches and the engine flags.
   PanelSwitches(e);
   e.loopCheck = Switch(e, RectF{530.0f, 440.0f, 550.0f, 460.0f}, e.loopCheck,
                      RectF{550.0f, 440.0f, 610.0f, 450.0f}, "Loop Check");
   e.pannAnim = Switch(e, RectF{530.0f, 460.0f, 550.0f, 480.0f}, e.pannAnim,
                     RectF{550.0f, 460.0f, 610.0f, 470.0f}, "Pann Anim");
 
-  // 10. Game mode and warning level.
+  // The game mode and the warning level.
   Label(e, RectF{670.0f, 403.0f, 770.0f, 413.0f}, "Game Mode", 0);
   e.gamemode = SliderH(e, RectF{670.0f, 410.0f, 770.0f, 430.0f}, e.gamemode, kSliderMaximum);
   Label(e, RectF{670.0f, 433.0f, 770.0f, 443.0f}, "Warn Level", 0);
   e.warnLevel = SliderH(e, RectF{670.0f, 440.0f, 770.0f, 460.0f}, e.warnLevel, kSliderMaximum);
 
-  // 11. The option list rests on "Options"; a choice counts once the button is let go.
+  // The option list rests on "Options"; a choice counts once the button is let go.
   const int32_t option = OptionList(e, RectF{670.0f, 470.0f, 770.0f, 490.0f}, "Options.Return.LLOG Enter.Exit",
                                     kOptionNone);
-  if (!(e.mouse && e.mouse->ButtonDown(0))) {
+  if (!e.mouse.ButtonDown(0)) {
     if (option == kOptionReturn) Close(e);
     if (option == kOptionListLogEnter) e.AppendListLog("\n");
     if (option == kOptionExit) g_platform->PostQuit(0);
   }
 
-  // 12. The flag only: the device keeps its mode until the next start.
+  // The windowed flag only: the device keeps its mode until the next start.
   e.windowed = CheckBox(e, RectF{310.0f, 565.0f, 330.0f, 585.0f}, e.windowed ? 1 : 0) ? 1 : 0;
   Label(e, RectF{340.0f, 565.0f, 480.0f, 585.0f}, "Windowed Toggle", 0);
 
-  // 13, 14.
+  // Return closes the panel (and hides the list-log window); Exit quits.
   if (Button(e, RectF{600.0f, 560.0f, 690.0f, 580.0f}, "Return")) {
     e.infoPanelShown = e.infoPanelShown ? 0 : 1;
     if (!e.infoPanelShown) e.listLogWindow.right = 0.0f;

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/lookup_caches.h"
-
 #define GLM_FORCE_DEPTH_ZERO_TO_ONE
 #define GLM_FORCE_LEFT_HANDED
 #include <glm/glm.hpp>
@@ -84,24 +82,15 @@ GfxMatrix MatrixMultiply(const GfxMatrix& a, const GfxMatrix& b) {
 
 GfxMatrix MatrixRotationThenTranslation(float yaw, float pitch, float roll, float x, float y, float z) {
   // With all three angles zero (of either sign) every cosine is 1 and every sine a zero,
-  // so the rotation is the identity and the product adds only zeroes to the finite
-  // entries of the translation.
+  // so the rotation is the identity, and for finite values the product only adds zeroes
+  // to the translation: the translation itself, with a negative zero made positive as
+  // adding a positive zero does. Most meshes of a board are not turned.
   const bool unturned = yaw == 0.0f && pitch == 0.0f && roll == 0.0f;
-  if (unturned && std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && LookupCachesEnabled()) {
-    // The translation as GLM builds it: its last row is 1 x v + 0 x ... + 0 per
-    // component, which for a finite value is the value with a negative zero made
-    // positive, as adding a positive zero does.
-    // Each row is stored whole, so that the device's copy of the matrix, which follows at
-    // once, reads every row as one store wrote it.
-    typedef float Row __attribute__((vector_size(16)));
-    const Row zero = {0.0f, 0.0f, 0.0f, 0.0f};
-    const Row rows[4] = {{1.0f, 0.0f, 0.0f, 0.0f},
-                         {0.0f, 1.0f, 0.0f, 0.0f},
-                         {0.0f, 0.0f, 1.0f, 0.0f},
-                         Row{x, y, z, 1.0f} + zero};
-    GfxMatrix m;
-    std::memcpy(&m, rows, sizeof(m));
-    return m;
+  if (unturned && std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
+    return GfxMatrix{{{1.0f, 0.0f, 0.0f, 0.0f},
+                      {0.0f, 1.0f, 0.0f, 0.0f},
+                      {0.0f, 0.0f, 1.0f, 0.0f},
+                      {x + 0.0f, y + 0.0f, z + 0.0f, 1.0f}}};
   }
   return MatrixMultiply(MatrixRotationYawPitchRoll(yaw, pitch, roll), MatrixTranslation(x, y, z));
 }

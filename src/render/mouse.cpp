@@ -54,7 +54,7 @@ int32_t Mouse::Poll() {
     if (g_platform->MouseRead(&state) != 0) return 0;
   }
   // A gamepad moves the pointer and clicks as the mouse does.
-  if (this == TheEngine().mouse) AddGamepadsToMouse(TheEngine(), &state);
+  if (this == &TheEngine().mouse) AddGamepadsToMouse(TheEngine(), &state);
   // Truncating x + motion x speed at every poll lost slow moves (one count of 0.75 to the
   // right moved nothing) and let the pointer drift left (one count to the left moved a
   // pixel): the left-over part is kept instead.

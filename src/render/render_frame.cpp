@@ -6,6 +6,7 @@
 // A failed lock ends the frame before anything is drawn and leaves every queue as it was,
 // so the next pass appends behind it and both are drawn together.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +20,6 @@
 #include "render/render_frame.h"
 #include "render/screenshot.h"
 #include "render/texture_lookup.h"
-#include "render/texture_name_memo.h"
 
 namespace {
 constexpr uint32_t kInfoPanelClear = 0xFF000037;
@@ -55,22 +55,19 @@ GfxTexture* TextureAt(const Engine& e, int32_t index) {
 }
 
 // The mesh instances in order, each subset with its material and, when the instance's
-// texture is found, that texture. The texture table does not change in a frame, so each
-// name is looked up once per frame (the memo).
-TextureNameMemo s_textureMemo;  // emptied at the start of every drawing
-
+// texture is found, that texture.
 void DrawMeshes(Engine& e, const GfxDevice* gfx) {
-  ClearTextureNameMemo(&s_textureMemo);
   const int32_t count = Bounded(e.queues.meshCount, kMaxMeshInstances);
   for (int32_t i = 0; i < count; ++i) {
     const MeshInstance& m = e.queues.meshes[i];
     if (m.visible != 1) continue;
     GfxMatrix world = MatrixRotationThenTranslation(m.yaw, m.pitch, m.roll, m.x, m.y, m.z);
     gfx->SetTransform(kTransformWorld, &world);
-    if (m.mesh < 0 || m.mesh >= kMaxMeshes) continue;
+    assert(m.mesh >= 0 && m.mesh < kMaxMeshes && "the queueing stores a Meshstore index");
     const MeshstoreEntry& entry = e.world.meshstore[m.mesh];
     if (entry.materialCount == 0) continue;
-    const int32_t texture = MemoFindTexture(&s_textureMemo, e.world, m.texname, sizeof(m.texname));
+    const int32_t texture = m.texture;
+    assert(texture < kMaxTextures && "the queueing stores a texture slot or -1");
     for (uint32_t s = 0; s < entry.materialCount; ++s) {
       if (entry.materials) gfx->SetMaterial(&entry.materials[s]);
       // Not found: the texture set before stays.
@@ -96,7 +93,7 @@ void DrawWorldStrips(Engine& e, const GfxDevice* gfx) {
       start = i + 1;
     } else if (mark.mark == StripLast) {
       int32_t texture = mark.texture;
-      if (texture >= 0 && texture < kMaxTextures) gfx->SetTexture(e.world.textures[texture]);
+      if (texture >= 0) gfx->SetTexture(e.world.textures[texture]);
       gfx->DrawStrip(e.vertexobject, start, i - start - 1);
       start = i + 1;
     }
@@ -153,7 +150,6 @@ void UpdateFrameRates(Engine& e) {
 }  // namespace
 
 int32_t RenderFrame(Engine& e) {
-  const FrameTextureLookups lookups;  // also outside a game frame: the loading screens
   if (e.infoPanelShown) QueueInfoPanel(e);
 
   const GfxDevice* gfx = g_platform ? g_platform->gfx : nullptr;

@@ -39,6 +39,7 @@ struct StripMark {
 
 struct MeshInstance {
   char texname[40];
+  int32_t texture;  // the texture slot texname finds, -1 none (found when the part was written)
   uint8_t visible;
   float x, y, z;
   float yaw, pitch, roll;

@@ -55,7 +55,7 @@ int32_t ShutDown(Engine& e) {
   e.gfxInterface = 0;
   e.Log("DX Buffers and Surfaces successfully released");
 
-  if (e.mouse) e.mouse->Release();
+  e.mouse.Release();
   e.Log("Mouse successfully released");
 
   // The fonts go after the device they were made for.

@@ -11,17 +11,3 @@ int32_t LookUpTexture(Engine& e, const char* name);
 int32_t FindTextureQuietly(const Engine& e, const char* name);
 // The animation frames of a slot side by side in its image; below 1 counts as 1.
 int32_t TextureFrames(const Engine& e, int32_t texture);
-
-// The texture table changes only while assets load, between frames; inside a game frame
-// or a rendered frame the lookups above remember each name's slot for the rest of it.
-// The scopes nest (a game frame renders); what was remembered is dropped when the
-// outermost one opens.
-void BeginFrameTextureLookups();
-void EndFrameTextureLookups();
-// One such scope for the life of the object.
-struct FrameTextureLookups {
-  FrameTextureLookups() { BeginFrameTextureLookups(); }
-  ~FrameTextureLookups() { EndFrameTextureLookups(); }
-  FrameTextureLookups(const FrameTextureLookups&) = delete;
-  FrameTextureLookups& operator=(const FrameTextureLookups&) = delete;
-};

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "content/action_text.h"
 #include "core/engine.h"
+#include "core/saturating.h"
 #include "game/serve.h"
 
 namespace {
@@ -38,7 +40,7 @@ const NumericVariable kNumeric[] = {
     {"Quality", kInt, [](Engine& e) -> void* { return &e.quality; }, 0},
     {"AQuality", kFlag, [](Engine& e) -> void* { return &e.aQuality; }, 0},
     {"Mousespeed", kInt, [](Engine& e) -> void* { return &e.mousespeed; }, 0},
-    {"EMSpeed", kMouseSpeed, [](Engine& e) -> void* { return &e.mouseRecord.speed; }, 0},
+    {"EMSpeed", kMouseSpeed, [](Engine& e) -> void* { return &e.mouse.speed; }, 0},
     {"PannAnim", kFlag, [](Engine& e) -> void* { return &e.pannAnim; }, 0},
     {"LoopCheck", kFlag, [](Engine& e) -> void* { return &e.loopCheck; }, 0},
     {"WarnLevel", kInt, [](Engine& e) -> void* { return &e.warnLevel; }, 0},
@@ -75,16 +77,6 @@ const NumericVariable kNumeric[] = {
     {"PadBack", kFlag, [](Engine& e) -> void* { return &e.padBack; }, 0},
     {"SaveOptions", kFlag, [](Engine& e) -> void* { return &e.saveOptions; }, 0},
 };
-
-// A float truncated toward zero as scripts see it. Values beyond the 32-bit range (a
-// camera height of 2147483647 stored as a float reads back as 2147483648) saturate, and
-// a value that is not a number reads 0, rather than converting out of range.
-int32_t TruncateFloat(float value) {
-  if (value != value) return 0;
-  if (value >= 2147483648.0f) return INT32_MAX;
-  if (value <= -2147483648.0f) return INT32_MIN;
-  return static_cast<int32_t>(value);
-}
 
 // p0 .. p13: the open flag of that panel of the current theme; -1 when the name is none.
 int32_t PanelIndex(const char* name) {
@@ -139,7 +131,7 @@ const StringVariable kStrings[] = {
      [](Engine& e, const char* value) -> int32_t {
        Object* o = SelectedObject(e);
        if (!o) return 0;
-       CopyField(o->act, value);
+       SetActionText(*o, value);
        return 1;
      }},
     {"Boardset.name",
@@ -174,8 +166,8 @@ int32_t GetScriptValue(Engine& e, const char* name) {
     case kInt:
     case kRangedInt: return *static_cast<int32_t*>(field);
     case kFlag: return *static_cast<uint8_t*>(field) != 0 ? 1 : 0;
-    case kCamera: return TruncateFloat(*static_cast<float*>(field));
-    case kMouseSpeed: return TruncateFloat(*static_cast<float*>(field) * 100.0f);
+    case kCamera: return TruncateToInt(*static_cast<float*>(field));
+    case kMouseSpeed: return TruncateToInt(*static_cast<float*>(field) * 100.0f);
     case kReadOnly: break;
     case kFullScreen: return *static_cast<int32_t*>(field) == 0 ? 1 : 0;
   }

@@ -176,7 +176,7 @@ struct Autopilot {
     Autopilot& pilot = *static_cast<Autopilot*>(user);
     Engine& e = TheEngine();
     // The New Game button of the main menu, in device pixels of the 1024 x 768 window.
-    if (frame == 5) e.mouse->SetPosition(511, 345);
+    if (frame == 5) e.mouse.SetPosition(511, 345);
     if (frame == 6) SetScriptedButton(0, 1);
     if (frame == 7) SetScriptedButton(0, 0);
     if (e.gamemode != 1) return;

@@ -61,10 +61,9 @@ void StartUp(Engine& e) {
   e.projection = projection;
 
   LayOutMessageSlots(e);
-  e.mouse = &e.mouseRecord;
-  e.mouse->SetSpeed(0.75f);
-  e.mouse->Create(nullptr, e.deviceWidth, e.deviceHeight);
-  e.mouse->SetPosition(e.deviceWidth / 2, e.deviceHeight / 2);
+  e.mouse.SetSpeed(0.75f);
+  e.mouse.Create(nullptr, e.deviceWidth, e.deviceHeight);
+  e.mouse.SetPosition(e.deviceWidth / 2, e.deviceHeight / 2);
   e.timer.Start();
   e.camera.a = kPi / 2.0f;
   e.selectedTemplate = kNone;
@@ -136,7 +135,7 @@ TEST(EditorScenario, PiecesPlacedByScriptedInputAreSavedAndReadBack) {
   SetView(e);
   for (int32_t frame = 0; frame < kFrames; ++frame) {
     int32_t x, y;
-    if (ApplyInputEvents(frame, &x, &y)) e.mouse->SetPosition(x, y);
+    if (ApplyInputEvents(frame, &x, &y)) e.mouse.SetPosition(x, y);
     GameFrame(e);
     SetView(e);
     // Before "fix." fills the list log with its lines: the piece was removed.

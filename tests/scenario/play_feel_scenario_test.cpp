@@ -222,7 +222,7 @@ struct Watch {
 void WatchFrame(int64_t frame, void* user) {
   Watch& w = *static_cast<Watch*>(user);
   Engine& e = TheEngine();
-  if (frame == 60) e.mouse->SetPosition(511, 345);  // New Game
+  if (frame == 60) e.mouse.SetPosition(511, 345);  // New Game
   SetScriptedButton(0, frame == 61);
   if (e.gamemode != 1) return;
   if (w.boardStart < 0) w.boardStart = static_cast<int>(frame);

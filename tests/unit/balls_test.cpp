@@ -2,7 +2,7 @@
 // hard walls, killers and the paddle's own step.
 #include <cmath>
 
-#include "game/action_strings.h"
+#include "game/object_pass.h"
 #include "game/balls.h"
 #include "game/game_world.h"
 #include "game_fixture.h"

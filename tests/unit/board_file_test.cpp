@@ -1,13 +1,12 @@
 // Board files: reading, writing and the round trip between them.
+#include "content/action_text.h"
 #include "content/board_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -48,7 +47,7 @@ struct BoardFileTest : ::testing::Test {
   void Place(Board& board, int slot, const char* name, const char* act, float x, float y, float z) {
     Object& o = board.objects[slot];
     CopyField(o.name, name);
-    CopyField(o.act, act);
+    SetActionText(o, act);
     o.x = x;
     o.y = y;
     o.z = z;
@@ -295,15 +294,10 @@ TEST_F(BoardFileTest, AFailedSaveKeepsTheOldFile) {
   const std::string old = "old contents";
   WriteFile("Boards/Boardsaved.brd", old);
 
-  struct rlimit saved;
-  getrlimit(RLIMIT_FSIZE, &saved);
-  struct rlimit small = saved;
-  small.rlim_cur = 64;  // the disk is full after 64 bytes of any file
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &small);
-  WriteBoardFile(TheEngine(), "Boardsaved", 0);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  {
+    ScopedFileSizeLimit full(64);
+    WriteBoardFile(TheEngine(), "Boardsaved", 0);
+  }
   EXPECT_EQ(ReadFile("Boards/Boardsaved.brd"), old);
 
   WriteBoardFile(TheEngine(), "Boardsaved", 10);  // no such board set

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "game/action_strings.h"
+#include "content/name_indexes.h"
+#include "game/object_pass.h"
 #include "game/balls.h"
 #include "game/bonuses.h"
 #include "game_fixture.h"
@@ -292,7 +293,7 @@ TEST_F(Bonuses, BallBonusCaughtThroughThePass) {
 
 TEST_F(Bonuses, CaughtIballBonusTurnsBallsIntoIballs) {
   int32_t iballTemplate = 4;
-  CopyField(e.world.objectstore[iballTemplate].parts[0].meshname, "sphere");
+  SetPartMesh(e.world, e.world.objectstore[iballTemplate].parts[0], "sphere");
   int32_t ball = Place("Ball", "Ball;", 10.0f, 10.0f);
   int32_t other = Place("Block", "Dest;NFNL;", 12.0f, 10.0f);
   Start();
@@ -332,7 +333,7 @@ TEST_F(Bonuses, BonusIsDrawnAtItsScreenPointAndShrinksWhenCaught) {
   e.deviceWidth = 801;
   e.deviceHeight = 601;
   int32_t texture = FirstFreeTexture(e.world);
-  CopyField(e.world.textureInfo[texture].name, "BonusScore");
+  SetTextureName(e.world, texture, "BonusScore");
   e.world.textureInfo[texture].frames = 1;
   Bonus& b = Drop(0, BonusScore, 0.5f, 0.5f);
   b.y = 0.0f;  // identity transforms: (600, 300)
@@ -367,7 +368,7 @@ TEST_F(Bonuses, BombShowsItsCountdownFrame) {
   e.deviceWidth = 801;
   e.deviceHeight = 601;
   int32_t texture = FirstFreeTexture(e.world);
-  CopyField(e.world.textureInfo[texture].name, "bonuscount");
+  SetTextureName(e.world, texture, "bonuscount");
   e.world.textureInfo[texture].frames = 6;
   Bonus& bomb = Drop(0, BonusCount, 10.0f, 10.0f);
   bomb.state = 25;

@@ -129,12 +129,12 @@ TEST_F(DeviceStartup, LogsEveryStepAndSetsUpTheDevice) {
   }
 
   // Mouse, timer, camera, text list and message slots.
-  ASSERT_EQ(e.mouse, &e.mouseRecord);
-  EXPECT_EQ(e.mouse->speed, 0.75f);
-  EXPECT_EQ(e.mouse->x, 400);
-  EXPECT_EQ(e.mouse->y, 300);
-  EXPECT_EQ(e.mouse->maxX, 800);
-  EXPECT_EQ(e.mouse->maxY, 600);
+  EXPECT_EQ(e.mouse.device, 1);
+  EXPECT_EQ(e.mouse.speed, 0.75f);
+  EXPECT_EQ(e.mouse.x, 400);
+  EXPECT_EQ(e.mouse.y, 300);
+  EXPECT_EQ(e.mouse.maxX, 800);
+  EXPECT_EQ(e.mouse.maxY, 600);
   EXPECT_EQ(box->cursorX, 400);
   EXPECT_EQ(box->cursorY, 300);
   EXPECT_EQ(e.timer.started, 1);
@@ -288,8 +288,8 @@ TEST_F(DeviceStartup, SettingsShapeThePresentParameters) {
   EXPECT_EQ(p.windowed, 1);
   EXPECT_EQ(p.fullScreenRefreshRate, 0);
   EXPECT_EQ(e.fullScreenFormat, kFormatR5G6B5);
-  EXPECT_EQ(e.mouse->x, 512);
-  EXPECT_EQ(e.mouse->y, 384);
+  EXPECT_EQ(e.mouse.x, 512);
+  EXPECT_EQ(e.mouse.y, 384);
 }
 
 TEST_F(DeviceStartup, FailedStatesAndBuffersAreLoggedAndStartUpGoesOn) {

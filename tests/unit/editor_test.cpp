@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "content/action_text.h"
+#include "content/name_indexes.h"
 #include "content/board_file.h"
 #include "game/editor.h"
 #include "game/editor_messages.h"
@@ -72,7 +74,8 @@ struct Editor : ::testing::Test {
     tmpl.minx = tmpl.minz = -0.5f;
     tmpl.maxx = tmpl.maxz = 0.5f;
     tmpl.maxy = 1.0f;
-    tmpl.parts[0] = TemplatePart{kPartMesh, "tex", "box", -0.5f, 0, -0.5f, 0.5f, 1, 0.5f};
+    tmpl.parts[0] = TemplatePart{kPartMesh, "tex", "box", -0.5f, 0, -0.5f, 0.5f, 1, 0.5f, -1, -1};
+    SetPartKind(e.world, tmpl, 0, kPartMesh);  // the part end, and the indexes of the names
     return t;
   }
   Board& TheBoard() { return e.world.boardsets[e.inBoardset].boards[e.inBoard]; }
@@ -96,7 +99,7 @@ struct Editor : ::testing::Test {
     slot.shown = 1;
     Object& o = Obj(i);
     CopyField(o.name, name);
-    CopyField(o.act, act);
+    SetActionText(o, act);
     CopyField(o.origact, act);
     o.x = x;
     o.z = z;
@@ -107,14 +110,14 @@ struct Editor : ::testing::Test {
   void HoldLeft(bool shift) {
     FakeMouseRead held{0, 0, true};
     ScriptFakeMouse(&held, 1);
-    e.mouse->Poll();
+    e.mouse.Poll();
     SetFakeKeys(shift ? std::vector<int32_t>{kVkLeftShift} : std::vector<int32_t>{});
     PollKeyboard(e);
   }
   void Release() {
     FakeMouseRead up{0, 0, false};
     ScriptFakeMouse(&up, 1);
-    e.mouse->Poll();
+    e.mouse.Poll();
     SetFakeKeys({});
     PollKeyboard(e);
   }
@@ -169,8 +172,8 @@ TEST_F(Editor, ThePreviewFollowsThePointerSnappedAndIsNotLive) {
   // The right button drops the template and the preview goes.
   FakeMouseRead right{0, 0, false};
   ScriptFakeMouse(&right, 1);
-  e.mouse->Poll();
-  e.mouse->state.buttons[1] = 0x80;
+  e.mouse.Poll();
+  e.mouse.state.buttons[1] = 0x80;
   Pass(3.4f, 7.6f, 0);
   EXPECT_EQ(e.selectedTemplate, kNone);
   EXPECT_EQ(Slot(0).shown, 0);
@@ -409,7 +412,7 @@ TEST_F(Editor, TheCheckReportCountsBallsBlocksAndPaddles) {
   // are not looked at.
   for (Object& o : TheBoard().objects) o = Object{};
   Obj(0).used = 1;
-  CopyField(Obj(1).act, "Ball;");
+  SetActionText(Obj(1), "Ball;");
   e.ListLog[0] = '\0';
   Send("echeck.");
   EXPECT_STREQ(e.ListLog,
@@ -420,12 +423,12 @@ TEST_F(Editor, TheCheckReportCountsBallsBlocksAndPaddles) {
 TEST_F(Editor, FixPacksTheBoardAndKeepsEveryPieceOnItsOwnSlot) {
   Piece(0, 3, "Block", "Dest;NFNL;50Points;", 1, 1);
   Piece(1, 1, "Ball", "Ball;", 2, 1);
-  CopyField(Obj(1).act, "");  // its action was emptied: the piece goes, and its slot
+  SetActionText(Obj(1), "");  // its action was emptied: the piece goes, and its slot
   Piece(3, 0, "Paddle", "Paddle;", 3, 1);
   Obj(3).origact[0] = '\0';   // placed since the last commit
   Piece(5, 6, "Block", "Standalone;", 4, 1);
   Slot(6).used = 0;           // left the board: no live slot
-  CopyField(Obj(7).act, "Ball;");  // an action, never a slot
+  SetActionText(Obj(7), "Ball;");  // an action, never a slot
   Obj(7).x = 9;
   Piece(9, 2, "Block", "Dest;NFNL;50Points;", 5, 1);
   Obj(9).link = 3;            // shares the first piece's slot
@@ -468,7 +471,7 @@ TEST_F(Editor, FixPacksTheBoardAndKeepsEveryPieceOnItsOwnSlot) {
 TEST_F(Editor, RestoreActGivesEveryPieceWithASlotItsDefault) {
   Piece(0, 0, "Paddle", "odd;", 1, 1);
   Piece(1, 1, "Gizmo", "Gizmo;", 2, 1);
-  CopyField(Obj(2).act, "keep;");  // no slot
+  SetActionText(Obj(2), "keep;");  // no slot
   Send("restoreact.");
   EXPECT_STREQ(Obj(0).act, "my.x+=m.x;cam.x=my.x;Paddle;");
   EXPECT_STREQ(Obj(1).act, "Gizmo;");
@@ -489,7 +492,7 @@ TEST_F(Editor, ReloadClampsTheIndexesAndLoadsTheCommittedPieces) {
     Object& o = b.objects[3];  // not the first: the load does not stop at free Objects
     CopyField(o.name, "block");  // the template is found ignoring case
     CopyField(o.origact, "Dest;NFNL;50Points;");
-    CopyField(o.act, "cam.x=my.x;");
+    SetActionText(o, "cam.x=my.x;");
     o.x = 11;
     o.z = 12;
     o.used = 1;

@@ -1,9 +1,9 @@
 // Explosions, the running "part;" step and the queueing of mesh parts.
 #include <cmath>
 #include <cstring>
-#include <vector>
 
-#include "game/action_strings.h"
+#include "content/name_indexes.h"
+#include "game/object_pass.h"
 #include "game/balls.h"
 #include "game/bonuses.h"
 #include "game/effects.h"
@@ -65,8 +65,8 @@ void ExpectParticles(const ObjectTemplate& slot, uint32_t seed, const GroupCase*
 
 TEST_F(Effects, SmallExplosionFillsTwelveParticles) {
   ObjectTemplate& slot = e.world.eobj[5];
-  slot.parts[12].kind = 3;
-  CopyField(slot.parts[12].meshname, "keep");
+  SetPartKind(e.world, slot, 12, 3);
+  SetPartMesh(e.world, slot.parts[12], "keep");
   e.randState = 77;
   FillExplosion(e, 5);
   const GroupCase groups[] = {{0, 4, "part", "debri", false},
@@ -217,7 +217,7 @@ TEST_F(Effects, QueuedPartsStandAtTheirBoxCentreTurnedWithTheSlot) {
     slot.yaw = c.yaw;
     slot.pitch = 0.25f;
     TemplatePart& part = slot.parts[0];
-    part.kind = kPartMesh;
+    SetPartKind(e.world, slot, 0, kPartMesh);
     part.x0 = c.box[0];
     part.y0 = c.box[1];
     part.z0 = c.box[2];
@@ -237,19 +237,19 @@ TEST_F(Effects, QueuedPartsStandAtTheirBoxCentreTurnedWithTheSlot) {
 }
 
 TEST_F(Effects, QueueingFindsMeshesByNameAndSkipsOtherKinds) {
-  CopyField(e.world.meshstore[0].name, "cube");
-  CopyField(e.world.meshstore[1].name, "Part");
+  SetMeshName(e.world, 0, "cube");
+  SetMeshName(e.world, 1, "Part");
   e.world.meshstore[0].loaded = e.world.meshstore[1].loaded = 1;
   ObjectTemplate& slot = e.world.eobj[0];
   const char* meshes[] = {"part", "sphere", "CUBE", "part"};
   const int32_t kinds[] = {kPartMesh, kPartMesh, kPartMesh, 7};
   for (int32_t p = 0; p < 4; ++p) {
-    slot.parts[p].kind = kinds[p];
-    CopyField(slot.parts[p].meshname, meshes[p]);
-    CopyField(slot.parts[p].texname, "debri");
+    SetPartKind(e.world, slot, p, kinds[p]);
+    SetPartMesh(e.world, slot.parts[p], meshes[p]);
+    SetPartTexture(e.world, slot.parts[p], "debri");
   }
-  slot.parts[150].kind = kPartMesh;  // behind a gap: still queued
-  CopyField(slot.parts[150].meshname, "cube");
+  SetPartKind(e.world, slot, 150, kPartMesh);  // behind a gap: still queued
+  SetPartMesh(e.world, slot.parts[150], "cube");
   QueueObjectParts(e, 0);
   ASSERT_EQ(e.queues.meshCount, 4);
   EXPECT_EQ(e.queues.meshes[0].mesh, 1);
@@ -262,102 +262,11 @@ TEST_F(Effects, QueueingFindsMeshesByNameAndSkipsOtherKinds) {
 
 TEST_F(Effects, FullMeshListStopsQueueing) {
   ObjectTemplate& slot = e.world.eobj[0];
-  for (int32_t p = 0; p < 3; ++p) slot.parts[p].kind = kPartMesh;
+  for (int32_t p = 0; p < 3; ++p) SetPartKind(e.world, slot, p, kPartMesh);
   e.queues.meshCount = kMaxMeshInstances - 1;
   EXPECT_EQ(QueueObjectParts(e, 0), 1);
   EXPECT_EQ(e.queues.meshCount, kMaxMeshInstances);
   EXPECT_EQ(QueueObjectParts(e, 0), 1);
   EXPECT_EQ(e.queues.meshCount, kMaxMeshInstances);
-}
-std::vector<MeshInstance> QueueByFullWalk(Engine& e) {
-  e.queues.meshCount = 0;
-  for (int32_t s = 0; s < kMaxEObj; ++s)
-    if (e.world.eobj[s].shown == 1 && e.world.eobj[s].used == 1) QueueObjectParts(e, s);
-  return std::vector<MeshInstance>(e.queues.meshes, e.queues.meshes + e.queues.meshCount);
-}
-
-void ExpectSameInstances(const std::vector<MeshInstance>& a, const std::vector<MeshInstance>& b,
-                         int32_t frame) {
-  ASSERT_EQ(a.size(), b.size()) << "frame " << frame;
-  for (size_t i = 0; i < a.size(); ++i) {
-    EXPECT_EQ(a[i].mesh, b[i].mesh) << frame << " " << i;
-    EXPECT_STREQ(a[i].texname, b[i].texname) << frame << " " << i;
-    EXPECT_EQ(a[i].x, b[i].x) << frame << " " << i;
-    EXPECT_EQ(a[i].y, b[i].y) << frame << " " << i;
-    EXPECT_EQ(a[i].z, b[i].z) << frame << " " << i;
-    EXPECT_EQ(a[i].yaw, b[i].yaw) << frame << " " << i;
-    EXPECT_EQ(a[i].visible, b[i].visible) << frame << " " << i;
-  }
-}
-
-// The play frame queues from per-slot summaries; over a lively board they must give what
-// the full walk over every part gives.
-TEST_F(Effects, PlayQueueingMatchesTheFullWalkOfEveryPart) {
-  const char* meshes[] = {"cube", "part", "spart", "espart", "hqpart"};
-  for (int32_t m = 0; m < 5; ++m) {
-    CopyField(e.world.meshstore[m + 2].name, meshes[m]);
-    e.world.meshstore[m + 2].loaded = 1;
-  }
-  int32_t ballTemplate = 3;
-  e.world.objectstore[ballTemplate].parts[1] = e.world.objectstore[ballTemplate].parts[0];
-  CopyField(e.world.objectstore[ballTemplate].parts[1].meshname, "hqpart");
-  for (int32_t c = 0; c < 50; ++c) {
-    Place("Wall", "Standalone;", c, 49);
-    Place("Killer", "Killer;", c, 0);
-  }
-  for (int32_t r = 1; r < 49; ++r) {
-    Place("Wall", "Standalone;", 0, r);
-    Place("Wall", "Standalone;", 49, r);
-  }
-  for (int32_t k = 0; k < 5; ++k) Place("Paddle", "my.x+=m.x;Paddle;", 20 + k, 2);
-  int32_t balls[3] = {Place("Ball", "Ball;", 15, 8), Place("Ball", "Ball;", 30, 12),
-                      Place("IBall", "Iball;", 35, 10)};
-  for (int32_t r = 20; r < 30; ++r)
-    for (int32_t c = 2; c < 48; c += 2) {
-      const char* kinds[] = {"Block", "HWall", "HBlock", "Block"};
-      const char* acts[] = {"Dest;NFNL;", "HWall;Standalone;", "HBlock;NFNL;Standalone;", "Dest;NFNL;"};
-      int32_t k = (c + r) % 4;
-      Place(kinds[k], acts[k], c, r);
-    }
-  Start();
-  for (int32_t b : balls) {
-    SlotOf(b).vx = 0.6f;
-    SlotOf(b).vz = 0.8f;
-  }
-  e.lives = 50;
-  for (int32_t frame = 0; frame < 700; ++frame) {
-    if (frame == 100) e.world.bonuses[0] = Bonus{20.0f, 1.0f, 3.4f, 0.0f, 0.0f, BonusIball, 0};
-    if (frame == 200) e.world.bonuses[1] = Bonus{21.0f, 1.0f, 3.4f, 0.0f, 0.0f, BonusBall, 0};
-    if (frame == 300) e.world.bonuses[2] = Bonus{20.0f, 1.0f, 24.0f, 0.0f, 0.0f, BonusCount, 0};
-    if (frame == 450) CopyField(e.world.meshstore[3].name, "hqpart");  // a new first match
-    if (frame == 500) {
-      EXPECT_GT(e.score, 0);  // blocks were destroyed
-      e.boardTime = 61.0f;    // everything left explodes
-    }
-    e.queues.meshCount = 0;
-    RunPlayFrame(e);
-    std::vector<MeshInstance> fast(e.queues.meshes, e.queues.meshes + e.queues.meshCount);
-    ExpectSameInstances(fast, QueueByFullWalk(e), frame);
-    if (HasFailure()) return;
-    e.frameCount64 += 1;
-  }
-  EXPECT_GT(e.world.bonusCounter, 100);
-}
-
-TEST_F(Effects, PartsWrittenOutsidePlayAreSeenAtTheNextPlayFrame) {
-  int32_t wall = Place("Wall", "Standalone;", 5.0f, 5.0f);
-  Start();
-  RunPlayFrame(e);
-  e.frameCount64 += 1;
-  e.queues.meshCount = 0;
-  RunPlayFrame(e);
-  EXPECT_EQ(e.queues.meshCount, 1);
-  // A frame of another mode writes a part (as the editor may), then play goes on.
-  e.frameCount64 += 1;
-  SlotOf(wall).parts[4] = SlotOf(wall).parts[0];
-  e.frameCount64 += 1;
-  e.queues.meshCount = 0;
-  RunPlayFrame(e);
-  EXPECT_EQ(e.queues.meshCount, 2);
 }
 }  // namespace

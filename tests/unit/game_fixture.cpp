@@ -1,6 +1,8 @@
 // The play world the game tests share.
 #include "game_fixture.h"
 
+#include "content/action_text.h"
+#include "content/name_indexes.h"
 #include "game/game_messages.h"
 #include "test_support.h"
 
@@ -28,9 +30,9 @@ int32_t GameFixture::AddTemplate(const char* name) {
   tmpl.used = 1;
   CopyField(tmpl.name, name);
   TemplatePart& part = tmpl.parts[0];
-  part.kind = kPartMesh;
-  CopyField(part.meshname, "cube");
-  CopyField(part.texname, name);
+  SetPartKind(e.world, tmpl, 0, kPartMesh);
+  SetPartMesh(e.world, part, "cube");
+  SetPartTexture(e.world, part, name);
   part.x1 = part.y1 = part.z1 = 1.0f;
   tmpl.maxx = tmpl.maxy = tmpl.maxz = 1.0f;
   return t;
@@ -41,7 +43,7 @@ int32_t GameFixture::Place(const char* name, const char* act, float x, float z) 
   int32_t i = FirstFreeObject(board);
   Object& o = board.objects[i];
   CopyField(o.name, name);
-  CopyField(o.act, act);
+  SetActionText(o, act);
   CopyField(o.origact, act);
   o.x = x;
   o.y = 0.0f;

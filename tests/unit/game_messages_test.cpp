@@ -3,7 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "game/action_strings.h"
+#include "content/name_indexes.h"
+#include "game/object_pass.h"
 #include "game/bonuses.h"
 #include "game/game_frame.h"
 #include "game/game_messages.h"
@@ -81,9 +82,9 @@ TEST_F(GameMessages, BoardStartSetsUpThePackedListOfPieces) {
   int32_t copy = Place("Ball", "Ball;", 1.0f, 1.0f);
   CopyField(ObjectAt(copy).origact, "");  // a ball copy of the last board
   ObjectAt(copy).link = 7;
-  CopyField(ObjectAt(1).act, "changed;");
+  SetActionText(ObjectAt(1), "changed;");
   e.world.eobj[900].used = 1;
-  e.world.eobj[900].parts[3].kind = kPartMesh;
+  SetPartKind(e.world, e.world.eobj[900], 3, kPartMesh);
   e.world.eobj[900].life = 6;
   Cell(30, 30) = GridCell{CellDest, 12};
   e.boardTime = 33.0f;
@@ -143,7 +144,7 @@ TEST_F(GameMessages, AddBallTakesALifeAndSetsTheBallsUpAgain) {
   Start();
   SlotOf(ball).used = 0;
   SlotOf(iball).used = 0;
-  CopyField(ObjectAt(ball).act, "Iball;");  // a "bonusiball" turned it
+  SetActionText(ObjectAt(ball), "Iball;");  // a "bonusiball" turned it
   e.lives = 0;
   e.ListLog[0] = '\0';
   CopyField(e.MessageQueue, "addball.");

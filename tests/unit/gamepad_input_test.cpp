@@ -25,8 +25,8 @@ struct Gamepad : ::testing::Test {
   static MouseDeviceState Frame() {
     SetFakeKeys({});
     PollKeyboard(E());
-    E().mouse->Poll();
-    return E().mouse->state;
+    E().mouse.Poll();
+    return E().mouse.state;
   }
 };
 
@@ -77,14 +77,14 @@ TEST_F(Gamepad, TheStickMovesThePointerAsTheMouseDoesAndRestsInItsDeadZone) {
     E().gamemode = mode;
     s_pad.axes[kPadLeftX] = 32767;
     s_pad.axes[kPadLeftY] = 4000;  // inside the dead zone
-    E().mouse->SetSpeed(0.75f);
-    E().mouse->SetPosition(400, 300);
-    const int32_t x = E().mouse->x;
+    E().mouse.SetSpeed(0.75f);
+    E().mouse.SetPosition(400, 300);
+    const int32_t x = E().mouse.x;
     MouseDeviceState state = Frame();
     EXPECT_EQ(state.dx, 16) << "1.2 widths of 800 a second, mode " << mode;
     EXPECT_EQ(state.dy, 0);
-    EXPECT_EQ(E().mouse->x, x + 12) << "scaled by the mouse speed like any motion";
-    EXPECT_EQ(E().mouse->ScaledDeltaX(), 12) << "which steers the paddle in play";
+    EXPECT_EQ(E().mouse.x, x + 12) << "scaled by the mouse speed like any motion";
+    EXPECT_EQ(E().mouse.ScaledDeltaX(), 12) << "which steers the paddle in play";
   }
   // Half way: a quarter of the speed, the fractions kept from frame to frame.
   s_pad.axes[kPadLeftX] = 0;

@@ -38,7 +38,7 @@ TEST_F(GuiFrame, ButtonStateCountsAPressThroughItsRelease) {
 
 TEST_F(GuiFrame, PointerFollowsTheMouseAfterTheFirstFrame) {
   StartGuiEngine(1024, 768);
-  E().mouse->SetPosition(511, 383);
+  E().mouse.SetPosition(511, 383);
   E().guiMouse.x = 7;
   E().guiMouse.y = 8;
   BeginGuiFrame(E());  // the first frame keeps the old position
@@ -54,12 +54,12 @@ TEST_F(GuiFrame, PointerFollowsTheMouseAfterTheFirstFrame) {
 TEST_F(GuiFrame, MouseMotionIsPolledAndScaled) {
   FakeMouseRead reads[] = {{10, 20, false}, {0, 0, false}};
   ScriptFakeMouse(reads, 2);
-  E().mouse->SetSpeed(0.75f);
-  E().mouse->SetPosition(100, 100);
+  E().mouse.SetSpeed(0.75f);
+  E().mouse.SetPosition(100, 100);
   E().trackPointer = 1;
   BeginGuiFrame(E());
-  EXPECT_EQ(E().mouse->x, 107);
-  EXPECT_EQ(E().mouse->y, 115);
+  EXPECT_EQ(E().mouse.x, 107);
+  EXPECT_EQ(E().mouse.y, 115);
   EXPECT_EQ(E().guiMouse.x, 107 * 800 / 799);
 }
 
@@ -77,28 +77,28 @@ TEST_F(GuiFrame, SlowMovesAddUpAndComeBackWhereTheyStarted) {
     for (int32_t i = 0; i < c.count; ++i) reads.push_back({c.step, c.step, false});
     for (int32_t i = 0; i < c.count; ++i) reads.push_back({-c.step, -c.step, false});
     ScriptFakeMouse(reads.data(), static_cast<int32_t>(reads.size()));
-    E().mouse->SetSpeed(c.speed);
-    E().mouse->SetPosition(400, 300);
-    for (int32_t i = 0; i < c.count; ++i) E().mouse->Poll();
-    EXPECT_EQ(E().mouse->x, 400 + c.movedRight) << c.speed << " x" << c.count;
-    EXPECT_EQ(E().mouse->y, 300 + c.movedRight) << c.speed << " x" << c.count;
-    for (int32_t i = 0; i < c.count; ++i) E().mouse->Poll();
-    EXPECT_EQ(E().mouse->x, 400) << c.speed << " x" << c.count;
-    EXPECT_EQ(E().mouse->y, 300) << c.speed << " x" << c.count;
+    E().mouse.SetSpeed(c.speed);
+    E().mouse.SetPosition(400, 300);
+    for (int32_t i = 0; i < c.count; ++i) E().mouse.Poll();
+    EXPECT_EQ(E().mouse.x, 400 + c.movedRight) << c.speed << " x" << c.count;
+    EXPECT_EQ(E().mouse.y, 300 + c.movedRight) << c.speed << " x" << c.count;
+    for (int32_t i = 0; i < c.count; ++i) E().mouse.Poll();
+    EXPECT_EQ(E().mouse.x, 400) << c.speed << " x" << c.count;
+    EXPECT_EQ(E().mouse.y, 300) << c.speed << " x" << c.count;
   }
   // A new position drops what was left over; at an edge the pointer stops.
   FakeMouseRead slow[] = {{1, 0, false}, {1, 0, false}};
   ScriptFakeMouse(slow, 2);
-  E().mouse->SetSpeed(0.75f);
-  E().mouse->SetPosition(10, 10);
-  E().mouse->Poll();
-  E().mouse->SetPosition(10, 10);
-  E().mouse->Poll();
-  EXPECT_EQ(E().mouse->x, 10);
+  E().mouse.SetSpeed(0.75f);
+  E().mouse.SetPosition(10, 10);
+  E().mouse.Poll();
+  E().mouse.SetPosition(10, 10);
+  E().mouse.Poll();
+  EXPECT_EQ(E().mouse.x, 10);
   FakeMouseRead far[] = {{-5000, 0, false}};
   ScriptFakeMouse(far, 1);
-  E().mouse->Poll();
-  EXPECT_EQ(E().mouse->x, 0);
+  E().mouse.Poll();
+  EXPECT_EQ(E().mouse.x, 0);
 }
 
 // Holds the button with the pointer at an offset from the press point; the quads queued.
@@ -109,7 +109,7 @@ int32_t BoxQuadsWhenHeldAt(int32_t dx, int32_t dy, int32_t mType) {
   E().trackPointer = 1;
   FakeMouseRead reads[] = {{0, 0, true}, {dx, dy, true}};
   ScriptFakeMouse(reads, 2);
-  E().mouse->SetPosition(300, 300);
+  E().mouse.SetPosition(300, 300);
   BeginGuiFrame(E());  // pressed at the pointer
   BeginGuiFrame(E());  // held, moved
   return E().queues.quadCount / 4;
@@ -173,14 +173,14 @@ TEST_F(GuiFrame, ScreenToWorldUndoesTheViewOfTheLastFrame) {
   // BeginGuiFrame keeps the world point up to date while the game mode is above 0 and the
   // pointer moves.
   E().trackPointer = 1;
-  E().mouse->SetPosition(599, 150);
+  E().mouse.SetPosition(599, 150);
   E().gamemode = 0;
   BeginGuiFrame(E());
   EXPECT_FLOAT_EQ(E().worldMouse.z, 0.0f);
   E().gamemode = 1;
   BeginGuiFrame(E());  // not moved since
   EXPECT_FLOAT_EQ(E().worldMouse.z, 0.0f);
-  E().mouse->SetPosition(0, 0);
+  E().mouse.SetPosition(0, 0);
   BeginGuiFrame(E());
   EXPECT_FLOAT_EQ(E().worldMouse.x, -0.5f + 5.0f);
   EXPECT_FLOAT_EQ(E().worldMouse.z, -2.0f);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "content/name_indexes.h"
 #include "gui/message_boxes.h"
 #include "test_support.h"
 
@@ -45,10 +46,9 @@ void StartGuiEngine(int32_t width, int32_t height) {
     v.colour = 0xFFFFFFFF;
   }
   LayOutMessageSlots(e);
-  e.mouse = &e.mouseRecord;
-  e.mouse->SetSpeed(1.0f);
-  e.mouse->Create(nullptr, width, height);
-  e.mouse->SetPosition(0, 0);
+  e.mouse.SetSpeed(1.0f);
+  e.mouse.Create(nullptr, width, height);
+  e.mouse.SetPosition(0, 0);
 }
 
 void ScriptFakeMouse(const FakeMouseRead* reads, int32_t count) {
@@ -67,7 +67,7 @@ int32_t AddTexture(const char* name, int32_t frames) {
   Engine& e = TheEngine();
   int32_t slot = FirstFreeTexture(e.world);
   if (slot < 0) return -1;
-  CopyField(e.world.textureInfo[slot].name, name);
+  SetTextureName(e.world, slot, name);
   e.world.textureInfo[slot].frames = frames;
   return slot;
 }

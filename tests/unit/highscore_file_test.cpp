@@ -2,11 +2,9 @@
 #include "content/highscore_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <string>
 
 #include "content/board_file.h"
@@ -143,15 +141,10 @@ TEST_F(HighScoreFileTest, AFailedWriteKeepsTheOldFile) {
   Load(0, "Alpha");
   for (int i = 0; i < kMaxHighScores; ++i) Score(0, i, "Somebody", 1000 - i);
   WriteFile("Highscore.txt", "old");
-  struct rlimit saved;
-  getrlimit(RLIMIT_FSIZE, &saved);
-  struct rlimit small = saved;
-  small.rlim_cur = 64;  // the disk is full after 64 bytes of any file
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &small);
-  WriteHighScores(TheEngine(), "Highscore.txt");
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  {
+    ScopedFileSizeLimit full(64);
+    WriteHighScores(TheEngine(), "Highscore.txt");
+  }
   EXPECT_EQ(ReadFile("Highscore.txt"), "old");
   WriteHighScores(TheEngine(), "Missing\\Highscore.txt");  // a folder that does not exist
   EXPECT_STREQ(TheEngine().ListLog,

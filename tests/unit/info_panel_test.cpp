@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "content/name_indexes.h"
 #include "gui_test_support.h"
 #include "platform/message_queue.h"
 #include "render/info_panel.h"
@@ -98,7 +99,7 @@ TEST_F(InfoPanel, ShowsTheEngineStateOverTheBlankedTexts) {
 }
 
 TEST_F(InfoPanel, WithoutItsBackgroundTheMissingImageIsLogged) {
-  CopyField(E().world.textureInfo[FindTexture(E().world, "pann")].name, "");
+  SetTextureName(E().world, FindTexture(E().world, "pann"), "");
   QueueInfoPanel(E());
   EXPECT_NE(std::string(E().ListLog).find("Image 'pann' Not found."), std::string::npos);
 }
@@ -167,8 +168,8 @@ TEST_F(InfoPanel, TheOptionListActsOnceTheButtonIsLetGo) {
     CopyField(E().ListLog, "log");
     E().listLogWindow.right = 790.0f;
     SetPointer(700, 480, 1);
-    E().mouse->y = c.mouseY;
-    E().mouse->state.buttons[0] = c.held ? 0x80 : 0;
+    E().mouse.y = c.mouseY;
+    E().mouse.state.buttons[0] = c.held ? 0x80 : 0;
     QueueInfoPanel(E());
     EXPECT_EQ(E().infoPanelShown, c.closed ? 0 : 1);
     EXPECT_EQ(std::string(E().ListLog), c.enter ? "log\n" : "log");

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "render/matrices.h"
 
@@ -47,5 +49,21 @@ TEST(Matrices, TranslationYawAndInverse) {
     for (int c = 0; c < 4; ++c) EXPECT_NEAR(id.m[r][c], r == c ? 1 : 0, 1e-5);
   GfxMatrix zero{};
   EXPECT_FALSE(MatrixInverse(zero, &inv));
+}
+// The placement of a mesh that is not turned skips the rotation; it must give the
+// product's bits, negative zeroes, tiny and huge values and non-numbers included.
+TEST(Matrices, AnUnturnedMeshIsPlacedBitForBitAsByTheProduct) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float values[] = {0.0f, -0.0f, 1.0f, -24.5f, 49.75f, 1e-42f, -3e38f, 0.1f, inf, std::nanf("")};
+  const float angles[] = {0.0f, -0.0f, 0.3f};
+  for (float yaw : angles)
+    for (float x : values)
+      for (float y : {0.0f, -0.0f, 0.5f})
+        for (float z : values) {
+          const GfxMatrix fast = MatrixRotationThenTranslation(yaw, -0.0f * yaw, 0.0f, x, y, z);
+          const GfxMatrix slow =
+              MatrixMultiply(MatrixRotationYawPitchRoll(yaw, -0.0f * yaw, 0.0f), MatrixTranslation(x, y, z));
+          EXPECT_EQ(std::memcmp(&fast, &slow, sizeof(fast)), 0) << yaw << " " << x << " " << y << " " << z;
+        }
 }
 }  // namespace

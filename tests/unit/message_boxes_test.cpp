@@ -135,7 +135,7 @@ void ClickDuringTheDialogAt(int32_t guiX, int32_t guiY) {
   E().guiMouse.x = guiX;
   E().guiMouse.y = guiY;
   E().trackPointer = 1;
-  E().mouse->SetPosition(guiX * 799 / 800 + 1, guiY * 599 / 600 + 1);
+  E().mouse.SetPosition(guiX * 799 / 800 + 1, guiY * 599 / 600 + 1);
   FakeMouseRead reads[] = {{0, 0, false}, {0, 0, true}, {0, 0, false}};
   ScriptFakeMouse(reads, 3);
 }

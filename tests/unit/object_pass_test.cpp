@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/action_strings.h"
 #include "game/game_world.h"
+#include "game/object_pass.h"
 #include "game_fixture.h"
 
 namespace {
@@ -148,13 +148,12 @@ TEST_F(ObjectPass, SteeringDecaysAndFollowsMouseAndArrows) {
   };
   int32_t paddle = Place("Paddle", "my.x+=m.x;Paddle;", 20.0f, 2.0f);
   Start();
-  e.mouse = &e.mouseRecord;
-  e.mouseRecord.speed = 1.0f;
+  e.mouse.speed = 1.0f;
   for (const SteerCase& c : cases) {
     ObjectTemplate& slot = SlotOf(paddle);
     slot.x = 20.0f;
     slot.vx = c.vx;
-    e.mouseRecord.state.dx = c.dx;
+    e.mouse.state.dx = c.dx;
     e.keys[0x25] = c.left ? 0x80 : 0;
     e.keys[0x27] = c.right ? 0x80 : 0;
     RunObjectPass(e);
@@ -163,10 +162,10 @@ TEST_F(ObjectPass, SteeringDecaysAndFollowsMouseAndArrows) {
   }
 }
 
-TEST_F(ObjectPass, SteeringWithoutAMouseUsesOnlyTheKeys) {
+TEST_F(ObjectPass, SteeringWithAMouseNotCreatedUsesOnlyTheKeys) {
   int32_t paddle = Place("Paddle", "my.x+=m.x;Paddle;", 20.0f, 2.0f);
   Start();
-  e.mouse = nullptr;
+  e.mouse = Mouse{};  // as before device start-up: no device, nothing read
   e.keys[0x27] = 0x80;
   RunObjectPass(e);
   EXPECT_NEAR(SlotOf(paddle).vx, 4.0f / 60.0f, 1e-6f);
@@ -198,18 +197,31 @@ TEST_F(ObjectPass, FragmentTableIsInItsOrder) {
                             "my.z=m.z;",   "none;",       "part;",       "Killer;",    "Standalone;",
                             "HWall;",      "H2Wall;",     "HBlock;",     "Dest;",      "NFNL;",
                             "Paddle;",     "Ball;",       "Iball;"};
-  ASSERT_EQ(kActionFragmentCount, 18);
-  for (int32_t r = 0; r < kActionFragmentCount; ++r) EXPECT_STREQ(kActionFragments[r].text, expected[r]);
+  ASSERT_EQ(kActionRowCount, 18);
+  for (int32_t r = 0; r < kActionRowCount; ++r) EXPECT_STREQ(kActionFragmentTexts[r], expected[r]);
 }
 
-TEST_F(ObjectPass, FragmentsAreCaseSensitiveSubstrings) {
-  EXPECT_FALSE(ActHas(ObjectAt(0).act, "Ball;"));
-  CopyField(ObjectAt(0).act, "Iball;");
-  EXPECT_FALSE(ActHas(ObjectAt(0).act, "Ball;"));
-  CopyField(ObjectAt(0).act, "H2Wall;");
-  EXPECT_FALSE(ActHas(ObjectAt(0).act, "HWall;"));
-  CopyField(ObjectAt(0).act, "xxBall;yy");
-  EXPECT_TRUE(ActHas(ObjectAt(0).act, "Ball;"));
+// The fragments are found when the action is written: case-sensitive substrings of the
+// text as it stands in its field.
+TEST_F(ObjectPass, FragmentsAreCaseSensitiveSubstringsOfTheWrittenAction) {
+  const struct {
+    const char* act;
+    uint32_t rows;
+  } cases[] = {
+      {"", 0},
+      {"Iball;", 1u << kRowIball},
+      {"H2Wall;", 1u << kRowH2Wall},
+      {"xxBall;yy", 1u << kRowBall},
+      {"ball;PADDLE;dest;", 0},
+      {"Dest;NFNL;50Points;", (1u << kRowDest) | (1u << kRowNfnl)},
+      {"my.x+=m.x;cam.x=my.x;Paddle;", (1u << kRowSteer) | (1u << kRowCameraX) | (1u << kRowPaddle)},
+      // 45 characters and then "Ball;": the field keeps 49, so the fragment is cut.
+      {"Standalone;Standalone;Standalone;Standalone;xBall;", 1u << kRowStandalone},
+  };
+  for (const auto& c : cases) {
+    SetActionText(ObjectAt(0), c.act);
+    EXPECT_EQ(ObjectAt(0).fragments, c.rows) << c.act;
+  }
 }
 
 struct DefaultCase {
@@ -235,7 +247,7 @@ TEST_F(ObjectPass, DefaultActionsByTemplateName) {
       {"Wall2", nullptr},
   };
   for (const DefaultCase& c : cases) {
-    CopyField(ObjectAt(3).act, "keep;");
+    SetActionText(ObjectAt(3), "keep;");
     int32_t result = SetDefaultAction(e, c.name, 3);
     EXPECT_EQ(result, c.act ? 1 : 0) << c.name;
     EXPECT_STREQ(ObjectAt(3).act, c.act ? c.act : "keep;") << c.name;

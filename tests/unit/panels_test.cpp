@@ -263,13 +263,13 @@ TEST_F(Panels, OptBoxWaitsForTheButtonToBeReleased) {
   E().inPan = 1;
   Pannel& p = Panel(0, RectF{0, 0, 800, 600}, 1);
   Add(p, WidgetOptBox, 100, 100, 200, 120, "a.b.c", "in_pan");
-  E().mouse->SetPosition(150, 599);
-  E().mouse->state.buttons[0] = 0x80;
+  E().mouse.SetPosition(150, 599);
+  E().mouse.state.buttons[0] = 0x80;
   SetPointer(150, 110, 2);
   Process(p);
   EXPECT_EQ(p.widgets[0].value, 2);
   EXPECT_EQ(E().inPan, 1);
-  E().mouse->state.buttons[0] = 0;
+  E().mouse.state.buttons[0] = 0;
   SetPointer(150, 110, 1);
   NewFrame();
   Process(p);

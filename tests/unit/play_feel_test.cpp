@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "game/action_strings.h"
 #include "game/game_messages.h"
+#include "game/object_pass.h"
 #include "game/play_frame.h"
 #include "game/serve.h"
 #include "game_fixture.h"
@@ -159,10 +159,9 @@ class PaddleFollow : public GameFixture {
  protected:
   Coverage MoveOnce(bool follow, int32_t counts) {
     InstallScriptedInput(g_platform);
-    e.mouse = &e.mouseRecord;
-    e.mouse->Create(nullptr, 1024, 768);
-    e.mouse->SetSpeed(0.75f);
-    e.mouse->SetPosition(512, 384);
+    e.mouse.Create(nullptr, 1024, 768);
+    e.mouse.SetSpeed(0.75f);
+    e.mouse.SetPosition(512, 384);
     int32_t paddle = Place("Paddle", "my.x+=m.x;Paddle;", 20.0f, 2.0f);
     Start();
     e.paddleFollow = follow ? 1 : 0;
@@ -170,7 +169,7 @@ class PaddleFollow : public GameFixture {
     float x[61];
     AddScriptedMotion(counts, 0);
     for (int32_t f = 0; f <= 60; ++f) {
-      e.mouse->Poll();
+      e.mouse.Poll();
       RunObjectPass(e);
       x[f] = SlotOf(paddle).x;
     }
@@ -199,15 +198,14 @@ TEST_F(PaddleFollow, SlowMovesAddUpAndAHeldArrowKeyIsAsFast) {
   // the follow's carried delta moves it three pixels' worth in four frames.
   for (bool follow : {false, true}) {
     InstallScriptedInput(g_platform);
-    e.mouse = &e.mouseRecord;
-    e.mouse->Create(nullptr, 1024, 768);
-    e.mouse->SetSpeed(0.75f);
+    e.mouse.Create(nullptr, 1024, 768);
+    e.mouse.SetSpeed(0.75f);
     int32_t paddle = Place("Paddle", "my.x+=m.x;Paddle;", 20.0f, 2.0f);
     Start();
     e.paddleFollow = follow ? 1 : 0;
     for (int32_t f = 0; f < 40; ++f) {
       AddScriptedMotion(1, 0);
-      e.mouse->Poll();
+      e.mouse.Poll();
       RunObjectPass(e);
     }
     if (follow) EXPECT_GT(SlotOf(paddle).x, 20.2f);
@@ -217,7 +215,7 @@ TEST_F(PaddleFollow, SlowMovesAddUpAndAHeldArrowKeyIsAsFast) {
     SlotOf(paddle).vx = 0.0f;
     e.keys[0x27] = 0x80;
     for (int32_t f = 0; f < 60; ++f) {
-      e.mouse->Poll();
+      e.mouse.Poll();
       RunObjectPass(e);
     }
     e.keys[0x27] = 0;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/asset_loading.h"
+#include "content/name_indexes.h"
 #include "core/shell.h"
 #include "gui_test_support.h"
 #include "platform/gfx_null.h"
@@ -62,6 +63,7 @@ struct RenderFrameTest : ::testing::Test {
     MeshInstance* m = QueueMeshInstance(E().queues);
     *m = MeshInstance{};
     CopyField(m->texname, texture);
+    m->texture = FindTexture(E().world, texture);  // as the queueing finds it for a part
     m->visible = 1;
     m->x = x;
     m->y = y;
@@ -349,11 +351,11 @@ TEST_F(RenderFrameTest, TheCursorFollowsItsKindAndTheCornerRule) {
   // Without its texture the quad is still drawn, with what it had.
   E().infoPanelShown = 0;
   E().mType = 1;
-  CopyField(E().world.textureInfo[arrowdwn].name, "gone");
+  SetTextureName(E().world, arrowdwn, "gone");
   ASSERT_EQ(RenderFrame(E()), 0);
   EXPECT_EQ(StripsFrom(E().mouseobject), 1);
   // A cursor that is found but cannot be locked ends the frame.
-  CopyField(E().world.textureInfo[arrowdwn].name, "arrowdwn");
+  SetTextureName(E().world, arrowdwn, "arrowdwn");
   Control().failLockMask = 1u << 2;
   EXPECT_EQ(RenderFrame(E()), kFail);
   EXPECT_EQ(Rec().endScenes, Rec().beginScenes);

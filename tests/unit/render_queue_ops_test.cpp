@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "content/name_indexes.h"
 #include "render/gui_units.h"
 #include "render/render_queue_ops.h"
 #include "render/texture_lookup.h"
@@ -70,8 +71,8 @@ TEST_F(RenderQueueOps, GuiUnitsAndDevicePixels) {
 
 TEST_F(RenderQueueOps, TexturesAreFoundByNameIgnoringCaseFirstSlotFirst) {
   E().world.textureInfo[3].frames = 0;
-  CopyField(E().world.textureInfo[3].name, "Gear");
-  CopyField(E().world.textureInfo[7].name, "gear");
+  SetTextureName(E().world, 3, "Gear");
+  SetTextureName(E().world, 7, "gear");
   EXPECT_EQ(LookUpTexture(E(), "GEAR"), 3);
   EXPECT_EQ(TextureFrames(E(), 3), 1);  // below 1 counts as 1
   EXPECT_EQ(FindTextureQuietly(E(), "none"), -1);

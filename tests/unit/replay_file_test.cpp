@@ -74,8 +74,8 @@ TEST(ReplayFile, StateLinesPutBackWhatTheyTook) {
   e.randState = 0xDEADBEEF;
   e.timer.now = -5;
   e.keys[13] = 0x80;
-  e.mouseRecord.speed = 0.75f;
-  e.mouseRecord.state.buttons[1] = 0x80;
+  e.mouse.speed = 0.75f;
+  e.mouse.state.buttons[1] = 0x80;
   e.world.bonuses[3] = Bonus{1.5f, 2, 3, -0.25f, 0.125f, 4, 2};
   e.world.bonusCounter = 7;
   e.sounds.asked[3] = 5;

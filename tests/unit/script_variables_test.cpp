@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/action_text.h"
 #include "test_support.h"
 
 namespace {
@@ -111,8 +112,8 @@ TEST_F(ScriptVariablesTest, CameraFloatsTruncateTowardZero) {
 TEST_F(ScriptVariablesTest, EMSpeedIsTheMouseSpeedFactorInHundredths) {
   Engine& e = TheEngine();
   EXPECT_EQ(SetScriptValue(e, 150, "EMSpeed"), 1);
-  EXPECT_FLOAT_EQ(e.mouseRecord.speed, 1.5f);
-  e.mouseRecord.speed = 0.75f;
+  EXPECT_FLOAT_EQ(e.mouse.speed, 1.5f);
+  e.mouse.speed = 0.75f;
   EXPECT_EQ(GetScriptValue(e, "EMSpeed"), 75);
   SetScriptValue(e, INT32_MAX, "EMSpeed");
   EXPECT_EQ(GetScriptValue(e, "EMSpeed"), INT32_MAX);
@@ -174,7 +175,7 @@ TEST_F(ScriptVariablesTest, OActIsTheSelectedObjectsAction) {
   e.inBoard = 3;
   e.selectedObject = 7;
   Object& o = e.world.boardsets[2].boards[3].objects[7];
-  CopyField(o.act, "Dest;NFNL;50Points;");
+  SetActionText(o, "Dest;NFNL;50Points;");
   EXPECT_EQ(ReadString("OAct"), "Dest;NFNL;50Points;");
   std::string longAct(70, 'a');
   EXPECT_EQ(SetScriptString(e, "OAct", longAct.c_str()), 1);

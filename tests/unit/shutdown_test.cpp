@@ -40,8 +40,7 @@ TEST_F(ShutDownTest, ReleasesEverythingInOrderAndLogsEachGroup) {
     e.world.meshstore[slot].materialCount = 1;
     e.world.meshstore[slot].loaded = 1;
   }
-  e.mouse = &e.mouseRecord;
-  e.mouse->Create(nullptr, 800, 600);
+  e.mouse.Create(nullptr, 800, 600);
 
   EXPECT_EQ(ShutDown(e), 0);
   EXPECT_EQ(Logged(),
@@ -63,7 +62,7 @@ TEST_F(ShutDownTest, ReleasesEverythingInOrderAndLogsEachGroup) {
   EXPECT_EQ(e.world.meshstore[42].materialCount, 0u);
   EXPECT_EQ(e.world.meshstore[42].materials, nullptr);
   EXPECT_EQ(e.fonts[0], nullptr);
-  EXPECT_EQ(e.mouse->device, 0);
+  EXPECT_EQ(e.mouse.device, 0);
 }
 
 TEST_F(ShutDownTest, WithNothingCreatedEveryLineIsStillWritten) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "content/action_text.h"
 #include "gui/special_panels.h"
 #include "gui_test_support.h"
 #include "render/keyboard.h"
@@ -44,7 +45,7 @@ struct SpecialPanels : ::testing::Test {
     slot.shown = 1;
     Object& o = Board0().objects[i];
     CopyField(o.name, E().world.objectstore[t].name);
-    CopyField(o.act, act);
+    SetActionText(o, act);
     o.x = x;
     o.y = 0.4f;
     o.z = z;

@@ -1,9 +1,11 @@
 // Helpers shared by the unit tests.
 #include "test_support.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -97,6 +99,24 @@ ScopedFolder::ScopedFolder(const std::string& folder) {
 
 ScopedFolder::~ScopedFolder() {
   if (!previous.empty() && chdir(previous.c_str()) != 0) std::perror("chdir");
+}
+
+ScopedFileSizeLimit::ScopedFileSizeLimit(unsigned long long bytes) {
+  struct rlimit limit;
+  getrlimit(RLIMIT_FSIZE, &limit);
+  savedCurrent = limit.rlim_cur;
+  savedMaximum = limit.rlim_max;
+  previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  limit.rlim_cur = static_cast<rlim_t>(bytes);
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit() {
+  struct rlimit limit;
+  limit.rlim_cur = static_cast<rlim_t>(savedCurrent);
+  limit.rlim_max = static_cast<rlim_t>(savedMaximum);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, previousHandler);
 }
 
 int RunPellixBinary(const std::string& arguments, std::string* out) {

@@ -28,5 +28,16 @@ struct ScopedFolder {
   std::string previous;
 };
 
+// While the object lives every file written stops at a size, as on a full disk: a write
+// past it fails (the signal the limit raises is ignored meanwhile).
+struct ScopedFileSizeLimit {
+  explicit ScopedFileSizeLimit(unsigned long long bytes);
+  ~ScopedFileSizeLimit();
+  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+  unsigned long long savedCurrent, savedMaximum;
+  void (*previousHandler)(int);
+};
+
 // Runs the pellix binary with arguments; returns the exit status, output in out.
 int RunPellixBinary(const std::string& arguments, std::string* out = nullptr);

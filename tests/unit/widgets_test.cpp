@@ -151,7 +151,7 @@ TEST_F(Widgets, SliderArrowsStepAndClamp) {
 
 TEST_F(Widgets, SliderHDraggedToEitherEndGivesZeroAndTheMaximum) {
   int32_t gear = AddTexture("gear", 3);
-  E().mouse->state.buttons[0] = 0x80;
+  E().mouse.state.buttons[0] = 0x80;
   SetPointer(130, 10, 2);
   EXPECT_EQ(SliderH(E(), RectF{100, 0, 400, 20}, 25, 40), 0);
   SetPointer(370, 10, 2);
@@ -165,7 +165,7 @@ TEST_F(Widgets, SliderHDraggedToEitherEndGivesZeroAndTheMaximum) {
   EXPECT_EQ(QuadTexture(last), gear);
   EXPECT_FLOAT_EQ(E().queues.quads[last * 4].u, 1.0f / 3.0f);
   // Without the button held the pointer does not move the knob.
-  E().mouse->state.buttons[0] = 0;
+  E().mouse.state.buttons[0] = 0;
   EXPECT_EQ(SliderH(E(), RectF{100, 0, 400, 20}, 7, 40), 7);
 }
 
@@ -190,7 +190,7 @@ TEST_F(Widgets, OptionListShowsTheCurrentItemOnly) {
 TEST_F(Widgets, OptionListDraggedClampsToTheLastItem) {
   AddTexture("buttsel");
   E().trackPointer = 1;
-  E().mouse->SetPosition(150, 599);  // far below the held pointer
+  E().mouse.SetPosition(150, 599);  // far below the held pointer
   SetPointer(150, 110, 2);
   EXPECT_EQ(OptionList(E(), RectF{100, 100, 200, 120}, "one.two.three", 5), 2);
   EXPECT_EQ(E().trackPointer, 0);
@@ -200,12 +200,12 @@ TEST_F(Widgets, OptionListDraggedClampsToTheLastItem) {
   EXPECT_FLOAT_EQ(E().queues.texts[2].top, 100);
   // Dragged far up, it clamps to the first.
   E().queues.textCount = 0;
-  E().mouse->SetPosition(150, 0);
+  E().mouse.SetPosition(150, 0);
   EXPECT_EQ(OptionList(E(), RectF{100, 100, 200, 120}, "one.two.three", 1), 0);
 }
 
 TEST_F(Widgets, OptionListScrollsByATenthOfTheDistance) {
-  E().mouse->SetPosition(150, 209);  // 209 x 600 / 599 = 209 in GUI units: 99 below
+  E().mouse.SetPosition(150, 209);  // 209 x 600 / 599 = 209 in GUI units: 99 below
   SetPointer(150, 110, 3);
   EXPECT_EQ(OptionList(E(), RectF{100, 100, 200, 120}, "a.b.c.d.e.f.g.h.i.j.k.l", 0), 10);
 }
@@ -213,7 +213,7 @@ TEST_F(Widgets, OptionListScrollsByATenthOfTheDistance) {
 TEST_F(Widgets, OptionListItemBoundariesLieInTheFirst40Characters) {
   // 45 characters: the '.' at 10 counts, the one at 42 does not, nor the end: one item.
   std::string items = std::string(10, 'a') + "." + std::string(31, 'b') + "." + "ccc";
-  E().mouse->SetPosition(150, 599);
+  E().mouse.SetPosition(150, 599);
   SetPointer(150, 110, 2);
   EXPECT_EQ(OptionList(E(), RectF{100, 100, 200, 120}, items.c_str(), 3), 0);
   EXPECT_EQ(E().queues.textCount, 1);
@@ -227,14 +227,14 @@ TEST_F(Widgets, OptionListItemBoundariesLieInTheFirst40Characters) {
 }
 
 TEST_F(Widgets, ClickOnAnUnrolledItemEndsTheInteraction) {
-  E().mouse->SetPosition(10, 10);
+  E().mouse.SetPosition(10, 10);
   // The pointer held over item 1 (scroll 1): its button sits on the list's own rectangle.
   SetPointer(150, 110, 1);
-  E().mouse->SetPosition(150 * 799 / 800, 110 * 599 / 600);
+  E().mouse.SetPosition(150 * 799 / 800, 110 * 599 / 600);
   EXPECT_EQ(OptionList(E(), RectF{100, 100, 200, 120}, "one.two.three", 1), 1);
   EXPECT_EQ(E().buttonState, 1);  // handed on to the caller
-  EXPECT_EQ(E().mouse->x, 150 * 799 / 800);
-  EXPECT_EQ(E().mouse->y, 110 * 599 / 600);
+  EXPECT_EQ(E().mouse.x, 150 * 799 / 800);
+  EXPECT_EQ(E().mouse.y, 110 * 599 / 600);
 }
 
 TEST_F(Widgets, CoverTextsFadesOrEmptiesTextsCentredInside) {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "content/name_indexes.h"
 #include "test_support.h"
 
 namespace {
@@ -11,12 +12,12 @@ TEST(World, FirstFreeSlotsFollowEachTablesMark) {
   World& w = TheEngine().world;
   w.boardsets[0].used = 1;
   w.textureInfo[0].frames = 3;       // a frame count alone does not take a texture slot
-  CopyField(w.textureInfo[1].name, "gear");
+  SetTextureName(w, 1, "gear");
   w.meshstore[0].loaded = 1;
-  CopyField(w.meshstore[1].name, "named but not loaded");
+  SetMeshName(w, 1, "named but not loaded");
   w.eobj[0].used = 1;
   w.eobj[1].shown = 1;               // shown but not live: free
-  w.objectstore[0].parts[0].kind = 20;
+  SetPartKind(w, w.objectstore[0], 0, 20);
   EXPECT_EQ(FirstFreeBoardset(w), 1);
   EXPECT_EQ(FirstFreeTexture(w), 0);
   EXPECT_EQ(FirstFreeMesh(w), 1);
@@ -29,11 +30,11 @@ TEST(World, FirstFreeSlotsFollowEachTablesMark) {
 TEST(World, NamesAreFoundInSlotOrder) {
   StartCleanEngine();
   World& w = TheEngine().world;
-  CopyField(w.textureInfo[3].name, "Buttup");
-  CopyField(w.textureInfo[5].name, "buttup");
+  SetTextureName(w, 3, "Buttup");
+  SetTextureName(w, 5, "buttup");
   CopyField(w.objectstore[2].name, "Ball");
   CopyField(w.objectstore[4].name, "ball");
-  CopyField(w.meshstore[7].name, "Box");
+  SetMeshName(w, 7, "Box");
   EXPECT_EQ(FindTexture(w, "BUTTUP"), 3);  // ignoring case, first wins
   EXPECT_EQ(FindTexture(w, "buttdwn"), -1);
   EXPECT_EQ(FindTemplate(w, "ball"), 4);   // case counts

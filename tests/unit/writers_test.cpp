@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "content/action_text.h"
 #include "content/board_file.h"
 #include "content/highscore_file.h"
 #include "platform/files.h"
@@ -37,7 +38,7 @@ struct WritersTest : ::testing::Test {
     CopyField(board.name, boardName);
     Object& o = board.objects[0];
     CopyField(o.name, "Lamp");
-    CopyField(o.act, act);
+    SetActionText(o, act);
     o.x = 3.0f;
     o.z = 4.0f;
     o.used = 1;

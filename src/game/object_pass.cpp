@@ -1,20 +1,14 @@
-// The object pass and its fragment table, grid marking, paddle steering, the block limit
-// and the default actions.
-#include "game/action_strings.h"
-#include "game/depth_cues.h"
+// The object pass and its table of fragment effects, grid marking, paddle steering, the
+// block limit and the default actions.
+#include "game/object_pass.h"
 
 #include <strings.h>
 
-#include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "core/lookup_caches.h"
 #include "core/saturating_sum.h"
 #include "game/balls.h"
 #include "game/bonuses.h"
 #include "game/camera_follow.h"
+#include "game/depth_cues.h"
 #include "game/effects.h"
 #include "game/game_world.h"
 #include "game/serve.h"
@@ -43,8 +37,7 @@ constexpr float kFollowPush = 2.0f;
 void Steer(Engine& e, int32_t, Object&, ObjectTemplate& slot) {
   const bool follow = e.paddleFollow != 0;
   float v = follow ? slot.vx * kFollowKept : slot.vx / 1.5f;
-  int32_t d = 0;
-  if (e.mouse) d = follow ? e.mouse->CarriedDeltaX() : e.mouse->ScaledDeltaX();
+  const int32_t d = follow ? e.mouse.CarriedDeltaX() : e.mouse.ScaledDeltaX();
   const float speedFactor = static_cast<float>(SaturatingAdd(e.mousespeed, 10));
   float push = static_cast<float>(d) * speedFactor / 50.0f / 200.0f;
   float keyPush = 4.0f * SecondsPerFrame(e);
@@ -81,7 +74,7 @@ void MarkDest(Engine& e, int32_t i, Object& o, ObjectTemplate&) { MarkCell(e, i,
 void BlockLimit(Engine& e, int32_t, Object& object, ObjectTemplate& slot) {
   if (e.boardTime > kBoardSeconds) {
     BonusChance(e, slot, slot.vx, -slot.vz);
-    CopyField(object.act, "part;");
+    SetActionText(object, "part;");
     slot.life = kExplosionLife;
     FillExplosion(e, object.link);
     if (GridCell* cell = CellOfPosition(e.world, object.x, object.z)) {
@@ -106,85 +99,16 @@ void Iball(Engine& e, int32_t i, Object& object, ObjectTemplate& slot) {
   e.ballCount += 1;
 }
 
-// The fragment search is a pure function of the action text; its result is kept per
-// Object index together with the text it was found in, and used again only while the
-// text is the same.
-struct FragmentMemo {
-  char act[50];
-  uint8_t valid;
-  uint32_t mask;
-};
-FragmentMemo s_fragmentMemo[kMaxObjects];
-
-// The whole field compared (the bytes after the end of the text count too, so an equal
-// field is certainly an equal text): three 16-byte pieces and the last two bytes.
-inline __attribute__((always_inline)) bool SameField(const char (&a)[50], const char (&b)[50]) {
-#if defined(__SSE2__)
-  const __m128i d0 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
-                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
-  const __m128i d1 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16)),
-                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16)));
-  const __m128i d2 = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 32)),
-                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 32)));
-  const __m128i any = _mm_or_si128(_mm_or_si128(d0, d1), d2);
-  uint16_t ta, tb;
-  std::memcpy(&ta, a + 48, sizeof(ta));
-  std::memcpy(&tb, b + 48, sizeof(tb));
-  return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF && ta == tb;
-#else
-  return std::memcmp(a, b, sizeof(a)) == 0;
-#endif
-}
-
-uint32_t FindFragments(const char (&act)[50]) {
-  uint32_t mask = 0;
-  for (int32_t r = 0; r < kActionFragmentCount; ++r)
-    if (ActHas(act, kActionFragments[r].text)) mask |= 1u << r;
-  return mask;
-}
-
-uint32_t FragmentMask(int32_t index, const char (&act)[50]) {
-  FragmentMemo& memo = s_fragmentMemo[index];
-  if (memo.valid && SameField(memo.act, act)) return memo.mask;
-  const uint32_t mask = FindFragments(act);
-  std::memcpy(memo.act, act, sizeof(act));
-  memo.mask = mask;
-  memo.valid = 1;
-  return mask;
-}
-
-}  // namespace
-
-uint32_t ActionFragmentsOf(int32_t index, const Object& object) {
-  if (!LookupCachesEnabled() || index < 0 || index >= kMaxObjects) return FindFragments(object.act);
-  return FragmentMask(index, object.act);
-}
-
-namespace {
 // Each fragment is looked for in the action as it stands at its own test: an effect that
-// rewrites the action (the block limit turns it into "part;") hides the later rows. The
-// fragments found are visited in row order; after a rewrite only the rows after the
-// current one are looked for again.
+// rewrites the action (the block limit turns it into "part;", a ball's hit can fall on a
+// cell that its own Object marked) hides the later rows, so after every effect the rows
+// still to run are read again from the action's fragments.
 void RunFragments(Engine& e, int32_t index, Object& object, ObjectTemplate& slot) {
-  if (!LookupCachesEnabled()) {
-    // Every row searched for at its own turn, literally.
-    for (int32_t r = 0; r < kActionFragmentCount; ++r)
-      if (ActHas(object.act, kActionFragments[r].text)) kActionFragments[r].effect(e, index, object, slot);
-    return;
-  }
-  uint32_t mask = FragmentMask(index, object.act);
-  while (mask != 0) {
-    const int32_t r = __builtin_ctz(mask);
-    mask &= mask - 1;
-    const ActionFragment& fragment = kActionFragments[r];
-    if (!fragment.rewritesAct) {
-      fragment.effect(e, index, object, slot);
-      continue;
-    }
-    char before[sizeof(object.act)];
-    std::memcpy(before, object.act, sizeof(before));
-    fragment.effect(e, index, object, slot);
-    if (!SameField(before, object.act)) mask = FragmentMask(index, object.act) & ~((2u << r) - 1u);
+  uint32_t rows = object.fragments;
+  while (rows != 0) {
+    const int32_t r = __builtin_ctz(rows);
+    kFragmentEffects[r](e, index, object, slot);
+    rows = object.fragments & ~((2u << r) - 1u);
   }
 }
 
@@ -207,30 +131,14 @@ constexpr DefaultAction kDefaultActions[] = {
 };
 }  // namespace
 
-// The block limit turns the block into "part;"; a ball's hit can fall on a cell that its
-// own Object marked.
-const ActionFragment kActionFragments[] = {
-    {"cam.x=my.x;", CameraX, false},
-    {"cam.y=my.y;", CameraY, false},
-    {"cam.z=my.z;", CameraZ, false},
-    {"my.x+=m.x;", Steer, false},
-    {"my.y=m.y;", FollowMouseY, false},
-    {"my.z=m.z;", FollowMouseZ, false},
-    {"none;", Nothing, false},
-    {"part;", RunningEffect, false},
-    {"Killer;", MarkKiller, false},
-    {"Standalone;", MarkStandalone, false},
-    {"HWall;", MarkHWall, false},
-    {"H2Wall;", MarkH2Wall, false},
-    {"HBlock;", MarkHBlock, false},
-    {"Dest;", MarkDest, false},
-    {"NFNL;", BlockLimit, true},
-    {"Paddle;", Paddle, false},
-    {"Ball;", Ball, true},
-    {"Iball;", Iball, true},
+// In the rows' order: cam.x=my.x; cam.y=my.y; cam.z=my.z; my.x+=m.x; my.y=m.y; my.z=m.z;
+// none; part; Killer; Standalone; HWall; H2Wall; HBlock; Dest; NFNL; Paddle; Ball; Iball;
+const FragmentEffect kFragmentEffects[] = {
+    CameraX,    CameraY,       CameraZ,    Steer,          FollowMouseY, FollowMouseZ,
+    Nothing,    RunningEffect, MarkKiller, MarkStandalone, MarkHWall,    MarkH2Wall,
+    MarkHBlock, MarkDest,      BlockLimit, Paddle,         Ball,         Iball,
 };
-const int32_t kActionFragmentCount = sizeof(kActionFragments) / sizeof(kActionFragments[0]);
-static_assert(sizeof(kActionFragments) / sizeof(kActionFragments[0]) == 18);
+static_assert(sizeof(kFragmentEffects) / sizeof(kFragmentEffects[0]) == kActionRowCount);
 
 void MarkCell(Engine& e, int32_t index, const Object& object, int32_t type) {
   GridCell* cell = CellOfPosition(e.world, object.x, object.z);
@@ -262,7 +170,7 @@ int32_t SetDefaultAction(Engine& e, const char* templateName, int32_t object) {
   if (!board || object < 0 || object >= kMaxObjects) return 0;
   for (const DefaultAction& row : kDefaultActions) {
     if (strcasecmp(row.templateName, templateName) != 0) continue;
-    CopyField(board->objects[object].act, row.action);
+    SetActionText(board->objects[object], row.action);
     return 1;
   }
   return 0;
