@@ -216,6 +216,12 @@ void ReadCustom(RecordContext& c) {
   CopyField(templ.parts[p].texname, read.texname);
 }
 
+// The default action of the current template, given by the object file itself, so a new
+// kind of piece gets its action in the editor without a row in the built-in table.
+void ReadAction(RecordContext& c) {
+  ReadTextField(c.reader, c.e.world.templateActions[c.cursor.templ]);
+}
+
 // The script runs at once, while the file is read.
 void ReadRunFunct(RecordContext& c) {
   char script[kFieldSize];
@@ -242,6 +248,7 @@ constexpr Keyword kLeadingKeywords[] = {
 constexpr Keyword kTrailingKeywords[] = {
     {"object", false, ReadObject},   {"xfile", false, ReadXFile},
     {"custom", false, ReadCustom},   {"runfunct", false, ReadRunFunct},
+    {"action", false, ReadAction},
     {"\n", false, ReadNothing},
 };
 

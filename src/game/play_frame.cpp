@@ -3,12 +3,14 @@
 
 #include "content/sounds.h"
 #include "game/action_strings.h"
+#include "game/backdrop.h"
 #include "game/bonuses.h"
 #include "game/depth_cues.h"
 #include "game/effects.h"
 #include "game/game_messages.h"
 #include "game/game_world.h"
 #include "game/part_queue_cache.h"
+#include "game/player_cues.h"
 #include "game/serve.h"
 
 void RunEndOfPassTests(Engine& e) {
@@ -35,6 +37,8 @@ void RunPlayFrame(Engine& e) {
     RunEndOfPassTests(e);
     RunBonusPass(e);
   }
+  DrawCatch(e);
+  QueueBackdrop(e, true);
   BeginSlotQueueing(e);
   for (int32_t s = 0; s < kMaxEObj; ++s) {
     const ObjectTemplate& slot = e.world.eobj[s];

@@ -209,7 +209,8 @@ void RunTextBox(Engine& e, Widget& w, RectF rect) {
     GetScriptString(e, value, static_cast<int32_t>(sizeof(source)));
   }
 
-  bool focused = w.value == 1;
+  // With AutoFocus a box bound to a variable takes typing as soon as it is shown.
+  bool focused = w.value == 1 || (e.autoFocus && bound && kind == kSourceOther);
   char shown[sizeof(TextItem::text)];
   CopyField(shown, value);
   if (focused && static_cast<uint32_t>(e.frameCounter) % kCaretPeriod < kCaretPeriod / 2)
