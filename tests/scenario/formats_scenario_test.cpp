@@ -33,7 +33,7 @@ TEST(FormatsScenario, ShippedContentLoadsAndHighScoresComeBackAtExit) {
 
   EXPECT_EQ(ReadFile(dir + "/Highscore.txt"),
             "Highscore file\nsetboardset`Tutorial,\nhighscore`Ann,500,\nhighscore`Bob,200,\n"
-            "setboardset`Classic,\n");
+            "setboardset`Classic,\nsetboardset`Arena,\n");
   const std::string log = ReadFile(dir + "/Log.txt");
   const char* order[] = {"\nLoading Textures\nLoading from 'Images\\'",
                          "\nFound 'Images\\gear+08.png' named 'gear' coppied to '",
