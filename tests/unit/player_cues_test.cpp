@@ -53,18 +53,25 @@ TEST_F(PlayerCues, ACaughtBonusIsNamedForAMomentOnlyWhenShowCatchIsOn) {
   }
 }
 
-TEST_F(PlayerCues, TheBackdropIsOneQuadUnderTheFloorOnlyWhenBackdropIsOn) {
+TEST_F(PlayerCues, TheBackdropLiesAroundTheFloorOnlyWhenBackdropIsOn) {
   e.queues.worldCount = 0;
   QueueBackdrop(e, true);
   EXPECT_EQ(e.queues.worldCount, 0);
   e.backdrop = 1;
   for (int32_t frame = 0; frame < 3; ++frame) QueueBackdrop(e, true);
-  // Freed and taken again every frame: always the first four vertices.
-  EXPECT_EQ(e.queues.worldCount, 4);
-  EXPECT_EQ(e.queues.marks[3].mark, StripLast);
-  for (int32_t i = 0; i < 4; ++i) EXPECT_LT(e.queues.world[i].y, 0.0f) << "below the board's floor";
-  EXPECT_LT(e.queues.world[0].x, -1.0f);
-  EXPECT_GT(e.queues.world[3].x, 50.0f);
+  // Freed and taken again every frame: always the first four quads.
+  ASSERT_EQ(e.queues.worldCount, 16);
+  for (int32_t q = 0; q < 4; ++q) {
+    EXPECT_EQ(e.queues.marks[4 * q + 3].mark, StripLast);
+    const WorldVertex& a = e.queues.world[4 * q];
+    const WorldVertex& b = e.queues.world[4 * q + 3];
+    EXPECT_LT(a.y, 0.0f) << "below the board's floor";
+    // No quad reaches over the field's inside, where the floor hides the ground.
+    bool outside = b.x <= -0.5f || a.x >= 49.5f || b.z <= -0.5f || a.z >= 49.5f;
+    EXPECT_TRUE(outside) << q;
+  }
+  EXPECT_LT(e.queues.world[0].x, -50.0f);
+  EXPECT_GT(e.queues.world[7].x, 100.0f);
 }
 
 TEST_F(PlayerCues, TheMenusCloseTheBoardsMessageBoxes) {
