@@ -11,6 +11,7 @@
 
 #include "../unit/test_support.h"
 #include "content/board_file.h"
+#include "content/engine_file.h"
 #include "game/action_strings.h"
 #include "game/editor_messages.h"
 
@@ -23,7 +24,7 @@ void ReadShippedTemplates(Engine& e) {
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
     if (name.size() > 4 && name.substr(name.size() - 4) == ".wob")
-      e.ReadEngineFile((kObjects + "/" + name).c_str());
+      ReadEngineFile(e, (kObjects + "/" + name).c_str());
   }
   closedir(dir);
 }
@@ -59,18 +60,18 @@ TEST(EditorPieces, EveryShippedPieceSurvivesKeepSaveAndReload) {
     CopyField(o.name, t.name);
     o.x = static_cast<float>(1 + i);
     o.z = 10.0f;
-    EXPECT_EQ(SetDefaultAction(t.name, i), 1) << t.name << " has no default action";
+    EXPECT_EQ(SetDefaultAction(e, t.name, i), 1) << t.name << " has no default action";
     EXPECT_STRNE(o.act, "") << t.name;
     placed[t.name] = o.act;
     ++i;
   }
   ASSERT_GE(placed.size(), 18u);
   RunEditorMessage(e, "fix.");
-  WriteBoardFile("Boardsaved", 0);
+  WriteBoardFile(e, "Boardsaved", 0);
 
   StartCleanEngine();
   CopyField(TheEngine().magic, "tb10");
-  ReadBoardFile("Boards\\Boardsaved.brd");
+  ReadBoardFile(TheEngine(), "Boards\\Boardsaved.brd");
   std::map<std::string, std::string> loaded;
   for (const Object& o : TheEngine().world.boardsets[0].boards[0].objects)
     if (o.used) loaded[o.name] = o.act;
@@ -90,7 +91,7 @@ TEST(EditorPieces, ATemplatesOwnActionWinsOverTheBuiltInTable) {
             "object`Plain,No action record,\n");
   StartCleanEngine();
   Engine& e = TheEngine();
-  e.ReadEngineFile("Gizmo.wob");
+  ReadEngineFile(e, "Gizmo.wob");
   e.world.boardsets[0].used = 1;
   e.world.boardsets[0].boards[0].used = 1;
   const char* act = e.world.boardsets[0].boards[0].objects[0].act;
@@ -106,7 +107,7 @@ TEST(EditorPieces, ATemplatesOwnActionWinsOverTheBuiltInTable) {
       {"Plain", 0, "Dest;NFNL;50Points;"},  // neither: refused, the action stays
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SetDefaultAction(c.name, 0), c.result) << c.name;
+    EXPECT_EQ(SetDefaultAction(e, c.name, 0), c.result) << c.name;
     EXPECT_STREQ(act, c.act) << c.name;
   }
 }

@@ -290,18 +290,18 @@ TEST_F(SpecialPanels, PlayerViewRanksTheTableAndMarksTheNewEntry) {
   E().lastHighScore = 2;
   E().lastHighScoreSet = 0;
   NewFrame();
-  ASSERT_EQ(DrawSpecialPannel(100, 50, 400, 450, "Highscorelist;"), 1);
+  ASSERT_EQ(DrawSpecialPannel(E(), 100, 50, 400, 450, "Highscorelist;"), 1);
   EXPECT_EQ(QueuedTexts(), "1.|ann|300|3.|cid|50");
   // The background, then one marker: behind the entry made last, on its row (the second).
   ASSERT_EQ(E().queues.quadCount, 2 * 4);
   EXPECT_EQ(E().queues.quadTexture[7], marker);
   NewFrame();
   E().lastHighScore = kNone;
-  DrawSpecialPannel(100, 50, 400, 450, "Highscorelist;");
+  DrawSpecialPannel(E(), 100, 50, 400, 450, "Highscorelist;");
   EXPECT_EQ(E().queues.quadCount, 4);
   for (HighScoreEntry& entry : E().world.boardsets[0].highscores) entry = HighScoreEntry{};
   NewFrame();
-  DrawSpecialPannel(100, 50, 400, 450, "Highscorelist;");
+  DrawSpecialPannel(E(), 100, 50, 400, 450, "Highscorelist;");
   EXPECT_EQ(QueuedTexts(), "No scores yet");
 }
 
@@ -313,15 +313,15 @@ TEST_F(SpecialPanels, PlayerViewShowsTheSetWithoutSlotNumbers) {
   CopyField(set.boards[0].desc, "A gentle row");
   set.boards[1].used = 1;
   NewFrame();
-  DrawSpecialPannel(20, 100, 480, 160, "Levelinfo;");
+  DrawSpecialPannel(E(), 20, 100, 480, 160, "Levelinfo;");
   EXPECT_NE(QueuedTexts().find("Boardset["), std::string::npos) << "the engine's own words by default";
   E().playerView = 1;
   NewFrame();
-  DrawSpecialPannel(20, 100, 480, 160, "Levelinfo;");
+  DrawSpecialPannel(E(), 20, 100, 480, 160, "Levelinfo;");
   EXPECT_EQ(QueuedTexts(), "Classic|From easy to hard|2 boards, starting with \"Opening\"|A gentle row");
   E().inBoardset = 5;
   NewFrame();
-  DrawSpecialPannel(20, 100, 480, 160, "Levelinfo;");
+  DrawSpecialPannel(E(), 20, 100, 480, 160, "Levelinfo;");
   EXPECT_EQ(QueuedTexts(), "No board set here");
 }
 }  // namespace
