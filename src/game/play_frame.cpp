@@ -38,7 +38,6 @@ void RunPlayFrame(Engine& e) {
     RunBonusPass(e);
   }
   DrawCatch(e);
-  QueueBackdrop(e, true);
   BeginSlotQueueing(e);
   for (int32_t s = 0; s < kMaxEObj; ++s) {
     const ObjectTemplate& slot = e.world.eobj[s];
@@ -46,6 +45,9 @@ void RunPlayFrame(Engine& e) {
   }
   EndSlotQueueing();
   QueueDepthCues(e);
+  // With lighting on the cues have just taken the world vertices afresh; without it the
+  // backdrop frees its own.
+  QueueBackdrop(e, !e.lighting);
   // A pause must not cost points: the clock that explodes the last blocks stands still.
   AdvanceBoardClock(e);
 }

@@ -6,6 +6,7 @@
 
 #include "game/backdrop.h"
 #include "game/bonuses.h"
+#include "game/play_frame.h"
 #include "game/player_cues.h"
 #include "game_fixture.h"
 
@@ -72,6 +73,22 @@ TEST_F(PlayerCues, TheBackdropLiesAroundTheFloorOnlyWhenBackdropIsOn) {
   }
   EXPECT_LT(e.queues.world[0].x, -50.0f);
   EXPECT_GT(e.queues.world[7].x, 100.0f);
+}
+
+// The play frame queues the shadows and trails of lighting as world quads too: the backdrop
+// stays beside them, with lighting on or off, and is not laid twice.
+TEST_F(PlayerCues, ThePlayFrameKeepsTheBackdropBesideTheLightingsQuads) {
+  Place("Ball", "Ball;", 10.0f, 10.0f);
+  Start();
+  e.backdrop = 1;
+  for (uint8_t lighting : {1, 0, 1}) {
+    e.lighting = lighting;
+    for (int32_t frame = 0; frame < 3; ++frame) RunPlayFrame(e);
+    int32_t backdropQuads = 0;
+    for (int32_t i = 3; i < e.queues.worldCount; i += 4)
+      backdropQuads += e.queues.marks[i].mark == StripLast && e.queues.world[i].y < -0.5f;
+    EXPECT_EQ(backdropQuads, 4) << "lighting " << int{lighting};
+  }
 }
 
 TEST_F(PlayerCues, TheMenusCloseTheBoardsMessageBoxes) {
