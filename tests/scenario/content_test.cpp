@@ -403,6 +403,7 @@ struct SetPilot {
     e.gamemode = 1;
     e.setFinished = 0;
     e.lives = 4;
+    e.serve = 0;  // a pilot serves at once
     CopyField(e.MessageQueue, "rlives.rscore.reload.");
   }
   // The board just left: cleared by play when no block stands and its minute had not run

@@ -32,6 +32,8 @@ std::string QuickLossFolder(bool withBlock, bool keepOpen = true) {
   board += raw(1, 3, 7, '6', 5, '3');
   board += raw(0, 0, 49, '5');
   WriteFile(dir + "/Boards/01-Quick.brd", board);
+  // Balls go at once: these runs are about the screens, not the serve.
+  WriteFile(dir + "/settings.txt", ReadFile(dir + "/settings.txt") + "runfunct`Serve=0;,\n");
   return dir;
 }
 
@@ -73,7 +75,7 @@ TEST(ShippedScreens, ANameTypedWithoutAClickIsSavedAndShownInTheTable) {
   EXPECT_NE(state.find("\"in_pan\":4"), std::string::npos) << "the table is shown";
   EXPECT_NE(state.find("{\"name\":\"anna\",\"score\":10}"), std::string::npos);
   EXPECT_NE(ReadFile(dir + "/Highscore.txt").find("highscore`anna,10,"), std::string::npos);
-  // The table panel (4) is open and the game-over panels (7 and 13) are not.
+  // The table panel (4) is open and the game-over panel (7) is not.
   EXPECT_NE(state.find("{\"i\":4,\"used\":1,\"open\":1"), std::string::npos);
   EXPECT_NE(state.find("{\"i\":7,\"used\":1,\"open\":0"), std::string::npos);
 }
@@ -83,15 +85,16 @@ TEST(ShippedScreens, AScoreThatCannotEnterTheTableIsToldSo) {
   std::string state = RunScreens(dir, Click(5, 511, 345), kGameOver + 900);
   EXPECT_NE(state.find("\"Score\":0"), std::string::npos);
   EXPECT_NE(state.find("\"HSPlace\":0"), std::string::npos);
-  EXPECT_NE(state.find("{\"i\":13,\"used\":1,\"open\":1"), std::string::npos) << state;
-  EXPECT_NE(state.find("{\"i\":7,\"used\":1,\"open\":0"), std::string::npos);
+  EXPECT_NE(state.find("\"HSPlace.text\":\"This score does not reach the high-score table.\""),
+            std::string::npos) << state.substr(0, 900);
+  EXPECT_NE(state.find("{\"i\":7,\"used\":1,\"open\":1"), std::string::npos);
 }
 
 TEST(ShippedScreens, AFinishedSetHasItsOwnScreenBeforeTheNameEntry) {
   std::string dir = QuickLossFolder(true, false);
   std::string state = RunScreens(dir, Click(5, 511, 345), 600);
   EXPECT_NE(state.find("\"in_pan\":10"), std::string::npos) << state.substr(0, 700);
-  EXPECT_NE(state.find("{\"i\":12,\"used\":1,\"open\":1"), std::string::npos);
+  EXPECT_NE(state.find("{\"i\":10,\"used\":1,\"open\":1"), std::string::npos);
   EXPECT_NE(state.find("\"Score\":510"), std::string::npos) << "10 for the block, 500 for the set";
   // Continue leads on to the name entry.
   dir = QuickLossFolder(true, false);
