@@ -176,9 +176,9 @@ inline bool PlayNeedsRestartOf(const Engine& e, int32_t set, int32_t board) {
 }
 inline bool PlayNeedsRestart(const Engine& e, int32_t board) { return PlayNeedsRestartOf(e, kBenchSet, board); }
 
-// The densest board of the shipped content: "Labyrinth" of the second board set (332
+// The densest board of the shipped content: "Labyrinth" of the second board set (328
 // objects).
-constexpr int32_t kDensestShippedSet = 1, kDensestShippedBoard = 10;
+constexpr int32_t kDensestShippedSet = 1, kDensestShippedBoard = 12;
 
 // The pointer in device pixels of a point in GUI units (800 x 600 over the device).
 inline void PointAt(Engine& e, float guiX, float guiY) {

@@ -25,7 +25,7 @@ namespace {
 
 enum Phase : int32_t { kWarmUp, kMenu, kEmpty, kShipped, kFull, kPhaseCount };
 const char* const kPhaseNames[kPhaseCount] = {"start-up", "main menu (no world)", "empty board in play",
-                                              "densest shipped board (332 objects)",
+                                              "densest shipped board (328 objects)",
                                               "full board in play (1000 objects)"};
 constexpr int64_t kPhaseStart[kPhaseCount] = {0, 30, 330, 630, 1230};
 constexpr int64_t kLastFrame = 1830;

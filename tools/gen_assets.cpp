@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
   failures += WriteParticleImages(images);
   failures += WriteCueImages(images);
   failures += WriteObjectImages(images);
+  failures += WriteSceneImages(images);
   failures += WriteIcons(icons);
   failures += WriteMeshes(objects);
   failures += WriteSounds(sounds);

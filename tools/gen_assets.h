@@ -16,6 +16,7 @@ int32_t WriteBonusImages(const std::string& imagesDir);    // the seven bonus ki
 int32_t WriteParticleImages(const std::string& imagesDir);  // explosion particles
 int32_t WriteCueImages(const std::string& imagesDir);       // shadow, trail
 int32_t WriteObjectImages(const std::string& imagesDir);   // walls, blocks, balls, ...
+int32_t WriteSceneImages(const std::string& imagesDir);    // backdrop, selection marker
 int32_t WriteIcons(const std::string& iconsDir);           // desktop icons
 int32_t WriteMeshes(const std::string& objectsDir);        // .x meshes
 int32_t WriteSounds(const std::string& soundsDir);         // effects and music (.wav)

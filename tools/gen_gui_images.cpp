@@ -180,9 +180,9 @@ Canvas PaintPanel() {
   inset.depth = -0.8f;
   PaintShape(&c, glass, inset, [&](float x, float y) {
     float t = y / size;
-    Rgba g = Mix(Hex(0x1C2E52, 0.86f), Hex(0x070D1E, 0.92f), t);
+    Rgba g = Mix(Hex(0x1C2E52), Hex(0x070D1E), t);
     float n = Fbm(x / 40, y / 40, 77, 3, 0);
-    return Mix(g, Hex(0x24407A, 0.89f), (n - 0.5f) * 0.5f);
+    return Mix(g, Hex(0x24407A), (n - 0.5f) * 0.5f);
   });
   // A faint diagonal sheen over the upper left of the glass.
   for (int32_t y = 0; y < size; ++y)

@@ -40,8 +40,8 @@ MAIN_MENU = {
 BOARD_SETS = [(240, 297), (560, 297), (400, 360)]            # previous, next, play
 OPTIONS = [(390, 187), (182, 225), (390, 307), (390, 387), (182, 430)]  # sliders, boxes
 HIGH_SCORES = [(240, 397), (560, 397)]                       # previous, next
-EDITOR_BAR = [(97, 20), (155, 20), (217, 20), (295, 20), (367, 20),  # load fix check restore save
-              (422, 20), (522, 20), (592, 20)]                # <  >  test
+EDITOR_BAR = [(50, 20), (152, 20), (250, 20), (345, 20), (427, 20),  # reload keep check reset save
+              (480, 20), (550, 20), (610, 20)]                # <  >  test
 GAME_OVER_BOX = (400, 307)
 GAME_OVER_SAVE = (305, 380)
 GAME_OVER_SKIP = (495, 380)

@@ -219,6 +219,12 @@ void ReadCustom(RecordContext& c) {
   SetPartTexture(c.e.world, templ.parts[p], read.texname);
 }
 
+// The default action of the current template, given by the object file itself, so a new
+// kind of piece gets its action in the editor without a row in the built-in table.
+void ReadAction(RecordContext& c) {
+  ReadTextField(c.reader, c.e.world.templateActions[c.cursor.templ]);
+}
+
 // The script runs at once, while the file is read.
 void ReadRunFunct(RecordContext& c) {
   char script[kFieldSize];
@@ -245,6 +251,7 @@ constexpr Keyword kLeadingKeywords[] = {
 constexpr Keyword kTrailingKeywords[] = {
     {"object", false, ReadObject},   {"xfile", false, ReadXFile},
     {"custom", false, ReadCustom},   {"runfunct", false, ReadRunFunct},
+    {"action", false, ReadAction},
     {"\n", false, ReadNothing},
 };
 

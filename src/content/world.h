@@ -143,6 +143,9 @@ struct World {
   Bonus bonuses[kMaxBonuses];
   int32_t bonusCounter;                // destroyed blocks since the program started
   CarriedHighScores carriedHighScores;  // filled by the high-score reader
+  // A template's own default action (its object file's "action" record), by Objectstore
+  // index; empty: the built-in table decides.
+  char templateActions[kMaxTemplates][50];
 };
 
 // Bounded text copy: the text is cut to fit the field and always terminated.

@@ -92,6 +92,7 @@ void ResetEngine() {
   e.padDeadZone = 25;
   // Nothing is selected in the editor until a piece is picked.
   e.selectedObject = kNone;
+  e.lastHighScore = kNone;
   e.randState = 1;
   e.view = e.projection = MatrixIdentity();
   CopyField(e.supportAddress, kSupportAddress);

@@ -100,6 +100,18 @@ struct Engine {
   uint8_t escapeTapped;       // an Escape key-down message came since the last game frame
   float quitAskSeconds;       // left of the "press Escape again" question
 
+  // The finished game's presentation, each off unless the shipped theme turns it on.
+  uint8_t autoFocus;          // AutoFocus: a bound text box takes typing without a click
+  uint8_t playerView;         // PlayerView: special panels in the player's words
+  uint8_t showCatch;          // ShowCatch: a caught bonus is named over the paddle
+  uint8_t backdrop;           // Backdrop: a far picture around the arena
+  uint8_t setFinished;        // SetFinished: set when the set was finished, cleared by scripts
+  int32_t lastHighScore;      // place (0..19) of the entry AddHS made last, kNone for none
+  int32_t lastHighScoreSet;   // its board set
+  char catchText[24];         // the bonus last caught and where, while catchFrames last
+  int32_t catchFrames;
+  Vec3f catchAt;
+
   // GUI.
   Theme themes[kMaxThemes];
   GuiMouse guiMouse;

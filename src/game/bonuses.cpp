@@ -9,6 +9,7 @@
 #include "core/saturating_sum.h"
 #include "game/effects.h"
 #include "game/game_world.h"
+#include "game/player_cues.h"
 #include "gui/message_boxes.h"
 #include "gui/widgets.h"
 #include "render/matrices.h"
@@ -83,6 +84,7 @@ void StepScore(Engine& e, Bonus& b, float sx, float sy) {
       Draw(e, BonusScore, sx, sy, 15.0f, 0, false);
       FallOut(b);
       if (Caught(e, b)) {
+        NoteCatch(e, BonusScore, sx, sy);
         e.score = SaturatingAdd(e.score, 10);
         b.state = 1;
         b.vx = 0.0f;
@@ -110,6 +112,7 @@ void StepKiller(Engine& e, Bonus& b, float sx, float sy) {
   const float columns[] = {b.x + 1.5f, b.x + 0.5f, b.x - 0.5f};
   for (float column : columns) RemoveBlockAt(e, board, column, b.z - 0.5f, true);
   if (Caught(e, b)) {
+    NoteCatch(e, BonusKiller, sx, sy);
     FreeBonus(b);
     e.score = SaturatingSubtract(e.score, 10);
   }
@@ -135,6 +138,7 @@ void StepBonus(Engine& e, Bonus& b, float sx, float sy) {
       Draw(e, BonusBall, sx, sy, 15.0f, 0, false);
       FallOut(b);
       if (Caught(e, b)) {
+        NoteCatch(e, BonusBall, sx, sy);
         b.vx = 0.0f;
         b.vz = 0.0f;
         DoubleBalls(e);
@@ -147,6 +151,7 @@ void StepBonus(Engine& e, Bonus& b, float sx, float sy) {
       Draw(e, BonusIball, sx, sy, 15.0f, 0, false);
       FallOut(b);
       if (Caught(e, b)) {
+        NoteCatch(e, BonusIball, sx, sy);
         ChangeToIballs(e);
         FreeBonus(b);
         e.score = SaturatingAdd(e.score, 10);
@@ -159,6 +164,7 @@ void StepBonus(Engine& e, Bonus& b, float sx, float sy) {
       Draw(e, BonusNextLevel, sx, sy, 15.0f, 0, false);
       FallOut(b);
       if (Caught(e, b)) {
+        NoteCatch(e, BonusNextLevel, sx, sy);
         FreeBonus(b);
         e.score = SaturatingAdd(e.score, 10);
         e.inBoard = SaturatingAdd(e.inBoard, 1);
@@ -172,6 +178,7 @@ void StepBonus(Engine& e, Bonus& b, float sx, float sy) {
       Draw(e, BonusLife, sx, sy, 15.0f, 0, false);
       FallOut(b);
       if (Caught(e, b)) {
+        NoteCatch(e, BonusLife, sx, sy);
         FreeBonus(b);
         e.lives = SaturatingAdd(e.lives, 1);
       }

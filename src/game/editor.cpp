@@ -10,9 +10,11 @@
 #include <cstdio>
 
 #include "core/saturating.h"
+#include "game/backdrop.h"
 #include "game/effects.h"
 #include "game/game_world.h"
 #include "game/object_pass.h"
+#include "game/player_cues.h"
 #include "gui/message_boxes.h"
 #include "render/matrices.h"
 #include "render/render_queues.h"
@@ -232,11 +234,13 @@ void RunEditorPass(Engine& e) {
   Board* board = CurrentBoard(e);
   PreviewAndPlace(e, board);
   DrawFloor(e);
+  QueueBackdrop(e, false);
 
   BoardCounts counts{};
   int32_t picked = board ? VisitPieces(e, *board, counts) : 0;
   if (e.buttonState > 1 && picked == 0) e.selectedObject = kNone;
   WriteWarnings(e, counts);
+  DrawSelectionMarker(e);
 
   // Live or not: the preview is drawn too.
   for (int32_t s = 0; s < kMaxEObj; ++s)

@@ -10,6 +10,7 @@
 #include "game/editor.h"
 #include "game/editor_messages.h"
 #include "game/play_frame.h"
+#include "game/player_cues.h"
 #include "game/quit_question.h"
 #include "game/serve.h"
 #include "gui/gui_frame.h"
@@ -26,6 +27,8 @@ constexpr int32_t kNormalMode = 0;
 // The 20 panels of the current theme, over the whole screen, in index order.
 void PanelPass(Engine& e) {
   if (e.currentTheme < 0 || e.currentTheme >= kMaxThemes) return;
+  // The list log shows only while a panel that places it is shown.
+  if (e.playerView) e.listLogWindow.right = 0.0f;
   for (Pannel& p : e.themes[e.currentTheme].pannels)
     ProcessPannel(e, 0.0f, 0.0f, 800.0f, 600.0f, kNormalMode, p);
 }
@@ -109,6 +112,7 @@ void GameFrame(Engine& e) {
   }
 
   AnswerEscape(e);
+  CloseMessagesInMenus(e);
   for (int32_t i = 0; i < kMaxMessages; ++i) ProcessMessage(e, i);
   // The message boxes' buttons are widgets too: only a click that none took serves.
   if (played) TakeServe(e);

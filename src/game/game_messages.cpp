@@ -92,6 +92,7 @@ void StartBoard(Engine& e) {
     CreateMessage(e, 5, "Finnish");
     PlaySound(e, kSoundSetFinished, kBoardCentreX);
     NoteReplaySetFinished();
+    e.setFinished = 1;  // until a script clears it
     return;
   }
   ClearPlay(e, *board);
@@ -166,6 +167,9 @@ int32_t AddHighScore(Engine& e, int32_t score, const char* name) {
     for (int32_t k = kMaxHighScores - 1; k > i; --k) table[k] = table[k - 1];
     table[i].score = score;
     CopyField(table[i].name, name);
+    // Remembered so the table can mark the entry just made.
+    e.lastHighScore = i;
+    e.lastHighScoreSet = e.inBoardset;
     return 1;
   }
   return 1;

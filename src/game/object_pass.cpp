@@ -168,6 +168,12 @@ void RunObjectPass(Engine& e) {
 int32_t SetDefaultAction(Engine& e, const char* templateName, int32_t object) {
   Board* board = CurrentBoard(e);
   if (!board || object < 0 || object >= kMaxObjects) return 0;
+  // A template that names its own action wins over the built-in table.
+  int32_t t = FindTemplateIgnoringCase(e.world, templateName);
+  if (t >= 0 && e.world.templateActions[t][0] != '\0') {
+    CopyField(board->objects[object].act, e.world.templateActions[t]);
+    return 1;
+  }
   for (const DefaultAction& row : kDefaultActions) {
     if (strcasecmp(row.templateName, templateName) != 0) continue;
     SetActionText(board->objects[object], row.action);

@@ -3,12 +3,14 @@
 
 #include "content/sounds.h"
 #include "core/saturating_sum.h"
+#include "game/backdrop.h"
 #include "game/bonuses.h"
 #include "game/depth_cues.h"
 #include "game/effects.h"
 #include "game/game_messages.h"
 #include "game/game_world.h"
 #include "game/object_pass.h"
+#include "game/player_cues.h"
 #include "game/serve.h"
 
 void RunEndOfPassTests(Engine& e) {
@@ -35,11 +37,15 @@ void RunPlayFrame(Engine& e) {
     RunEndOfPassTests(e);
     RunBonusPass(e);
   }
+  DrawCatch(e);
   for (int32_t s = 0; s < kMaxEObj; ++s) {
     const ObjectTemplate& slot = e.world.eobj[s];
     if (slot.shown == 1 && slot.used == 1) QueueObjectParts(e, s);
   }
   QueueDepthCues(e);
+  // With lighting on the cues have just taken the world vertices afresh; without it the
+  // backdrop frees its own.
+  QueueBackdrop(e, !e.lighting);
   // A pause must not cost points: the clock that explodes the last blocks stands still.
   AdvanceBoardClock(e);
 }

@@ -211,14 +211,21 @@ void RunTextBox(Engine& e, Widget& w, RectF rect) {
     GetScriptString(e, value, static_cast<int32_t>(sizeof(source)));
   }
 
-  bool focused = w.value == 1;
+  // With AutoFocus a box bound to a variable takes typing as soon as it is shown.
+  bool focused = w.value == 1 || (e.autoFocus && bound && kind == kSourceOther);
   char shown[sizeof(TextItem::text)];
   CopyField(shown, value);
   if (focused && static_cast<uint32_t>(e.frameCounter) % kCaretPeriod < kCaretPeriod / 2)
     AppendField(shown, "_");
   Label(e, rect, shown, 1);
 
-  if (focused) {
+  // A box that takes typing unasked takes no blank at its start or after another: Space
+  // also serves the ball, and a player still pressing it when the game ends is not typing
+  // a name.
+  const size_t typed = strnlen(value, sizeof(value));
+  bool strayBlank = e.autoFocus && std::strcmp(e.keyToken, " ") == 0 &&
+                    (typed == 0 || value[typed - 1] == ' ');
+  if (focused && !strayBlank) {
     if (e.keyToken[0] != '\0') PlayGuiSound(e, kSoundKey);
     if (bound) ApplyKeyToken(e.keyToken, value, capacity);
     else ApplyKeyToken(e.keyToken, w.text, sizeof(w.text));

@@ -54,6 +54,11 @@ void DrawObjectList(Engine& e, const Area& a) {
     const ObjectTemplate& tmpl = e.world.objectstore[t];
     if (tmpl.used != 1) continue;
     if (Button(e, Row(a, k), tmpl.name)) e.selectedTemplate = t;
+    // The piece being placed stands out in the list.
+    if (e.playerView && t == e.selectedTemplate) {
+      int32_t marker = FindTextureQuietly(e, "buttsel");
+      if (marker >= 0) Image(e, Row(a, k), marker, 0, 1);
+    }
     ++k;
   }
 }
@@ -132,10 +137,32 @@ void DrawObjectInfo(Engine& e, const Area& a) {
 
 // [SECTION] the board set and board
 
+// The chosen set as a player reads it: its name, what it is, how many boards it has and
+// the one it starts with.
+void DrawLevelInfoForPlayers(Engine& e, const Area& a, const Boardset* set) {
+  char text[256];  // the longest row; cut to the text item when queued
+  if (!set || set->used != 1) {
+    Label(e, Row(a, 0), "No board set here", 0);
+    return;
+  }
+  int32_t boards = 0;
+  for (const Board& b : set->boards) boards += b.used == 1;
+  Label(e, Row(a, 0), set->name, 0);
+  Label(e, Row(a, 1), set->desc, 0);
+  std::snprintf(text, sizeof(text), "%d boards, starting with \"%s\"", boards,
+                set->boards[0].used == 1 ? set->boards[0].name : "");
+  Label(e, Row(a, 2), text, 0);
+  Label(e, Row(a, 3), set->boards[0].used == 1 ? set->boards[0].desc : "", 0);
+}
+
 void DrawLevelInfo(Engine& e, const Area& a) {
   DrawBackground(e, a);
   const Boardset* set = e.inBoardset >= 0 && e.inBoardset < kMaxBoardsets
                             ? &e.world.boardsets[e.inBoardset] : nullptr;
+  if (e.playerView) {
+    DrawLevelInfoForPlayers(e, a, set);
+    return;
+  }
   const Board* board = CurrentBoard(e);
   char text[256];  // the longest row; cut to the text item when queued
   std::snprintf(text, sizeof(text), "BoardSet name: %s  at Boardset[%d]", set ? set->name : "",
@@ -159,10 +186,44 @@ void PlaceLiveLog(Engine& e, const Area& a) {
 
 // [SECTION] the high-score table
 
+// The table as a player reads it: rank, name and score in rows of a readable size, the
+// entry made last marked.
+constexpr float kRankedRowHeight = 19.0f;
+constexpr float kRankColumn = 40.0f;
+constexpr float kRankedScoreColumn = 110.0f;
+
+void DrawRankedHighScores(Engine& e, const Area& a, const Boardset& set) {
+  int32_t marker = FindTextureQuietly(e, "buttsel");
+  int32_t shown = 0;
+  for (int32_t i = 0; i < kMaxHighScores; ++i) {
+    const HighScoreEntry& entry = set.highscores[i];
+    if (entry.score == 0) continue;
+    float top = a.top + 4.0f + kRankedRowHeight * static_cast<float>(shown);
+    if (top + kRankedRowHeight > a.bottom) break;
+    RectF row{a.left + 4.0f, top, a.right - 4.0f, top + kRankedRowHeight};
+    if (marker >= 0 && i == e.lastHighScore && e.inBoardset == e.lastHighScoreSet)
+      Image(e, row, marker, 0, 1);
+    char text[24];
+    std::snprintf(text, sizeof(text), "%d.", i + 1);
+    Label(e, RectF{row.left + 6.0f, top, row.left + kRankColumn, row.bottom}, text, 1);
+    Label(e, RectF{row.left + kRankColumn, top, row.right - kRankedScoreColumn, row.bottom}, entry.name, 1);
+    std::snprintf(text, sizeof(text), "%d", entry.score);
+    Label(e, RectF{row.right - kRankedScoreColumn, top, row.right - 6.0f, row.bottom}, text, 1);
+    ++shown;
+  }
+  if (shown == 0)
+    Label(e, RectF{a.left + 10.0f, a.top + 4.0f, a.right, a.top + 4.0f + kRankedRowHeight},
+            "No scores yet", 1);
+}
+
 void DrawHighScoreList(Engine& e, const Area& a) {
   DrawBackground(e, a);
   if (e.inBoardset < 0 || e.inBoardset >= kMaxBoardsets) return;
   const Boardset& set = e.world.boardsets[e.inBoardset];
+  if (e.playerView) {
+    DrawRankedHighScores(e, a, set);
+    return;
+  }
   int32_t k = 0;
   for (const HighScoreEntry& entry : set.highscores) {
     if (entry.score == 0) continue;

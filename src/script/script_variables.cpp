@@ -27,6 +27,22 @@ struct NumericVariable {
 int32_t ReadServing(Engine& e) { return BallsWait(e) ? 1 : 0; }
 int32_t ReadTimeLeft(Engine& e) { return BoardSecondsLeft(e); }
 
+// 1 when the slot in_boardset holds a board set, so a chooser never stops on an empty one.
+int32_t BoardsetUsed(Engine& e) {
+  if (e.inBoardset < 0 || e.inBoardset >= kMaxBoardsets) return 0;
+  return e.world.boardsets[e.inBoardset].used == 1 ? 1 : 0;
+}
+
+// The place (1 to 20) Score would take in the table of the current board set, 0 when it
+// would not enter it; the same strict comparison as the insertion.
+int32_t HighScorePlace(Engine& e) {
+  if (e.inBoardset < 0 || e.inBoardset >= kMaxBoardsets) return 0;
+  const Boardset& set = e.world.boardsets[e.inBoardset];
+  for (int32_t i = 0; i < kMaxHighScores; ++i)
+    if (set.highscores[i].score < e.score) return i + 1;
+  return 0;
+}
+
 // The numeric variables, in the order they are tested and listed (the state dump's
 // "vars" follow this order: a new variable goes at the end).
 const NumericVariable kNumeric[] = {
@@ -76,6 +92,13 @@ const NumericVariable kNumeric[] = {
     {"PadDeadZone", kInt, [](Engine& e) -> void* { return &e.padDeadZone; }, 0},
     {"PadBack", kFlag, [](Engine& e) -> void* { return &e.padBack; }, 0},
     {"SaveOptions", kFlag, [](Engine& e) -> void* { return &e.saveOptions; }, 0},
+    {"AutoFocus", kFlag, [](Engine& e) -> void* { return &e.autoFocus; }, 0, nullptr},
+    {"PlayerView", kFlag, [](Engine& e) -> void* { return &e.playerView; }, 0, nullptr},
+    {"ShowCatch", kFlag, [](Engine& e) -> void* { return &e.showCatch; }, 0, nullptr},
+    {"Backdrop", kFlag, [](Engine& e) -> void* { return &e.backdrop; }, 0, nullptr},
+    {"SetFinished", kFlag, [](Engine& e) -> void* { return &e.setFinished; }, 0, nullptr},
+    {"Boardset.used", kReadOnly, nullptr, 0, BoardsetUsed},
+    {"HSPlace", kReadOnly, nullptr, 0, HighScorePlace},
 };
 
 // p0 .. p13: the open flag of that panel of the current theme; -1 when the name is none.
@@ -141,6 +164,14 @@ const StringVariable kStrings[] = {
        if (!set || set->used != 1) CopyField(buffer, size, "Board Not Available");
        else if (set->name[0] == '\0') CopyField(buffer, size, "No Name");
        else CopyField(buffer, size, set->name);
+     },
+     nullptr},
+    // The place Score would take in the table, in words, or that it takes none.
+    {"HSPlace.text",
+     [](Engine& e, char* buffer, size_t size) {
+       int32_t place = HighScorePlace(e);
+       if (place == 0) CopyField(buffer, size, "This score does not reach the high-score table.");
+       else std::snprintf(buffer, size, "It takes place %d in the high-score table.", place);
      },
      nullptr},
 };

@@ -53,13 +53,13 @@ constexpr const char* kInput =
     "200 move 30 0\n230 move -60 0\n260 move 40 0\n290 move -20 0\n"
     "400 key 13 down\n403 key 13 up\n";
 
-// Scores of both shipped sets, in the order opposite to their slots.
+// Scores of two shipped sets, in the order opposite to their slots.
 constexpr const char* kOldScores =
     "Highscore file\nsetboardset`Classic,\nhighscore`Ann,300,\n"
     "setboardset`Tutorial,\nhighscore`Bob,200,\nhighscore`Cy,20,\n";
 constexpr const char* kWrittenScores =
     "Highscore file\nsetboardset`Tutorial,\nhighscore`Bob,200,\nhighscore`Cy,20,\n"
-    "setboardset`Classic,\nhighscore`Ann,300,\n";
+    "setboardset`Classic,\nhighscore`Ann,300,\nsetboardset`Arena,\n";
 
 class CleanExit : public ::testing::TestWithParam<int> {};
 

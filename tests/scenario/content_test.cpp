@@ -17,6 +17,7 @@
 #include "content/board_file.h"
 #include "content/engine_file.h"
 #include "core/shell.h"
+#include "game/game_world.h"
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
 #include "script/interpreter.h"
@@ -162,12 +163,81 @@ TEST(Content, EveryShippedBoardHasAPaddleABallAndBlocksToClear) {
       EXPECT_STRNE(b.desc, "");
     }
   }
-  EXPECT_EQ(boards, 15);
+  EXPECT_GE(boards, 40);
+  int sets = 0;
+  for (const Boardset& set : TheEngine().world.boardsets) sets += set.used == 1;
+  EXPECT_GE(sets, 3);
 }
 
-// Plays like a careful player: clicks "New Game" in the main menu, then keeps the paddle
-// under the ball with the mouse and meets it with the part of the paddle that sends it
-// toward a block that is still standing.
+// The x where a ball at (x, z) moving (vx, vz) reaches row `row`, bouncing off the side
+// walls (columns 0 and 49, so the ball's middle stays between 1 and 48); the x velocity
+// it has there comes back in *vxThere.
+float Reach(float x, float z, float vx, float vz, float row, float* vxThere) {
+  const float lo = 1.0f, hi = 48.0f, span = hi - lo;
+  float unfolded = x - lo + vx / vz * (row - z);
+  float m = std::fmod(unfolded, 2.0f * span);
+  if (m < 0.0f) m += 2.0f * span;
+  bool mirrored = m > span;
+  if (vxThere) *vxThere = mirrored ? -vx : vx;
+  return lo + (mirrored ? 2.0f * span - m : m);
+}
+
+// Keeps the paddle under the ball with the mouse and meets it with the piece whose bounce
+// sends it at a block that still stands, the nearest first; the paddle comes to rest
+// before the ball arrives, since its motion at the hit bends the bounce.
+void Steer(Engine& e) {
+  const Board& board = e.world.boardsets[e.inBoardset].boards[e.inBoard < 40 ? e.inBoard : 0];
+  const ObjectTemplate* ball = nullptr;
+  float paddleSum = 0.0f, paddleRow = 1.0f;
+  int paddlePieces = 0;
+  for (const Object& o : board.objects) {
+    if (o.link >= kMaxEObj || !e.world.eobj[o.link].used) continue;
+    const ObjectTemplate& slot = e.world.eobj[o.link];
+    bool isBall = std::strstr(o.act, "Ball;") || std::strstr(o.act, "Iball;");
+    // The ball to meet: the first to reach the paddle row.
+    auto arrival = [](const ObjectTemplate& b) { return b.vz < 0.0f ? b.z / -b.vz : 1e9f + b.z; };
+    if (isBall && (!ball || arrival(slot) < arrival(*ball))) ball = &slot;
+    if (std::strstr(o.act, "Paddle;")) {
+      paddleSum += slot.x;
+      paddleRow = slot.z;
+      ++paddlePieces;
+    }
+  }
+  if (!ball || paddlePieces == 0) return;
+  // The pieces stand side by side: their mean is the paddle's middle.
+  const float paddleX = paddleSum / static_cast<float>(paddlePieces);
+  const float hitRow = paddleRow + 1.0f;
+  float want = ball->x;
+  if (ball->vz < 0.0f) {
+    float vxAtHit = 0.0f;
+    float meet = Reach(ball->x, ball->z, ball->vx, ball->vz, hitRow, &vxAtHit);
+    float best = 1e9f;
+    int bestPiece = 2;
+    for (const Object& o : board.objects) {
+      bool block = std::strstr(o.act, "Dest;") || std::strstr(o.act, "HBlock;");
+      if (!block || o.link >= kMaxEObj || !e.world.eobj[o.link].used) continue;
+      // The end pieces are left alone: a ball that comes in at an angle can slip past them.
+      for (int piece = 1; piece < 4; ++piece) {
+        float vx = std::fmax(-0.9f, std::fmin(0.9f, (piece - 2) / 2.0f + vxAtHit / 1.5f));
+        float x = Reach(std::floor(meet + 0.5f), hitRow, vx, std::sqrt(1 - vx * vx), o.z, nullptr);
+        // A near block is worth more than a far one hit as closely.
+        float miss = std::fabs(x - o.x) + 0.02f * (o.z - hitRow);
+        if (miss < best) {
+          best = miss;
+          bestPiece = piece;
+        }
+      }
+    }
+    want = std::floor(meet + 0.5f) - static_cast<float>(bestPiece - 2);
+    want = std::fmax(3.0f, std::fmin(46.0f, want));
+  }
+  float gap = want - paddleX;
+  bool arriving = ball->vz < 0.0f && ball->z - hitRow < 3.0f;
+  if (arriving && std::fabs(gap) < 0.4f) return;  // at rest for the hit
+  AddScriptedMotion(static_cast<int32_t>(std::fmax(-300.0f, std::fmin(300.0f, gap * 45.0f))), 0);
+}
+
+// Plays like a careful player: clicks "New Game" in the main menu, then steers.
 struct Autopilot {
   int64_t firstBoardCleared = -1;
   int32_t livesLost = 0;     // while the first board was in play
@@ -187,39 +257,7 @@ struct Autopilot {
       pilot.livesLost = 4 - e.lives;
       if (e.boardTime < 59.0f) pilot.scoreByPlay = e.score;
     }
-    const Board& board = e.world.boardsets[e.inBoardset].boards[e.inBoard < 40 ? e.inBoard : 0];
-    const ObjectTemplate* ball = nullptr;
-    float paddleX = NAN;
-    for (const Object& o : board.objects) {
-      if (o.link >= kMaxEObj || !e.world.eobj[o.link].used) continue;
-      const ObjectTemplate& slot = e.world.eobj[o.link];
-      if (std::strstr(o.act, "Ball;") && (!ball || slot.z < ball->z)) ball = &slot;
-      if (std::strstr(o.act, "cam.x=my.x;")) paddleX = slot.x;
-    }
-    if (!ball || std::isnan(paddleX)) return;
-    float centre = ball->x + 0.5f;
-    float want = centre;
-    if (ball->vz < 0) {
-      // Where the ball meets the paddle row; then the piece (0..4 from the left) whose
-      // bounce sends it closest to a block that still stands.
-      float meet = centre - ball->vx / ball->vz * (ball->z - 2.0f);
-      float best = 1e9f;
-      int bestPiece = 2;
-      for (const Object& o : board.objects) {
-        if (!std::strstr(o.act, "Dest;") || o.link >= kMaxEObj) continue;
-        for (int piece = 0; piece < 5; ++piece) {
-          float vx = std::fmax(-0.9f, std::fmin(0.9f, (piece - 2) / 2.0f + ball->vx / 1.5f));
-          float x = meet + vx / std::sqrt(1 - vx * vx) * (o.z - 3.0f);
-          if (std::fabs(x - (o.x + 0.5f)) < best) {
-            best = std::fabs(x - (o.x + 0.5f));
-            bestPiece = piece;
-          }
-        }
-      }
-      want = std::floor(meet) - static_cast<float>(bestPiece - 2);
-    }
-    float gap = want - paddleX;
-    AddScriptedMotion(static_cast<int32_t>(std::fmax(-400.0f, std::fmin(400.0f, gap * 60.0f))), 0);
+    Steer(e);
   }
 };
 
@@ -244,5 +282,202 @@ TEST(Content, TheFirstTutorialBoardCanBePlayedToItsEnd) {
   // board's minute ran out exploded and ended the board.
   EXPECT_EQ(pilot.livesLost, 0);
   EXPECT_GE(pilot.scoreByPlay, 3 * 10);
+}
+
+// The pilot of the whole-set run, a quick and exact hand working on the paddle itself:
+// it takes the paddle's middle under the ball (at most a cell and a half a frame) and, as
+// the ball arrives, gives the paddle the sideways motion that bends the bounce toward the
+// lowest block still standing, as a player does by moving the mouse at the hit.
+void SteerByHand(Engine& e) {
+  Board* board = CurrentBoard(e);
+  if (!board) return;
+  const ObjectTemplate* ball = nullptr;
+  float paddleSum = 0.0f, paddleRow = 1.0f;
+  int paddlePieces = 0;
+  auto arrival = [](const ObjectTemplate& b) { return b.vz < 0.0f ? b.z / -b.vz : 1e9f + b.z; };
+  for (const Object& o : board->objects) {
+    if (o.link >= kMaxEObj || !e.world.eobj[o.link].used) continue;
+    const ObjectTemplate& slot = e.world.eobj[o.link];
+    bool isBall = std::strstr(o.act, "Ball;") || std::strstr(o.act, "Iball;");
+    if (isBall && (!ball || arrival(slot) < arrival(*ball))) ball = &slot;
+    if (std::strstr(o.act, "Paddle;")) {
+      paddleSum += slot.x;
+      paddleRow = slot.z;
+      ++paddlePieces;
+    }
+  }
+  if (!ball || paddlePieces == 0) return;
+  const float paddleX = paddleSum / static_cast<float>(paddlePieces);
+  const float hitRow = paddleRow + 1.0f;
+  float want = ball->x, spin = 0.0f;
+  if (ball->vz < 0.0f) {
+    float vxAtHit = 0.0f;
+    want = Reach(ball->x, ball->z, ball->vx, ball->vz, hitRow, &vxAtHit);
+    // The block the ball reaches soonest on a straight line from the paddle.
+    const Object* target = nullptr;
+    float bestVx = 0.0f, bestCost = 1e9f;
+    for (const Object& o : board->objects) {
+      bool block = std::strstr(o.act, "Dest;") || std::strstr(o.act, "HBlock;");
+      if (!block || o.link >= kMaxEObj || !e.world.eobj[o.link].used) continue;
+      for (float vx = -0.85f; vx <= 0.85f; vx += 0.01f) {
+        float vz = std::sqrt(1 - vx * vx);
+        float x = Reach(want, hitRow, vx, vz, o.z - 0.5f, nullptr);
+        // Straight on counts most; a block the line only touches is worth little.
+        float miss = std::fabs(x - o.x);
+        float cost = (o.z - hitRow) / vz + (miss < 0.35f ? 0.0f : 100.0f + miss);
+        if (cost < bestCost) {
+          bestCost = cost;
+          bestVx = vx;
+          target = &o;
+        }
+      }
+    }
+    if (target) {
+      // The middle piece adds nothing of its own: the bounce is the ball's drift and the
+      // paddle's motion.
+      spin = (bestVx - vxAtHit / 1.5f) / (0.1f * 60.0f);
+    }
+  }
+  // The arrow that skips the board is let fall past: the paddle steps aside, or, when the
+  // ball comes down first, meets it with the end piece away from the arrow.
+  const float ballFrames = ball->vz < 0.0f ? (ball->z - hitRow) / (-ball->vz * 10.0f / 60.0f) : 1e9f;
+  float endPiece = 0.0f;  // -1 or 1: the ball meets that end of the paddle
+  for (const Bonus& b : e.world.bonuses) {
+    if (b.type != 5 || b.z > 20.0f || std::fabs(b.x - want) > 3.5f) continue;
+    // It falls faster and faster, about 0.0075 units a frame more each frame, to at most
+    // 0.8 a frame.
+    float v = std::fmax(-b.vz, 0.0f), drop = std::fmax(b.z - 1.0f, 0.0f);
+    float bonusFrames = (std::sqrt(v * v + 2.0f * 0.0075f * drop) - v) / 0.0075f;
+    if (ballFrames >= bonusFrames - 3.0f) {
+      want = b.x + (want >= b.x ? 4.0f : -4.0f);
+    } else if (std::fabs(b.x - want) >= 2.0f) {
+      endPiece = want >= b.x ? -1.0f : 1.0f;
+    }
+  }
+  if (endPiece != 0.0f) {
+    spin -= endPiece / (0.1f * 60.0f);
+    want -= 2.0f * endPiece;
+  }
+  want = std::fmax(3.0f, std::fmin(46.0f, want));
+  float step = std::fmax(-1.5f, std::fmin(1.5f, want - paddleX));
+  bool arriving = ball->vz < 0.0f && ball->z - hitRow < 0.6f;
+  for (const Object& o : board->objects) {
+    if (o.link >= kMaxEObj || !std::strstr(o.act, "Paddle;")) continue;
+    ObjectTemplate& piece = e.world.eobj[o.link];
+    piece.x += step;
+    piece.vx = arriving ? spin : 0.0f;
+  }
+}
+
+// Plays every board of every shipped set in turn, as the set's Play button starts it, and
+// notes for each board whether the pilot cleared it within its minute and how many balls
+// it lost. A lost ball is given back at once, so one hard board does not end the run.
+struct SetPilot {
+  struct Result {
+    std::string name;
+    bool cleared = false;
+    int32_t livesLost = 0;
+    float seconds = 0.0f;  // how long the board lasted
+    int32_t standing = 0;  // blocks left when it ended
+  };
+  std::vector<Result> results;
+  int32_t set = -1, board = -1;
+  float lastBoardTime = 0.0f;
+  bool done = false;
+
+  // Whether board `index` of the set being played still has a block standing.
+  bool StandingBlocks(Engine& e, int32_t index) const {
+    if (index < 0 || index >= kMaxBoards) return false;
+    const Board* b = &e.world.boardsets[set].boards[index];
+    for (const Object& o : b->objects)
+      if (o.used && o.link < kMaxEObj && e.world.eobj[o.link].used && std::strstr(o.act, "NFNL;"))
+        return true;
+    return false;
+  }
+  void StartSet(Engine& e, int32_t s) {
+    set = s;
+    board = 0;
+    e.inBoardset = s;
+    e.inBoard = 0;
+    e.inPan = 2;
+    e.gamemode = 1;
+    e.setFinished = 0;
+    e.lives = 4;
+    e.serve = 0;  // a pilot serves at once
+    CopyField(e.MessageQueue, "rlives.rscore.reload.");
+  }
+  // The board just left: cleared by play when no block stands and its minute had not run
+  // out. Its pieces still hold their slots until the next board starts.
+  void CloseBoard(Engine& e) {
+    Result& r = results.back();
+    r.cleared = r.cleared || (lastBoardTime <= 60.0f && !StandingBlocks(e, board));
+    r.seconds = lastBoardTime;
+  }
+  static void Step(int64_t frame, void* user) {
+    SetPilot& p = *static_cast<SetPilot*>(user);
+    Engine& e = TheEngine();
+    if (p.done || frame < 5) return;
+    if (p.set < 0) {
+      e.mouse.SetPosition(511, 383);
+      p.StartSet(e, 0);
+      return;
+    }
+    if (e.gamemode != 1) return;
+    if (e.inBoard != p.board || e.setFinished) {
+      if (!p.results.empty()) p.CloseBoard(e);
+      if (e.setFinished) {
+        int32_t next = p.set + 1;
+        while (next < kMaxBoardsets && !e.world.boardsets[next].used) ++next;
+        if (next >= kMaxBoardsets) {
+          p.done = true;
+          e.gamemode = 0;
+          return;
+        }
+        p.StartSet(e, next);
+        return;
+      }
+      p.board = e.inBoard;
+    }
+    const Board* b = CurrentBoard(e);
+    if (b && b->used && (p.results.empty() || p.results.back().name != std::string(e.world.boardsets[p.set].name) + "/" + b->name)) {
+      Result r;
+      r.name = std::string(e.world.boardsets[p.set].name) + "/" + b->name;
+      p.results.push_back(r);
+    }
+    if (p.results.empty()) return;
+    p.lastBoardTime = e.boardTime;
+    if (e.lives < 4 && e.lives >= -1) {
+      p.results.back().livesLost += 4 - e.lives;
+      e.lives = 4;
+    }
+    SteerByHand(e);
+  }
+};
+
+TEST(Content, ThePilotClearsEveryBoardOfEverySetWithinItsMinute) {
+  std::string dir = CopyAssets();
+  ScopedFolder in(dir);
+  SetMeshImportHelperBinary(PELLIX_BINARY);
+  StartCleanEngineWithoutDevice();
+  RunnerOptions options{};
+  options.headless = 1;
+  options.frames = 40 * 62 * 60;
+  options.fps = 60;
+  options.seed = 1;
+  SetPilot pilot;
+  ASSERT_EQ(RunPellix(options, SetPilot::Step, &pilot), 0);
+  EXPECT_TRUE(pilot.done) << "the run ended before the last set was finished";
+  int32_t cleared = 0, withoutLoss = 0;
+  std::string report;
+  for (const SetPilot::Result& r : pilot.results) {
+    cleared += r.cleared;
+    withoutLoss += r.cleared && r.livesLost == 0;
+    report += r.name + (r.cleared ? " cleared" : " NOT cleared") + " after " +
+              std::to_string(static_cast<int32_t>(r.seconds)) + " s, balls lost " +
+              std::to_string(r.livesLost) + "\n";
+  }
+  EXPECT_GE(static_cast<int32_t>(pilot.results.size()), 40) << report;
+  EXPECT_EQ(cleared, static_cast<int32_t>(pilot.results.size())) << report;
+  EXPECT_GE(withoutLoss, 30) << report;
 }
 }  // namespace

@@ -21,7 +21,7 @@ TEST(FormatsScenario, ShippedContentLoadsAndHighScoresComeBackAtExit) {
       << out;
 
   const std::string state = ReadFile(dir + "/state.json");
-  EXPECT_NE(state.find("\"counts\":{\"templates\":19,\"textures\":44,\"meshes\":11}"),
+  EXPECT_NE(state.find("\"counts\":{\"templates\":19,\"textures\":46,\"meshes\":11}"),
             std::string::npos)
       << state.substr(state.find("\"counts\""));
   // Board files load in name order: 01-Tutorial.brd takes slot 0.
@@ -33,7 +33,7 @@ TEST(FormatsScenario, ShippedContentLoadsAndHighScoresComeBackAtExit) {
 
   EXPECT_EQ(ReadFile(dir + "/Highscore.txt"),
             "Highscore file\nsetboardset`Tutorial,\nhighscore`Ann,500,\nhighscore`Bob,200,\n"
-            "setboardset`Classic,\n"
+            "setboardset`Classic,\nsetboardset`Arena,\n"
             "setboardset`Gone,\nhighscore`Lost,900,\n");  // a set not loaded keeps its scores
   const std::string log = ReadFile(dir + "/Log.txt");
   const char* order[] = {"\nLoading Textures\nLoading from 'Images\\'",

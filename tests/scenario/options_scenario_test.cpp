@@ -33,29 +33,31 @@ int32_t CountOf(const std::string& text, const std::string& what) {
 }
 
 // The shipped game at 1024 x 768: the main menu's Options button, then the Options
-// screen's sliders clicked where the knob stands for paddle speed 77 and mouse speed 40
-// (once the panel has slid in), then Escape.
+// screen's steps (once the panel has slid in): paddle speed + three times (50 to 80),
+// mouse sensitivity - three times (75 to 45), then Escape.
 TEST(OptionsScenario, OptionsScreenChoicesComeBackInTheNextRun) {
   const std::string dir = CopyFolder(PELLIX_SOURCE_DIR "/assets", "options-screen");
   WriteFile(dir + "/input.txt",
             "60 mouse 511 537\n62 button 0 down\n64 button 0 up\n"
-            "160 mouse 356 271\n162 button 0 down\n164 button 0 up\n"
-            "170 mouse 136 350\n172 button 0 down\n174 button 0 up\n"
-            "200 key 27 down\n");
+            "160 mouse 434 233\n162 button 0 down\n164 button 0 up\n"
+            "168 button 0 down\n170 button 0 up\n174 button 0 down\n176 button 0 up\n"
+            "180 mouse 307 290\n182 button 0 down\n184 button 0 up\n"
+            "188 button 0 down\n190 button 0 up\n194 button 0 down\n196 button 0 up\n"
+            "220 key 27 down\n");
   nlohmann::json first = RunGame(dir, "--headless --frames 400 --input " + dir + "/input.txt");
   ASSERT_FALSE(first.is_discarded());
-  EXPECT_EQ(first["vars"]["Mousespeed"], 77);
-  EXPECT_EQ(first["vars"]["EMSpeed"], 40);
+  EXPECT_EQ(first["vars"]["Mousespeed"], 80);
+  EXPECT_EQ(first["vars"]["EMSpeed"], 45);
   const std::string kept = ReadFile(dir + "/options.txt");
   EXPECT_NE(kept.find("`tb10,\n"), std::string::npos);
-  EXPECT_NE(kept.find("runfunct`Mousespeed=77;,\n"), std::string::npos) << kept;
-  EXPECT_NE(kept.find("runfunct`EMSpeed=40;,\n"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("runfunct`Mousespeed=80;,\n"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("runfunct`EMSpeed=45;,\n"), std::string::npos) << kept;
 
   // The second run starts with them (the mouse speed survives the device start-up).
   nlohmann::json second = RunGame(dir, "--headless --frames 3");
   ASSERT_FALSE(second.is_discarded());
-  EXPECT_EQ(second["vars"]["Mousespeed"], 77);
-  EXPECT_EQ(second["vars"]["EMSpeed"], 40);
+  EXPECT_EQ(second["vars"]["Mousespeed"], 80);
+  EXPECT_EQ(second["vars"]["EMSpeed"], 45);
   EXPECT_NE(ReadFile(dir + "/Log.txt").find("Loading Options 'options.txt'.... Done."), std::string::npos);
 }
 
@@ -65,8 +67,8 @@ TEST(OptionsScenario, ABrokenOptionsFileStartsWithTheDefaultsAndOneLogLine) {
   const std::vector<std::string> broken = {
       "\x89PNG\r\n\x1a\n garbage \x01\x02`",
       "`tb10,\nruNfunct`Mousespeed=77;,\n",
-      "`tb10,\nrunfunct`Mousespeed=77;,\nrunfunct`EMSpeed=" + field + ";,\n",
-      "`tb10,\nrunfunct`Mousespeed=77;,\nrunfunct`KeyLeft=300;,\n",
+      "`tb10,\nrunfunct`Mousespeed=80;,\nrunfunct`EMSpeed=" + field + ";,\n",
+      "`tb10,\nrunfunct`Mousespeed=80;,\nrunfunct`KeyLeft=300;,\n",
   };
   for (const std::string& text : broken) {
     WriteFile(dir + "/options.txt", text);

@@ -35,7 +35,7 @@ TEST(SavedScore, SaveScoreOnTheGameOverScreenReachesTheFileAtOnce) {
   input += Click(3000, 400, 307);
   input += "3100 key 65 down\n3102 key 65 up\n3105 key 67 down\n3107 key 67 up\n"
            "3110 key 69 down\n3112 key 69 up\n";
-  input += Click(3150, 305, 380);
+  input += Click(3150, 305, 400);
   WriteFile(dir + "/input.txt", input);
   std::string out;
   ASSERT_EQ(RunPellixBinary("--headless --data " + dir + " --fps 60 --frames 3350 --input " + dir +
@@ -52,7 +52,7 @@ TEST(SavedScore, SaveScoreOnTheGameOverScreenReachesTheFileAtOnce) {
   ASSERT_GT(score, 0) << "no block was hit before the game was lost";
   EXPECT_EQ(ReadFile(dir + "/Highscore.txt"),
             "Highscore file\nsetboardset`Tutorial,\nhighscore`ace," + std::to_string(score) +
-                ",\nsetboardset`Classic,\n");
+                ",\nsetboardset`Classic,\nsetboardset`Arena,\n");
   const std::string log = ReadFile(dir + "/Log.txt");
   EXPECT_NE(log.find("Message 'AddHS;' processed"), std::string::npos);
 }

@@ -219,7 +219,7 @@ TEST_F(ScriptVariablesTest, TheListingNamesEveryVariableOnceWithoutAliases) {
     EXPECT_NE(GetScriptValue(e, name.c_str()), kUnknownValue) << name;
     EXPECT_EQ(std::count(numeric.begin(), numeric.end(), name), 1) << name;
   }
-  EXPECT_EQ(strings, (std::vector<std::string>{"HSName", "OAct", "Boardset.name"}));
+  EXPECT_EQ(strings, (std::vector<std::string>{"HSName", "OAct", "Boardset.name", "HSPlace.text"}));
   for (const std::string& name : strings) {
     int32_t result = 0;
     ReadString(name.c_str(), &result);

@@ -276,3 +276,53 @@ TEST_F(SpecialPanels, ThemeEditPreviewsThePanelChosenByTheSliderUpTo19) {
   EXPECT_NE(FindText("preview me"), nullptr);
 }
 }  // namespace
+
+namespace {
+// With PlayerView the panels speak to the player: the table ranks its entries by their
+// place and marks the one made last, the set's panel gives no slot numbers, and the
+// piece being placed stands out in the list.
+TEST_F(SpecialPanels, PlayerViewRanksTheTableAndMarksTheNewEntry) {
+  AddTexture("pann");
+  int32_t marker = AddTexture("buttsel");
+  E().playerView = 1;
+  HighScoreEntry* hs = E().world.boardsets[0].highscores;
+  hs[0] = HighScoreEntry{300, "ann"};
+  hs[2] = HighScoreEntry{50, "cid"};  // entry 1 is empty: cid keeps its place, 3
+  E().lastHighScore = 2;
+  E().lastHighScoreSet = 0;
+  NewFrame();
+  ASSERT_EQ(DrawSpecialPannel(E(), 100, 50, 400, 450, "Highscorelist;"), 1);
+  EXPECT_EQ(QueuedTexts(), "1.|ann|300|3.|cid|50");
+  // The background, then one marker: behind the entry made last, on its row (the second).
+  ASSERT_EQ(E().queues.quadCount, 2 * 4);
+  EXPECT_EQ(E().queues.quadTexture[7], marker);
+  NewFrame();
+  E().lastHighScore = kNone;
+  DrawSpecialPannel(E(), 100, 50, 400, 450, "Highscorelist;");
+  EXPECT_EQ(E().queues.quadCount, 4);
+  for (HighScoreEntry& entry : E().world.boardsets[0].highscores) entry = HighScoreEntry{};
+  NewFrame();
+  DrawSpecialPannel(E(), 100, 50, 400, 450, "Highscorelist;");
+  EXPECT_EQ(QueuedTexts(), "No scores yet");
+}
+
+TEST_F(SpecialPanels, PlayerViewShowsTheSetWithoutSlotNumbers) {
+  Boardset& set = E().world.boardsets[0];
+  CopyField(set.name, "Classic");
+  CopyField(set.desc, "From easy to hard");
+  CopyField(set.boards[0].name, "Opening");
+  CopyField(set.boards[0].desc, "A gentle row");
+  set.boards[1].used = 1;
+  NewFrame();
+  DrawSpecialPannel(E(), 20, 100, 480, 160, "Levelinfo;");
+  EXPECT_NE(QueuedTexts().find("Boardset["), std::string::npos) << "the engine's own words by default";
+  E().playerView = 1;
+  NewFrame();
+  DrawSpecialPannel(E(), 20, 100, 480, 160, "Levelinfo;");
+  EXPECT_EQ(QueuedTexts(), "Classic|From easy to hard|2 boards, starting with \"Opening\"|A gentle row");
+  E().inBoardset = 5;
+  NewFrame();
+  DrawSpecialPannel(E(), 20, 100, 480, 160, "Levelinfo;");
+  EXPECT_EQ(QueuedTexts(), "No board set here");
+}
+}  // namespace

@@ -130,6 +130,7 @@ TEST(Writers, AnUnwritableLogDoesNotStopTheGame) {
   nlohmann::json state = nlohmann::json::parse(ReadFile(dir + "/state.json"), nullptr, false);
   ASSERT_FALSE(state.is_discarded()) << "no state written";
   EXPECT_EQ(state["vars"]["Gamemode"], 1) << "the game did not start";
-  EXPECT_EQ(ReadFile(dir + "/Highscore.txt"), "Highscore file\nsetboardset`Tutorial,\nsetboardset`Classic,\n");
+  EXPECT_EQ(ReadFile(dir + "/Highscore.txt"), "Highscore file\nsetboardset`Tutorial,\nsetboardset`Classic,\n"
+                                                  "setboardset`Arena,\n");
 }
 }  // namespace

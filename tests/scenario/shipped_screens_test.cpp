@@ -1,0 +1,128 @@
+// The shipped theme's screens played through the runner as a player clicks and types: the
+// game-over name box takes typing at once and Save Score shows the table with the entry,
+// a score that cannot enter the table is told so, and the board-set chooser never stops
+// on an empty slot. Positions are device pixels of the shipped 1024 x 768 window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../unit/test_support.h"
+
+namespace {
+const std::string kAssets = std::string(PELLIX_SOURCE_DIR) + "/assets";
+
+// A copy of the shipped content whose only board set is one quick board: the ball
+// starts far from the paddle and is lost at once, five times over; with `withBlock` it
+// breaks the block above it first, which scores 10; without `keepOpen` that block is the
+// board's only one, and breaking it finishes the set.
+std::string QuickLossFolder(bool withBlock, bool keepOpen = true) {
+  std::string dir = MakeTempFolder("screens");
+  EXPECT_EQ(std::system(("cp -r '" + kAssets + "/.' '" + dir + "' && rm " + dir + "/Boards/*").c_str()), 0);
+  std::string board = "--o = object\n`tb10,Quick,A board lost at once,\nboard`Drop,Lost at once,\n";
+  auto raw = [](int row, int from, int to, char code, int extra = -1, char extraCode = '0') {
+    std::string line = "\traw`" + std::to_string(row) + ",";
+    for (int c = 0; c < 50; ++c)
+      line += std::string(1, c == extra ? extraCode : (c >= from && c <= to ? code : '0')) + ",";
+    return line + "\n";
+  };
+  board += raw(49, 0, 49, '1');
+  if (keepOpen) board += raw(30, 25, 25, '2');
+  if (withBlock) board += raw(5, 40, 40, '2');
+  board += raw(2, -1, -1, '0', 40, '4');
+  board += raw(1, 3, 7, '6', 5, '3');
+  board += raw(0, 0, 49, '5');
+  WriteFile(dir + "/Boards/01-Quick.brd", board);
+  // Balls go at once: these runs are about the screens, not the serve.
+  WriteFile(dir + "/settings.txt", ReadFile(dir + "/settings.txt") + "runfunct`Serve=0;,\n");
+  return dir;
+}
+
+std::string Click(int frame, int x, int y) {
+  return std::to_string(frame) + " mouse " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+         std::to_string(frame + 2) + " button 0 down\n" + std::to_string(frame + 4) + " button 0 up\n";
+}
+
+std::string Type(int frame, const std::string& capitals) {
+  std::string events;
+  for (char c : capitals) {
+    events += std::to_string(frame) + " key " + std::to_string(static_cast<int>(c)) + " down\n";
+    events += std::to_string(frame + 2) + " key " + std::to_string(static_cast<int>(c)) + " up\n";
+    frame += 4;
+  }
+  return events;
+}
+
+std::string RunScreens(const std::string& dir, const std::string& input, int frames) {
+  WriteFile(dir + "/input.txt", input);
+  std::string out;
+  EXPECT_EQ(RunPellixBinary("--headless --data " + dir + " --fps 60 --frames " + std::to_string(frames) +
+                                " --input " + dir + "/input.txt --state " + dir + "/state.json",
+                            &out),
+            0)
+      << out;
+  return ReadFile(dir + "/state.json");
+}
+
+const int kGameOver = 2600;  // frames: the quick board's five balls are lost by then
+
+TEST(ShippedScreens, ANameTypedWithoutAClickIsSavedAndShownInTheTable) {
+  std::string dir = QuickLossFolder(true);
+  std::string input = Click(5, 511, 345);          // New Game
+  input += Type(kGameOver, "ANNA");                 // no click on the box
+  input += Click(kGameOver + 40, 390, 511);         // Save Score
+  std::string state = RunScreens(dir, input, kGameOver + 200);
+  EXPECT_NE(state.find("\"HSName\":\"anna\""), std::string::npos) << state.substr(0, 600);
+  EXPECT_NE(state.find("\"in_pan\":4"), std::string::npos) << "the table is shown";
+  EXPECT_NE(state.find("{\"name\":\"anna\",\"score\":10}"), std::string::npos);
+  EXPECT_NE(ReadFile(dir + "/Highscore.txt").find("highscore`anna,10,"), std::string::npos);
+  // The table panel (4) is open and the game-over panel (7) is not.
+  EXPECT_NE(state.find("{\"i\":4,\"used\":1,\"open\":1"), std::string::npos);
+  EXPECT_NE(state.find("{\"i\":7,\"used\":1,\"open\":0"), std::string::npos);
+}
+
+TEST(ShippedScreens, AScoreThatCannotEnterTheTableIsToldSo) {
+  std::string dir = QuickLossFolder(false);
+  std::string state = RunScreens(dir, Click(5, 511, 345), kGameOver + 900);
+  EXPECT_NE(state.find("\"Score\":0"), std::string::npos);
+  EXPECT_NE(state.find("\"HSPlace\":0"), std::string::npos);
+  EXPECT_NE(state.find("\"HSPlace.text\":\"This score does not reach the high-score table.\""),
+            std::string::npos) << state.substr(0, 900);
+  EXPECT_NE(state.find("{\"i\":7,\"used\":1,\"open\":1"), std::string::npos);
+}
+
+TEST(ShippedScreens, AFinishedSetHasItsOwnScreenBeforeTheNameEntry) {
+  std::string dir = QuickLossFolder(true, false);
+  std::string state = RunScreens(dir, Click(5, 511, 345), 600);
+  EXPECT_NE(state.find("\"in_pan\":10"), std::string::npos) << state.substr(0, 700);
+  EXPECT_NE(state.find("{\"i\":10,\"used\":1,\"open\":1"), std::string::npos);
+  EXPECT_NE(state.find("\"Score\":510"), std::string::npos) << "10 for the block, 500 for the set";
+  // Continue leads on to the name entry.
+  dir = QuickLossFolder(true, false);
+  state = RunScreens(dir, Click(5, 511, 345) + Click(600, 511, 511), 700);
+  EXPECT_NE(state.find("\"in_pan\":7"), std::string::npos);
+  EXPECT_NE(state.find("{\"i\":7,\"used\":1,\"open\":1"), std::string::npos);
+}
+
+TEST(ShippedScreens, TheChooserNeverStopsOnAnEmptySlot) {
+  struct Case {
+    int nexts, previouses;
+    const char* set;
+    int index;
+  };
+  // The shipped sets are Tutorial, Classic and Arena in slots 0 to 2.
+  const Case cases[] = {{1, 0, "Classic", 1}, {6, 0, "Arena", 2}, {6, 6, "Tutorial", 0}};
+  for (const Case& c : cases) {
+    std::string dir = MakeTempFolder("chooser");
+    ASSERT_EQ(std::system(("cp -r '" + kAssets + "/.' '" + dir + "'").c_str()), 0);
+    std::string input = Click(5, 511, 409);  // Board Sets
+    int frame = 120;                          // the chooser has slid in
+    for (int i = 0; i < c.nexts; ++i, frame += 10) input += Click(frame, 716, 380);
+    for (int i = 0; i < c.previouses; ++i, frame += 10) input += Click(frame, 307, 380);
+    std::string state = RunScreens(dir, input, frame + 20);
+    EXPECT_NE(state.find(std::string("\"Boardset.name\":\"") + c.set + "\""), std::string::npos)
+        << c.nexts << " " << c.previouses << state.substr(0, 800);
+    EXPECT_NE(state.find("\"in_boardset\":" + std::to_string(c.index)), std::string::npos);
+    EXPECT_NE(state.find("\"Boardset.used\":1"), std::string::npos);
+  }
+}
+}  // namespace
