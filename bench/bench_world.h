@@ -25,15 +25,15 @@
 #include "game/game_frame.h"
 #include "platform/assimp/mesh_import_helper.h"
 #include "platform/mesh_import.h"
-#include "platform/sdl_gl/sdl_gl_backends.h"
 #include "platform/scripted_input.h"
+#include "platform/sdl_gl/sdl_gl_backends.h"
 
 namespace bench {
 
 constexpr int32_t kBenchSet = kMaxBoardsets - 1;  // the loaded content leaves it free
-constexpr int32_t kFullBoard = 0;                  // 1000 objects
-constexpr int32_t kSmallBoard = 1;                 // 100 objects
-constexpr int32_t kEmptyBoard = 2;                 // a paddle and a ball
+constexpr int32_t kFullBoard = 0;                 // 1000 objects
+constexpr int32_t kSmallBoard = 1;                // 100 objects
+constexpr int32_t kEmptyBoard = 2;                // a paddle and a ball
 
 // The shipped content copied into a fresh temporary folder (the game writes Log.txt and
 // Highscore.txt where it runs). Settings lines may be replaced, e.g. the screen size.
@@ -158,7 +158,9 @@ inline void StartBoardOf(Engine& e, int32_t set, int32_t board, int32_t gamemode
 }
 
 // The same for a board of the bench set.
-inline void StartBenchBoard(Engine& e, int32_t board, int32_t gamemode) { StartBoardOf(e, kBenchSet, board, gamemode); }
+inline void StartBenchBoard(Engine& e, int32_t board, int32_t gamemode) {
+  StartBoardOf(e, kBenchSet, board, gamemode);
+}
 
 // The main menu, no board in play.
 inline void ShowMainMenu(Engine& e) {
@@ -174,7 +176,9 @@ inline void ShowMainMenu(Engine& e) {
 inline bool PlayNeedsRestartOf(const Engine& e, int32_t set, int32_t board) {
   return e.boardTime > 30.0f || e.lives != 3 || e.gamemode != 1 || e.inBoard != board || e.inBoardset != set;
 }
-inline bool PlayNeedsRestart(const Engine& e, int32_t board) { return PlayNeedsRestartOf(e, kBenchSet, board); }
+inline bool PlayNeedsRestart(const Engine& e, int32_t board) {
+  return PlayNeedsRestartOf(e, kBenchSet, board);
+}
 
 // The densest board of the shipped content: "Labyrinth" of the second board set (328
 // objects).

@@ -10,8 +10,8 @@
 // loading, balls lost, blocks exploding, messages shown), the full bench board of 1000
 // objects in play, the info panel (F3) over it, and the editor on the full board with a
 // rubber band open. The shipped game is recorded as every game is, and its replay is
-// written in a measured frame when the menu is brought back. A phase is measured from its tenth frame on (its steady state); the
-// program prints each phase's count and exits with status 1 when any measured frame
+// written in a measured frame when the menu is brought back. A phase is measured from its tenth frame on (its
+// steady state); the program prints each phase's count and exits with status 1 when any measured frame
 // allocated, naming the first such allocations with a backtrace.
 #include <execinfo.h>
 #include <unistd.h>
@@ -133,11 +133,13 @@ enum Phase : int32_t {
   kEditorBand,
   kPhaseCount
 };
-const char* const kPhaseNames[kPhaseCount] = {
-    "start-up and first frames", "menus (main, board sets, options, high scores, help)",
-    "play on the first shipped board (recorded)", "back to the menu: the game's replay written",
-    "play on the full board (1000 objects)",
-    "info panel (F3) over the full board", "editor on the full board, rubber band open"};
+const char* const kPhaseNames[kPhaseCount] = {"start-up and first frames",
+                                              "menus (main, board sets, options, high scores, help)",
+                                              "play on the first shipped board (recorded)",
+                                              "back to the menu: the game's replay written",
+                                              "play on the full board (1000 objects)",
+                                              "info panel (F3) over the full board",
+                                              "editor on the full board, rubber band open"};
 constexpr int64_t kPhaseStart[kPhaseCount] = {0, 20, 700, 2300, 2330, 3330, 3630};
 constexpr int64_t kLastFrame = 4330;
 constexpr int64_t kSettleFrames = 10;  // a phase is measured from its tenth frame on
@@ -170,11 +172,8 @@ void Steer(Engine& e, int64_t frame) {
   const Phase phase = PhaseOf(frame);
   const int64_t k = frame - kPhaseStart[phase];
   switch (phase) {
-    case kStartUp:
-      break;
-    case kMenus:
-      StepMenus(e, k);
-      break;
+    case kStartUp: break;
+    case kMenus: StepMenus(e, k); break;
     case kShippedGame:
       // New Game from the main menu, then the mouse swings the paddle.
       if (k == 0) {
@@ -195,7 +194,8 @@ void Steer(Engine& e, int64_t frame) {
       }
       break;
     case kFullBoard:
-      if (k == 0 || bench::PlayNeedsRestart(e, bench::kFullBoard)) bench::StartBenchBoard(e, bench::kFullBoard, 1);
+      if (k == 0 || bench::PlayNeedsRestart(e, bench::kFullBoard))
+        bench::StartBenchBoard(e, bench::kFullBoard, 1);
       bench::SwingMouse(k);
       break;
     case kInfoPanel:
@@ -207,8 +207,7 @@ void Steer(Engine& e, int64_t frame) {
         bench::OpenRubberBand(e);
       }
       break;
-    case kPhaseCount:
-      break;
+    case kPhaseCount: break;
   }
 }
 
@@ -261,7 +260,8 @@ int main(int argc, char** argv) {
     std::printf("%-56s %8lld %14lld %12lld %10lld", kPhaseNames[p], static_cast<long long>(c.frames),
                 static_cast<long long>(c.framesWithAllocations), static_cast<long long>(c.allocations),
                 static_cast<long long>(c.worst));
-    if (c.framesWithAllocations > 0) std::printf("   first in frame %lld", static_cast<long long>(c.firstFrame));
+    if (c.framesWithAllocations > 0)
+      std::printf("   first in frame %lld", static_cast<long long>(c.firstFrame));
     std::printf("\n");
     clean = clean && c.allocations == 0 && c.frames > 0;
   }

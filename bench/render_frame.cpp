@@ -33,7 +33,8 @@ void MakeCube(std::vector<MeshVertex>* vertices, std::vector<uint32_t>* indices)
   for (int f = 0; f < 6; ++f) {
     uint32_t base = static_cast<uint32_t>(vertices->size());
     for (int k = 0; k < 4; ++k)
-      vertices->push_back(MeshVertex{faces[f][k][0], faces[f][k][1], faces[f][k][2], 0, 0, 0, uv[k][0], uv[k][1]});
+      vertices->push_back(
+          MeshVertex{faces[f][k][0], faces[f][k][1], faces[f][k][2], 0, 0, 0, uv[k][0], uv[k][1]});
     for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices->push_back(base + i);
   }
 }
@@ -63,8 +64,9 @@ bool StartEngine(int32_t multiSampling) {
   std::vector<uint32_t> indices;
   MakeCube(&vertices, &indices);
   MeshSubset subset{0, static_cast<uint32_t>(indices.size()), GfxMaterial{}};
-  MeshData data{vertices.data(), static_cast<uint32_t>(vertices.size()), indices.data(),
-                static_cast<uint32_t>(indices.size()), &subset, 1};
+  MeshData data{vertices.data(), static_cast<uint32_t>(vertices.size()),
+                indices.data(),  static_cast<uint32_t>(indices.size()),
+                &subset,         1};
   MeshstoreEntry& entry = e.world.meshstore[0];
   entry.mesh = g_platform->gfx->CreateMesh(&data);
   entry.materials = new GfxMaterial[1]();
@@ -72,7 +74,8 @@ bool StartEngine(int32_t multiSampling) {
   entry.loaded = 1;
   SetMeshName(e.world, 0, "box");
   std::vector<uint8_t> pixels(64 * 64 * 4);
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : (i * 7) % 256);
+  for (size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : (i * 7) % 256);
   DecodedImage image{64, 64, pixels.data()};
   e.world.textures[0] = g_platform->gfx->CreateTexture(&image);
   SetTextureName(e.world, 0, "block");
@@ -114,10 +117,16 @@ void BM_RenderFrame1000Cubes(benchmark::State& state) {
     QueueBoard(e);
     benchmark::DoNotOptimize(RenderFrame(e));
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   StopEngine();
 }
-BENCHMARK(BM_RenderFrame1000Cubes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_RenderFrame1000Cubes)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -8,8 +8,8 @@
 //
 // Four phases in one run: the main menu (no world), a board in play that holds only a
 // paddle, a ball and a block (the empty frame), the densest shipped board in play, and
-// the full bench board of 1000 objects in play. A board is started again, outside the measured frames, whenever a life is
-// lost or its clock nears the minute. With --headless the same runs on the null device.
+// the full bench board of 1000 objects in play. A board is started again, outside the measured frames,
+// whenever a life is lost or its clock nears the minute. With --headless the same runs on the null device.
 #include <time.h>
 #include <unistd.h>
 

@@ -10,8 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DecodedImage image;
   if (DecodeDds(data, size, &image) == 1) {
-    if (image.width < 1 || image.height < 1 || image.width > kMaxImageSide ||
-        image.height > kMaxImageSide || image.rgba == nullptr)
+    if (image.width < 1 || image.height < 1 || image.width > kMaxImageSide || image.height > kMaxImageSide ||
+        image.rgba == nullptr)
       abort();
     uint32_t sum = 0;
     const size_t bytes = (size_t)image.width * image.height * 4;

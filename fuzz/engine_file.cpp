@@ -51,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const Pannel& pannel : theme.pannels) {
       if (!std::memchr(pannel.script, 0, sizeof(pannel.script))) abort();
       for (const Widget& w : pannel.widgets)
-        if (!std::memchr(w.text, 0, sizeof(w.text)) || !std::memchr(w.image, 0, sizeof(w.image)))
-          abort();
+        if (!std::memchr(w.text, 0, sizeof(w.text)) || !std::memchr(w.image, 0, sizeof(w.image))) abort();
     }
   }
   for (const ObjectTemplate& t : e.world.objectstore) CheckPartIndexes(e.world, t);

@@ -25,7 +25,8 @@ inline void CheckPartIndexes(const World& world, const ObjectTemplate& t) {
     const TemplatePart& part = t.parts[p];
     if (p >= t.partEnd) {
       if (part.kind != 0) abort();
-    } else if (part.mesh != FindMesh(world, part.meshname) || part.texture != FindTexture(world, part.texname)) {
+    } else if (part.mesh != FindMesh(world, part.meshname) ||
+               part.texture != FindTexture(world, part.texname)) {
       abort();
     }
   }

@@ -31,8 +31,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     remove(g_path);
     char copy[80];
     for (int n = 1; n <= kMaxKeptCopies; ++n) {
-      if (n == 1) std::snprintf(copy, sizeof(copy), "%s.bak", g_path);
-      else std::snprintf(copy, sizeof(copy), "%s.bak%d", g_path, n);
+      if (n == 1)
+        std::snprintf(copy, sizeof(copy), "%s.bak", g_path);
+      else
+        std::snprintf(copy, sizeof(copy), "%s.bak%d", g_path, n);
       remove(copy);
     }
   });

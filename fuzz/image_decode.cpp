@@ -21,8 +21,8 @@ char s_paths[4][96];
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InstallSdlGlBackends();
   for (int i = 0; i < 4; ++i)
-    std::snprintf(s_paths[i], sizeof(s_paths[i]), "/tmp/pellix-fuzz-image-%d.%s",
-                  static_cast<int>(getpid()), kExtensions[i]);
+    std::snprintf(s_paths[i], sizeof(s_paths[i]), "/tmp/pellix-fuzz-image-%d.%s", static_cast<int>(getpid()),
+                  kExtensions[i]);
   return 0;
 }
 
@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   DecodedImage image;
   if (DecodeImageFile(path, &image) == 1) {
-    if (image.width < 1 || image.height < 1 || image.width > kMaxImageSide ||
-        image.height > kMaxImageSide || image.rgba == nullptr)
+    if (image.width < 1 || image.height < 1 || image.width > kMaxImageSide || image.height > kMaxImageSide ||
+        image.rgba == nullptr)
       abort();
     ApplyColourKey(&image);
     uint32_t sum = 0;
@@ -45,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < bytes; ++i) sum += image.rgba[i];
     // The colour key leaves no opaque black pixel behind.
     for (size_t i = 0; i < bytes; i += 4)
-      if (image.rgba[i] == 0 && image.rgba[i + 1] == 0 && image.rgba[i + 2] == 0 &&
-          image.rgba[i + 3] == 255)
+      if (image.rgba[i] == 0 && image.rgba[i + 1] == 0 && image.rgba[i + 2] == 0 && image.rgba[i + 3] == 255)
         abort();
     if (sum == 0xFFFFFFFFu) abort();  // keeps the loop from being optimised away
     FreeDecodedImage(&image);

@@ -13,7 +13,7 @@
 namespace {
 constexpr size_t kMaxScript = 4096;
 char s_script[kMaxScript + 1];
-}
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_platform = HeadlessBackend();

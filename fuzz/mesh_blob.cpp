@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/mesh_blob.h"
 #include "fuzz_checks.h"
+#include "platform/mesh_blob.h"
 #include "platform/mesh_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t count = 0;
     const OptionInfo* table = OptionTable(&count);
     for (int32_t i = 0; i < count; ++i)
-      if (values.present[i] && (values.value[i] < table[i].lowest || values.value[i] > table[i].highest)) abort();
+      if (values.present[i] && (values.value[i] < table[i].lowest || values.value[i] > table[i].highest))
+        abort();
   }
   FILE* file = std::fopen(g_path, "wb");
   if (!file) return 0;

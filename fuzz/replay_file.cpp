@@ -31,7 +31,8 @@ void CheckFrames(const ReplayText& replay) {
     s_again[t.length - 1] = '\0';  // without its line end
     if (!ParseFrameLine(s_again, &reread, &reason)) abort();
     if (reread.readCount != frame.readCount || reread.eventCount != frame.eventCount) abort();
-    if (std::memcmp(reread.reads, frame.reads, sizeof(int64_t) * static_cast<size_t>(frame.readCount)) != 0) abort();
+    if (std::memcmp(reread.reads, frame.reads, sizeof(int64_t) * static_cast<size_t>(frame.readCount)) != 0)
+      abort();
     ++frames;
   }
   if (frames != replay.header.frames) abort();
@@ -40,7 +41,8 @@ void CheckFrames(const ReplayText& replay) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* reason = "";
-  const int64_t unpacked = UnpackGzip(reinterpret_cast<const char*>(data), size, s_text, sizeof(s_text), &reason);
+  const int64_t unpacked =
+      UnpackGzip(reinterpret_cast<const char*>(data), size, s_text, sizeof(s_text), &reason);
   if (unpacked < 0) {
     if (!reason || !reason[0]) abort();
     return 0;

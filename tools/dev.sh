@@ -41,6 +41,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    tools/format.sh --check
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLIX_BENCH=ON -DPELLIX_WERROR=ON
     tools/tidy.sh
     (cd build && ctest -j"$jobs" --output-on-failure | tee ctest.out)
@@ -50,7 +51,7 @@ case "${1:-}" in
     # The runner contract's checker sits beside the repository on the team's machines and
     # in CI; a user's clone has none.
     if [ -f ../shared/contract/check_contract.py ]; then
-      python3 ../shared/contract/check_contract.py build/pellix --all
+      python3 ../shared/contract/check_contract.py build/pellix --all --wave2
     else
       echo "contract check skipped: no ../shared/contract/check_contract.py beside this clone"
     fi

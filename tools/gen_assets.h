@@ -10,16 +10,16 @@
 // 1 on failure.
 int32_t SaveImage(const Canvas& canvas, const std::string& folder, const std::string& name);
 
-int32_t WriteLoadingImages(const std::string& imagesDir);  // loadpan, dxlogo, tblogo, gear
-int32_t WriteGuiImages(const std::string& imagesDir);      // cursor, buttons, box, panel
-int32_t WriteBonusImages(const std::string& imagesDir);    // the seven bonus kinds
+int32_t WriteLoadingImages(const std::string& imagesDir);   // loadpan, dxlogo, tblogo, gear
+int32_t WriteGuiImages(const std::string& imagesDir);       // cursor, buttons, box, panel
+int32_t WriteBonusImages(const std::string& imagesDir);     // the seven bonus kinds
 int32_t WriteParticleImages(const std::string& imagesDir);  // explosion particles
 int32_t WriteCueImages(const std::string& imagesDir);       // shadow, trail
-int32_t WriteObjectImages(const std::string& imagesDir);   // walls, blocks, balls, ...
-int32_t WriteSceneImages(const std::string& imagesDir);    // backdrop, selection marker
-int32_t WriteIcons(const std::string& iconsDir);           // desktop icons
-int32_t WriteMeshes(const std::string& objectsDir);        // .x meshes
-int32_t WriteSounds(const std::string& soundsDir);         // effects and music (.wav)
+int32_t WriteObjectImages(const std::string& imagesDir);    // walls, blocks, balls, ...
+int32_t WriteSceneImages(const std::string& imagesDir);     // backdrop, selection marker
+int32_t WriteIcons(const std::string& iconsDir);            // desktop icons
+int32_t WriteMeshes(const std::string& objectsDir);         // .x meshes
+int32_t WriteSounds(const std::string& soundsDir);          // effects and music (.wav)
 
 // Shared pictures.
 // A glossy bevelled brick face filling a size x size canvas (the block textures).

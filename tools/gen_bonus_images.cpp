@@ -31,8 +31,8 @@ void PaintDisc(Canvas* c, float r, Rgba top, Rgba bottom) {
 }
 
 // Embossed text on a badge.
-void PaintBadgeText(Canvas* c, const char* text, float cx, float cy, float scale, float weight,
-                    Rgba colour, Rgba shadow) {
+void PaintBadgeText(Canvas* c, const char* text, float cx, float cy, float scale, float weight, Rgba colour,
+                    Rgba shadow) {
   TextStrokes s = LayOutText(text, CentredLayout(text, cx, cy, scale, weight, 0, 1.2f));
   Field f = MakeField(kSize, kSize, [&](float x, float y) { return SdText(s, x, y); });
   PaintShadow(c, f, 1, 1, 1.2f, shadow);
@@ -122,7 +122,8 @@ Canvas PaintSkull() {
     float eyes = std::fmin(SdCircle(x, y, 27, 29, 3.8f), SdCircle(x, y, 37, 29, 3.8f));
     const Vec2 nose[3] = {{32, 33.5f}, {34, 37}, {30, 37}};
     float holes = std::fmin(eyes, SdPolygon(x, y, nose, 3));
-    for (float tx : {29.3f, 32.0f, 34.7f}) holes = std::fmin(holes, SdRoundBox(x, y, tx, 44, 0.6f, 2.6f, 0.5f));
+    for (float tx : {29.3f, 32.0f, 34.7f})
+      holes = std::fmin(holes, SdRoundBox(x, y, tx, 44, 0.6f, 2.6f, 0.5f));
     return std::fmax(d, -holes);
   });
   PaintShadow(&c, skull, 1, 2, 1.5f, Hex(0x2A0000, 0.8f));
@@ -210,7 +211,8 @@ Canvas PaintBombFrame(int32_t k) {
   PaintGlow(&c, spark, 7, Hex(0xFFB020, 0.9f));
   PaintGlint(&c, sx, sy, 7, Hex(0xFFF8C0, 1));
   char figure[2] = {(char)('6' - k), 0};
-  PaintBadgeText(&c, figure, 29, 39, 2.6f, 2.0f, Mix(Hex(0xFFFFFF), Hex(0xFFD0A0), heat), Hex(0x02030A, 0.9f));
+  PaintBadgeText(&c, figure, 29, 39, 2.6f, 2.0f, Mix(Hex(0xFFFFFF), Hex(0xFFD0A0), heat),
+                 Hex(0x02030A, 0.9f));
   return c;
 }
 

@@ -14,14 +14,12 @@ uint8_t ToByte(float v) { return (uint8_t)std::lround(Clamp01(v) * 255.0f); }
 }  // namespace
 
 Rgba Hex(uint32_t rgb, float alpha) {
-  return Rgba{((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f,
-              alpha};
+  return Rgba{((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
 }
 
 Rgba Mix(Rgba a, Rgba b, float t) {
   t = Clamp01(t);
-  return Rgba{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-              a.a + (b.a - a.a) * t};
+  return Rgba{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
 Rgba Lighten(Rgba c, float amount) {
@@ -115,6 +113,5 @@ int32_t WritePng(const Canvas& canvas, const std::string& path) {
     bytes[i * 4 + 2] = b;
     bytes[i * 4 + 3] = a;
   }
-  return stbi_write_png(path.c_str(), canvas.width, canvas.height, 4, bytes.data(),
-                        canvas.width * 4) != 0;
+  return stbi_write_png(path.c_str(), canvas.width, canvas.height, 4, bytes.data(), canvas.width * 4) != 0;
 }

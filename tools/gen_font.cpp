@@ -131,8 +131,8 @@ TextStrokes LayOutText(const char* text, const TextLayout& layout) {
   return out;
 }
 
-TextLayout CentredLayout(const char* text, float cx, float cy, float scale, float weight,
-                         float skew, float spacing) {
+TextLayout CentredLayout(const char* text, float cx, float cy, float scale, float weight, float skew,
+                         float spacing) {
   TextLayout l;
   float w = TextWidthUnits(text, spacing);
   l.scale = scale;
@@ -150,7 +150,6 @@ float SdText(const TextStrokes& strokes, float x, float y) {
   float by = std::fmax(std::fmax(strokes.minY - y, y - strokes.maxY), 0.0f);
   if (bx > 40 || by > 40) return Length2(bx, by) + 1;
   float best = 1e9f;
-  for (const Segment& s : strokes.segments)
-    best = std::fmin(best, DistSegment(x, y, s.ax, s.ay, s.bx, s.by));
+  for (const Segment& s : strokes.segments) best = std::fmin(best, DistSegment(x, y, s.ax, s.ay, s.bx, s.by));
   return best - strokes.weight;
 }

@@ -7,11 +7,11 @@
 
 // Where and how a line of text is laid out, in pixels.
 struct TextLayout {
-  float x = 0, y = 0;     // top-left corner of the first glyph's grid
-  float scale = 10;       // pixels per grid unit (a capital is 6 units high)
-  float weight = 4;       // stroke radius in pixels
-  float skew = 0;         // lean to the right per unit of height (italic)
-  float spacing = 1.6f;   // grid units between glyphs
+  float x = 0, y = 0;    // top-left corner of the first glyph's grid
+  float scale = 10;      // pixels per grid unit (a capital is 6 units high)
+  float weight = 4;      // stroke radius in pixels
+  float skew = 0;        // lean to the right per unit of height (italic)
+  float spacing = 1.6f;  // grid units between glyphs
 };
 
 struct Segment {
@@ -30,7 +30,7 @@ float TextWidthUnits(const char* text, float spacing);
 // Lays the text out; characters the font does not have are left as gaps.
 TextStrokes LayOutText(const char* text, const TextLayout& layout);
 // A layout that centres the text on (cx, cy) at the given scale.
-TextLayout CentredLayout(const char* text, float cx, float cy, float scale, float weight,
-                         float skew = 0, float spacing = 1.6f);
+TextLayout CentredLayout(const char* text, float cx, float cy, float scale, float weight, float skew = 0,
+                         float spacing = 1.6f);
 // Signed distance in pixels from (x, y) to the stroked text (negative inside a stroke).
 float SdText(const TextStrokes& strokes, float x, float y);

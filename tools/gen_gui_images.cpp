@@ -15,7 +15,8 @@ namespace {
 Canvas PaintArrow(bool pressed) {
   const int32_t size = 64;
   const float s = 2.1f, tip = 2.0f;
-  const Vec2 unit[7] = {{0, 0}, {0, 17}, {4.1f, 13.3f}, {6.9f, 19.6f}, {9.7f, 18.4f}, {6.9f, 12.2f}, {12.3f, 12.2f}};
+  const Vec2 unit[7] = {{0, 0},        {0, 17},       {4.1f, 13.3f}, {6.9f, 19.6f},
+                        {9.7f, 18.4f}, {6.9f, 12.2f}, {12.3f, 12.2f}};
   Vec2 pts[7];
   for (int32_t i = 0; i < 7; ++i) pts[i] = Vec2{tip + unit[i].x * s, tip + unit[i].y * s};
   Field arrow = MakeField(size, size, [&](float x, float y) { return SdPolygon(x, y, pts, 7) + 0.4f; });
@@ -158,7 +159,8 @@ Canvas PaintPanel() {
   // Panels are stretched to any shape (a full-width bar 36 units high, a dialog 400 x
   // 200), so the frame and its corners are kept small.
   const float frame = 4;
-  Field outer = MakeField(size, size, [&](float x, float y) { return SdRoundBox(x, y, 128, 128, 127, 127, 7); });
+  Field outer =
+      MakeField(size, size, [&](float x, float y) { return SdRoundBox(x, y, 128, 128, 127, 127, 7); });
   Field glass = outer;
   for (float& d : glass.d) d += frame;
   Canvas c = MakeCanvas(size, size);

@@ -13,7 +13,8 @@ Canvas PaintIcon(int32_t size) {
   const float s = size / 256.0f;
   Canvas c = MakeCanvas(size, size);
   Field tile = MakeField(size, size, [&](float x, float y) {
-    return SdRoundBox(x, y, size * 0.5f, size * 0.5f, size * 0.5f - 2 * s - 0.5f, size * 0.5f - 2 * s - 0.5f, 44 * s);
+    return SdRoundBox(x, y, size * 0.5f, size * 0.5f, size * 0.5f - 2 * s - 0.5f, size * 0.5f - 2 * s - 0.5f,
+                      44 * s);
   });
   Bevel rim;
   rim.width = 10 * s + 1;
@@ -28,9 +29,8 @@ Canvas PaintIcon(int32_t size) {
     return Mix(sky, Hex(0x1E6AA8), glow * 0.5f);
   });
   // The brick in the upper right corner.
-  Field brick = MakeField(size, size, [&](float x, float y) {
-    return SdRoundBox(x, y, 198 * s, 58 * s, 32 * s, 15 * s, 5 * s);
-  });
+  Field brick = MakeField(
+      size, size, [&](float x, float y) { return SdRoundBox(x, y, 198 * s, 58 * s, 32 * s, 15 * s, 5 * s); });
   Bevel b;
   b.width = 7 * s + 0.5f;
   b.depth = 1.3f;

@@ -26,11 +26,11 @@ Rgba Gold(float t) {
 }
 
 // Big bevelled letters with a dark bezel, a drop shadow and a coloured glow.
-void PaintTitleText(Canvas* canvas, const char* text, float cx, float cy, float scale,
-                    float weight, float skew, Rgba (*metal)(float), Rgba glow, float bezel) {
+void PaintTitleText(Canvas* canvas, const char* text, float cx, float cy, float scale, float weight,
+                    float skew, Rgba (*metal)(float), Rgba glow, float bezel) {
   TextStrokes strokes = LayOutText(text, CentredLayout(text, cx, cy, scale, weight, skew));
-  Field letters = MakeField(canvas->width, canvas->height,
-                            [&](float x, float y) { return SdText(strokes, x, y); });
+  Field letters =
+      MakeField(canvas->width, canvas->height, [&](float x, float y) { return SdText(strokes, x, y); });
   Field rim = letters;
   for (float& d : rim.d) d -= bezel;
   float shadow = std::fmax(2.0f, scale * 0.25f);
@@ -50,9 +50,8 @@ void PaintTitleText(Canvas* canvas, const char* text, float cx, float cy, float 
 
 // A small glossy brick, the game's basic block, for the pictures.
 void PaintBrick(Canvas* canvas, float cx, float cy, float hw, float hh, Rgba colour) {
-  Field f = MakeField(canvas->width, canvas->height, [&](float x, float y) {
-    return SdRoundBox(x, y, cx, cy, hw, hh, hh * 0.3f);
-  });
+  Field f = MakeField(canvas->width, canvas->height,
+                      [&](float x, float y) { return SdRoundBox(x, y, cx, cy, hw, hh, hh * 0.3f); });
   PaintShadow(canvas, f, 2, 3, 2.5f, Hex(0x02030A, 0.6f));
   Bevel b;
   b.width = hh * 0.5f;
@@ -66,8 +65,8 @@ void PaintBrick(Canvas* canvas, float cx, float cy, float hw, float hh, Rgba col
 
 // The chrome ball of the game with a glow.
 void PaintGlowBall(Canvas* canvas, float cx, float cy, float r) {
-  Field f = MakeField(canvas->width, canvas->height,
-                      [&](float x, float y) { return SdCircle(x, y, cx, cy, r); });
+  Field f =
+      MakeField(canvas->width, canvas->height, [&](float x, float y) { return SdCircle(x, y, cx, cy, r); });
   PaintGlow(canvas, f, r * 2.2f, Hex(0x7FE6FF, 0.45f));
   SphereLook look;
   look.ambient = 0.3f;
@@ -122,8 +121,8 @@ Canvas PaintLoadingPanel() {
   const float focal = 260, eye = 1.0f, cellsPerUnit = 1.0f;
   for (int32_t y = (int32_t)horizon + 1; y < h; ++y) {
     float py = y + 0.5f - horizon;
-    float z = focal * eye / py;                 // distance of the floor row
-    float footZ = z * z / (focal * eye);        // floor distance covered by one pixel row
+    float z = focal * eye / py;           // distance of the floor row
+    float footZ = z * z / (focal * eye);  // floor distance covered by one pixel row
     for (int32_t x = 0; x < w; ++x) {
       float wx = (x + 0.5f - w * 0.5f) * z / focal;
       float footX = z / focal;
@@ -168,8 +167,8 @@ Canvas PaintLoadingPanel() {
   // the title and its line stay above it.
   PaintTitleText(&c, "PELLIX", w * 0.5f, 138, 22, 12, 0.12f, Chrome, Hex(0x38C8FF, 0.45f), 5);
   // The line under the title.
-  TextStrokes sub =
-      LayOutText("BRICK AND BALL ARENA", CentredLayout("BRICK AND BALL ARENA", w * 0.5f, 238, 3.0f, 1.4f, 0, 2.4f));
+  TextStrokes sub = LayOutText("BRICK AND BALL ARENA",
+                               CentredLayout("BRICK AND BALL ARENA", w * 0.5f, 238, 3.0f, 1.4f, 0, 2.4f));
   Field subField = MakeField(w, h, [&](float x, float y) { return SdText(sub, x, y); });
   PaintGlow(&c, subField, 10, Hex(0xFF9A3C, 0.35f));
   Bevel flat;
@@ -269,8 +268,10 @@ Canvas PaintGear(int32_t size, float turn) {
   const float holeRing = size * 0.235f, holeRadius = size * 0.055f, hub = size * 0.15f;
   const int32_t teeth = 10, holes = 5;
   // One tooth in its own frame (x outward from the centre): a trapezoid narrowing outward.
-  const Vec2 tooth[4] = {{root - size * 0.04f, -size * 0.095f}, {outer, -size * 0.06f},
-                         {outer, size * 0.06f}, {root - size * 0.04f, size * 0.095f}};
+  const Vec2 tooth[4] = {{root - size * 0.04f, -size * 0.095f},
+                         {outer, -size * 0.06f},
+                         {outer, size * 0.06f},
+                         {root - size * 0.04f, size * 0.095f}};
   Field body = MakeField(size, size, [&](float x, float y) {
     float dx = x - cx, dy = y - cy;
     float r = Length2(dx, dy);

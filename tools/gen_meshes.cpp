@@ -59,11 +59,12 @@ XMesh UvSphere(float r, int32_t stacks, int32_t slices) {
 XMesh IcoSphere(float r, int32_t splits) {
   const float t = (1 + std::sqrt(5.0f)) / 2;
   std::vector<V3> tris;
-  const V3 p[12] = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                    {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-  const int32_t f[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
-                            {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-                            {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+  const V3 p[12] = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                    {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+  const int32_t f[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                            {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                            {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                            {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
   for (const auto& tri : f)
     for (int32_t k = 0; k < 3; ++k) tris.push_back(Normalize(p[tri[k]]));
   for (int32_t s = 0; s < splits; ++s) {
@@ -133,7 +134,9 @@ XMesh Tetrahedron(float r) {
 void PlainBox(XMesh* m, V3 centre, float hx, float hy, float hz) {
   const V3 axes[6][2] = {{{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {0, 1, 0}},
                          {{0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}},  {{0, -1, 0}, {0, 0, 1}}};
-  auto half = [&](V3 axis) { return std::fabs(axis.x) * hx + std::fabs(axis.y) * hy + std::fabs(axis.z) * hz; };
+  auto half = [&](V3 axis) {
+    return std::fabs(axis.x) * hx + std::fabs(axis.y) * hy + std::fabs(axis.z) * hz;
+  };
   for (const auto& pair : axes) {
     V3 a = pair[0], u = pair[1], r = Cross(u, Scale(a, -1));
     float ha = half(a), hr = half(r), hu = half(u);
@@ -155,8 +158,10 @@ XMesh KillerStrip() {
     for (int32_t j = -1; j <= 1; ++j) {
       float cx = i / 3.0f, cz = j / 3.0f;
       V3 apex{cx, tip, cz};
-      const V3 base[4] = {{cx - half, plateTop, cz - half}, {cx + half, plateTop, cz - half},
-                          {cx + half, plateTop, cz + half}, {cx - half, plateTop, cz + half}};
+      const V3 base[4] = {{cx - half, plateTop, cz - half},
+                          {cx + half, plateTop, cz - half},
+                          {cx + half, plateTop, cz + half},
+                          {cx - half, plateTop, cz + half}};
       for (int32_t k = 0; k < 4; ++k) {
         V3 a = base[k], b = base[(k + 1) % 4];
         V3 n = Normalize(Cross(Add(a, Scale(apex, -1)), Add(b, Scale(apex, -1))));
@@ -249,15 +254,55 @@ void PaddleProfile(float v, float* y, float* z, float* ny, float* nz) {
   float cy = hy - r, cz = hz - r;
   float py = 0, pz = 0, qy = 0, qz = 0;
   switch (k) {
-    case 0: py = -hy; pz = -f * cz; qy = -1; break;
-    case 1: qy = -std::cos(a); qz = -std::sin(a); py = -cy + r * qy; pz = -cz + r * qz; break;
-    case 2: pz = -hz; py = -cy + f * flatY; qz = -1; break;
-    case 3: qy = std::sin(a); qz = -std::cos(a); py = cy + r * qy; pz = -cz + r * qz; break;
-    case 4: py = hy; pz = -cz + f * flatZ; qy = 1; break;
-    case 5: qy = std::cos(a); qz = std::sin(a); py = cy + r * qy; pz = cz + r * qz; break;
-    case 6: pz = hz; py = cy - f * flatY; qz = 1; break;
-    case 7: qy = -std::sin(a); qz = std::cos(a); py = -cy + r * qy; pz = cz + r * qz; break;
-    default: py = -hy; pz = cz - f * cz; qy = -1; break;
+    case 0:
+      py = -hy;
+      pz = -f * cz;
+      qy = -1;
+      break;
+    case 1:
+      qy = -std::cos(a);
+      qz = -std::sin(a);
+      py = -cy + r * qy;
+      pz = -cz + r * qz;
+      break;
+    case 2:
+      pz = -hz;
+      py = -cy + f * flatY;
+      qz = -1;
+      break;
+    case 3:
+      qy = std::sin(a);
+      qz = -std::cos(a);
+      py = cy + r * qy;
+      pz = -cz + r * qz;
+      break;
+    case 4:
+      py = hy;
+      pz = -cz + f * flatZ;
+      qy = 1;
+      break;
+    case 5:
+      qy = std::cos(a);
+      qz = std::sin(a);
+      py = cy + r * qy;
+      pz = cz + r * qz;
+      break;
+    case 6:
+      pz = hz;
+      py = cy - f * flatY;
+      qz = 1;
+      break;
+    case 7:
+      qy = -std::sin(a);
+      qz = std::cos(a);
+      py = -cy + r * qy;
+      pz = cz + r * qz;
+      break;
+    default:
+      py = -hy;
+      pz = cz - f * cz;
+      qy = -1;
+      break;
   }
   *y = py;
   *z = pz;

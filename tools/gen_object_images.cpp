@@ -75,12 +75,14 @@ void PaintCracks(Canvas* c, uint32_t seed, float cx, float cy, int32_t branches,
       t.left -= step;
       t.width *= 0.88f;
       if (NextRandom15(&lcg) < 3000)
-        tips.push_back(Tip{t.x, t.y, t.angle + NextRandomRange(&lcg, -1.2f, 1.2f), t.width * 0.7f, t.left * 0.6f});
+        tips.push_back(
+            Tip{t.x, t.y, t.angle + NextRandomRange(&lcg, -1.2f, 1.2f), t.width * 0.7f, t.left * 0.6f});
     }
   }
   Field crack = MakeField(c->width, c->height, [&](float x, float y) {
     float best = 1e9f;
-    for (const CrackSegment& s : segs) best = std::fmin(best, DistSegment(x, y, s.ax, s.ay, s.bx, s.by) - s.width);
+    for (const CrackSegment& s : segs)
+      best = std::fmin(best, DistSegment(x, y, s.ax, s.ay, s.bx, s.by) - s.width);
     return best;
   });
   PaintShadow(c, crack, 1, 1, 0.8f, Hex(0xE8F0FF, 0.3f));
@@ -230,7 +232,8 @@ Canvas PaintFirework() {
     for (int32_t y = (int32_t)(gy - size); y <= (int32_t)(gy + size); ++y)
       for (int32_t x = (int32_t)(gx - size); x <= (int32_t)(gx + size); ++x) {
         float dx = std::fabs(x + 0.5f - gx), dy = std::fabs(y + 0.5f - gy);
-        float a = std::fmax(std::exp(-dx / 0.7f) * Clamp01f(1 - dy / size), std::exp(-dy / 0.7f) * Clamp01f(1 - dx / size));
+        float a = std::fmax(std::exp(-dx / 0.7f) * Clamp01f(1 - dy / size),
+                            std::exp(-dy / 0.7f) * Clamp01f(1 - dx / size));
         BlendOver(&c, x, y, Hex(0xFFFFF0), a);
       }
   }
@@ -244,9 +247,12 @@ Canvas PaintReflector() {
   PaintShape(&c, SquareField(kFace), Bevel{}, [](float x, float y) {
     float t = y / kFace;
     Rgba base;
-    if (t < 0.46f) base = Mix(Hex(0xF0FAFF), Hex(0x8CC0EA), t / 0.46f);
-    else if (t < 0.52f) base = Mix(Hex(0x8CC0EA), Hex(0x1A3A66), (t - 0.46f) / 0.06f);
-    else base = Mix(Hex(0x2A5A94), Hex(0xB8E0FA), (t - 0.52f) / 0.48f);
+    if (t < 0.46f)
+      base = Mix(Hex(0xF0FAFF), Hex(0x8CC0EA), t / 0.46f);
+    else if (t < 0.52f)
+      base = Mix(Hex(0x8CC0EA), Hex(0x1A3A66), (t - 0.46f) / 0.06f);
+    else
+      base = Mix(Hex(0x2A5A94), Hex(0xB8E0FA), (t - 0.52f) / 0.48f);
     float d = (x - y) / kFace;
     float streak = std::exp(-std::pow((d - 0.25f) / 0.05f, 2.0f)) * 0.45f +
                    std::exp(-std::pow((d + 0.15f) / 0.02f, 2.0f)) * 0.3f;
@@ -263,7 +269,8 @@ Canvas PaintFloor() {
   for (int32_t ty = 0; ty < 2; ++ty)
     for (int32_t tx = 0; tx < 2; ++tx) {
       float cx = 32 + tx * 64.0f, cy = 32 + ty * 64.0f;
-      Field tile = MakeField(kFace, kFace, [&](float x, float y) { return SdRoundBox(x, y, cx, cy, 30, 30, 4); });
+      Field tile =
+          MakeField(kFace, kFace, [&](float x, float y) { return SdRoundBox(x, y, cx, cy, 30, 30, 4); });
       Bevel b;
       b.width = 4;
       b.depth = 0.9f;
@@ -285,9 +292,12 @@ Canvas PaintBallMap() {
     for (int32_t x = 0; x < w; ++x) {
       float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
       Rgba base;
-      if (v < 0.48f) base = Mix(Hex(0xFFFFFF), Hex(0x9CC4EC), v / 0.48f);
-      else if (v < 0.54f) base = Mix(Hex(0x9CC4EC), Hex(0x22385C), (v - 0.48f) / 0.06f);
-      else base = Mix(Hex(0x34486A), Hex(0xA8BCD8), (v - 0.54f) / 0.46f);
+      if (v < 0.48f)
+        base = Mix(Hex(0xFFFFFF), Hex(0x9CC4EC), v / 0.48f);
+      else if (v < 0.54f)
+        base = Mix(Hex(0x9CC4EC), Hex(0x22385C), (v - 0.48f) / 0.06f);
+      else
+        base = Mix(Hex(0x34486A), Hex(0xA8BCD8), (v - 0.54f) / 0.46f);
       float du = (u - 0.42f) * 2, dv = (v - 0.3f) * 3;
       base = Lighten(base, std::exp(-(du * du + dv * dv) * 18));
       BlendOver(&c, x, y, base, 1);
@@ -368,10 +378,11 @@ int32_t WriteObjectImages(const std::string& imagesDir) {
     const char* name;
     uint32_t colour;
   };
-  const Block blocks[] = {{"block", 0xF07A1E},     {"blockred", 0xE0302A},   {"blockblue", 0x2A6AE8},
+  const Block blocks[] = {{"block", 0xF07A1E},      {"blockred", 0xE0302A},    {"blockblue", 0x2A6AE8},
                           {"blockgreen", 0x34C04A}, {"blockyellow", 0xF2C418}, {"blockpurple", 0x9A48E0}};
   int32_t failures = 0;
-  for (const Block& b : blocks) failures += SaveImage(PaintBrickFace(kFace, Hex(b.colour)), imagesDir, b.name);
+  for (const Block& b : blocks)
+    failures += SaveImage(PaintBrickFace(kFace, Hex(b.colour)), imagesDir, b.name);
   failures += SaveImage(PaintWall(), imagesDir, "wall");
   failures += SaveImage(PaintHardWall(false), imagesDir, "hwall");
   failures += SaveImage(PaintHardWall(true), imagesDir, "h2wall");

@@ -98,16 +98,16 @@ Rgba ShadeBevel(Rgba base, float d, float gx, float gy, const Bevel& bevel) {
   return c;
 }
 
-void PaintShapeColour(Canvas* canvas, const Field& field, const Bevel& bevel, Rgba colour,
-                      int32_t ox, int32_t oy) {
-  PaintShape(canvas, field, bevel, [&](float, float) { return colour; }, ox, oy);
+void PaintShapeColour(Canvas* canvas, const Field& field, const Bevel& bevel, Rgba colour, int32_t ox,
+                      int32_t oy) {
+  PaintShape(
+      canvas, field, bevel, [&](float, float) { return colour; }, ox, oy);
 }
 
-void PaintShapeGradient(Canvas* canvas, const Field& field, const Bevel& bevel, Rgba top,
-                        Rgba bottom, float y0, float y1, int32_t ox, int32_t oy) {
+void PaintShapeGradient(Canvas* canvas, const Field& field, const Bevel& bevel, Rgba top, Rgba bottom,
+                        float y0, float y1, int32_t ox, int32_t oy) {
   PaintShape(
-      canvas, field, bevel,
-      [&](float, float y) { return Mix(top, bottom, (y - y0) / (y1 - y0)); }, ox, oy);
+      canvas, field, bevel, [&](float, float y) { return Mix(top, bottom, (y - y0) / (y1 - y0)); }, ox, oy);
 }
 
 void ApplyBevel(Canvas* canvas, const Field& field, const Bevel& bevel, int32_t ox, int32_t oy) {
@@ -128,8 +128,8 @@ void ApplyBevel(Canvas* canvas, const Field& field, const Bevel& bevel, int32_t 
   }
 }
 
-void PaintShadow(Canvas* canvas, const Field& field, int32_t dx, int32_t dy, float blur,
-                 Rgba colour, int32_t ox, int32_t oy) {
+void PaintShadow(Canvas* canvas, const Field& field, int32_t dx, int32_t dy, float blur, Rgba colour,
+                 int32_t ox, int32_t oy) {
   for (int32_t y = 0; y < field.height; ++y) {
     for (int32_t x = 0; x < field.width; ++x) {
       int32_t sx = x - dx, sy = y - dy;
@@ -142,8 +142,7 @@ void PaintShadow(Canvas* canvas, const Field& field, int32_t dx, int32_t dy, flo
   }
 }
 
-void PaintGlow(Canvas* canvas, const Field& field, float radius, Rgba colour, int32_t ox,
-               int32_t oy) {
+void PaintGlow(Canvas* canvas, const Field& field, float radius, Rgba colour, int32_t ox, int32_t oy) {
   for (int32_t y = 0; y < field.height; ++y) {
     for (int32_t x = 0; x < field.width; ++x) {
       float d = field.d[(size_t)y * field.width + x];
@@ -154,8 +153,8 @@ void PaintGlow(Canvas* canvas, const Field& field, float radius, Rgba colour, in
   }
 }
 
-void PaintSheen(Canvas* canvas, const Field& field, float inset, float yTop, float yLimit,
-                Rgba colour, int32_t ox, int32_t oy) {
+void PaintSheen(Canvas* canvas, const Field& field, float inset, float yTop, float yLimit, Rgba colour,
+                int32_t ox, int32_t oy) {
   for (int32_t y = 0; y < field.height; ++y) {
     for (int32_t x = 0; x < field.width; ++x) {
       float d = field.d[(size_t)y * field.width + x] + inset;

@@ -14,9 +14,7 @@ struct Vec2 {
 
 inline float Length2(float x, float y) { return std::sqrt(x * x + y * y); }
 
-inline float SdCircle(float x, float y, float cx, float cy, float r) {
-  return Length2(x - cx, y - cy) - r;
-}
+inline float SdCircle(float x, float y, float cx, float cy, float r) { return Length2(x - cx, y - cy) - r; }
 
 // A box of half sizes hw, hh centred on (cx, cy) with corners rounded by r.
 inline float SdRoundBox(float x, float y, float cx, float cy, float hw, float hh, float r) {
@@ -44,7 +42,7 @@ inline float SdPolygon(float x, float y, const Vec2* v, int32_t n) {
     float t = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
     float bx = wx - ex * t, by = wy - ey * t;
     d = std::min(d, bx * bx + by * by);
-    bool c1 = y >= v[i].y, c2 = y < v[j].y, c3 = ex * wy > ey * wx;
+    bool c1 = y >= v[i].y, c2 = y<v[j].y, c3 = ex * wy> ey * wx;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -69,8 +67,7 @@ inline float SdHeart(float x, float y, float cx, float cy, float size) {
 
 // The points of a star with `points` tips, outer radius ro and inner radius ri, first tip
 // at angle `turn` (radians, 0 = up). Writes 2 x points vertices.
-inline void StarPoints(Vec2* out, int32_t points, float cx, float cy, float ro, float ri,
-                       float turn) {
+inline void StarPoints(Vec2* out, int32_t points, float cx, float cy, float ro, float ri, float turn) {
   for (int32_t i = 0; i < points * 2; ++i) {
     float a = turn + kPi * i / points;
     float r = (i % 2) ? ri : ro;

@@ -24,8 +24,8 @@ float GlideIndex(float t, const void* user) {
   const Glide& g = *static_cast<const Glide*>(user);
   return g.fromIndex + (g.toIndex - g.fromIndex) * Share(t, g);
 }
-void AddGlide(Sound* s, float start, float seconds, const Glide& g, float ratio, int32_t shape,
-              float amp, float attack, float decay) {
+void AddGlide(Sound* s, float start, float seconds, const Glide& g, float ratio, int32_t shape, float amp,
+              float attack, float decay) {
   AddVoice(s, start, seconds, Voice{GlideHz, GlideIndex, ratio, shape, &g}, amp, attack, decay);
 }
 
@@ -151,8 +151,8 @@ Sound Key() {
 Sound MenuMusic() {
   constexpr float kBar = 3.0f;
   Sound s = SilenceOf(4.0f * kBar);
-  const float chords[4][3] = {{57.0f, 60.0f, 64.0f}, {53.0f, 57.0f, 60.0f}, {48.0f, 52.0f, 55.0f},
-                              {55.0f, 59.0f, 62.0f}};
+  const float chords[4][3] = {
+      {57.0f, 60.0f, 64.0f}, {53.0f, 57.0f, 60.0f}, {48.0f, 52.0f, 55.0f}, {55.0f, 59.0f, 62.0f}};
   for (int32_t bar = 0; bar < 4; ++bar) {
     const float at = kBar * static_cast<float>(bar);
     for (float note : chords[bar]) {
@@ -160,8 +160,8 @@ Sound MenuMusic() {
       AddTone(&s, at, kBar, NoteHz(note) * 1.004f, 1.0f, 0.5f, 0, 0.12f, 0.9f, 6.0f);
     }
     for (int32_t step = 0; step < 6; ++step)
-      AddTone(&s, at + 0.5f * static_cast<float>(step), 0.48f, NoteHz(chords[bar][step % 3] + 12.0f), 2.0f, 0.4f,
-              0, 0.12f, 0.01f, 0.45f);
+      AddTone(&s, at + 0.5f * static_cast<float>(step), 0.48f, NoteHz(chords[bar][step % 3] + 12.0f), 2.0f,
+              0.4f, 0, 0.12f, 0.01f, 0.45f);
   }
   LowPass(&s, 2200.0f, 2200.0f, 0.8f);
   return s;
@@ -180,7 +180,8 @@ Sound PlayMusic() {
     const float at = kBeat * static_cast<float>(beat);
     AddTone(&s, at, kBeat * 0.9f, NoteHz(bass[beat]), 1.0f, 1.5f, 1, 0.5f, 0.005f, 0.45f);
     AddNoise(&s, &lcg, at + kBeat / 2.0f, 0.06f, 9000.0f, 7000.0f, 1.0f, 0.25f, 0.001f, 0.05f);
-    if (beat % 4 == 0) AddGlide(&s, at, 0.2f, Glide{150.0f, 50.0f, 0.12f, 0.0f, 0.0f}, 1.0f, 0, 0.6f, 0.002f, 0.18f);
+    if (beat % 4 == 0)
+      AddGlide(&s, at, 0.2f, Glide{150.0f, 50.0f, 0.12f, 0.0f, 0.0f}, 1.0f, 0, 0.6f, 0.002f, 0.18f);
     AddTone(&s, at, kBeat * 0.45f, NoteHz(lead[beat]), 2.0f, 0.8f, 0, 0.22f, 0.005f, 0.22f);
     AddTone(&s, at + kBeat / 2.0f, kBeat * 0.45f, NoteHz(lead[(beat + 2) % 16]), 2.0f, 0.8f, 0, 0.15f, 0.005f,
             0.2f);
@@ -194,13 +195,20 @@ struct Made {
   float peakDb;
 };
 const Made kSounds[] = {
-    {"paddle", Paddle, kEffectPeakDb},          {"wall", Wall, kEffectPeakDb},
-    {"block", Block, kEffectPeakDb},            {"hardwall", Hardwall, kEffectPeakDb},
-    {"explosion", Explosion, kEffectPeakDb},    {"bonus_drop", BonusDrop, kEffectPeakDb},
-    {"bonus_catch", BonusCatch, kEffectPeakDb}, {"ball_lost", BallLost, kEffectPeakDb},
-    {"board_start", BoardStart, kEffectPeakDb}, {"board_clear", BoardClear, kEffectPeakDb},
-    {"set_finished", SetFinished, kEffectPeakDb}, {"click", Click, kEffectPeakDb},
-    {"key", Key, kEffectPeakDb},                {"music_menu", MenuMusic, kMusicPeakDb},
+    {"paddle", Paddle, kEffectPeakDb},
+    {"wall", Wall, kEffectPeakDb},
+    {"block", Block, kEffectPeakDb},
+    {"hardwall", Hardwall, kEffectPeakDb},
+    {"explosion", Explosion, kEffectPeakDb},
+    {"bonus_drop", BonusDrop, kEffectPeakDb},
+    {"bonus_catch", BonusCatch, kEffectPeakDb},
+    {"ball_lost", BallLost, kEffectPeakDb},
+    {"board_start", BoardStart, kEffectPeakDb},
+    {"board_clear", BoardClear, kEffectPeakDb},
+    {"set_finished", SetFinished, kEffectPeakDb},
+    {"click", Click, kEffectPeakDb},
+    {"key", Key, kEffectPeakDb},
+    {"music_menu", MenuMusic, kMusicPeakDb},
     {"music_play", PlayMusic, kMusicPeakDb},
 };
 }  // namespace

@@ -14,7 +14,8 @@ float Wave(float phase, int32_t shape) {
   if (shape == 0) return std::sin(phase);
   // A soft saw: its first four harmonics.
   return (std::sin(phase) + std::sin(2.0f * phase) / 2.0f + std::sin(3.0f * phase) / 3.0f +
-          std::sin(4.0f * phase) / 4.0f) * 0.6f;
+          std::sin(4.0f * phase) / 4.0f) *
+         0.6f;
 }
 
 // A state-variable filter's low-pass output, one sample at a time.
@@ -37,7 +38,9 @@ void PutLe(std::vector<uint8_t>* out, uint32_t v, int32_t bytes) {
 }
 }  // namespace
 
-Sound SilenceOf(float seconds) { return Sound{std::vector<float>(static_cast<size_t>(SampleIndex(seconds)), 0.0f)}; }
+Sound SilenceOf(float seconds) {
+  return Sound{std::vector<float>(static_cast<size_t>(SampleIndex(seconds)), 0.0f)};
+}
 float SecondsOf(const Sound& sound) { return static_cast<float>(sound.s.size()) / kSynthRate; }
 
 float Envelope(float t, float attack, float decay) {
@@ -82,8 +85,8 @@ void AddTone(Sound* sound, float start, float seconds, float hz, float ratio, fl
   AddVoice(sound, start, seconds, Voice{FixedHz, FixedIndex, ratio, shape, &tone}, amp, attack, decay);
 }
 
-void AddNoise(Sound* sound, Lcg* lcg, float start, float seconds, float cutFrom, float cutTo,
-              float resonance, float amp, float attack, float decay) {
+void AddNoise(Sound* sound, Lcg* lcg, float start, float seconds, float cutFrom, float cutTo, float resonance,
+              float amp, float attack, float decay) {
   const int32_t first = SampleIndex(start);
   const int32_t count = SampleIndex(seconds);
   Svf filter;
@@ -94,7 +97,8 @@ void AddNoise(Sound* sound, Lcg* lcg, float start, float seconds, float cutFrom,
     const float white = NextRandom01(lcg) * 2.0f - 1.0f;
     const float cut = Sweep(cutFrom, cutTo, static_cast<float>(i) / static_cast<float>(count));
     const float tail = std::min(1.0f, static_cast<float>(count - i) / (0.004f * kSynthRate));
-    sound->s[static_cast<size_t>(at)] += amp * tail * Envelope(t, attack, decay) * filter.Step(white, cut, resonance);
+    sound->s[static_cast<size_t>(at)] +=
+        amp * tail * Envelope(t, attack, decay) * filter.Step(white, cut, resonance);
   }
 }
 
@@ -102,8 +106,8 @@ void LowPass(Sound* sound, float cutFrom, float cutTo, float resonance) {
   Svf filter;
   const size_t n = sound->s.size();
   for (size_t i = 0; i < n; ++i)
-    sound->s[i] = filter.Step(sound->s[i], Sweep(cutFrom, cutTo, static_cast<float>(i) / static_cast<float>(n)),
-                              resonance);
+    sound->s[i] = filter.Step(
+        sound->s[i], Sweep(cutFrom, cutTo, static_cast<float>(i) / static_cast<float>(n)), resonance);
 }
 
 void NormalizePeak(Sound* sound, float peakDb) {

@@ -42,8 +42,8 @@ void AddTone(Sound* sound, float start, float seconds, float hz, float ratio, fl
              float amp, float attack, float decay);
 // White noise from the game's random numbers, through a resonant low-pass whose cut-off
 // goes from cutFrom to cutTo Hz (exponentially), shaped by the envelope.
-void AddNoise(Sound* sound, Lcg* lcg, float start, float seconds, float cutFrom, float cutTo,
-              float resonance, float amp, float attack, float decay);
+void AddNoise(Sound* sound, Lcg* lcg, float start, float seconds, float cutFrom, float cutTo, float resonance,
+              float amp, float attack, float decay);
 // A resonant low-pass over the whole sound, its cut-off swept like AddNoise's.
 void LowPass(Sound* sound, float cutFrom, float cutTo, float resonance);
 

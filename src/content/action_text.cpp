@@ -4,9 +4,9 @@
 #include <cstring>
 
 const char* const kActionFragmentTexts[kActionRowCount] = {
-    "cam.x=my.x;", "cam.y=my.y;", "cam.z=my.z;", "my.x+=m.x;", "my.y=m.y;", "my.z=m.z;",
-    "none;",       "part;",       "Killer;",     "Standalone;", "HWall;",   "H2Wall;",
-    "HBlock;",     "Dest;",       "NFNL;",       "Paddle;",     "Ball;",    "Iball;",
+    "cam.x=my.x;", "cam.y=my.y;", "cam.z=my.z;", "my.x+=m.x;",  "my.y=m.y;", "my.z=m.z;",
+    "none;",       "part;",       "Killer;",     "Standalone;", "HWall;",    "H2Wall;",
+    "HBlock;",     "Dest;",       "NFNL;",       "Paddle;",     "Ball;",     "Iball;",
 };
 
 uint32_t FindActionFragments(const char (&text)[50]) {
@@ -14,7 +14,8 @@ uint32_t FindActionFragments(const char (&text)[50]) {
   uint32_t found = 0;
   for (int32_t r = 0; r < kActionRowCount; ++r) {
     const size_t wanted = std::strlen(kActionFragmentTexts[r]);
-    if (wanted <= length && memmem(text, length, kActionFragmentTexts[r], wanted) != nullptr) found |= 1u << r;
+    if (wanted <= length && memmem(text, length, kActionFragmentTexts[r], wanted) != nullptr)
+      found |= 1u << r;
   }
   return found;
 }

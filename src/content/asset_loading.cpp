@@ -31,9 +31,8 @@ struct ExtensionKind {
   AssetKind kind;
 };
 constexpr ExtensionKind kExtensions[] = {
-    {"png", kAssetTexture},    {"jpg", kAssetTexture},    {"bmp", kAssetTexture},
-    {"dds", kAssetTexture},    {"wob", kAssetEngineFile}, {"brd", kAssetBoardFile},
-    {"x", kAssetMesh},
+    {"png", kAssetTexture},    {"jpg", kAssetTexture},   {"bmp", kAssetTexture}, {"dds", kAssetTexture},
+    {"wob", kAssetEngineFile}, {"brd", kAssetBoardFile}, {"x", kAssetMesh},
 };
 
 // The listing of the folder being loaded; start-up only, so it is kept static.
@@ -164,22 +163,21 @@ int32_t LoadAssetFolder(Engine& e, const char* folder) {
     // names are not checked at all (a directory then simply fails to decode).
     const bool plainDirectory = entry.attributes == kAttributeDirectory;
     switch (kind) {
-      case kAssetTexture:
-        LoadTexture(e, path, cut);
-        break;
+      case kAssetTexture: LoadTexture(e, path, cut); break;
       case kAssetEngineFile:
       case kAssetBoardFile:
         if (plainDirectory) break;
         std::snprintf(line, sizeof(line), "Found '%s'", path);
         e.Log(line);
-        if (kind == kAssetEngineFile) ReadEngineFile(e, path);
-        else ReadBoardFile(e, path);
+        if (kind == kAssetEngineFile)
+          ReadEngineFile(e, path);
+        else
+          ReadBoardFile(e, path);
         break;
       case kAssetMesh:
         if (!plainDirectory) LoadMeshFile(e, path, cut);
         break;
-      case kAssetNone:
-        break;
+      case kAssetNone: break;
     }
   }
   return 1;

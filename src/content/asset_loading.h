@@ -9,10 +9,10 @@ struct Engine;
 // What a file name yields. The "+" and "." that end the name are looked for in its first
 // 20 characters only, so a name has at most 19.
 struct AssetName {
-  char name[20];       // before the first "+" or "."
-  int32_t frames;      // the two characters after a "+" ending the name, else 1
-  char extension[4];   // up to three characters after the first "." the scan reaches
-  int32_t valid;       // 0: no "." found within the first 20 characters
+  char name[20];      // before the first "+" or "."
+  int32_t frames;     // the two characters after a "+" ending the name, else 1
+  char extension[4];  // up to three characters after the first "." the scan reaches
+  int32_t valid;      // 0: no "." found within the first 20 characters
 };
 AssetName CutAssetName(const char* fileName);
 
@@ -23,7 +23,6 @@ int32_t LoadAssetFolder(Engine& e, const char* folder);
 // that a later LoadAssetFolder of it finds them ready; nothing is logged or loaded here.
 // EndXMeshPrefetch (platform/mesh_import.h) drops what was not used.
 void PrefetchFolderMeshes(const char* folder);
-
 
 // Imports the .x mesh at the data path into the mesh slot; 0 when it cannot be loaded
 // (the slot stays as it was).

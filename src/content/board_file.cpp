@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "content/boardset_files.h"
 #include "content/action_text.h"
+#include "content/boardset_files.h"
 #include "content/text_builder.h"
 #include "content/text_reader.h"
 #include "core/engine.h"
@@ -110,8 +110,8 @@ void ReadBoardLine(Engine& e, BoardReader& r, int32_t setIndex, int32_t* boardIn
   Board& board = set.boards[*boardIndex];
   CopyField(board.name, ReadField(r));
   char line[256];
-  std::snprintf(line, sizeof(line), "\tLoading Board '%s' to Boardset[%d].Board[%d]", board.name,
-                setIndex, *boardIndex);
+  std::snprintf(line, sizeof(line), "\tLoading Board '%s' to Boardset[%d].Board[%d]", board.name, setIndex,
+                *boardIndex);
   e.Log(line);
   CopyField(board.desc, ReadField(r));
   board.used = 1;
@@ -247,8 +247,8 @@ int32_t ReadBoardFile(Engine& e, const char* path) {
   if (setIndex < 0) {
     char skipped[700];
     std::snprintf(skipped, sizeof(skipped),
-                  " Board set skipped: all %d board-set slots are in use ('%s' is not loaded)",
-                  kMaxBoardsets, path);
+                  " Board set skipped: all %d board-set slots are in use ('%s' is not loaded)", kMaxBoardsets,
+                  path);
     e.Log(skipped);
     return 1;
   }

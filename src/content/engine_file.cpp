@@ -58,8 +58,7 @@ void ReadTheme(RecordContext& c) {
   ReadTextField(c.reader, theme.name);
   ReadTextField(c.reader, theme.desc);
   char message[80];
-  std::snprintf(message, sizeof(message), "Theme '%s' Saved to Theme[%d]", theme.name,
-                c.cursor.theme);
+  std::snprintf(message, sizeof(message), "Theme '%s' Saved to Theme[%d]", theme.name, c.cursor.theme);
   c.e.Log(message);
 }
 
@@ -94,9 +93,8 @@ struct WidgetLine {
   const char* fields;
 };
 constexpr WidgetLine kWidgetLines[] = {
-    {"\tb", WidgetButton, "ST"},       {"\tt", WidgetText, "T"},
-    {"\tp", WidgetPicture, "I"},       {"\ts", WidgetSpinner, "VS"},
-    {"\toptbox", WidgetOptBox, "TS"},  {"\to", WidgetSpecial, "STI"},
+    {"\tb", WidgetButton, "ST"},       {"\tt", WidgetText, "T"},         {"\tp", WidgetPicture, "I"},
+    {"\ts", WidgetSpinner, "VS"},      {"\toptbox", WidgetOptBox, "TS"}, {"\to", WidgetSpecial, "STI"},
     {"\ttextbox", WidgetTextBox, "T"}, {"\tchkbox", WidgetChkBox, "S"},
 };
 
@@ -221,9 +219,7 @@ void ReadCustom(RecordContext& c) {
 
 // The default action of the current template, given by the object file itself, so a new
 // kind of piece gets its action in the editor without a row in the built-in table.
-void ReadAction(RecordContext& c) {
-  ReadTextField(c.reader, c.e.world.templateActions[c.cursor.templ]);
-}
+void ReadAction(RecordContext& c) { ReadTextField(c.reader, c.e.world.templateActions[c.cursor.templ]); }
 
 // The script runs at once, while the file is read.
 void ReadRunFunct(RecordContext& c) {
@@ -249,10 +245,8 @@ constexpr Keyword kLeadingKeywords[] = {
     {"pan", false, ReadPanel},
 };
 constexpr Keyword kTrailingKeywords[] = {
-    {"object", false, ReadObject},   {"xfile", false, ReadXFile},
-    {"custom", false, ReadCustom},   {"runfunct", false, ReadRunFunct},
-    {"action", false, ReadAction},
-    {"\n", false, ReadNothing},
+    {"object", false, ReadObject},     {"xfile", false, ReadXFile},   {"custom", false, ReadCustom},
+    {"runfunct", false, ReadRunFunct}, {"action", false, ReadAction}, {"\n", false, ReadNothing},
 };
 
 bool KeywordIs(const Keyword& k, const char* keyword) {

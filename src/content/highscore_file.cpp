@@ -23,7 +23,7 @@
 namespace {
 constexpr size_t kFieldLimit = 199;  // fields, keywords and the rest of a line
 constexpr int32_t kRecordLines = 900;
-constexpr int32_t kNoSet = -1;       // the last "setboardset" named no loaded set
+constexpr int32_t kNoSet = -1;  // the last "setboardset" named no loaded set
 
 // The whole file: its first line, and per board set its name line and 20 score lines,
 // then the carried lines (two fields of up to 199 characters each).

@@ -20,29 +20,16 @@
 namespace {
 // Every option the player can set, one line each, in the order they are written.
 const OptionInfo kOptions[] = {
-    {"Quality", 0, 10},
-    {"AQuality", 0, 1},
-    {"Mousespeed", 0, 1000},
-    {"EMSpeed", 0, 1000},
-    {"PannAnim", 0, 1},
-    {"ShowFps", 0, 1},
-    {"SoundVolume", 0, 100},
-    {"MusicVolume", 0, 100},
-    {"FullScreen", 0, 1},
-    {"WinWidth", 0, 16384},
-    {"WinHeight", 0, 16384},
-    {"KeyLeft", 0, 255},
-    {"KeyRight", 0, 255},
-    {"KeyPause", 0, 255},
-    {"KeyServe", 0, 255},
-    {"KeyShot", 0, 255},
-    {"KeyFull", 0, 255},
-    {"PadDeadZone", 0, 90},
+    {"Quality", 0, 10},   {"AQuality", 0, 1},     {"Mousespeed", 0, 1000}, {"EMSpeed", 0, 1000},
+    {"PannAnim", 0, 1},   {"ShowFps", 0, 1},      {"SoundVolume", 0, 100}, {"MusicVolume", 0, 100},
+    {"FullScreen", 0, 1}, {"WinWidth", 0, 16384}, {"WinHeight", 0, 16384}, {"KeyLeft", 0, 255},
+    {"KeyRight", 0, 255}, {"KeyPause", 0, 255},   {"KeyServe", 0, 255},    {"KeyShot", 0, 255},
+    {"KeyFull", 0, 255},  {"PadDeadZone", 0, 90},
 };
 constexpr int32_t kOptionCount = static_cast<int32_t>(sizeof(kOptions) / sizeof(kOptions[0]));
 static_assert(kOptionCount <= kMaxOptions, "raise kMaxOptions");
 
-constexpr size_t kHeaderLimit = 899;    // the engine reader's limit for a header or a line
+constexpr size_t kHeaderLimit = 899;  // the engine reader's limit for a header or a line
 constexpr size_t kMagicLimit = 99;
 constexpr size_t kFieldLimit = 199;
 constexpr int32_t kRecordLimit = 900;
@@ -51,14 +38,13 @@ constexpr const char* kHeader =
     "Pellix options: kept by the game, which rewrites this file whenever an option changes.\n";
 
 char s_path[1024] = "options.txt";
-OptionValues s_loaded;              // what the file gave at start-up
-int32_t s_written[kMaxOptions];     // the values options.txt holds now
-bool s_writeFailed = false;         // logged once; tried again when something changes
+OptionValues s_loaded;           // what the file gave at start-up
+int32_t s_written[kMaxOptions];  // the values options.txt holds now
+bool s_writeFailed = false;      // logged once; tried again when something changes
 
 int32_t FindOption(const char* name, size_t length) {
   for (int32_t i = 0; i < kOptionCount; ++i)
-    if (std::strlen(kOptions[i].name) == length && strncasecmp(kOptions[i].name, name, length) == 0)
-      return i;
+    if (std::strlen(kOptions[i].name) == length && strncasecmp(kOptions[i].name, name, length) == 0) return i;
   return -1;
 }
 
@@ -86,8 +72,8 @@ bool ParseStatement(const char* s, size_t n, OptionValues* out, int32_t line, ch
   const long value = std::strtol(number, &end, 10);
   const OptionInfo& info = kOptions[option];
   if (errno != 0 || end == number || *end != '\0' || value < info.lowest || value > info.highest) {
-    std::snprintf(reason, reasonSize, "line %d: %s=%s is not a value from %d to %d", line,
-                  info.name, number, info.lowest, info.highest);
+    std::snprintf(reason, reasonSize, "line %d: %s=%s is not a value from %d to %d", line, info.name, number,
+                  info.lowest, info.highest);
     return false;
   }
   out->value[option] = static_cast<int32_t>(value);
@@ -96,8 +82,7 @@ bool ParseStatement(const char* s, size_t n, OptionValues* out, int32_t line, ch
 }
 
 // One record line (without its line feed) into the values.
-bool ParseRecord(const char* s, size_t n, OptionValues* out, int32_t line, char* reason,
-                 size_t reasonSize) {
+bool ParseRecord(const char* s, size_t n, OptionValues* out, int32_t line, char* reason, size_t reasonSize) {
   const char* tick = static_cast<const char*>(std::memchr(s, '`', n));
   if (!tick || static_cast<size_t>(tick - s) != 8 || std::strncmp(s, "runfunct", 8) != 0) {
     std::snprintf(reason, reasonSize, "line %d: not an option record", line);
@@ -173,29 +158,32 @@ const OptionInfo* OptionTable(int32_t* count) {
   return kOptions;
 }
 
-int32_t ParseOptionsText(const char* text, size_t size, OptionValues* out, char* reason,
-                         size_t reasonSize) {
+int32_t ParseOptionsText(const char* text, size_t size, OptionValues* out, char* reason, size_t reasonSize) {
   std::memset(out, 0, sizeof(*out));
-  const char* tick = static_cast<const char*>(std::memchr(text, '`', size < kHeaderLimit ? size : kHeaderLimit));
+  const char* tick =
+      static_cast<const char*>(std::memchr(text, '`', size < kHeaderLimit ? size : kHeaderLimit));
   if (!tick) {
     std::snprintf(reason, reasonSize, "no header");
     return 0;
   }
   const char* magic = tick + 1;
   const size_t left = size - static_cast<size_t>(magic - text);
-  const char* comma = static_cast<const char*>(std::memchr(magic, ',', left < kMagicLimit ? left : kMagicLimit));
+  const char* comma =
+      static_cast<const char*>(std::memchr(magic, ',', left < kMagicLimit ? left : kMagicLimit));
   if (!comma || comma - magic != 4 || strncasecmp(magic, "tb10", 4) != 0) {
     std::snprintf(reason, reasonSize, "not made for Tobrask Engine Version 1.0");
     return 0;
   }
-  const char* at = static_cast<const char*>(std::memchr(comma, '\n', size - static_cast<size_t>(comma - text)));
+  const char* at =
+      static_cast<const char*>(std::memchr(comma, '\n', size - static_cast<size_t>(comma - text)));
   int32_t line = 1;
   for (const char* c = text; c < comma; ++c) line += *c == '\n';
   int32_t records = 0;
   while (at && at + 1 < text + size) {
     const char* start = at + 1;
     ++line;
-    const char* end = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(text + size - start)));
+    const char* end =
+        static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(text + size - start)));
     size_t n = static_cast<size_t>((end ? end : text + size) - start);
     if (n > 0 && start[n - 1] == '\r') --n;
     if (n > kHeaderLimit) {
@@ -221,7 +209,9 @@ size_t FormatOptionsText(Engine& e, char* out, size_t outSize) {
   for (int32_t i = 0; i < kOptionCount && n >= 0 && static_cast<size_t>(n) < outSize; ++i) {
     // A script may have set a value no file may hold; the file stays readable.
     const OptionInfo& info = kOptions[i];
-    const int32_t v = values[i] < info.lowest ? info.lowest : values[i] > info.highest ? info.highest : values[i];
+    const int32_t v = values[i] < info.lowest    ? info.lowest
+                      : values[i] > info.highest ? info.highest
+                                                 : values[i];
     n += std::snprintf(out + n, outSize - static_cast<size_t>(n), "runfunct`%s=%d;,\n", info.name, v);
   }
   return n >= 0 && static_cast<size_t>(n) < outSize ? static_cast<size_t>(n) : 0;
@@ -249,8 +239,10 @@ void ReadOptionsFile(Engine& e) {
   }
   char reason[160];
   OptionValues values;
-  if (!regular) std::snprintf(reason, sizeof(reason), "not a file");
-  else if (size > kMaxFileBytes) std::snprintf(reason, sizeof(reason), "larger than %zu bytes", kMaxFileBytes);
+  if (!regular)
+    std::snprintf(reason, sizeof(reason), "not a file");
+  else if (size > kMaxFileBytes)
+    std::snprintf(reason, sizeof(reason), "larger than %zu bytes", kMaxFileBytes);
   if (regular && size <= kMaxFileBytes && ParseOptionsText(text, size, &values, reason, sizeof(reason))) {
     s_loaded = values;
     ApplyValues(e, s_loaded);

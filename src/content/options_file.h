@@ -32,8 +32,7 @@ struct OptionValues {
 
 // Parses the text of an options file into values; 1 when the whole text is right, else 0
 // and a short reason ("line 3: unknown option 'Speed'").
-int32_t ParseOptionsText(const char* text, size_t size, OptionValues* out, char* reason,
-                         size_t reasonSize);
+int32_t ParseOptionsText(const char* text, size_t size, OptionValues* out, char* reason, size_t reasonSize);
 // The text of an options file holding the current value of every option, each held to
 // its range (a script may set any value), so the reader takes it back; its length, or 0
 // when it does not fit.

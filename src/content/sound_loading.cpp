@@ -40,7 +40,8 @@ float SampleAt(const DecodedSound& s, double place, int32_t channel) {
   const int32_t j = i + 1 < s.frames ? i + 1 : i;
   auto at = [&](int32_t frame) {
     const int16_t* f = s.samples + frame * s.channels;
-    if (channel < 0) return s.channels == 2 ? (static_cast<float>(f[0]) + f[1]) * 0.5f : static_cast<float>(f[0]);
+    if (channel < 0)
+      return s.channels == 2 ? (static_cast<float>(f[0]) + f[1]) * 0.5f : static_cast<float>(f[0]);
     return static_cast<float>(f[channel < s.channels ? channel : 0]);
   };
   return at(i) + (at(j) - at(i)) * t;
@@ -97,7 +98,8 @@ void LoadEffect(Engine& e, const char* folder, int32_t effect) {
       continue;
     }
     for (int32_t kind = 0; kind < kCatchPitches; ++kind)
-      bank.catches[kind][pan] = MakeSound(bank.device, decoded, std::exp2(kCatchSemitones[kind] / 12.0f), pan);
+      bank.catches[kind][pan] =
+          MakeSound(bank.device, decoded, std::exp2(kCatchSemitones[kind] / 12.0f), pan);
   }
   FreeDecodedSound(&decoded);
 }
@@ -109,8 +111,7 @@ int32_t ResampledFrames(const DecodedSound& sound, float pitch) {
   return std::max<int32_t>(1, static_cast<int32_t>(std::ceil(sound.frames / step)));
 }
 
-void ResampleToStereo(const DecodedSound& sound, float pitch, int32_t panStep, int16_t* out,
-                      int32_t frames) {
+void ResampleToStereo(const DecodedSound& sound, float pitch, int32_t panStep, int16_t* out, int32_t frames) {
   const double step = static_cast<double>(sound.rate) * pitch / kAudioRate;
   float left = 1.0f, right = 1.0f;
   if (panStep >= 0) {

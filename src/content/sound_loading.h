@@ -23,5 +23,4 @@ int32_t ResampledFrames(const DecodedSound& sound, float pitch);
 // Fills `frames` stereo frames at kAudioRate, linearly interpolated. A pan step of -1
 // keeps the sound's own channels (a mono sound on both); 0 .. kPanSteps - 1 places its
 // mono mix from left to right at constant power.
-void ResampleToStereo(const DecodedSound& sound, float pitch, int32_t panStep, int16_t* out,
-                      int32_t frames);
+void ResampleToStereo(const DecodedSound& sound, float pitch, int32_t panStep, int16_t* out, int32_t frames);

@@ -9,8 +9,8 @@
 #include "core/engine.h"
 
 const char* const kSoundEffectNames[kSoundEffectCount] = {
-    "paddle",     "wall",        "block",        "hardwall", "explosion", "bonus_drop", "bonus_catch",
-    "ball_lost",  "board_start", "board_clear", "set_finished", "click",  "key"};
+    "paddle",    "wall",        "block",       "hardwall",     "explosion", "bonus_drop", "bonus_catch",
+    "ball_lost", "board_start", "board_clear", "set_finished", "click",     "key"};
 const char* const kMusicTrackNames[kMusicTrackCount] = {"music_menu", "music_play"};
 
 namespace {

@@ -29,8 +29,8 @@ extern const char* const kSoundEffectNames[kSoundEffectCount];
 enum MusicTrack : int32_t { kMusicMenu, kMusicPlay, kMusicTrackCount };
 extern const char* const kMusicTrackNames[kMusicTrackCount];
 
-constexpr int32_t kPanSteps = 5;        // each effect is made at five places, left to right
-constexpr int32_t kCatchPitches = 8;    // bonus_catch at one pitch for each bonus kind 0 .. 7
+constexpr int32_t kPanSteps = 5;            // each effect is made at five places, left to right
+constexpr int32_t kCatchPitches = 8;        // bonus_catch at one pitch for each bonus kind 0 .. 7
 constexpr int32_t kMaxStartsPerEffect = 2;  // one effect starts at most twice in a frame
 constexpr float kPausedMusicShare = 0.35f;  // the music is ducked to this while paused
 constexpr int32_t kDefaultSoundVolume = 80;
@@ -40,7 +40,7 @@ constexpr float kBoardCentreX = 24.5f;  // where events of the whole board are h
 // Filled at start-up, cleared (after release) at shut-down; the counts from the first
 // frame on.
 struct SoundBank {
-  const AudioDevice* device;  // null: no audio device, the game is silent
+  const AudioDevice* device;                          // null: no audio device, the game is silent
   AudioSound* effects[kSoundEffectCount][kPanSteps];  // bonus_catch lives in catches
   AudioSound* catches[kCatchPitches][kPanSteps];
   AudioSound* music[kMusicTrackCount];

@@ -16,9 +16,7 @@ void AppendBytes(TextBuilder* text, const char* s, size_t n) {
 }
 }  // namespace
 
-TextBuilder MakeTextBuilder(char* buffer, size_t capacity) {
-  return TextBuilder{buffer, capacity, 0, 0};
-}
+TextBuilder MakeTextBuilder(char* buffer, size_t capacity) { return TextBuilder{buffer, capacity, 0, 0}; }
 
 void AppendText(TextBuilder* text, const char* s) { AppendBytes(text, s, std::strlen(s)); }
 

@@ -54,5 +54,3 @@ int32_t FieldInt(const char* text) {
 }
 
 float FieldFloat(const char* text) { return std::strtof(text, nullptr); }
-
-

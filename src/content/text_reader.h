@@ -21,9 +21,9 @@
 
 struct TextReader {
   FILE* file = nullptr;
-  bool ended = true;  // end of file met, a limit met, or no file: every read is empty
-  bool limitMet = false;   // a read met its limit: the rest of the file was not read
-  bool readFailed = false; // the system failed a read: the rest of the file was not read
+  bool ended = true;        // end of file met, a limit met, or no file: every read is empty
+  bool limitMet = false;    // a read met its limit: the rest of the file was not read
+  bool readFailed = false;  // the system failed a read: the rest of the file was not read
 
   TextReader() = default;
   TextReader(const TextReader&) = delete;

@@ -37,8 +37,7 @@ int32_t FirstFreeObject(const Board& board) {
   return FirstFree(board.objects, kMaxObjects, [](const Object& o) { return o.used == 0; });
 }
 int32_t FirstFreeTemplate(const World& world) {
-  return FirstFree(world.objectstore, kMaxTemplates,
-                   [](const ObjectTemplate& t) { return t.used == 0; });
+  return FirstFree(world.objectstore, kMaxTemplates, [](const ObjectTemplate& t) { return t.used == 0; });
 }
 int32_t FirstFreePart(const ObjectTemplate& tmpl) {
   return FirstFree(tmpl.parts, kMaxParts, [](const TemplatePart& p) { return p.kind == 0; });
@@ -47,12 +46,10 @@ int32_t FirstFreeEObj(const World& world) {
   return FirstFree(world.eobj, kMaxEObj, [](const ObjectTemplate& t) { return t.used == 0; });
 }
 int32_t FirstFreeMesh(const World& world) {
-  return FirstFree(world.meshstore, kMaxMeshes,
-                   [](const MeshstoreEntry& m) { return m.loaded == 0; });
+  return FirstFree(world.meshstore, kMaxMeshes, [](const MeshstoreEntry& m) { return m.loaded == 0; });
 }
 int32_t FirstFreeTexture(const World& world) {
-  return FirstFree(world.textureInfo, kMaxTextures,
-                   [](const TextureInfo& t) { return t.name[0] == '\0'; });
+  return FirstFree(world.textureInfo, kMaxTextures, [](const TextureInfo& t) { return t.name[0] == '\0'; });
 }
 
 int32_t FindTexture(const World& world, const char* name) {

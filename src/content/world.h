@@ -9,27 +9,27 @@
 #include "platform/gfx.h"
 
 constexpr int32_t kMaxBoardsets = 10;
-constexpr int32_t kMaxBoards = 40;        // boards per board set
-constexpr int32_t kMaxObjects = 1000;     // objects per board
-constexpr int32_t kMaxHighScores = 20;    // entries per board set
-constexpr int32_t kMaxTemplates = 200;    // Objectstore entries
-constexpr int32_t kMaxParts = 200;        // parts per template
-constexpr int32_t kMaxEObj = 1000;        // live effect-object slots
-constexpr int32_t kMaxMeshes = 100;       // Meshstore entries
-constexpr int32_t kMaxTextures = 200;     // texture table slots
-constexpr int32_t kNone = 9000;           // an index field holding this names nothing
-constexpr int32_t kGridSize = 50;         // the collision grid is 50 x 50 cells
+constexpr int32_t kMaxBoards = 40;      // boards per board set
+constexpr int32_t kMaxObjects = 1000;   // objects per board
+constexpr int32_t kMaxHighScores = 20;  // entries per board set
+constexpr int32_t kMaxTemplates = 200;  // Objectstore entries
+constexpr int32_t kMaxParts = 200;      // parts per template
+constexpr int32_t kMaxEObj = 1000;      // live effect-object slots
+constexpr int32_t kMaxMeshes = 100;     // Meshstore entries
+constexpr int32_t kMaxTextures = 200;   // texture table slots
+constexpr int32_t kNone = 9000;         // an index field holding this names nothing
+constexpr int32_t kGridSize = 50;       // the collision grid is 50 x 50 cells
 
-constexpr int32_t kPartMesh = 20;         // a template part drawn as a mesh
+constexpr int32_t kPartMesh = 20;  // a template part drawn as a mesh
 
 struct Object {
-  char name[20];      // kind name; the template is found by it
-  char act[50];       // action text, e.g. "Dest;NFNL;50Points;"; written by SetActionText
-  char origact[50];   // the action as loaded or committed
-  float x, y, z;      // column, height, row on the board grid
-  int32_t link;       // EObj slot that plays this object; kNone for none
+  char name[20];     // kind name; the template is found by it
+  char act[50];      // action text, e.g. "Dest;NFNL;50Points;"; written by SetActionText
+  char origact[50];  // the action as loaded or committed
+  float x, y, z;     // column, height, row on the board grid
+  int32_t link;      // EObj slot that plays this object; kNone for none
   uint8_t used;
-  uint32_t fragments; // bit r: row r of the action fragments occurs in act (SetActionText)
+  uint32_t fragments;  // bit r: row r of the action fragments occurs in act (SetActionText)
 };
 
 struct Board {
@@ -54,26 +54,26 @@ struct Boardset {
 
 // Kind and names are written through name_indexes.h, which keeps the indexes below.
 struct TemplatePart {
-  int32_t kind;        // 0 free; kPartMesh drawn with meshname; other kinds kept as read
+  int32_t kind;  // 0 free; kPartMesh drawn with meshname; other kinds kept as read
   char texname[20];
   char meshname[20];
-  float x0, y0, z0;    // lower corner of the part's box, relative to the object
-  float x1, y1, z1;    // upper corner; a mesh part is drawn at the box centre
-  int16_t mesh;        // Meshstore index meshname finds, -1 none (name_indexes.h)
-  int16_t texture;     // texture slot texname finds, -1 none
+  float x0, y0, z0;  // lower corner of the part's box, relative to the object
+  float x1, y1, z1;  // upper corner; a mesh part is drawn at the box centre
+  int16_t mesh;      // Meshstore index meshname finds, -1 none (name_indexes.h)
+  int16_t texture;   // texture slot texname finds, -1 none
 };
 
 // An Objectstore template, and the record of every EObj slot (a live copy of a template).
 struct ObjectTemplate {
-  float x, y, z;                       // live position (EObj only)
-  float maxx, maxy, maxz;              // bounding box over the "xfile" parts
+  float x, y, z;           // live position (EObj only)
+  float maxx, maxy, maxz;  // bounding box over the "xfile" parts
   float minx, miny, minz;
   float vx, vy, vz, yaw, pitch, roll;  // live velocity and rotation (EObj only)
   int32_t shown, life;                 // drawing mark and frames left of an effect (EObj only)
   char name[20];
   char desc[200];
-  uint8_t used;                        // in EObj: the slot is live
-  int32_t partEnd;                     // parts from here on are free (name_indexes.h)
+  uint8_t used;     // in EObj: the slot is live
+  int32_t partEnd;  // parts from here on are free (name_indexes.h)
   TemplatePart parts[kMaxParts];
 };
 
@@ -141,7 +141,7 @@ struct World {
   TextureInfo textureInfo[kMaxTextures];
   GridCell grid[kGridSize][kGridSize];
   Bonus bonuses[kMaxBonuses];
-  int32_t bonusCounter;                // destroyed blocks since the program started
+  int32_t bonusCounter;                 // destroyed blocks since the program started
   CarriedHighScores carriedHighScores;  // filled by the high-score reader
   // A template's own default action (its object file's "action" record), by Objectstore
   // index; empty: the built-in table decides.
@@ -172,9 +172,9 @@ int32_t FirstFreeMesh(const World& world);
 int32_t FirstFreeTexture(const World& world);
 
 // Finding by name, first match in slot order (-1 when nothing matches).
-int32_t FindTexture(const World& world, const char* name);  // ignoring case
-int32_t FindMesh(const World& world, const char* name);     // ignoring case
-int32_t FindTemplate(const World& world, const char* name); // case counts
+int32_t FindTexture(const World& world, const char* name);   // ignoring case
+int32_t FindMesh(const World& world, const char* name);      // ignoring case
+int32_t FindTemplate(const World& world, const char* name);  // case counts
 int32_t FindTemplateIgnoringCase(const World& world, const char* name);
 
 // The grid cell at a column and row, or null outside the 50 x 50 grid.

@@ -45,7 +45,8 @@ struct EngineStorage {
 };
 
 EngineStorage MapEngine() {
-  void* p = mmap(nullptr, kEngineBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  void* p =
+      mmap(nullptr, kEngineBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) return {&s_fallbackEngine, false};
   Engine* engine = static_cast<Engine*>(p);
 #ifdef PELLIX_LEAK_CHECKED

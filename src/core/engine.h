@@ -43,12 +43,12 @@ struct Engine {
   float aspect;
   int32_t windowed;
   int32_t multiSampling;
-  int32_t quality;            // script variable Quality
+  int32_t quality;  // script variable Quality
   int32_t fullScreenFormat;
   int32_t currentTheme;
   char title[64];
-  char magic[100];            // "tb10" once the first engine file was read
-  char supportAddress[100];   // named in the log header and the start-up boxes
+  char magic[100];           // "tb10" once the first engine file was read
+  char supportAddress[100];  // named in the log header and the start-up boxes
 
   // Log.
   char ListLog[kListLogSize];
@@ -56,66 +56,66 @@ struct Engine {
   FrameTimer timer;
 
   // Engine flags and values that scripts reach by name.
-  int32_t gamemode;           // Gamemode, also g
-  uint8_t aQuality;           // AQuality
-  int32_t mousespeed;         // Mousespeed
-  uint8_t pannAnim;           // PannAnim
-  uint8_t lighting;           // Lighting: 1 lights the meshes and draws shadows and trails
-  uint8_t loopCheck;          // LoopCheck
-  int32_t warnLevel;          // WarnLevel
-  int32_t mType;              // m.type: 0 none, 1 arrow, 2 animated gear
-  int32_t soundVolume;        // SoundVolume, 0 .. 100; 0 mutes the effects
-  int32_t musicVolume;        // MusicVolume, 0 .. 100; 0 mutes the music
+  int32_t gamemode;     // Gamemode, also g
+  uint8_t aQuality;     // AQuality
+  int32_t mousespeed;   // Mousespeed
+  uint8_t pannAnim;     // PannAnim
+  uint8_t lighting;     // Lighting: 1 lights the meshes and draws shadows and trails
+  uint8_t loopCheck;    // LoopCheck
+  int32_t warnLevel;    // WarnLevel
+  int32_t mType;        // m.type: 0 none, 1 arrow, 2 animated gear
+  int32_t soundVolume;  // SoundVolume, 0 .. 100; 0 mutes the effects
+  int32_t musicVolume;  // MusicVolume, 0 .. 100; 0 mutes the music
 
   // Game state.
-  int32_t score;              // Score
-  int32_t lives;              // Lives
-  uint8_t paused;             // paused
-  float boardTime;            // seconds since the board started
-  int32_t inBoard;            // in_board
-  int32_t inBoardset;         // in_boardset
-  int32_t inPan;              // in_pan
-  char hsName[20];            // HSName
-  float camMoveX, camMoveZ;   // cam.x, cam.z: pending camera moves
-  uint64_t frameCount64;      // game frames run
+  int32_t score;             // Score
+  int32_t lives;             // Lives
+  uint8_t paused;            // paused
+  float boardTime;           // seconds since the board started
+  int32_t inBoard;           // in_board
+  int32_t inBoardset;        // in_boardset
+  int32_t inPan;             // in_pan
+  char hsName[20];           // HSName
+  float camMoveX, camMoveZ;  // cam.x, cam.z: pending camera moves
+  uint64_t frameCount64;     // game frames run
   char MessageQueue[kMessageQueueSize];
-  int32_t selectedObject;     // editor selection, kNone for none
-  int32_t selectedTemplate;   // template the editor places, kNone for none
+  int32_t selectedObject;         // editor selection, kNone for none
+  int32_t selectedTemplate;       // template the editor places, kNone for none
   int32_t blockCount, ballCount;  // counted by the object pass
-  Vec3f worldMouse;           // m.x, m.y, m.z
-  int32_t previewSlot;        // the EObj slot the editor's preview took in the last frame
-  DepthCues depthCues;        // shadows and trails of the balls while Lighting is on
-  uint8_t recordReplays;      // Replays: every game is recorded (core/replay_recorder.h)
-  int32_t replayChoice;       // ReplayChoice: the row of the Replays screen's list chosen
-  int32_t replayWatch;        // ReplayWatch: 1 plays the chosen replay (core/replay_watching.h)
+  Vec3f worldMouse;               // m.x, m.y, m.z
+  int32_t previewSlot;            // the EObj slot the editor's preview took in the last frame
+  DepthCues depthCues;            // shadows and trails of the balls while Lighting is on
+  uint8_t recordReplays;          // Replays: every game is recorded (core/replay_recorder.h)
+  int32_t replayChoice;           // ReplayChoice: the row of the Replays screen's list chosen
+  int32_t replayWatch;            // ReplayWatch: 1 plays the chosen replay (core/replay_watching.h)
 
   // Play feel, each off unless a script switches it on (ShowFps starts on).
-  uint8_t serve;              // Serve: new balls wait for the player's serve
-  uint8_t serving;            // Serving (read only): balls are waiting
-  uint8_t paddleFollow;       // PaddleFollow: the paddle keeps less of its glide
-  uint8_t camBound;           // CamBound: a following eye stays within the side walls
-  uint8_t showFps;            // ShowFps: the frame-rate figures in the top-left corner
-  uint8_t confirmQuit;        // ConfirmQuit: Escape asks instead of quitting
-  int32_t escape;             // Escape: 1 in the frame Escape went down (ConfirmQuit on)
-  uint8_t escapeTapped;       // an Escape key-down message came since the last game frame
-  float quitAskSeconds;       // left of the "press Escape again" question
+  uint8_t serve;         // Serve: new balls wait for the player's serve
+  uint8_t serving;       // Serving (read only): balls are waiting
+  uint8_t paddleFollow;  // PaddleFollow: the paddle keeps less of its glide
+  uint8_t camBound;      // CamBound: a following eye stays within the side walls
+  uint8_t showFps;       // ShowFps: the frame-rate figures in the top-left corner
+  uint8_t confirmQuit;   // ConfirmQuit: Escape asks instead of quitting
+  int32_t escape;        // Escape: 1 in the frame Escape went down (ConfirmQuit on)
+  uint8_t escapeTapped;  // an Escape key-down message came since the last game frame
+  float quitAskSeconds;  // left of the "press Escape again" question
 
   // The finished game's presentation, each off unless the shipped theme turns it on.
-  uint8_t autoFocus;          // AutoFocus: a bound text box takes typing without a click
-  uint8_t playerView;         // PlayerView: special panels in the player's words
-  uint8_t showCatch;          // ShowCatch: a caught bonus is named over the paddle
-  uint8_t backdrop;           // Backdrop: a far picture around the arena
-  uint8_t setFinished;        // SetFinished: set when the set was finished, cleared by scripts
-  int32_t lastHighScore;      // place (0..19) of the entry AddHS made last, kNone for none
-  int32_t lastHighScoreSet;   // its board set
-  char catchText[24];         // the bonus last caught and where, while catchFrames last
+  uint8_t autoFocus;         // AutoFocus: a bound text box takes typing without a click
+  uint8_t playerView;        // PlayerView: special panels in the player's words
+  uint8_t showCatch;         // ShowCatch: a caught bonus is named over the paddle
+  uint8_t backdrop;          // Backdrop: a far picture around the arena
+  uint8_t setFinished;       // SetFinished: set when the set was finished, cleared by scripts
+  int32_t lastHighScore;     // place (0..19) of the entry AddHS made last, kNone for none
+  int32_t lastHighScoreSet;  // its board set
+  char catchText[24];        // the bonus last caught and where, while catchFrames last
   int32_t catchFrames;
   Vec3f catchAt;
 
   // GUI.
   Theme themes[kMaxThemes];
   GuiMouse guiMouse;
-  int32_t buttonState;        // 3 went down, 2 held, 1 released this frame, <=0 up
+  int32_t buttonState;  // 3 went down, 2 held, 1 released this frame, <=0 up
   uint8_t trackPointer;
   char work[2][kWorkBufferSize];
   Message messages[kMaxMessages];
@@ -124,19 +124,19 @@ struct Engine {
   // Render queues and frame state.
   RenderQueues queues;
   float fpsPrevious, fpsCurrent, fpsAverage;
-  int32_t frameCounter;       // presented frames
+  int32_t frameCounter;  // presented frames
   Camera camera;
   // The view and projection last set on the device (the identity until then): what the
   // game projects the world with between frames, without asking the device.
   GfxMatrix view, projection;
-  RectF listLogWindow;        // right edge 0: hidden
+  RectF listLogWindow;  // right edge 0: hidden
   uint8_t infoPanelShown;
   char listLogDisplay[kListLogSize];
 
   // Device and its resources.
   void* window;
-  int32_t gfxInterface;       // 1 once the device interface exists
-  int32_t gfxDevice;          // 1 once the device exists
+  int32_t gfxInterface;  // 1 once the device interface exists
+  int32_t gfxDevice;     // 1 once the device exists
   GfxPresentParams presentParams;
   GfxVertexBuffer* vertexobject;
   GfxVertexBuffer* frontobject;
@@ -144,10 +144,10 @@ struct Engine {
   GfxFont* fonts[kFontCount];
   int32_t loadingCounter;
   uint8_t forceDraw;
-  Mouse mouse;                // inert until device start-up creates its device
+  Mouse mouse;  // inert until device start-up creates its device
 
   // Keyboard.
-  uint8_t keys[256];          // current state, bit 7 set while down
+  uint8_t keys[256];  // current state, bit 7 set while down
   uint8_t prevKeys[256];
   char keyToken[20];
   char lastKeyToken[20];
@@ -155,15 +155,15 @@ struct Engine {
   // The player's controls and options: bound keys (KeyLeft ... KeyFull), the gamepads,
   // the window the player keeps, and whether options.txt is kept at all (SaveOptions).
   int32_t keyBindings[kActionCount];
-  int32_t keyCapture;         // the action waiting for a key on the binding screen + 1; 0 none
-  uint64_t keyCaptureFrame;   // the game frame the binding screen last showed the capture
-  GamepadState pad;           // read with the keyboard
+  int32_t keyCapture;        // the action waiting for a key on the binding screen + 1; 0 none
+  uint64_t keyCaptureFrame;  // the game frame the binding screen last showed the capture
+  GamepadState pad;          // read with the keyboard
   GamepadState prevPad;
-  int32_t padDeadZone;        // PadDeadZone: percent of a stick's travel that does nothing
-  uint8_t padBack;            // PadBack: the pad's Back went down in this frame
-  float padRestX, padRestY;   // pointer motion from the stick not yet whole pixels
+  int32_t padDeadZone;                // PadDeadZone: percent of a stick's travel that does nothing
+  uint8_t padBack;                    // PadBack: the pad's Back went down in this frame
+  float padRestX, padRestY;           // pointer motion from the stick not yet whole pixels
   int32_t windowWidth, windowHeight;  // WinWidth, WinHeight: 0 keeps the settings' size
-  uint8_t saveOptions;        // SaveOptions
+  uint8_t saveOptions;                // SaveOptions
 
   // Random numbers: the engine's own 15-bit generator.
   uint32_t randState;

@@ -82,11 +82,11 @@ int32_t Engine::WriteLogHeader() {
   logMode = 1;
   s_logFileStopped = false;
   char header[600];
-  const int length = std::snprintf(
-      header, sizeof(header),
-      "----This is the log file for %s----\n----If there are any problems with %s Please send "
-      "this file to %s along with any other information about your computer/software/OS----",
-      title, title, supportAddress);
+  const int length =
+      std::snprintf(header, sizeof(header),
+                    "----This is the log file for %s----\n----If there are any problems with %s Please send "
+                    "this file to %s along with any other information about your computer/software/OS----",
+                    title, title, supportAddress);
   const int fd = open(kLogFile, kLogOpenFlags | O_TRUNC, 0666);
   if (fd < 0) {
     if (errno == ELOOP) StopLogFile(*this, "is a symbolic link");

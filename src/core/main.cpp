@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/replay_player.h"
 #include "content/options_file.h"
+#include "core/replay_player.h"
 #include "core/runner_options.h"
 #include "core/shell.h"
-#include "platform/data_folders.h"
 #include "platform/assimp/mesh_import_helper.h"
+#include "platform/data_folders.h"
 #include "platform/scripted_input.h"
 #include "platform/sdl_gl/sdl_gl_backends.h"
 
@@ -49,8 +49,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.dataDir[0] && chdir(options.dataDir) != 0) {
-    std::fprintf(stderr, "pellix: cannot use data folder '%s': %s\n", options.dataDir,
-                 std::strerror(errno));
+    std::fprintf(stderr, "pellix: cannot use data folder '%s': %s\n", options.dataDir, std::strerror(errno));
     return 2;
   }
   // An installed game started from a folder without content plays from the per-user

@@ -28,9 +28,12 @@ bool ParseI64(const char* word, int64_t lo, int64_t hi, int64_t* out) {
 
 bool ParseDown(const char* word, int32_t* out) {
   if (!word) return false;
-  if (std::strcmp(word, "down") == 0) *out = 1;
-  else if (std::strcmp(word, "up") == 0) *out = 0;
-  else return false;
+  if (std::strcmp(word, "down") == 0)
+    *out = 1;
+  else if (std::strcmp(word, "up") == 0)
+    *out = 0;
+  else
+    return false;
   return true;
 }
 
@@ -42,8 +45,7 @@ bool ParseReads(char* word, ReplayFrame* frame) {
     char* comma = std::strchr(part, ',');
     if (comma) *comma = '\0';
     int64_t v;
-    if (frame->readCount == kMaxFrameReads || !ParseI64(part, INT64_MIN / 4, INT64_MAX / 4, &v))
-      return false;
+    if (frame->readCount == kMaxFrameReads || !ParseI64(part, INT64_MIN / 4, INT64_MAX / 4, &v)) return false;
     frame->reads[frame->readCount++] = v;
     part = comma ? comma + 1 : nullptr;
   }
@@ -88,7 +90,8 @@ bool ReadHeaderLine(const char* key, const char* value, ReplayHeader* h, const c
   if (std::strcmp(key, "version") == 0) return UnescapeReplayText(value, h->version, sizeof(h->version));
   if (std::strcmp(key, "date") == 0) return UnescapeReplayText(value, h->date, sizeof(h->date));
   if (std::strcmp(key, "boardset") == 0) return UnescapeReplayText(value, h->boardset, sizeof(h->boardset));
-  if (std::strcmp(key, "boardfile") == 0) return UnescapeReplayText(value, h->boardfile, sizeof(h->boardfile));
+  if (std::strcmp(key, "boardfile") == 0)
+    return UnescapeReplayText(value, h->boardfile, sizeof(h->boardfile));
   if (std::strcmp(key, "end") == 0) return UnescapeReplayText(value, h->end, sizeof(h->end));
   if (std::strcmp(key, "boardhash") == 0 || std::strcmp(key, "boardcontent") == 0) {
     char* end = nullptr;
@@ -204,7 +207,9 @@ void AppendFrameLine(TextBuilder* text, const ReplayFrame& frame) {
     switch (ev.kind) {
       case kReplayMove: std::snprintf(buffer, sizeof(buffer), " move %d %d", ev.a, ev.b); break;
       case kReplayMouse: std::snprintf(buffer, sizeof(buffer), " mouse %d %d", ev.a, ev.b); break;
-      case kReplayButton: std::snprintf(buffer, sizeof(buffer), " button %d %s", ev.a, ev.b ? "down" : "up"); break;
+      case kReplayButton:
+        std::snprintf(buffer, sizeof(buffer), " button %d %s", ev.a, ev.b ? "down" : "up");
+        break;
       case kReplayKey: std::snprintf(buffer, sizeof(buffer), " key %d %s", ev.a, ev.b ? "down" : "up"); break;
       case kReplayEscape: std::snprintf(buffer, sizeof(buffer), " escape"); break;
       default: std::snprintf(buffer, sizeof(buffer), " pause"); break;
@@ -218,9 +223,12 @@ void AppendEscaped(TextBuilder* text, const char* s, size_t maxLength) {
   char piece[8];
   for (size_t i = 0; i < maxLength && s[i]; ++i) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c == '\\') AppendText(text, "\\\\");
-    else if (c == '\n') AppendText(text, "\\n");
-    else if (c == '\t') AppendText(text, "\\t");
+    if (c == '\\')
+      AppendText(text, "\\\\");
+    else if (c == '\n')
+      AppendText(text, "\\n");
+    else if (c == '\t')
+      AppendText(text, "\\t");
     else if (c < 0x20 || c == 0x7f) {
       std::snprintf(piece, sizeof(piece), "\\x%02x", c);
       AppendText(text, piece);
@@ -238,9 +246,12 @@ int32_t UnescapeReplayText(const char* s, char* out, size_t outSize) {
     char c = s[i];
     if (c == '\\') {
       const char k = s[++i];
-      if (k == '\\') c = '\\';
-      else if (k == 'n') c = '\n';
-      else if (k == 't') c = '\t';
+      if (k == '\\')
+        c = '\\';
+      else if (k == 'n')
+        c = '\n';
+      else if (k == 't')
+        c = '\t';
       else if (k == 'x') {
         char hex[3] = {s[i + 1], s[i + 1] ? s[i + 2] : '\0', '\0'};
         char* end = nullptr;
@@ -299,7 +310,8 @@ int32_t ParseHeaderPart(const char* text, size_t size, size_t* pos, int64_t* lin
 }
 }  // namespace
 
-int32_t ParseReplayHeader(const char* text, size_t size, ReplayHeader* header, char* error, size_t errorSize) {
+int32_t ParseReplayHeader(const char* text, size_t size, ReplayHeader* header, char* error,
+                          size_t errorSize) {
   size_t pos = 0;
   int64_t lineNumber = 0;
   return ParseHeaderPart(text, size, &pos, &lineNumber, header, error, errorSize);

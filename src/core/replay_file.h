@@ -29,11 +29,11 @@
 #include "content/text_builder.h"
 
 constexpr int32_t kReplayFormat = 1;
-constexpr size_t kMaxReplayText = 8u << 20;     // 1 3/4 hours at 60 frames, the mouse moving
+constexpr size_t kMaxReplayText = 8u << 20;  // 1 3/4 hours at 60 frames, the mouse moving
 constexpr int32_t kMaxReplaySettings = 16;
-constexpr int32_t kMaxFrameReads = 8;           // counter readings in one frame
-constexpr int32_t kMaxFrameEvents = 32;         // input events before one frame
-constexpr size_t kMaxReplayLine = 16384;        // the longest line (the escaped log)
+constexpr int32_t kMaxFrameReads = 8;     // counter readings in one frame
+constexpr int32_t kMaxFrameEvents = 32;   // input events before one frame
+constexpr size_t kMaxReplayLine = 16384;  // the longest line (the escaped log)
 
 struct ReplaySetting {
   char name[24];
@@ -44,26 +44,26 @@ struct ReplaySetting {
 struct ReplayHeader {
   char version[32];
   char date[24];
-  char boardset[20];       // the board set's name
-  char boardfile[256];     // its file, as the game loaded it
-  uint64_t boardHash;      // FNV-1a of that file's bytes
-  uint64_t boardContent;   // of the boards as they were in play (0: not said)
-  uint32_t seed;           // the random numbers' state at the first frame
-  int32_t score;           // the final score
+  char boardset[20];      // the board set's name
+  char boardfile[256];    // its file, as the game loaded it
+  uint64_t boardHash;     // FNV-1a of that file's bytes
+  uint64_t boardContent;  // of the boards as they were in play (0: not said)
+  uint32_t seed;          // the random numbers' state at the first frame
+  int32_t score;          // the final score
   int64_t frames;
-  char end[24];            // "game over", "set finished", "menu", "quit" or "cut short"
+  char end[24];  // "game over", "set finished", "menu", "quit" or "cut short"
   int32_t deviceWidth, deviceHeight;
   ReplaySetting settings[kMaxReplaySettings];
   int32_t settingCount;
 };
 
 enum ReplayEventKind : int32_t {
-  kReplayMove = 1,    // a = dx, b = dy
-  kReplayMouse,       // a = x, b = y
-  kReplayButton,      // a = button, b = down
-  kReplayKey,         // a = key code, b = down
-  kReplayPause,       // the window lost the focus while a game was in play
-  kReplayEscape,      // an Escape press reached the window procedure (ConfirmQuit on)
+  kReplayMove = 1,  // a = dx, b = dy
+  kReplayMouse,     // a = x, b = y
+  kReplayButton,    // a = button, b = down
+  kReplayKey,       // a = key code, b = down
+  kReplayPause,     // the window lost the focus while a game was in play
+  kReplayEscape,    // an Escape press reached the window procedure (ConfirmQuit on)
 };
 
 struct ReplayEvent {

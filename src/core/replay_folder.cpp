@@ -105,10 +105,11 @@ int32_t ReadReplayHeader(const char* path, ReplayHeader* header) {
   const int64_t packed = ReadWhole(path, s_packed, sizeof(s_packed), &tooLarge);
   if (packed < 0 || tooLarge) return 0;
   const char* reason = "";
-  const int64_t size = UnpackGzip(s_packed, static_cast<size_t>(packed), s_headerText, sizeof(s_headerText),
-                                  &reason, true);
+  const int64_t size =
+      UnpackGzip(s_packed, static_cast<size_t>(packed), s_headerText, sizeof(s_headerText), &reason, true);
   char error[160];
-  return size >= 0 && ParseReplayHeader(s_headerText, static_cast<size_t>(size), header, error, sizeof(error));
+  return size >= 0 &&
+         ParseReplayHeader(s_headerText, static_cast<size_t>(size), header, error, sizeof(error));
 }
 
 int32_t HighestReplayNumber() {

@@ -10,7 +10,7 @@
 constexpr int32_t kMaxListedReplays = 64;
 
 struct ReplayListEntry {
-  char path[300];       // data path, "Replays\..."
+  char path[300];  // data path, "Replays\..."
   ReplayHeader header;
 };
 

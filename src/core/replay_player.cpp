@@ -27,18 +27,18 @@ int32_t s_loaded = 0;
 struct Player {
   int32_t playing;
   int32_t inWindow;
-  int32_t inSession;      // watched from the Replays screen: the game comes back after it
+  int32_t inSession;  // watched from the Replays screen: the game comes back after it
   int32_t stopWanted;
-  size_t cursor;          // the next frame line
-  int64_t frame;          // frames played
-  ReplayFrame current;    // the frame being played
+  size_t cursor;        // the next frame line
+  int64_t frame;        // frames played
+  ReplayFrame current;  // the frame being played
   int32_t readsGiven;
-  int64_t counter;        // the recorded clock's reading
+  int64_t counter;  // the recorded clock's reading
   int32_t paused, speed, stepWanted;
   int64_t recordedTicks;  // recorded clock ticks played, for the pace
   int64_t startNs;        // wall clock when the pace was last set
   int64_t startTicks;
-  int64_t frequency;      // the recorded clock's ticks per second
+  int64_t frequency;  // the recorded clock's ticks per second
 };
 Player s_play;
 
@@ -49,7 +49,8 @@ int64_t NowNs() {
 }
 
 int64_t PlayedCounterRead() {
-  if (s_play.readsGiven < s_play.current.readCount) s_play.counter += s_play.current.reads[s_play.readsGiven++];
+  if (s_play.readsGiven < s_play.current.readCount)
+    s_play.counter += s_play.current.reads[s_play.readsGiven++];
   return s_play.counter;
 }
 
@@ -105,7 +106,8 @@ int32_t BeginReplay(Engine& e, PlatformBackend* backend, int32_t inWindow, char*
   warning[0] = '\0';
   const int32_t set = FindBoardset(e, h.boardset);
   if (set < 0) {
-    std::snprintf(error, errorSize, "the replay's board set '%s' is not loaded: it cannot be played", h.boardset);
+    std::snprintf(error, errorSize, "the replay's board set '%s' is not loaded: it cannot be played",
+                  h.boardset);
     return 0;
   }
   const BoardsetFile* file = BoardsetFileOf(set);
@@ -183,7 +185,7 @@ int32_t ReplayControlKey(int32_t key) {
 
 int32_t ReplayFrameDue() {
   if (!s_play.playing) return 1;
-  if (s_play.stopWanted) return 1;  // the frame that ends it
+  if (s_play.stopWanted) return 1;                       // the frame that ends it
   if (s_play.frame >= s_replay.header.frames) return 0;  // held at the end until Escape
   if (!s_play.inWindow) return 1;
   if (s_play.paused) {
@@ -212,9 +214,7 @@ void PlayBeforeFrame(Engine& e) {
     const ReplayEvent& ev = s_play.current.events[i];
     switch (ev.kind) {
       case kReplayMove: AddScriptedMotion(ev.a, ev.b); break;
-      case kReplayMouse:
-        e.mouse.SetPosition(ev.a, ev.b);
-        break;
+      case kReplayMouse: e.mouse.SetPosition(ev.a, ev.b); break;
       case kReplayButton: SetScriptedButton(ev.a, ev.b); break;
       // The key's state only: the key presses that reach the window procedure while a
       // replay plays are the watcher's (its keys); the recorded ones change nothing there
@@ -230,7 +230,8 @@ void PlayBeforeFrame(Engine& e) {
   if (s_play.inWindow) {
     char line[100];
     std::snprintf(line, sizeof(line), "REPLAY  frame %" PRId64 " of %" PRId64 "%s%s", s_play.frame + 1,
-                  s_replay.header.frames, s_play.speed > 1 ? "  (4x)" : "", s_play.paused ? "  (paused)" : "");
+                  s_replay.header.frames, s_play.speed > 1 ? "  (4x)" : "",
+                  s_play.paused ? "  (paused)" : "");
     Label(e, RectF{300.0f, 4.0f, 800.0f, 20.0f}, line, 1);
   }
 }

@@ -18,8 +18,8 @@ void ReplayDeviceSize(int32_t* width, int32_t* height);
 // devices with the recorded ones. 0 with a reason when the replay cannot play here (its
 // board set is not loaded); a changed board set or another version is said, in the log
 // and in warning, and it plays anyway.
-int32_t BeginReplay(Engine& e, PlatformBackend* backend, int32_t inWindow, char* warning, size_t warningSize, char* error,
-                    size_t errorSize);
+int32_t BeginReplay(Engine& e, PlatformBackend* backend, int32_t inWindow, char* warning, size_t warningSize,
+                    char* error, size_t errorSize);
 int32_t ReplayPlaying();
 // A key pressed while a replay plays in a window: 1 when it is one of the watcher's.
 int32_t ReplayControlKey(int32_t key);

@@ -40,24 +40,24 @@ Taps s_taps;
 struct Recording {
   int32_t on;
   int32_t startPending;
-  int32_t setFinished;      // the game ends with its set finished
-  int32_t playFrame;        // the frame that is running began in play mode
+  int32_t setFinished;  // the game ends with its set finished
+  int32_t playFrame;    // the frame that is running began in play mode
   int32_t setIndex;
-  uint64_t content;         // the set's boards as they were played
+  uint64_t content;  // the set's boards as they were played
   uint32_t seed;
   int64_t frames;
-  int32_t gameNumber;       // the number in the name of the last replay written
+  int32_t gameNumber;  // the number in the name of the last replay written
   char date[24];
   char lastWritten[256];
 };
 Recording s_rec;
 char s_text[kHeaderRoom + kMaxReplayText];
 TextBuilder s_body;
-char s_state[kStateRoom];   // the state at the beginning of the frame that is running
+char s_state[kStateRoom];  // the state at the beginning of the frame that is running
 size_t s_stateLength = 0;
 uint32_t s_stateSeed = 0;
 char s_packed[kMaxReplayText + 65536];
-char s_settings[1024];      // the settings as the game began
+char s_settings[1024];  // the settings as the game began
 
 void AddEvent(int32_t kind, int32_t a, int32_t b) {
   ReplayFrame& f = s_taps.frame;
@@ -114,8 +114,9 @@ size_t PlaceHeader(Engine& e, const char* end) {
   AppendEscaped(&h, set.name, sizeof(set.name));
   AppendText(&h, "\nboardfile ");
   AppendEscaped(&h, file ? file->path : "", sizeof(file->path));
-  std::snprintf(line, sizeof(line), "\nboardhash %016" PRIx64 "\nboardcontent %016" PRIx64 "\nseed %" PRIu32
-                "\nscore %" PRId32 "\nframes %" PRId64 "\nend %s\ndevice %d %d\n",
+  std::snprintf(line, sizeof(line),
+                "\nboardhash %016" PRIx64 "\nboardcontent %016" PRIx64 "\nseed %" PRIu32 "\nscore %" PRId32
+                "\nframes %" PRId64 "\nend %s\ndevice %d %d\n",
                 file ? file->hash : 0, s_rec.content, s_rec.seed, e.score, s_rec.frames, end, e.deviceWidth,
                 e.deviceHeight);
   AppendText(&h, line);
@@ -229,8 +230,10 @@ void RecordAfterFrame(Engine& e) {
     } else {
       AppendFrameLine(&s_body, s_taps.frame);
       s_rec.frames += 1;
-      if (e.lives < 0) WriteRecording(e, s_rec.setFinished ? "set finished" : "game over");
-      else if (e.gamemode != 1) WriteRecording(e, "menu");
+      if (e.lives < 0)
+        WriteRecording(e, s_rec.setFinished ? "set finished" : "game over");
+      else if (e.gamemode != 1)
+        WriteRecording(e, "menu");
     }
   }
   s_taps.lastMouseX = e.mouse.x;

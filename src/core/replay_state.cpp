@@ -2,12 +2,12 @@
 // messages, bonuses, the pointer, the keys) have a line each.
 #include "core/replay_state.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 
 #include "core/replay_file.h"
@@ -138,8 +138,10 @@ bool WholeIn(double v, double lo, double hi) { return v == std::floor(v) && v >=
 
 void AppendNumber(TextBuilder* t, double v, bool isFloat) {
   char n[40];
-  if (isFloat) std::snprintf(n, sizeof(n), " %.9g", v);
-  else std::snprintf(n, sizeof(n), " %.0f", v);
+  if (isFloat)
+    std::snprintf(n, sizeof(n), " %.9g", v);
+  else
+    std::snprintf(n, sizeof(n), " %.0f", v);
   AppendText(t, n);
 }
 
@@ -150,11 +152,20 @@ void AppendPlain(TextBuilder* t, Engine& e, const PlainValue& v) {
   } else {
     void* p = v.at(e);
     switch (v.kind) {
-      case kI32: std::snprintf(line, sizeof(line), "state %s %" PRId32 "\n", v.name, *static_cast<int32_t*>(p)); break;
+      case kI32:
+        std::snprintf(line, sizeof(line), "state %s %" PRId32 "\n", v.name, *static_cast<int32_t*>(p));
+        break;
       case kU8: std::snprintf(line, sizeof(line), "state %s %u\n", v.name, *static_cast<uint8_t*>(p)); break;
-      case kF32: std::snprintf(line, sizeof(line), "state %s %.9g\n", v.name, static_cast<double>(*static_cast<float*>(p))); break;
-      case kI64: std::snprintf(line, sizeof(line), "state %s %" PRId64 "\n", v.name, *static_cast<int64_t*>(p)); break;
-      case kU64: std::snprintf(line, sizeof(line), "state %s %" PRIu64 "\n", v.name, *static_cast<uint64_t*>(p)); break;
+      case kF32:
+        std::snprintf(line, sizeof(line), "state %s %.9g\n", v.name,
+                      static_cast<double>(*static_cast<float*>(p)));
+        break;
+      case kI64:
+        std::snprintf(line, sizeof(line), "state %s %" PRId64 "\n", v.name, *static_cast<int64_t*>(p));
+        break;
+      case kU64:
+        std::snprintf(line, sizeof(line), "state %s %" PRIu64 "\n", v.name, *static_cast<uint64_t*>(p));
+        break;
     }
   }
   AppendText(t, line);
@@ -187,9 +198,12 @@ bool ApplyPlain(const PlainValue& v, const char* value, Engine* e) {
   if (v.kind == kI32 && (i < INT32_MIN || i > INT32_MAX)) return false;
   if (!e) return true;
   void* p = v.at(*e);
-  if (v.kind == kU8) *static_cast<uint8_t*>(p) = static_cast<uint8_t>(i);
-  else if (v.kind == kI32) *static_cast<int32_t*>(p) = static_cast<int32_t>(i);
-  else *static_cast<int64_t*>(p) = i;
+  if (v.kind == kU8)
+    *static_cast<uint8_t*>(p) = static_cast<uint8_t>(i);
+  else if (v.kind == kI32)
+    *static_cast<int32_t*>(p) = static_cast<int32_t>(i);
+  else
+    *static_cast<int64_t*>(p) = i;
   return true;
 }
 
@@ -245,8 +259,8 @@ void AppendRecords(TextBuilder* t, Engine& e, const ReplayDevices& d) {
   AppendKeys(t, "device", d.keys);
   char line[128];
   std::snprintf(line, sizeof(line), "state buttons %u %u %u %u %u %u %u %u\n", e.mouse.state.buttons[0],
-                e.mouse.state.buttons[1], e.mouse.state.buttons[2], e.mouse.state.buttons[3],
-                d.buttons[0], d.buttons[1], d.buttons[2], d.buttons[3]);
+                e.mouse.state.buttons[1], e.mouse.state.buttons[2], e.mouse.state.buttons[3], d.buttons[0],
+                d.buttons[1], d.buttons[2], d.buttons[3]);
   AppendText(t, line);
   std::snprintf(line, sizeof(line), "state counter %" PRId64 "\n", d.counter);
   AppendText(t, line);
@@ -350,13 +364,13 @@ bool ApplySounds(const char* rest, Engine* e) {
 // "bonus i x y z vx vz type state"
 bool ApplyBonus(const char* rest, Engine* e) {
   double n[8];
-  if (Numbers(rest, n, 8) != 8 || !WholeIn(n[0], 0, kMaxBonuses - 1) || !WholeIn(n[6], INT32_MIN, INT32_MAX) ||
-      !WholeIn(n[7], INT32_MIN, INT32_MAX))
+  if (Numbers(rest, n, 8) != 8 || !WholeIn(n[0], 0, kMaxBonuses - 1) ||
+      !WholeIn(n[6], INT32_MIN, INT32_MAX) || !WholeIn(n[7], INT32_MIN, INT32_MAX))
     return false;
   if (!e) return true;
   Bonus& b = e->world.bonuses[static_cast<int32_t>(n[0])];
-  b = Bonus{static_cast<float>(n[1]), static_cast<float>(n[2]), static_cast<float>(n[3]),
-            static_cast<float>(n[4]), static_cast<float>(n[5]), static_cast<int32_t>(n[6]),
+  b = Bonus{static_cast<float>(n[1]),  static_cast<float>(n[2]), static_cast<float>(n[3]),
+            static_cast<float>(n[4]),  static_cast<float>(n[5]), static_cast<int32_t>(n[6]),
             static_cast<int32_t>(n[7])};
   return true;
 }

@@ -89,17 +89,20 @@ bool SetSeed(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
 }
 
 bool SetInput(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
-  if (!Absolute(v, o->inputPath, sizeof(o->inputPath))) return Fail(error, errorSize, "--input: path too long");
+  if (!Absolute(v, o->inputPath, sizeof(o->inputPath)))
+    return Fail(error, errorSize, "--input: path too long");
   return true;
 }
 
 bool SetState(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
-  if (!Absolute(v, o->statePath, sizeof(o->statePath))) return Fail(error, errorSize, "--state: path too long");
+  if (!Absolute(v, o->statePath, sizeof(o->statePath)))
+    return Fail(error, errorSize, "--state: path too long");
   return true;
 }
 
 bool SetReplay(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
-  if (!Absolute(v, o->replayPath, sizeof(o->replayPath))) return Fail(error, errorSize, "--replay: path too long");
+  if (!Absolute(v, o->replayPath, sizeof(o->replayPath)))
+    return Fail(error, errorSize, "--replay: path too long");
   return true;
 }
 
@@ -121,7 +124,8 @@ bool AddScreenshot(RunnerOptions* o, const char* v, char* error, size_t errorSiz
   }
   ScreenshotRequest& s = o->screenshots[o->screenshotCount++];
   s.frame = frame;
-  if (!Absolute(colon + 1, s.path, sizeof(s.path))) return Fail(error, errorSize, "--screenshot: path too long");
+  if (!Absolute(colon + 1, s.path, sizeof(s.path)))
+    return Fail(error, errorSize, "--screenshot: path too long");
   return true;
 }
 
@@ -150,7 +154,8 @@ const RunnerOption kOptions[] = {
      "play a recorded game (Replays/*.pxr); in a window Space pauses,\n"
      "F runs it 4x as fast, S steps a frame, Escape ends",
      SetReplay},
-    {"--fullscreen", nullptr, nullptr, "start in full screen, whatever the settings and options say", SetFullScreen},
+    {"--fullscreen", nullptr, nullptr, "start in full screen, whatever the settings and options say",
+     SetFullScreen},
     {"--windowed", nullptr, nullptr, "start in a window, whatever the settings and options say", SetWindowed},
     {"--help", "-h", nullptr, "show this help", SetHelp},
     {"--version", nullptr, nullptr, "show the version, the copyright and the licence", SetVersion},

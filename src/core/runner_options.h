@@ -24,10 +24,9 @@ struct RunnerOptions {
   ScreenshotRequest screenshots[kMaxScreenshots];
   int32_t screenshotCount;
   int32_t help, version;
-  int32_t displayMode;    // --fullscreen 1, --windowed 2, else 0: as the settings and options say
+  int32_t displayMode;  // --fullscreen 1, --windowed 2, else 0: as the settings and options say
 };
 
 // 1 on success; 0 with a one-line reason in error.
-int32_t ParseRunnerOptions(int argc, char** argv, RunnerOptions* options, char* error,
-                           size_t errorSize);
+int32_t ParseRunnerOptions(int argc, char** argv, RunnerOptions* options, char* error, size_t errorSize);
 void PrintUsage();

@@ -4,15 +4,15 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 
 #include "content/asset_loading.h"
 #include "content/boardset_files.h"
 #include "content/engine_file.h"
 #include "content/highscore_file.h"
-#include "content/sound_loading.h"
 #include "content/options_file.h"
+#include "content/sound_loading.h"
 #include "core/engine.h"
 #include "core/replay_player.h"
 #include "core/replay_recorder.h"
@@ -85,8 +85,10 @@ void RunOneGameFrame(Engine& e) {
   }
   if (ReplayPlaying()) PlayBeforeFrame(e);
   GameFrame(e);
-  if (ReplayPlaying()) PlayAfterFrame(e);
-  else RecordAfterFrame(e);
+  if (ReplayPlaying())
+    PlayAfterFrame(e);
+  else
+    RecordAfterFrame(e);
   ++s_run.gameFrames;
   if (s_run.frameLimit >= 0 && s_run.gameFrames == s_run.frameLimit) g_platform->PostQuit(0);
 }
@@ -166,16 +168,15 @@ RunState& TheRunState() { return s_run; }
 
 int32_t WndProc(void*, const PlatformMessage& message) {
   switch (message.kind) {
-    case kMsgDestroy:
-      g_platform->PostQuit(0);
-      return 0;
-    case kMsgPaint:
-      return 0;
+    case kMsgDestroy: g_platform->PostQuit(0); return 0;
+    case kMsgPaint: return 0;
     case kMsgFocusLost: {
       // Play stops while the player is elsewhere; Enter resumes it.
       Engine& e = TheEngine();
-      if (ReplayPlaying()) PauseReplay();
-      else if (e.gamemode == 1) e.paused = 1;
+      if (ReplayPlaying())
+        PauseReplay();
+      else if (e.gamemode == 1)
+        e.paused = 1;
       return 0;
     }
     case kMsgGamepadAdded:
@@ -199,8 +200,7 @@ int32_t WndProc(void*, const PlatformMessage& message) {
         return 0;
       }
       return 1;  // the game reads the keyboard state itself
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -242,8 +242,10 @@ bool SetUpPlatform(const RunnerOptions& options, GameFrameHook hook) {
 // and --fullscreen and --windowed over both. Given again after the device start-up, which
 // sets the mouse up anew.
 void ApplyPlayerOptions(Engine& e, const RunnerOptions& options, bool again) {
-  if (again) ReapplyOptions(e);
-  else ReadOptionsFile(e);
+  if (again)
+    ReapplyOptions(e);
+  else
+    ReadOptionsFile(e);
   if (options.displayMode == kDisplayFullScreen) e.windowed = 0;
   if (options.displayMode == kDisplayWindowed) e.windowed = 1;
 }
@@ -359,8 +361,7 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   // The high scores are kept for the next run; then every device resource goes back.
   WriteHighScores(e, kHighScoreFile);
   if (!HighScoresSaved())
-    g_platform->MessageBoxOk("The high scores could not be saved to Highscore.txt (see Log.txt).",
-                             kTitle);
+    g_platform->MessageBoxOk("The high scores could not be saved to Highscore.txt (see Log.txt).", kTitle);
   if (e.saveOptions) WriteOptionsFile(e);
   ReleaseSounds(e);
   ShutDown(e);

@@ -19,10 +19,10 @@ int32_t WndProc(void* window, const PlatformMessage& message);
 
 // What the scenario runner keeps while the game runs.
 struct RunState {
-  int64_t gameFrames;            // calls of GameFrame so far
-  int64_t frameLimit;            // --frames, -1 none
+  int64_t gameFrames;  // calls of GameFrame so far
+  int64_t frameLimit;  // --frames, -1 none
   const RunnerOptions* options;
-  const char* screenshotPath;    // the PNG the frame being run should be saved to, or null
+  const char* screenshotPath;  // the PNG the frame being run should be saved to, or null
   GameFrameHook hook;
   void* hookUser;
 };

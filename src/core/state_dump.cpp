@@ -17,11 +17,10 @@ int Utf8Length(const unsigned char* s, const unsigned char* end) {
   if (n == 0 || s + n > end) return 0;
   for (int i = 1; i < n; ++i)
     if ((s[i] & 0xC0) != 0x80) return 0;
-  if (n == 2 && s[0] < 0xC2) return 0;                       // overlong
-  if (n == 3 && s[0] == 0xE0 && s[1] < 0xA0) return 0;       // overlong
-  if (n == 3 && s[0] == 0xED && s[1] >= 0xA0) return 0;      // surrogate
-  if (n == 4 && (s[0] > 0xF4 || (s[0] == 0xF0 && s[1] < 0x90) || (s[0] == 0xF4 && s[1] >= 0x90)))
-    return 0;
+  if (n == 2 && s[0] < 0xC2) return 0;                   // overlong
+  if (n == 3 && s[0] == 0xE0 && s[1] < 0xA0) return 0;   // overlong
+  if (n == 3 && s[0] == 0xED && s[1] >= 0xA0) return 0;  // surrogate
+  if (n == 4 && (s[0] > 0xF4 || (s[0] == 0xF0 && s[1] < 0x90) || (s[0] == 0xF4 && s[1] >= 0x90))) return 0;
   return n;
 }
 
@@ -50,10 +49,14 @@ struct Json {
         std::fputc(c, f);
         ++s;
       } else if (c < 0x20) {
-        if (c == '\n') std::fputs("\\n", f);
-        else if (c == '\t') std::fputs("\\t", f);
-        else if (c == '\r') std::fputs("\\r", f);
-        else std::fprintf(f, "\\u%04x", c);
+        if (c == '\n')
+          std::fputs("\\n", f);
+        else if (c == '\t')
+          std::fputs("\\t", f);
+        else if (c == '\r')
+          std::fputs("\\r", f);
+        else
+          std::fprintf(f, "\\u%04x", c);
         ++s;
       } else {
         int n = Utf8Length(s, end);
@@ -90,13 +93,35 @@ struct Json {
     std::fputc(c, f);
     first = false;
   }
-  void KeyInt(const char* k, int64_t v) { Key(k); Int(v); first = false; }
-  void KeyNum(const char* k, double v) { Key(k); Num(v); first = false; }
+  void KeyInt(const char* k, int64_t v) {
+    Key(k);
+    Int(v);
+    first = false;
+  }
+  void KeyNum(const char* k, double v) {
+    Key(k);
+    Num(v);
+    first = false;
+  }
   template <size_t N>
-  void KeyField(const char* k, const char (&v)[N]) { Key(k); Field(v); first = false; }
-  void KeyString(const char* k, const char* v) { Key(k); String(v); first = false; }
-  void KeyOpen(const char* k, char c) { Key(k); Open(c); }
-  void ItemOpen() { Sep(); Open('{'); }
+  void KeyField(const char* k, const char (&v)[N]) {
+    Key(k);
+    Field(v);
+    first = false;
+  }
+  void KeyString(const char* k, const char* v) {
+    Key(k);
+    String(v);
+    first = false;
+  }
+  void KeyOpen(const char* k, char c) {
+    Key(k);
+    Open(c);
+  }
+  void ItemOpen() {
+    Sep();
+    Open('{');
+  }
 };
 
 bool CurrentBoard(Engine& e, Board** board) {
@@ -115,22 +140,27 @@ struct Dump {
 // "vars": every script variable by its own table, with its value as scripts read it.
 void WriteVars(Dump& d) {
   d.j.Open('{');
-  ForEachNumericVariable(d.e, [](void* user, const char* name) {
-    Dump& d = *static_cast<Dump*>(user);
-    d.j.KeyInt(name, GetScriptValue(d.e, name));
-  }, &d);
+  ForEachNumericVariable(
+      d.e,
+      [](void* user, const char* name) {
+        Dump& d = *static_cast<Dump*>(user);
+        d.j.KeyInt(name, GetScriptValue(d.e, name));
+      },
+      &d);
   d.j.Close('}');
 }
 
 void WriteStrings(Dump& d) {
   d.j.Open('{');
-  ForEachStringVariable([](void* user, const char* name) {
-    Dump& d = *static_cast<Dump*>(user);
-    char buffer[kWorkBufferSize];
-    CopyField(buffer, name);
-    if (!GetScriptString(d.e, buffer, sizeof(buffer))) buffer[0] = '\0';
-    d.j.KeyString(name, buffer);
-  }, &d);
+  ForEachStringVariable(
+      [](void* user, const char* name) {
+        Dump& d = *static_cast<Dump*>(user);
+        char buffer[kWorkBufferSize];
+        CopyField(buffer, name);
+        if (!GetScriptString(d.e, buffer, sizeof(buffer))) buffer[0] = '\0';
+        d.j.KeyString(name, buffer);
+      },
+      &d);
   d.j.Close('}');
 }
 
@@ -383,11 +413,11 @@ struct Section {
   void (*write)(Dump& d);
 };
 const Section kSections[] = {
-    {"vars", WriteVars},         {"strings", WriteStrings},   {"engine", WriteEngine},
-    {"camera", WriteCamera},     {"mouse", WriteMouse},       {"guiMouse", WriteGuiMouse},
-    {"objects", WriteObjects},   {"eobj", WriteEobj},         {"grid", WriteGrid},
-    {"bonuses", WriteBonuses},   {"messages", WriteMessages}, {"boardsets", WriteBoardsets},
-    {"panels", WritePanels},     {"counts", WriteCounts},     {"sounds", WriteSounds},
+    {"vars", WriteVars},       {"strings", WriteStrings},   {"engine", WriteEngine},
+    {"camera", WriteCamera},   {"mouse", WriteMouse},       {"guiMouse", WriteGuiMouse},
+    {"objects", WriteObjects}, {"eobj", WriteEobj},         {"grid", WriteGrid},
+    {"bonuses", WriteBonuses}, {"messages", WriteMessages}, {"boardsets", WriteBoardsets},
+    {"panels", WritePanels},   {"counts", WriteCounts},     {"sounds", WriteSounds},
 };
 }  // namespace
 

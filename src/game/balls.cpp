@@ -17,9 +17,9 @@ constexpr float kPaddleMaxVx = 0.9f;
 // The four cells a ball looks at, in the order they are tested: right, left, far, near.
 // Each probe tests one velocity component and only when it points toward the cell.
 struct Probe {
-  float dx, dz;  // offset from the ball position before truncation
-  bool alongZ;   // tests vz (else vx)
-  bool positive; // tests for a component above 0 (else below 0)
+  float dx, dz;   // offset from the ball position before truncation
+  bool alongZ;    // tests vz (else vx)
+  bool positive;  // tests for a component above 0 (else below 0)
 };
 constexpr Probe kProbes[] = {
     {1.0f, 0.5f, false, true},
@@ -88,8 +88,8 @@ void BounceOffPaddle(Engine& e, int32_t column, int32_t row, ObjectTemplate& bal
   c = column - 1;
   for (; c >= 1 && e.world.grid[c][row].type == CellPaddle; --c) ++left;
   if (c == 0) left = 0;
-  float offset = left + right == 0 ? 0.0f
-                                   : static_cast<float>(left - right) / static_cast<float>(left + right);
+  float offset =
+      left + right == 0 ? 0.0f : static_cast<float>(left - right) / static_cast<float>(left + right);
   float vx = offset + ball.vx / 1.5f + piece.vx * 0.1f * FrameRate(e);
   if (vx < -kPaddleMaxVx) vx = -kPaddleMaxVx;
   if (vx > kPaddleMaxVx) vx = kPaddleMaxVx;
@@ -133,8 +133,7 @@ void HitCell(Engine& e, int32_t column, int32_t row, int32_t ball) {
   Object& block = board->objects[o];
   ObjectTemplate* blockSlot = LinkedSlot(e, block);
   if (!blockSlot) return;
-  ObjectTemplate* ballSlot =
-      ball >= 0 && ball < kMaxObjects ? LinkedSlot(e, board->objects[ball]) : nullptr;
+  ObjectTemplate* ballSlot = ball >= 0 && ball < kMaxObjects ? LinkedSlot(e, board->objects[ball]) : nullptr;
 
   switch (cell->type) {
     case CellDest: {
@@ -186,8 +185,10 @@ void IballStep(Engine& e, int32_t ball, ObjectTemplate& slot) {
     const int32_t before = ProbeType(at);
     float& component = probe.alongZ ? slot.vz : slot.vx;
     // Destroying and wearing happen on any touch; anything else is heard when met.
-    if ((before == CellDest || Wears(before)) && at.cell) HitSound(e, before, slot.x);
-    else if (PointsToward(probe, component)) HitSound(e, before, slot.x);
+    if ((before == CellDest || Wears(before)) && at.cell)
+      HitSound(e, before, slot.x);
+    else if (PointsToward(probe, component))
+      HitSound(e, before, slot.x);
     if (before != CellEmpty && at.cell) HitCell(e, at.column, at.row, ball);
     int32_t after = ProbeType(at);
     bool solid = after == CellStandalone || after == CellH2Wall || after == CellHBlock;

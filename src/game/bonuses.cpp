@@ -100,8 +100,7 @@ void StepScore(Engine& e, Bonus& b, float sx, float sy) {
       b.state = 0;
       b.type = BonusFree;
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -130,9 +129,7 @@ void StepBomb(Engine& e, Bonus& b, float sx, float sy) {
 
 void StepBonus(Engine& e, Bonus& b, float sx, float sy) {
   switch (b.type) {
-    case BonusScore:
-      StepScore(e, b, sx, sy);
-      return;
+    case BonusScore: StepScore(e, b, sx, sy); return;
     case BonusBall:
       if (b.state != 0) return;
       Draw(e, BonusBall, sx, sy, 15.0f, 0, false);
@@ -157,9 +154,7 @@ void StepBonus(Engine& e, Bonus& b, float sx, float sy) {
         e.score = SaturatingAdd(e.score, 10);
       }
       return;
-    case BonusKiller:
-      StepKiller(e, b, sx, sy);
-      return;
+    case BonusKiller: StepKiller(e, b, sx, sy); return;
     case BonusNextLevel:
       Draw(e, BonusNextLevel, sx, sy, 15.0f, 0, false);
       FallOut(b);
@@ -171,9 +166,7 @@ void StepBonus(Engine& e, Bonus& b, float sx, float sy) {
         CopyField(e.MessageQueue, "reload.");
       }
       return;
-    case BonusCount:
-      StepBomb(e, b, sx, sy);
-      return;
+    case BonusCount: StepBomb(e, b, sx, sy); return;
     case BonusLife:
       Draw(e, BonusLife, sx, sy, 15.0f, 0, false);
       FallOut(b);
@@ -183,8 +176,7 @@ void StepBonus(Engine& e, Bonus& b, float sx, float sy) {
         e.lives = SaturatingAdd(e.lives, 1);
       }
       return;
-    default:
-      return;
+    default: return;
   }
 }
 }  // namespace
@@ -260,8 +252,7 @@ void DoubleBalls(Engine& e) {
     target.vx = -source.vx;
     target.vz = -source.vz;
     char line[96];
-    std::snprintf(line, sizeof(line), "\nObject[%d] coppied to Object%d] linked to EObj[%d]", a, b,
-                  slot);
+    std::snprintf(line, sizeof(line), "\nObject[%d] coppied to Object%d] linked to EObj[%d]", a, b, slot);
     e.AppendListLog(line);
   }
 }
@@ -287,8 +278,8 @@ void ExplodeBomb(Engine& e, Bonus& bomb) {
   Board* board = CurrentBoard(e);
   for (int32_t dx = -kBombReach; dx <= kBombReach; ++dx)
     for (int32_t dz = -kBombReach; dz <= kBombReach; ++dz)
-      RemoveBlockAt(e, board, bomb.x + 0.5f + static_cast<float>(dx),
-                    bomb.z - 0.5f + static_cast<float>(dz), false);
+      RemoveBlockAt(e, board, bomb.x + 0.5f + static_cast<float>(dx), bomb.z - 0.5f + static_cast<float>(dz),
+                    false);
   FreeBonus(bomb);
   if (!board) return;
   // The blast: a free Object with no board action runs a large explosion at the bomb.

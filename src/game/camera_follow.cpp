@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-
 namespace {
 // The outer faces of the wall cells in columns 0 and 49 (a piece fills its cell +-0.5).
 constexpr float kFieldLeft = -0.5f;
@@ -26,8 +25,8 @@ float FollowingEyeX(const Engine& e, const ObjectTemplate& slot) {
   const float ax = std::cos(c.a), ay = std::sin(c.b), az = std::sin(c.a);
   const float length = std::sqrt(ax * ax + ay * ay + az * az);
   if (!(length > 0.0f)) return slot.x;
-  const float depth = ((slot.x - c.x) * ax + (slot.y - c.y) * ay +
-                       (slot.z - kPieceHalfDepth - c.z) * az) / length;
+  const float depth =
+      ((slot.x - c.x) * ax + (slot.y - c.y) * ay + (slot.z - kPieceHalfDepth - c.z) * az) / length;
   const float halfWidth = depth / scale;
   const float lowest = kFieldLeft + halfWidth, highest = kFieldRight - halfWidth;
   if (!(lowest <= highest)) return (kFieldLeft + kFieldRight) / 2.0f;

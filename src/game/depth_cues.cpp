@@ -14,7 +14,7 @@ constexpr float kBonusShadowHalf = 0.55f;
 // The light travels along (0.5, -0.8, 0.33): a shadow falls that much aside per unit of
 // height above the floor.
 constexpr float kShadowDriftX = 0.5f / 0.8f, kShadowDriftZ = 0.33f / 0.8f;
-constexpr float kTrailSpeed = 1.0f;    // velocity length from which a ball leaves a trail
+constexpr float kTrailSpeed = 1.0f;  // velocity length from which a ball leaves a trail
 
 // The cue quads take the first world vertices again every frame, as the editor's floor
 // does: the marks left from the previous frame are cleared up to the first free one.

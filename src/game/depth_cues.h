@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 
-constexpr int32_t kMaxCueBalls = 32;   // balls that get a shadow and a trail in one frame
-constexpr int32_t kTrailLength = 6;    // positions a trail remembers
+constexpr int32_t kMaxCueBalls = 32;  // balls that get a shadow and a trail in one frame
+constexpr int32_t kTrailLength = 6;   // positions a trail remembers
 
 // The balls noted by the object pass of the current frame, and where each trail has been.
 // Cleared with the engine; the notes are emptied by every QueueDepthCues.
@@ -15,9 +15,9 @@ struct DepthCues {
   int32_t ballCount;
   uint8_t quadsQueued;  // the last frame queued cue quads (so turning Lighting off clears them)
   struct Trail {
-    int32_t slot;          // the EObj slot it follows, while frame is the last or this one
-    uint64_t frame;        // the game frame it was last moved on
-    int32_t length;        // positions held
+    int32_t slot;                            // the EObj slot it follows, while frame is the last or this one
+    uint64_t frame;                          // the game frame it was last moved on
+    int32_t length;                          // positions held
     float x[kTrailLength], z[kTrailLength];  // the newest first
   } trails[kMaxCueBalls];
 };

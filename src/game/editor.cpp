@@ -22,11 +22,11 @@
 namespace {
 constexpr int32_t kVkLeftShift = 0xA0;
 constexpr int32_t kRightButton = 1;
-constexpr int32_t kReleased = 1;            // buttonState of the frame the button comes up
-constexpr int32_t kBandDistance = 10;       // GUI units the pointer must move in x and in y
-constexpr int32_t kFloorMarkLimit = 100;    // world vertices the floor's clearing looks at
-constexpr uint64_t kWarningPeriod = 100;    // frames between the board warnings
-constexpr float kBoardLimit = 50.0f;        // pieces beyond 0..50 are out of the board
+constexpr int32_t kReleased = 1;          // buttonState of the frame the button comes up
+constexpr int32_t kBandDistance = 10;     // GUI units the pointer must move in x and in y
+constexpr int32_t kFloorMarkLimit = 100;  // world vertices the floor's clearing looks at
+constexpr uint64_t kWarningPeriod = 100;  // frames between the board warnings
+constexpr float kBoardLimit = 50.0f;      // pieces beyond 0..50 are out of the board
 
 bool KeyDown(const Engine& e, int32_t key) { return (e.keys[key] & 0x80) != 0; }
 bool ButtonDown(const Engine& e, int32_t n) { return e.mouse.ButtonDown(n); }
@@ -37,8 +37,7 @@ float WholePart(float v) { return std::trunc(v); }
 // The device's viewport; without a device, the whole device rectangle.
 GfxViewport DeviceViewport(const Engine& e) {
   GfxViewport vp{0, 0, e.deviceWidth, e.deviceHeight, 0.0f, 1.0f};
-  if (g_platform && g_platform->gfx && g_platform->gfx->GetViewport)
-    g_platform->gfx->GetViewport(&vp);
+  if (g_platform && g_platform->gfx && g_platform->gfx->GetViewport) g_platform->gfx->GetViewport(&vp);
   return vp;
 }
 
@@ -112,8 +111,7 @@ void PlaceTemplate(Engine& e, Board& board, float x, float y, float z) {
     std::snprintf(line, sizeof(line), "Action for '%snot found", tmpl.name);
     e.Log(line);
   }
-  std::snprintf(line, sizeof(line), "\nObjectstore[%d] Coppied to Object[%d]", e.selectedTemplate,
-                index);
+  std::snprintf(line, sizeof(line), "\nObjectstore[%d] Coppied to Object[%d]", e.selectedTemplate, index);
   e.AppendListLog(line);
 }
 
@@ -124,15 +122,13 @@ void PreviewAndPlace(Engine& e, Board* board) {
   // When a slot before it was freed the preview moves down; the one it left is hidden,
   // or it would stay drawn where the pointer was.
   int32_t last = e.previewSlot;
-  if (last >= 0 && last < kMaxEObj && last != g && e.world.eobj[last].used == 0)
-    e.world.eobj[last].shown = 0;
+  if (last >= 0 && last < kMaxEObj && last != g && e.world.eobj[last].used == 0) e.world.eobj[last].shown = 0;
   e.previewSlot = g;
   ObjectTemplate& preview = e.world.eobj[g];
   const Vec3f& m = e.worldMouse;
   float x = WholePart(m.x + 0.5f), y = WholePart(m.y), z = WholePart(m.z + 0.5f);
   // No template, or a pointer that meets the floor nowhere: no preview this frame.
-  if (!ValidTemplate(e.selectedTemplate) || !std::isfinite(x) || !std::isfinite(y) ||
-      !std::isfinite(z)) {
+  if (!ValidTemplate(e.selectedTemplate) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
     preview.shown = 0;
     return;
   }
@@ -213,8 +209,7 @@ void WriteWarnings(Engine& e, const BoardCounts& c) {
 // the previous frame are cleared up to the first free one.
 void DrawFloor(Engine& e) {
   StripMark* marks = e.queues.marks;
-  for (int32_t i = 0; i < kFloorMarkLimit && marks[i].mark != StripFree; ++i)
-    marks[i].mark = StripFree;
+  for (int32_t i = 0; i < kFloorMarkLimit && marks[i].mark != StripFree; ++i) marks[i].mark = StripFree;
   AddWorldQuad(e, -1.0f, kFloorHeight, -1.0f, 50.0f, kFloorHeight, 50.0f, "box");
 }
 }  // namespace
@@ -248,14 +243,13 @@ void RunEditorPass(Engine& e) {
 }
 
 int32_t AddWorldQuad(Engine& e, float x0, float y0, float z0, float x1, float y1, float z1,
-                             const char* texture) {
+                     const char* texture) {
   int32_t i = 0;
   while (i < kMaxWorldVertices && e.queues.marks[i].mark != StripFree) ++i;
   // A list without four vertices of room from its first free one takes no quad.
   if (i > kMaxWorldVertices - 4) return 0;
   const WorldVertex corners[4] = {
-      {x0, y0, z0, 0.0f, 1.0f}, {x0, y1, z1, 0.0f, 0.0f},
-      {x1, y0, z0, 1.0f, 1.0f}, {x1, y1, z1, 1.0f, 0.0f}};
+      {x0, y0, z0, 0.0f, 1.0f}, {x0, y1, z1, 0.0f, 0.0f}, {x1, y0, z0, 1.0f, 1.0f}, {x1, y1, z1, 1.0f, 0.0f}};
   for (int32_t k = 0; k < 4; ++k) {
     e.queues.world[i + k] = corners[k];
     e.queues.marks[i + k].mark = k < 3 ? StripInside : StripLast;
@@ -265,4 +259,6 @@ int32_t AddWorldQuad(Engine& e, float x0, float y0, float z0, float x1, float y1
   return 0;
 }
 
-PointI ProjectToScreen(Engine& e, float x, float y, float z) { return Project(CurrentProjection(e), x, y, z); }
+PointI ProjectToScreen(Engine& e, float x, float y, float z) {
+  return Project(CurrentProjection(e), x, y, z);
+}

@@ -128,8 +128,10 @@ void CheckBoard(Engine& e) {
     if (o.used != 1) continue;
     if (o.act[0] == '\0') e.AppendListLog("\nObject with no Action assigned found.");
     if (HasFragment(o, kRowNfnl)) {
-      if (HasFragment(o, kRowDest) || HasFragment(o, kRowHBlock)) blocks += 1;
-      else notDestroyable += 1;
+      if (HasFragment(o, kRowDest) || HasFragment(o, kRowHBlock))
+        blocks += 1;
+      else
+        notDestroyable += 1;
     }
     if (HasFragment(o, kRowPaddle)) paddles += 1;
     if (HasFragment(o, kRowBall)) balls += 1;
@@ -137,18 +139,24 @@ void CheckBoard(Engine& e) {
   }
   char report[200] = "\n";
   char part[60];
-  if (balls >= 1) std::snprintf(part, sizeof(part), "%d Balls ", balls);
-  else CopyField(part, " No Balls found ");
+  if (balls >= 1)
+    std::snprintf(part, sizeof(part), "%d Balls ", balls);
+  else
+    CopyField(part, " No Balls found ");
   AppendField(report, part);
-  if (blocks >= 1) std::snprintf(part, sizeof(part), "%d Blocks ", blocks);
-  else CopyField(part, " No Blocks found ");
+  if (blocks >= 1)
+    std::snprintf(part, sizeof(part), "%d Blocks ", blocks);
+  else
+    CopyField(part, " No Blocks found ");
   AppendField(report, part);
   if (notDestroyable >= 1) {
     std::snprintf(part, sizeof(part), "%d Not Destroyable Blocks found ", notDestroyable);
     AppendField(report, part);
   }
-  if (paddles >= 1) std::snprintf(part, sizeof(part), "%d Paddles.", paddles);
-  else CopyField(part, " No Paddle found");
+  if (paddles >= 1)
+    std::snprintf(part, sizeof(part), "%d Paddles.", paddles);
+  else
+    CopyField(part, " No Paddle found");
   AppendField(report, part);
   e.AppendListLog(report);
 }
@@ -164,8 +172,7 @@ namespace {
 // template slots have empty names and name nothing.
 int32_t FindUsedTemplate(const World& world, const char* name) {
   for (int32_t t = 0; t < kMaxTemplates; ++t)
-    if (world.objectstore[t].used == 1 && strcasecmp(world.objectstore[t].name, name) == 0)
-      return t;
+    if (world.objectstore[t].used == 1 && strcasecmp(world.objectstore[t].name, name) == 0) return t;
   return -1;
 }
 }  // namespace
@@ -202,7 +209,7 @@ void LoadBoardForEditing(Engine& e) {
 
   const Boardset& set = world.boardsets[e.inBoardset];
   char line[200];
-  std::snprintf(line, sizeof(line), "Boardset[%d]'%s' Board[%d]'%s' Loaded for Editing",
-                e.inBoardset, set.name, e.inBoard, board.name);
+  std::snprintf(line, sizeof(line), "Boardset[%d]'%s' Board[%d]'%s' Loaded for Editing", e.inBoardset,
+                set.name, e.inBoard, board.name);
   e.Log(line);
 }

@@ -41,7 +41,8 @@ float ParticleOffset(Engine& e, float k, bool leaning) {
 
 template <size_t N>
 void Fill(Engine& e, int32_t slotIndex, const ParticleGroup (&groups)[N]) {
-  assert(slotIndex >= 0 && slotIndex < kMaxEObj && "an explosion goes to a slot its caller found live or free");
+  assert(slotIndex >= 0 && slotIndex < kMaxEObj &&
+         "an explosion goes to a slot its caller found live or free");
   ObjectTemplate& slot = e.world.eobj[slotIndex];
   PlaySound(e, kSoundExplosion, slot.x);
   float k = 10.0f * e.Random01();
@@ -122,8 +123,7 @@ void AppendMeshInstance(RenderQueues& queues, const ObjectTemplate& slot, const 
 }
 }  // namespace
 
-void FillSlotFromTemplate(ObjectTemplate& slot, const ObjectTemplate& tmpl, float x, float y,
-                          float z) {
+void FillSlotFromTemplate(ObjectTemplate& slot, const ObjectTemplate& tmpl, float x, float y, float z) {
   slot = tmpl;
   slot.x = x;
   slot.y = y;

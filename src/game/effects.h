@@ -11,8 +11,7 @@ constexpr int32_t kExplosionLife = 10;  // frames left when an explosion starts;
 constexpr int32_t kEffectParts = 20;    // parts the "part;" step looks at
 
 // Copies a whole template into a slot and makes it live and shown at a position.
-void FillSlotFromTemplate(ObjectTemplate& slot, const ObjectTemplate& tmpl, float x, float y,
-                          float z);
+void FillSlotFromTemplate(ObjectTemplate& slot, const ObjectTemplate& tmpl, float x, float y, float z);
 
 // The small explosion (12 particles) of a destroyed block, and the large one (20
 // particles) of the bomb's blast, on an EObj slot. The caller sets the slot's life and the

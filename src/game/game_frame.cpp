@@ -107,8 +107,7 @@ void GameFrame(Engine& e) {
       BeginGuiFrame(e);
       PanelPass(e);
       break;
-    default:
-      break;
+    default: break;
   }
 
   AnswerEscape(e);

@@ -6,7 +6,6 @@ struct Engine;
 
 void GameFrame(Engine& e);
 
-
 // The quality follows the frame rate when AQuality is on; 0 while the info panel shows.
 // StepCamera glides the camera by its pending moves and keeps it within its limits.
 int32_t AdjustQuality(Engine& e);

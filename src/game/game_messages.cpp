@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "content/sounds.h"
 #include "content/highscore_file.h"
+#include "content/sounds.h"
 #include "core/replay_recorder.h"
 #include "core/saturating_sum.h"
 #include "game/effects.h"

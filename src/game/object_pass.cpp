@@ -56,14 +56,10 @@ void FollowMouseY(Engine& e, int32_t, Object&, ObjectTemplate& slot) { slot.y = 
 void FollowMouseZ(Engine& e, int32_t, Object&, ObjectTemplate& slot) { slot.z = e.worldMouse.z; }
 void Nothing(Engine&, int32_t, Object&, ObjectTemplate&) {}
 
-void RunningEffect(Engine& e, int32_t, Object& object, ObjectTemplate& slot) {
-  RunPartStep(e, object, slot);
-}
+void RunningEffect(Engine& e, int32_t, Object& object, ObjectTemplate& slot) { RunPartStep(e, object, slot); }
 
 void MarkKiller(Engine& e, int32_t i, Object& o, ObjectTemplate&) { MarkCell(e, i, o, CellKiller); }
-void MarkStandalone(Engine& e, int32_t i, Object& o, ObjectTemplate&) {
-  MarkCell(e, i, o, CellStandalone);
-}
+void MarkStandalone(Engine& e, int32_t i, Object& o, ObjectTemplate&) { MarkCell(e, i, o, CellStandalone); }
 void MarkHWall(Engine& e, int32_t i, Object& o, ObjectTemplate&) { MarkCell(e, i, o, CellHWall); }
 void MarkH2Wall(Engine& e, int32_t i, Object& o, ObjectTemplate&) { MarkCell(e, i, o, CellH2Wall); }
 void MarkHBlock(Engine& e, int32_t i, Object& o, ObjectTemplate&) { MarkCell(e, i, o, CellHBlock); }
@@ -159,8 +155,7 @@ void RunObjectPass(Engine& e) {
     ObjectTemplate* slot = LiveSlot(e, object);
     if (!slot) continue;
     // A slot that left the field stops being live, but its fragments run this once more.
-    if (slot->x < 0.0f || slot->z < 0.0f || slot->x > kFieldEdge || slot->z > kFieldEdge)
-      slot->used = 0;
+    if (slot->x < 0.0f || slot->z < 0.0f || slot->x > kFieldEdge || slot->z > kFieldEdge) slot->used = 0;
     RunFragments(e, i, object, *slot);
   }
 }

@@ -1,8 +1,8 @@
 // The object pass of the play frame: every Object of the board in play runs the effects
 // of the fragments found in its action text (content/action_text.h), in a fixed order
 // (camera, steering, the running explosion, grid marks, the block limit, paddle, balls),
-// and the pass counts the blocks still to clear and the balls in play. Also the table of default actions by template
-// name that the editor and "restoreact." use.
+// and the pass counts the blocks still to clear and the balls in play. Also the table of default actions by
+// template name that the editor and "restoreact." use.
 #pragma once
 #include <cstdint>
 

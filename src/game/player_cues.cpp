@@ -9,9 +9,9 @@
 #include "render/texture_lookup.h"
 
 namespace {
-constexpr int32_t kCatchFrames = 90;   // about a second and a half at 60 frames a second
-constexpr float kCatchRise = 0.4f;     // GUI units the name rises each frame
-constexpr float kMarkerHalf = 22.0f;   // half the size of the selection marker, GUI units
+constexpr int32_t kCatchFrames = 90;  // about a second and a half at 60 frames a second
+constexpr float kCatchRise = 0.4f;    // GUI units the name rises each frame
+constexpr float kMarkerHalf = 22.0f;  // half the size of the selection marker, GUI units
 
 // What each bonus type does, in the player's words (index = type).
 const char* const kCatchNames[] = {"",           "+10 points",  "Extra ball!", "Fire ball!",
@@ -48,7 +48,7 @@ void DrawSelectionMarker(Engine& e) {
   PointI p = ProjectToScreen(e, slot.x, slot.y + 0.5f, slot.z);
   const float x = static_cast<float>(p.x), y = static_cast<float>(p.y);
   Image(e, RectF{x - kMarkerHalf, y - kMarkerHalf, x + kMarkerHalf, y + kMarkerHalf}, marker,
-          e.frameCounter / 4 % TextureFrames(e, marker), TextureFrames(e, marker));
+        e.frameCounter / 4 % TextureFrames(e, marker), TextureFrames(e, marker));
 }
 
 void CloseMessagesInMenus(Engine& e) {

@@ -13,7 +13,6 @@ constexpr int32_t kPlayMode = 1;
 constexpr int32_t kAskSeconds = 3;
 constexpr const char* kAskText = "Press Escape again to quit";
 
-
 // The question as a message box; shown again when its box is still in its slot (a
 // message box refuses the same text until ten seconds after it went).
 void ShowAsk(Engine& e) {
@@ -39,8 +38,10 @@ void ReadEscapeKey(Engine& e) {
   const bool pressed = e.escapeTapped != 0;
   e.escapeTapped = 0;
   if (!e.confirmQuit || !pressed) return;
-  if (e.gamemode == kPlayMode) e.paused = e.paused == 0 ? 1 : 0;
-  else e.escape = 1;
+  if (e.gamemode == kPlayMode)
+    e.paused = e.paused == 0 ? 1 : 0;
+  else
+    e.escape = 1;
 }
 
 void AnswerEscape(Engine& e) {

@@ -2,8 +2,8 @@
 // button's state as the widgets see it, the selection box while the button is held, and
 // the world point under the pointer.
 
-#include "core/engine.h"
 #include "gui/gui_frame.h"
+#include "core/engine.h"
 #include "gui/widgets.h"
 #include "render/gui_units.h"
 #include "render/matrices.h"
@@ -45,9 +45,10 @@ int32_t BeginGuiFrame(Engine& e) {
         int32_t box = LookUpTexture(e, "box");
         if (box >= 0) {
           int32_t frames = TextureFrames(e, box);
-          int32_t frame = static_cast<int32_t>(static_cast<uint32_t>(e.frameCounter) %
-                                               static_cast<uint32_t>(frames));
-          Image(e, RectF{static_cast<float>(e.guiMouse.pressX), static_cast<float>(e.guiMouse.pressY),
+          int32_t frame =
+              static_cast<int32_t>(static_cast<uint32_t>(e.frameCounter) % static_cast<uint32_t>(frames));
+          Image(e,
+                RectF{static_cast<float>(e.guiMouse.pressX), static_cast<float>(e.guiMouse.pressY),
                       static_cast<float>(x), static_cast<float>(y)},
                 box, frame, frames);
         }

@@ -36,12 +36,12 @@ struct Widget {
 
 struct Pannel {
   uint8_t used;
-  RectF home;     // where the panel stands when shown
-  RectF cur;      // where it stands now, while it rolls in or out
+  RectF home;  // where the panel stands when shown
+  RectF cur;   // where it stands now, while it rolls in or out
   Widget widgets[kMaxWidgets];
   char image[20];
   char script[100];
-  int32_t open;   // 1 shown; the script variables p0..p13
+  int32_t open;  // 1 shown; the script variables p0..p13
 };
 
 struct Theme {
@@ -52,8 +52,8 @@ struct Theme {
 };
 
 struct Message {
-  float x, y;       // top-left corner in GUI units, laid out at start-up
-  float timer;      // >0 shown; >=9000 pinned; 0..-10 hidden but blocking; <=-10 free
+  float x, y;   // top-left corner in GUI units, laid out at start-up
+  float timer;  // >0 shown; >=9000 pinned; 0..-10 hidden but blocking; <=-10 free
   float duration;
   char text[100];
 };

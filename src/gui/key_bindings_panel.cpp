@@ -24,10 +24,14 @@ void DrawKeyBindingList(Engine& e, float left, float top, float right, float bot
     const float y = top + row * static_cast<float>(action);
     Label(e, RectF{left, y + kRowGap, middle, y + row - kRowGap}, ActionName(action), 1);
     char caption[40];
-    if (KeyCaptureAction(e) == action) CopyField(caption, "press a key...");
-    else NameOfKey(BoundKey(e, action), caption, sizeof(caption));
+    if (KeyCaptureAction(e) == action)
+      CopyField(caption, "press a key...");
+    else
+      NameOfKey(BoundKey(e, action), caption, sizeof(caption));
     if (!Button(e, RectF{middle, y + kRowGap / 2.0f, right, y + row - kRowGap / 2.0f}, caption)) continue;
-    if (KeyCaptureAction(e) == action) CancelKeyCapture(e);
-    else StartKeyCapture(e, action);
+    if (KeyCaptureAction(e) == action)
+      CancelKeyCapture(e);
+    else
+      StartKeyCapture(e, action);
   }
 }

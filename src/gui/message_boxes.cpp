@@ -22,7 +22,7 @@ namespace {
 constexpr float kFreeTimer = -10.0f;
 constexpr float kPinnedTimer = 9000.0f;
 constexpr int32_t kLoopLimit = 99999;  // checks allowed between two rendered frames
-constexpr int32_t kLastRowTop = 550;  // a row whose top lies lower starts a new column
+constexpr int32_t kLastRowTop = 550;   // a row whose top lies lower starts a new column
 }  // namespace
 
 void LayOutMessageSlots(Engine& e) {

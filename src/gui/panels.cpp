@@ -119,9 +119,12 @@ void ShowText(Engine& e, const Widget& w, RectF rect) {
 
 void RunSpinner(Engine& e, const Widget& w, RectF rect) {
   int32_t value;
-  if (IsQuality(w.script)) value = e.quality;
-  else if (IsAutoQuality(w.script)) value = e.aQuality ? 1 : 0;
-  else value = GetScriptValue(e, w.script);
+  if (IsQuality(w.script))
+    value = e.quality;
+  else if (IsAutoQuality(w.script))
+    value = e.aQuality ? 1 : 0;
+  else
+    value = GetScriptValue(e, w.script);
   int32_t result;
   if (w.right - w.left > w.bottom - w.top) {
     result = SliderH(e, rect, value, w.value);
@@ -129,9 +132,12 @@ void RunSpinner(Engine& e, const Widget& w, RectF rect) {
   } else {
     result = SliderV(e, rect, value, w.value);
   }
-  if (IsQuality(w.script)) e.quality = result;
-  else if (IsAutoQuality(w.script)) e.aQuality = result != 0 ? 1 : 0;
-  else SetScriptValue(e, result, w.script);
+  if (IsQuality(w.script))
+    e.quality = result;
+  else if (IsAutoQuality(w.script))
+    e.aQuality = result != 0 ? 1 : 0;
+  else
+    SetScriptValue(e, result, w.script);
 }
 
 void RunOptBox(Engine& e, Widget& w, RectF rect, int32_t mode) {
@@ -141,8 +147,7 @@ void RunOptBox(Engine& e, Widget& w, RectF rect, int32_t mode) {
   if (mode == kNormalMode && !held) SetScriptValue(e, w.value, w.script);
 }
 
-void RunSpecial(Engine& e, const Pannel& p, const Widget& w, RectF rect, RectF whole,
-                int32_t mode) {
+void RunSpecial(Engine& e, const Pannel& p, const Widget& w, RectF rect, RectF whole, int32_t mode) {
   if (mode == kNormalMode && p.open == 1 && p.used) {
     if (DrawSpecialPannel(e, whole.left, whole.top, whole.right, whole.bottom, w.script)) return;
     DrawNamedImage(e, rect, w.image);
@@ -156,13 +161,19 @@ void RunSpecial(Engine& e, const Pannel& p, const Widget& w, RectF rect, RectF w
 
 void RunCheckBox(Engine& e, const Widget& w, RectF rect) {
   int32_t state;
-  if (IsQuality(w.script)) state = e.quality != 0;
-  else if (IsAutoQuality(w.script)) state = e.aQuality != 0;
-  else state = GetScriptValue(e, w.script) != 0;
+  if (IsQuality(w.script))
+    state = e.quality != 0;
+  else if (IsAutoQuality(w.script))
+    state = e.aQuality != 0;
+  else
+    state = GetScriptValue(e, w.script) != 0;
   int32_t result = CheckBox(e, rect, state) != 0 ? 1 : 0;
-  if (IsQuality(w.script)) e.quality = result;
-  else if (IsAutoQuality(w.script)) e.aQuality = static_cast<uint8_t>(result);
-  else SetScriptValue(e, result, w.script);
+  if (IsQuality(w.script))
+    e.quality = result;
+  else if (IsAutoQuality(w.script))
+    e.aQuality = static_cast<uint8_t>(result);
+  else
+    SetScriptValue(e, result, w.script);
 }
 
 // Applies the frame's key token to a text: Backspace ("^") removes the last character,
@@ -185,17 +196,23 @@ void RunTextBox(Engine& e, Widget& w, RectF rect) {
   int32_t face = LookUpTexture(e, w.value == 1 ? "Buttup" : "Buttdwn");
   if (face >= 0) {
     // A click on the box gives it the keyboard; a click anywhere else takes it away.
-    if (Image(e, rect, face, 0, 1) == 2) w.value = w.value == 1 ? 0 : 1;
-    else if (e.buttonState == 1) w.value = 0;
+    if (Image(e, rect, face, 0, 1) == 2)
+      w.value = w.value == 1 ? 0 : 1;
+    else if (e.buttonState == 1)
+      w.value = 0;
   }
   bool bound = w.text[0] == '>';
   char source[100];
-  if (bound) CopyField(source, kBoundSourceLength + 1, w.text + 1);
-  else CopyField(source, w.text);
+  if (bound)
+    CopyField(source, kBoundSourceLength + 1, w.text + 1);
+  else
+    CopyField(source, w.text);
 
   BoxSource kind = kSourceOther;
-  if (strcasecmp(source, "_messages") == 0) kind = kSourceMessages;
-  else if (strcasecmp(source, "runfunct") == 0) kind = kSourceCommand;
+  if (strcasecmp(source, "_messages") == 0)
+    kind = kSourceMessages;
+  else if (strcasecmp(source, "runfunct") == 0)
+    kind = kSourceCommand;
 
   // The value shown, and how much the place it is written back to can hold.
   char value[kMessageQueueSize];
@@ -223,18 +240,18 @@ void RunTextBox(Engine& e, Widget& w, RectF rect) {
   // also serves the ball, and a player still pressing it when the game ends is not typing
   // a name.
   const size_t typed = strnlen(value, sizeof(value));
-  bool strayBlank = e.autoFocus && std::strcmp(e.keyToken, " ") == 0 &&
-                    (typed == 0 || value[typed - 1] == ' ');
+  bool strayBlank =
+      e.autoFocus && std::strcmp(e.keyToken, " ") == 0 && (typed == 0 || value[typed - 1] == ' ');
   if (focused && !strayBlank) {
     if (e.keyToken[0] != '\0') PlayGuiSound(e, kSoundKey);
-    if (bound) ApplyKeyToken(e.keyToken, value, capacity);
-    else ApplyKeyToken(e.keyToken, w.text, sizeof(w.text));
+    if (bound)
+      ApplyKeyToken(e.keyToken, value, capacity);
+    else
+      ApplyKeyToken(e.keyToken, w.text, sizeof(w.text));
   }
   if (!bound) return;
   switch (kind) {
-    case kSourceMessages:
-      CopyField(e.MessageQueue, value);
-      break;
+    case kSourceMessages: CopyField(e.MessageQueue, value); break;
     case kSourceCommand: {
       CopyField(w.script, value);
       if (focused && std::strcmp(e.keyToken, "\n") == 0) {
@@ -244,15 +261,12 @@ void RunTextBox(Engine& e, Widget& w, RectF rect) {
       }
       break;
     }
-    case kSourceOther:
-      SetScriptString(e, source, value);
-      break;
+    case kSourceOther: SetScriptString(e, source, value); break;
   }
 }
 }  // namespace
 
-int32_t ProcessPannel(Engine& e, float x1, float y1, float x2, float y2, int32_t mode,
-                              Pannel& pannel) {
+int32_t ProcessPannel(Engine& e, float x1, float y1, float x2, float y2, int32_t mode, Pannel& pannel) {
   Pannel& p = pannel;
   if (!p.used) return 1;
   // Scripts run every frame, shown or hidden: they are the panel's standing rules.
@@ -281,17 +295,15 @@ int32_t ProcessPannel(Engine& e, float x1, float y1, float x2, float y2, int32_t
       }
     }
     // The close zone stands at the home rectangle's top-right corner on the screen itself.
-    if (Button(e, RectF{p.home.right - 40.0f, p.home.top, p.home.right, p.home.top + 40.0f}, " "))
-      p.open = 0;
+    if (Button(e, RectF{p.home.right - 40.0f, p.home.top, p.home.right, p.home.top + 40.0f}, " ")) p.open = 0;
 
     float sx = Scale(p.cur.right - p.cur.left, p.home.right - p.home.left);
     float sy = Scale(p.cur.bottom - p.cur.top, p.home.bottom - p.home.top);
     for (Widget& w : p.widgets) {
       if (w.kind <= WidgetFree || w.kind > WidgetChkBox) continue;
-      const RectF local{sx * static_cast<float>(w.left) + p.cur.left,
-                        sy * static_cast<float>(w.top) + p.cur.top,
-                        sx * static_cast<float>(w.right) + p.cur.left,
-                        sy * static_cast<float>(w.bottom) + p.cur.top};
+      const RectF local{
+          sx * static_cast<float>(w.left) + p.cur.left, sy * static_cast<float>(w.top) + p.cur.top,
+          sx * static_cast<float>(w.right) + p.cur.left, sy * static_cast<float>(w.bottom) + p.cur.top};
       const RectF rect = target.Map(local);
       switch (w.kind) {
         case WidgetButton: RunButton(e, w, rect, mode); break;
@@ -301,8 +313,7 @@ int32_t ProcessPannel(Engine& e, float x1, float y1, float x2, float y2, int32_t
         case WidgetOptBox: RunOptBox(e, w, rect, mode); break;
         case WidgetSpecial: {
           const RectF whole = target.Map(RectF{TruncateToWhole(local.left), TruncateToWhole(local.top),
-                                               TruncateToWhole(local.right),
-                                               TruncateToWhole(local.bottom)});
+                                               TruncateToWhole(local.right), TruncateToWhole(local.bottom)});
           RunSpecial(e, p, w, rect, whole, mode);
           break;
         }

@@ -15,18 +15,18 @@
 #include "core/saturating.h"
 #include "game/game_world.h"
 #include "game/object_pass.h"
+#include "gui/key_bindings_panel.h"
 #include "gui/panels.h"
 #include "gui/widgets.h"
-#include "gui/key_bindings_panel.h"
 #include "render/texture_lookup.h"
 
 namespace {
 constexpr float kRowHeight = 13.0f;
 constexpr float kScoreRowHeight = 10.0f;  // the high-score list is set tighter
 constexpr float kScoreTextHeight = 12.0f;
-constexpr float kScoreColumn = 50.0f;     // width of the score column at the right
+constexpr float kScoreColumn = 50.0f;  // width of the score column at the right
 constexpr int32_t kVkDelete = 46;
-constexpr int32_t kPreviewMode = 1;       // ProcessPannel draws without running anything
+constexpr int32_t kPreviewMode = 1;  // ProcessPannel draws without running anything
 constexpr int32_t kLastPanel = kMaxPannels - 1;
 
 struct Area {
@@ -116,15 +116,14 @@ void DrawObjectInfo(Engine& e, const Area& a) {
   Label(e, Row(a, 0), text, 0);
   std::snprintf(text, sizeof(text), "Description: %s", slot ? slot->desc : "");
   Label(e, Row(a, 1), text, 0);
-  std::snprintf(text, sizeof(text), "X Pos: %d  Y Pos: %d  Z Pos: %d", TruncateToInt(o.x),
-                TruncateToInt(o.y), TruncateToInt(o.z));
+  std::snprintf(text, sizeof(text), "X Pos: %d  Y Pos: %d  Z Pos: %d", TruncateToInt(o.x), TruncateToInt(o.y),
+                TruncateToInt(o.z));
   Label(e, Row(a, 2), text, 0);
   std::snprintf(text, sizeof(text), "Actions: %s", o.act);
   Label(e, Row(a, 3), text, 0);
 
   float middle = (a.left + a.right) / 2.0f;
-  if (Button(e, RectF{a.left, a.bottom - 2 * kRowHeight, middle, a.bottom - kRowHeight},
-               "Restore Action"))
+  if (Button(e, RectF{a.left, a.bottom - 2 * kRowHeight, middle, a.bottom - kRowHeight}, "Restore Action"))
     RestoreAction(e, index, name);
   if (Button(e, RectF{a.left, a.bottom - kRowHeight, middle, a.bottom}, "Copy")) {
     // An unused template slot has an empty name: an empty name copies nothing.
@@ -157,21 +156,19 @@ void DrawLevelInfoForPlayers(Engine& e, const Area& a, const Boardset* set) {
 
 void DrawLevelInfo(Engine& e, const Area& a) {
   DrawBackground(e, a);
-  const Boardset* set = e.inBoardset >= 0 && e.inBoardset < kMaxBoardsets
-                            ? &e.world.boardsets[e.inBoardset] : nullptr;
+  const Boardset* set =
+      e.inBoardset >= 0 && e.inBoardset < kMaxBoardsets ? &e.world.boardsets[e.inBoardset] : nullptr;
   if (e.playerView) {
     DrawLevelInfoForPlayers(e, a, set);
     return;
   }
   const Board* board = CurrentBoard(e);
   char text[256];  // the longest row; cut to the text item when queued
-  std::snprintf(text, sizeof(text), "BoardSet name: %s  at Boardset[%d]", set ? set->name : "",
-                e.inBoardset);
+  std::snprintf(text, sizeof(text), "BoardSet name: %s  at Boardset[%d]", set ? set->name : "", e.inBoardset);
   Label(e, Row(a, 0), text, 0);
   std::snprintf(text, sizeof(text), "BoardSet desc: %s", set ? set->desc : "");
   Label(e, Row(a, 1), text, 0);
-  std::snprintf(text, sizeof(text), "Board name: %s  at Board[%d]", board ? board->name : "",
-                e.inBoard);
+  std::snprintf(text, sizeof(text), "Board name: %s  at Board[%d]", board ? board->name : "", e.inBoard);
   Label(e, Row(a, 2), text, 0);
   std::snprintf(text, sizeof(text), "Board desc: %s", board ? board->desc : "");
   Label(e, Row(a, 3), text, 0);
@@ -212,8 +209,8 @@ void DrawRankedHighScores(Engine& e, const Area& a, const Boardset& set) {
     ++shown;
   }
   if (shown == 0)
-    Label(e, RectF{a.left + 10.0f, a.top + 4.0f, a.right, a.top + 4.0f + kRankedRowHeight},
-            "No scores yet", 1);
+    Label(e, RectF{a.left + 10.0f, a.top + 4.0f, a.right, a.top + 4.0f + kRankedRowHeight}, "No scores yet",
+          1);
 }
 
 void DrawHighScoreList(Engine& e, const Area& a) {
@@ -260,12 +257,11 @@ void DrawReplayList(Engine& e, const Area& a) {
 void DrawThemeEdit(Engine& e, const Area& a) {
   DrawBackground(e, a);
   Label(e, RectF{a.left, a.top, a.left + 100.0f, a.top + 13.0f}, "Game Mode", 1);
-  e.inPan = SliderH(e, RectF{a.left + 100.0f, a.top, a.right - 8.0f, a.top + 18.0f}, e.inPan,
-                      kLastPanel);
+  e.inPan = SliderH(e, RectF{a.left + 100.0f, a.top, a.right - 8.0f, a.top + 18.0f}, e.inPan, kLastPanel);
   if (e.currentTheme < 0 || e.currentTheme >= kMaxThemes) return;
   if (e.inPan < 0 || e.inPan > kLastPanel) return;
   ProcessPannel(e, a.left + 8.0f, a.top + 18.0f, a.right - 8.0f, a.bottom - 8.0f, kPreviewMode,
-                  e.themes[e.currentTheme].pannels[e.inPan]);
+                e.themes[e.currentTheme].pannels[e.inPan]);
 }
 
 // [SECTION] the key bindings
@@ -279,11 +275,9 @@ struct SpecialPanel {
 
 // In the order the keys are searched.
 const SpecialPanel kSpecialPanels[] = {
-    {"Objectlist;", DrawObjectList},     {"Objectinfo;", DrawObjectInfo},
-    {"Levelinfo;", DrawLevelInfo},       {"Livelog;", PlaceLiveLog},
-    {"Highscorelist;", DrawHighScoreList}, {"Themeedit;", DrawThemeEdit},
-    {"Replaylist;", DrawReplayList},
-    {"Keybindings;", DrawKeyBindings},
+    {"Objectlist;", DrawObjectList}, {"Objectinfo;", DrawObjectInfo},       {"Levelinfo;", DrawLevelInfo},
+    {"Livelog;", PlaceLiveLog},      {"Highscorelist;", DrawHighScoreList}, {"Themeedit;", DrawThemeEdit},
+    {"Replaylist;", DrawReplayList}, {"Keybindings;", DrawKeyBindings},
 };
 }  // namespace
 

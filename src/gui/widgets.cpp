@@ -46,8 +46,7 @@ int32_t FontForHeight(float h) {
 // the list is full.
 int32_t QueueLabelText(Engine& e, RectF rect, const char* text, int32_t leftAligned) {
   if (!text || text[0] == '\0') return -1;
-  return QueueTextItem(e.queues, rect, FontForHeight(rect.bottom - rect.top), leftAligned, kWhite,
-                       text);
+  return QueueTextItem(e.queues, rect, FontForHeight(rect.bottom - rect.top), leftAligned, kWhite, text);
 }
 
 // Draws prefix + name on the rectangle, frame 0 of 1, when that texture exists.
@@ -122,8 +121,7 @@ int32_t Image(Engine& e, RectF rect, int32_t texture, int32_t frame, int32_t fra
   float u0 = static_cast<float>(frame) / static_cast<float>(frameCount);
   float u1 = static_cast<float>(frame + 1) / static_cast<float>(frameCount);
   QueueScreenQuad(e.queues, GuiToDeviceX(e, rect.left), GuiToDeviceY(e, rect.top),
-                  GuiToDeviceX(e, rect.right), GuiToDeviceY(e, rect.bottom), u0, u1,
-                  texture);
+                  GuiToDeviceX(e, rect.right), GuiToDeviceY(e, rect.bottom), u0, u1, texture);
   if (!PointerInside(e, rect)) return 0;
   return e.buttonState == kClick ? 2 : 1;
 }
@@ -263,8 +261,10 @@ int32_t CoverTexts(Engine& e, RectF rect) {
     float cx = (t.left + t.right) / 2.0f;
     float cy = (t.top + t.bottom) / 2.0f;
     if (!(rect.left < cx && cx < rect.right && rect.top < cy && cy < rect.bottom)) continue;
-    if (e.quality > 5) t.colour = kFaintText;
-    else t.text[0] = '\0';
+    if (e.quality > 5)
+      t.colour = kFaintText;
+    else
+      t.text[0] = '\0';
   }
   return 1;
 }

@@ -21,8 +21,8 @@ enum PlatformMessageKind : int32_t {
   kMsgPaint,
   kMsgKeyDown,  // key holds the virtual-key code
   kMsgOther,
-  kMsgFocusLost,    // the window lost the keyboard focus; the mouse is let go
-  kMsgFocusGained,  // the window has the focus again; the mouse is grabbed again
+  kMsgFocusLost,       // the window lost the keyboard focus; the mouse is let go
+  kMsgFocusGained,     // the window has the focus again; the mouse is grabbed again
   kMsgGamepadAdded,    // a gamepad came; key holds its slot (GamepadName)
   kMsgGamepadRemoved,  // a gamepad went; key holds its slot, its name is still known
 };
@@ -42,8 +42,21 @@ struct MouseDeviceState {
 // The buttons and axes of a gamepad laid out as the common game controller: A, B, X, Y on
 // the right, Back and Start in the middle, the d-pad on the left.
 enum GamepadButton : int32_t {
-  kPadA = 0, kPadB, kPadX, kPadY, kPadBack, kPadGuide, kPadStart, kPadLeftStick,
-  kPadRightStick, kPadLeftShoulder, kPadRightShoulder, kPadUp, kPadDown, kPadLeft, kPadRight,
+  kPadA = 0,
+  kPadB,
+  kPadX,
+  kPadY,
+  kPadBack,
+  kPadGuide,
+  kPadStart,
+  kPadLeftStick,
+  kPadRightStick,
+  kPadLeftShoulder,
+  kPadRightShoulder,
+  kPadUp,
+  kPadDown,
+  kPadLeft,
+  kPadRight,
   kPadButtonCount
 };
 enum GamepadAxis : int32_t { kPadLeftX = 0, kPadLeftY, kPadRightX, kPadRightY, kPadAxisCount };
@@ -74,7 +87,7 @@ struct PlatformBackend {
   // System cursor and boxes.
   void (*SetCursorPos)(int32_t x, int32_t y);
   int32_t (*MessageBoxYesNo)(const char* text, const char* caption);  // 1 yes, 0 no
-  void (*MessageBoxOk)(const char* text, const char* caption);         // a notice, one button
+  void (*MessageBoxOk)(const char* text, const char* caption);        // a notice, one button
 
   // High-resolution counter.
   int64_t (*CounterFrequency)();
@@ -104,7 +117,7 @@ extern PlatformBackend* g_platform;
 // What the program was built with beside the headless backend; all null in the engine
 // library alone (no window, no paced presentation, only DDS pictures).
 struct PlatformBackends {
-  PlatformBackend* (*windowed)();  // the window backend
+  PlatformBackend* (*windowed)();   // the window backend
   void (*setFramePacing)(bool on);  // at most 60 presented frames a second when on
   // PNG, JPEG or BMP (type "PNG", "JPG", "BMP") from memory into out; 1, or 0 and out
   // untouched. Sizes are checked before it is called.

@@ -92,8 +92,7 @@ namespace {
 // An XDG base folder: the variable when it is an absolute path (relative values are to
 // be ignored, as the XDG rules say), else the fallback under the home folder; then
 // "/pellix".
-int32_t XdgFolder(const char* variable, const char* home, const char* underHome, char* out,
-                  size_t outSize) {
+int32_t XdgFolder(const char* variable, const char* home, const char* underHome, char* out, size_t outSize) {
   if (outSize) out[0] = '\0';
   if (variable && variable[0] == '/')
     return Fits(std::snprintf(out, outSize, "%s/pellix", variable), outSize) ? 1 : 0;
@@ -159,8 +158,7 @@ int32_t EnterUserDataFolder(char* error, size_t errorSize) {
   char boards[PATH_MAX + 16];
   std::snprintf(boards, sizeof(boards), "%s/Boards", user);
   if (!MakeFolders(boards) || chdir(user) != 0) {
-    std::snprintf(error, errorSize, "cannot use the per-user folder '%s': %s", user,
-                  std::strerror(errno));
+    std::snprintf(error, errorSize, "cannot use the per-user folder '%s': %s", user, std::strerror(errno));
     return kDataError;
   }
   SetShippedDataFolder(shipped);

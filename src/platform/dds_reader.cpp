@@ -58,8 +58,8 @@ struct DdsLayout {
   int squishFlags;  // 0 for uncompressed
   uint32_t bytesPerPixel;
   Channel r, g, b, a;
-  size_t dataBytes;  // of the top level
-  size_t dataOffset; // where the pixels start
+  size_t dataBytes;   // of the top level
+  size_t dataOffset;  // where the pixels start
 };
 
 void SetBlockSize(DdsLayout* layout) {
@@ -70,28 +70,33 @@ void SetBlockSize(DdsLayout* layout) {
 // The DXGI formats of the extended header that we read.
 bool ReadDx10Format(uint32_t dxgiFormat, DdsLayout* layout) {
   switch (dxgiFormat) {
-    case 71: case 72: layout->squishFlags = squish::kDxt1; break;  // BC1
-    case 74: case 75: layout->squishFlags = squish::kDxt3; break;  // BC2
-    case 77: case 78: layout->squishFlags = squish::kDxt5; break;  // BC3
-    case 28: case 29:  // R8G8B8A8
+    case 71:
+    case 72: layout->squishFlags = squish::kDxt1; break;  // BC1
+    case 74:
+    case 75: layout->squishFlags = squish::kDxt3; break;  // BC2
+    case 77:
+    case 78: layout->squishFlags = squish::kDxt5; break;  // BC3
+    case 28:
+    case 29:  // R8G8B8A8
       layout->r = MakeChannel(0x000000FF);
       layout->g = MakeChannel(0x0000FF00);
       layout->b = MakeChannel(0x00FF0000);
       layout->a = MakeChannel(0xFF000000);
       break;
-    case 87: case 91:  // B8G8R8A8
+    case 87:
+    case 91:  // B8G8R8A8
       layout->r = MakeChannel(0x00FF0000);
       layout->g = MakeChannel(0x0000FF00);
       layout->b = MakeChannel(0x000000FF);
       layout->a = MakeChannel(0xFF000000);
       break;
-    case 88: case 93:  // B8G8R8X8
+    case 88:
+    case 93:  // B8G8R8X8
       layout->r = MakeChannel(0x00FF0000);
       layout->g = MakeChannel(0x0000FF00);
       layout->b = MakeChannel(0x000000FF);
       break;
-    default:
-      return false;
+    default: return false;
   }
   if (layout->squishFlags != 0) {
     SetBlockSize(layout);

@@ -84,8 +84,7 @@ int32_t AppendFolder(const char* host, FolderEntry* entries, int32_t count, int3
 
 void SortByName(FolderEntry* entries, int32_t count) {
   std::qsort(entries, static_cast<size_t>(count), sizeof(FolderEntry), [](const void* a, const void* b) {
-    return std::strcmp(static_cast<const FolderEntry*>(a)->name,
-                       static_cast<const FolderEntry*>(b)->name);
+    return std::strcmp(static_cast<const FolderEntry*>(a)->name, static_cast<const FolderEntry*>(b)->name);
   });
 }
 }  // namespace
@@ -188,15 +187,20 @@ int32_t ReplaceFileAtomically(const char* path, const char* data, size_t size) {
   size_t written = 0;
   while (ok && written < size) {
     ssize_t n = write(fd, data + written, size - written);
-    if (n <= 0) ok = false; else written += static_cast<size_t>(n);
+    if (n <= 0)
+      ok = false;
+    else
+      written += static_cast<size_t>(n);
   }
   if (ok && fsync(fd) != 0) ok = false;
   if (close(fd) != 0) ok = false;
   if (ok) {
     // Keep the old file's permissions where there was one.
     struct stat info;
-    if (stat(host, &info) == 0) chmod(temp, info.st_mode & 07777);
-    else chmod(temp, 0644);
+    if (stat(host, &info) == 0)
+      chmod(temp, info.st_mode & 07777);
+    else
+      chmod(temp, 0644);
     if (rename(temp, host) != 0) ok = false;
   }
   if (!ok) {
@@ -256,7 +260,10 @@ int32_t CopyToNewFile(const char* from, const char* to) {
     for (ssize_t done = 0; ok && done < n;) {
       const ssize_t w = write(out, buffer + done, static_cast<size_t>(n - done));
       if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) ok = false; else done += w;
+      if (w <= 0)
+        ok = false;
+      else
+        done += w;
     }
   }
   if (ok && fsync(out) != 0) ok = false;
@@ -272,8 +279,10 @@ int32_t KeepCopyOfFile(const char* path, char* copyName, size_t copyNameSize) {
   HostPath(path, host, sizeof(host));
   for (int32_t n = 1; n <= kMaxKeptCopies; ++n) {
     char name[1100];
-    if (n == 1) std::snprintf(name, sizeof(name), "%s.bak", host);
-    else std::snprintf(name, sizeof(name), "%s.bak%d", host, static_cast<int>(n));
+    if (n == 1)
+      std::snprintf(name, sizeof(name), "%s.bak", host);
+    else
+      std::snprintf(name, sizeof(name), "%s.bak%d", host, static_cast<int>(n));
     struct stat info;
     if (lstat(name, &info) == 0) continue;  // an earlier copy is never replaced
     // A second name for the same bytes costs nothing and cannot fail half-way; a file

@@ -49,7 +49,8 @@ FILE* OpenDataFile(const char* path, const char* mode);
 // Fills up to maxEntries entries of the folder (a data path, with or without its final
 // separator), "." and ".." included, sorted by name; returns the count (0 for a missing
 // folder). Only folders and regular files are listed (anything else is reported to the
-// file log), and no temporary file of ReplaceFileAtomically. With a shipped folder, its entries of the same folder are merged in.
+// file log), and no temporary file of ReplaceFileAtomically. With a shipped folder, its entries of the same
+// folder are merged in.
 int32_t ListFolder(const char* folder, FolderEntry* entries, int32_t maxEntries);
 // Writes a file whole or not at all: the text goes to a temporary file in the same
 // folder, which then replaces the old file. 1 on success; on failure the old file stays.

@@ -9,9 +9,9 @@
 #include <cstdint>
 
 enum FolderLockResult : int32_t {
-  kFolderLocked = 1,      // this copy holds the lock
-  kFolderHeldElsewhere,   // another running copy holds it
-  kFolderNotLockable,     // no lock file could be made (a read-only folder): go on without
+  kFolderLocked = 1,     // this copy holds the lock
+  kFolderHeldElsewhere,  // another running copy holds it
+  kFolderNotLockable,    // no lock file could be made (a read-only folder): go on without
 };
 
 // The lock file, in the working folder: a hidden name that no loader lists.

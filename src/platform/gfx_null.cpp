@@ -359,8 +359,8 @@ GfxFont* CreateFont(int32_t height, int32_t width, int32_t weight, const char* f
   return (GfxFont*)font;
 }
 
-int32_t DrawText(GfxFont* handle, const char* text, int32_t left, int32_t top, int32_t right,
-                 int32_t bottom, uint32_t format, uint32_t colour) {
+int32_t DrawText(GfxFont* handle, const char* text, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                 uint32_t format, uint32_t colour) {
   NullFont* font = (NullFont*)handle;
   if (font == nullptr || text == nullptr) return 0;
   NullGfxFrame* frame = Frame();
@@ -406,14 +406,41 @@ int32_t ReadPixels(uint8_t* rgba, int32_t width, int32_t height) {
 }
 
 const GfxDevice kNullDevice = {
-    CreateInterface, DesktopFormat, CheckMultiSample, CreateDevice, TestCooperativeLevel, Reset,
-    ReleaseDevice, ReleaseInterface,
-    CreateVertexBuffer, Lock, Unlock, ReleaseVertexBuffer,
-    SetRenderState, SetTextureStageState, SetTransform, GetTransform, GetViewport,
-    Clear, BeginScene, EndScene, Present, SetTexture, SetMaterial, DrawStrip,
-    CreateTexture, ReleaseTexture, CreateMesh, DrawSubset, ReleaseMesh,
-    CreateFont, DrawText, ReleaseFont,
-    ReadPixels, SetLight, nullptr,
+    CreateInterface,
+    DesktopFormat,
+    CheckMultiSample,
+    CreateDevice,
+    TestCooperativeLevel,
+    Reset,
+    ReleaseDevice,
+    ReleaseInterface,
+    CreateVertexBuffer,
+    Lock,
+    Unlock,
+    ReleaseVertexBuffer,
+    SetRenderState,
+    SetTextureStageState,
+    SetTransform,
+    GetTransform,
+    GetViewport,
+    Clear,
+    BeginScene,
+    EndScene,
+    Present,
+    SetTexture,
+    SetMaterial,
+    DrawStrip,
+    CreateTexture,
+    ReleaseTexture,
+    CreateMesh,
+    DrawSubset,
+    ReleaseMesh,
+    CreateFont,
+    DrawText,
+    ReleaseFont,
+    ReadPixels,
+    SetLight,
+    nullptr,
 };
 
 }  // namespace
@@ -427,7 +454,9 @@ void NullGfxReset() {
   ResetRecording();
 }
 
-const NullVertexBuffer* NullGfxBuffer(const GfxVertexBuffer* buffer) { return (const NullVertexBuffer*)buffer; }
+const NullVertexBuffer* NullGfxBuffer(const GfxVertexBuffer* buffer) {
+  return (const NullVertexBuffer*)buffer;
+}
 const NullTexture* NullGfxTexture(const GfxTexture* texture) { return (const NullTexture*)texture; }
 const NullMesh* NullGfxMesh(const GfxMesh* mesh) { return (const NullMesh*)mesh; }
 const NullFont* NullGfxFont(const GfxFont* font) { return (const NullFont*)font; }

@@ -27,20 +27,20 @@ struct NullGfxControl {
   int32_t refuseMultiSample;               // CheckMultiSample fails
   int32_t refuseHardwareVertexProcessing;  // CreateDevice with hardware processing fails
   int32_t refuseSoftwareVertexProcessing;  // CreateDevice with software processing fails
-  uint32_t failVertexBufferMask;  // bit n: the n-th CreateVertexBuffer since the reset fails
-  uint32_t failLockMask;          // bit n: every Lock of the n-th created buffer fails
+  uint32_t failVertexBufferMask;           // bit n: the n-th CreateVertexBuffer since the reset fails
+  uint32_t failLockMask;                   // bit n: every Lock of the n-th created buffer fails
   int32_t failBeginScene;
-  int32_t failViewTransform;       // SetTransform of the view fails (others succeed)
-  int32_t renderStateFailures;     // the next N SetRenderState calls fail
-  int32_t stageStateFailures;      // the next N SetTextureStageState calls fail
-  int32_t lostCalls;               // the next K TestCooperativeLevel calls report lost ...
-  int32_t notResetCalls;           // ... then the next K report lost but ready to reset
+  int32_t failViewTransform;    // SetTransform of the view fails (others succeed)
+  int32_t renderStateFailures;  // the next N SetRenderState calls fail
+  int32_t stageStateFailures;   // the next N SetTextureStageState calls fail
+  int32_t lostCalls;            // the next K TestCooperativeLevel calls report lost ...
+  int32_t notResetCalls;        // ... then the next K report lost but ready to reset
   int32_t failReset;
   int32_t failDrawSubset;
   int32_t failCreateTexture;
   int32_t failCreateMesh;
   int32_t failCreateFont;
-  int32_t desktopFormat;           // what DesktopFormat reports; 0 reports 22 (X8R8G8B8)
+  int32_t desktopFormat;  // what DesktopFormat reports; 0 reports 22 (X8R8G8B8)
 };
 
 // Records the device hands out in place of real resources. Ordinals count creations of
@@ -49,7 +49,7 @@ struct NullVertexBuffer {
   int32_t ordinal;
   uint32_t bytes;
   int32_t fvf;
-  uint8_t* data;         // bytes long, allocated at creation; Lock returns it
+  uint8_t* data;  // bytes long, allocated at creation; Lock returns it
   int32_t locked;
   uint32_t lockedBytes;  // of the last successful Lock (0 asked for the whole buffer)
   int32_t lockCount;

@@ -28,8 +28,7 @@ void SetCursorPos(int32_t x, int32_t y) {
 int32_t MessageBoxYesNo(const char* text, const char* caption) {
   ++s_control.messageBoxesShown;
   std::snprintf(s_control.lastMessageBoxText, sizeof(s_control.lastMessageBoxText), "%s", text);
-  std::snprintf(s_control.lastMessageBoxCaption, sizeof(s_control.lastMessageBoxCaption), "%s",
-                caption);
+  std::snprintf(s_control.lastMessageBoxCaption, sizeof(s_control.lastMessageBoxCaption), "%s", caption);
   return s_control.messageBoxAnswer;
 }
 void MessageBoxOk(const char* text, const char* caption) { MessageBoxYesNo(text, caption); }

@@ -8,12 +8,12 @@ PlatformBackend* HeadlessBackend();
 
 // What a test can tell the headless backend, and what it saw.
 struct HeadlessControl {
-  int32_t messageBoxAnswer;   // what every yes/no box answers: 1 yes (default), 0 no
+  int32_t messageBoxAnswer;  // what every yes/no box answers: 1 yes (default), 0 no
   int32_t messageBoxesShown;
   char lastMessageBoxText[1200];
   char lastMessageBoxCaption[100];
-  int32_t windowFails;        // CreateWindow gives no window
+  int32_t windowFails;  // CreateWindow gives no window
   int32_t mouseCreateFails;
-  int32_t cursorX, cursorY;   // where the system cursor was put
+  int32_t cursorX, cursorY;  // where the system cursor was put
 };
 HeadlessControl* HeadlessBackendControl();

@@ -79,13 +79,12 @@ bool JpegHeaderFits(const uint8_t* data, size_t size, ImageSides* sides) {
     while (p < size && data[p] == 0xFF) ++p;  // fill bytes
     if (p >= size) return false;
     const uint8_t marker = data[p++];
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;    // no length
     if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA) return false;  // no frame yet
     if (size - p < 2) return false;
     const uint32_t length = ReadBe16(data + p);
     if (length < 2 || size - p < length) return false;
-    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                       marker != 0xCC;
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
       if (length < 7) return false;
       *sides = ImageSides{static_cast<int32_t>(ReadBe16(data + p + 5)),
@@ -170,21 +169,14 @@ int32_t DecodeImageFile(const char* path, DecodedImage* out) {
   int32_t ok = 0;
   ImageSides sides{};
   switch (Sniff(data, size)) {
-    case kImageDds:
-      ok = DecodeDds(data, size, out);
-      break;
-    case kImagePng:
-      ok = PngHeaderFits(data, size, &sides) && DecodePicture(data, size, "PNG", out);
-      break;
+    case kImageDds: ok = DecodeDds(data, size, out); break;
+    case kImagePng: ok = PngHeaderFits(data, size, &sides) && DecodePicture(data, size, "PNG", out); break;
     case kImageJpeg:
       ok = JpegHeaderFits(data, size, &sides) && JpegEndsWhole(data, size) &&
            DecodePicture(data, size, "JPG", out);
       break;
-    case kImageBmp:
-      ok = BmpHeaderFits(data, size) && DecodePicture(data, size, "BMP", out);
-      break;
-    case kImageUnknown:
-      break;
+    case kImageBmp: ok = BmpHeaderFits(data, size) && DecodePicture(data, size, "BMP", out); break;
+    case kImageUnknown: break;
   }
   free(data);
   return ok;

@@ -13,8 +13,8 @@ constexpr int32_t kMaxMeshBatchFiles = 256;  // files one helper run takes at mo
 
 struct MeshBatchFrame {
   uint32_t magic;
-  uint32_t index;      // of the file among the helper's arguments, from 0
-  uint32_t ok;         // 1: the child ended with status 0 and the blob below is whole
+  uint32_t index;  // of the file among the helper's arguments, from 0
+  uint32_t ok;     // 1: the child ended with status 0 and the blob below is whole
   uint32_t reserved;
   uint64_t blobBytes;  // the blob that follows (0 unless ok)
 };

@@ -17,9 +17,7 @@ uint64_t MeshBlobBytes(uint32_t vertexCount, uint32_t indexCount, uint32_t subse
          (uint64_t)indexCount * sizeof(uint32_t) + (uint64_t)subsetCount * sizeof(MeshSubset);
 }
 
-uint64_t MaxMeshBlobBytes() {
-  return MeshBlobBytes(kMaxMeshVertices, kMaxMeshIndices, kMaxMeshSubsets);
-}
+uint64_t MaxMeshBlobBytes() { return MeshBlobBytes(kMaxMeshVertices, kMaxMeshIndices, kMaxMeshSubsets); }
 
 void EncodeMeshBlob(const MeshData* mesh, uint8_t* out) {
   MeshBlobHeader header{kMeshBlobMagic, mesh->vertexCount, mesh->indexCount, mesh->subsetCount};
@@ -56,8 +54,7 @@ int32_t DecodeMeshBlob(const uint8_t* data, size_t size, MeshData* out) {
   memcpy(&header, data, sizeof header);
   if (header.magic != kMeshBlobMagic) return 0;
   if (header.vertexCount == 0 || header.vertexCount > kMaxMeshVertices) return 0;
-  if (header.indexCount < 3 || header.indexCount > kMaxMeshIndices || header.indexCount % 3 != 0)
-    return 0;
+  if (header.indexCount < 3 || header.indexCount > kMaxMeshIndices || header.indexCount % 3 != 0) return 0;
   if (header.subsetCount == 0 || header.subsetCount > kMaxMeshSubsets) return 0;
   if (MeshBlobBytes(header.vertexCount, header.indexCount, header.subsetCount) != size) return 0;
 

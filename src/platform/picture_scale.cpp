@@ -11,8 +11,7 @@ float BackBufferPixelsPerWindowPixel(int32_t backWidth, int32_t backHeight, int3
   return sx > sy ? sx : sy;
 }
 
-PictureRect FitPicture(int32_t backWidth, int32_t backHeight, int32_t drawableWidth,
-                       int32_t drawableHeight) {
+PictureRect FitPicture(int32_t backWidth, int32_t backHeight, int32_t drawableWidth, int32_t drawableHeight) {
   if (backWidth < 1 || backHeight < 1 || drawableWidth < 1 || drawableHeight < 1) return {0, 0, 0, 0};
   PictureRect r{0, 0, drawableWidth, drawableHeight};
   if (static_cast<int64_t>(drawableWidth) * backHeight > static_cast<int64_t>(drawableHeight) * backWidth) {

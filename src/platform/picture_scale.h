@@ -16,5 +16,4 @@ float BackBufferPixelsPerWindowPixel(int32_t backWidth, int32_t backHeight, int3
 struct PictureRect {
   int32_t x, y, width, height;
 };
-PictureRect FitPicture(int32_t backWidth, int32_t backHeight, int32_t drawableWidth,
-                       int32_t drawableHeight);
+PictureRect FitPicture(int32_t backWidth, int32_t backHeight, int32_t drawableWidth, int32_t drawableHeight);

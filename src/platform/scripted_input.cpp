@@ -1,11 +1,11 @@
 // Scripted input: parsed once at start-up into a table, replayed frame by frame.
 #include "platform/scripted_input.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <vector>
 
 #include "core/saturating_sum.h"
@@ -48,9 +48,12 @@ bool ParseInteger(const char* word, int64_t lo, int64_t hi, int64_t* out) {
 
 bool ParseUpDown(const char* word, int32_t* out) {
   if (!word) return false;
-  if (std::strcmp(word, "down") == 0) *out = 1;
-  else if (std::strcmp(word, "up") == 0) *out = 0;
-  else return false;
+  if (std::strcmp(word, "down") == 0)
+    *out = 1;
+  else if (std::strcmp(word, "up") == 0)
+    *out = 0;
+  else
+    return false;
   return true;
 }
 
@@ -60,19 +63,29 @@ bool ParseLine(char* line, InputEvent* event, bool* empty, const char** reason) 
   char* words[6] = {};
   int count = 0;
   for (char* w = std::strtok(line, " \t\r"); w; w = std::strtok(nullptr, " \t\r")) {
-    if (count == 6) { *reason = "too many fields"; return false; }
+    if (count == 6) {
+      *reason = "too many fields";
+      return false;
+    }
     words[count++] = w;
   }
   *empty = count == 0;
   if (*empty) return true;
   int64_t frame, a, b;
-  if (!ParseInteger(words[0], 0, INT64_MAX / 2, &frame)) { *reason = "bad frame number"; return false; }
-  if (count < 2) { *reason = "missing event"; return false; }
+  if (!ParseInteger(words[0], 0, INT64_MAX / 2, &frame)) {
+    *reason = "bad frame number";
+    return false;
+  }
+  if (count < 2) {
+    *reason = "missing event";
+    return false;
+  }
   event->frame = frame;
   const char* kind = words[1];
   const int32_t range = 1000000;
   if (std::strcmp(kind, "mouse") == 0 || std::strcmp(kind, "move") == 0) {
-    if (count != 4 || !ParseInteger(words[2], -range, range, &a) || !ParseInteger(words[3], -range, range, &b)) {
+    if (count != 4 || !ParseInteger(words[2], -range, range, &a) ||
+        !ParseInteger(words[3], -range, range, &b)) {
       *reason = "want two integers";
       return false;
     }
@@ -171,9 +184,7 @@ int32_t ApplyInputEvents(int64_t frame, int32_t* mouseX, int32_t* mouseY) {
         s_mouse.dx = SaturatingAdd(s_mouse.dx, e.a);
         s_mouse.dy = SaturatingAdd(s_mouse.dy, e.b);
         break;
-      case kEventButton:
-        s_mouse.buttons[e.a] = e.b ? 0x80 : 0;
-        break;
+      case kEventButton: s_mouse.buttons[e.a] = e.b ? 0x80 : 0; break;
       case kEventKey:
         s_keys[e.a] = e.b ? 0x80 : 0;
         // A key going down reaches the window procedure too, as a real key press would.

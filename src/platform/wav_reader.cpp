@@ -123,8 +123,8 @@ int32_t DecodeWavFile(const char* path, DecodedSound* out, char* error, size_t e
   uint8_t* bytes = new (std::nothrow) uint8_t[size];
   const bool read = bytes && std::fread(bytes, 1, size, f) == size;
   std::fclose(f);
-  int32_t ok = read ? DecodeWav(bytes, size, out, error, errorSize)
-                    : Fail(out, error, errorSize, "cannot be read");
+  int32_t ok =
+      read ? DecodeWav(bytes, size, out, error, errorSize) : Fail(out, error, errorSize, "cannot be read");
   delete[] bytes;
   return ok;
 }

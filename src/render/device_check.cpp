@@ -1,7 +1,7 @@
 // A lost device: while it is lost nothing can be drawn, and once it can be reset it gets
 // the present parameters of start-up again. A device that will not reset ends the game.
-#include "core/engine.h"
 #include "render/device_check.h"
+#include "core/engine.h"
 
 int32_t CheckDevice(Engine& e) {
   const GfxDevice* gfx = g_platform ? g_platform->gfx : nullptr;

@@ -42,13 +42,9 @@ struct RenderStateValue {
 // In the order they are set. The source blend factor keeps the device default (one), so
 // blended colour is source + destination x (1 - source alpha).
 constexpr RenderStateValue kRenderStates[] = {
-    {kRsCullMode, kCullCounterClockwise},
-    {kRsLighting, 0},
-    {kRsAlphaTestEnable, 1},
-    {kRsAlphaRef, 1},
+    {kRsCullMode, kCullCounterClockwise}, {kRsLighting, 0},         {kRsAlphaTestEnable, 1}, {kRsAlphaRef, 1},
     {kRsAlphaFunc, kCmpGreaterEqual},  // colour-keyed texels (alpha 0) are not drawn
-    {kRsDestBlend, kBlendInvSrcAlpha},
-    {kRsAlphaBlendEnable, 1},
+    {kRsDestBlend, kBlendInvSrcAlpha},    {kRsAlphaBlendEnable, 1},
 };
 // Stage 0: alpha = texture alpha x diffuse alpha.
 constexpr RenderStateValue kStageStates[] = {
@@ -124,7 +120,8 @@ int32_t CreateTheDevice(Engine& e, const GfxDevice* gfx, void* window, GfxPresen
   }
   e.Log(":fUnable to set a vertex processing state.");
   if (e.warnLevel > kVertexProcessingBoxAbove &&
-      !AskToGoOn(e, "Failed to set a Vertex processor, this is a fatal error.\nPlease send the Log.txt file to ",
+      !AskToGoOn(e,
+                 "Failed to set a Vertex processor, this is a fatal error.\nPlease send the Log.txt file to ",
                  "Would you like to continue?", kFatalCaption))
     return kGfxFail;
   return 0;
@@ -202,13 +199,13 @@ bool StartInterface(Engine& e, const GfxDevice* gfx) {
   e.Log("Starting D3D_SDK....");
   if (!gfx || gfx->CreateInterface(kGfxSdkVersion) != kGfxOk) {
     e.Log(" Unable to start D3D SDK");
-    int32_t goOn = AskToGoOn(
-        e,
-        "Unable to start Direct3D... Please check that DirectX 9.0b or higher is installed on "
-        "this system.\nIf DirectX 9.0b is installed on this system...\nplease send the Log.txt "
-        "file to ",
-        "Would you like to attempt to continue(This may cause your system to become unstable)?",
-        kMaybeFatalCaption);
+    int32_t goOn =
+        AskToGoOn(e,
+                  "Unable to start Direct3D... Please check that DirectX 9.0b or higher is installed on "
+                  "this system.\nIf DirectX 9.0b is installed on this system...\nplease send the Log.txt "
+                  "file to ",
+                  "Would you like to attempt to continue(This may cause your system to become unstable)?",
+                  kMaybeFatalCaption);
     if (!goOn) return false;
     // Going on leads straight to the end: without an interface there is nothing to start.
     e.Log(":fFailed to start DirectX");

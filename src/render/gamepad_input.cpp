@@ -31,7 +31,10 @@ int32_t TakeWhole(float* rest, float motion) {
 }  // namespace
 
 float StickValue(int32_t axis, int32_t deadZonePercent) {
-  const float dead = static_cast<float>(deadZonePercent < 0 ? 0 : deadZonePercent > 99 ? 99 : deadZonePercent) / 100.0f;
+  const float dead = static_cast<float>(deadZonePercent < 0    ? 0
+                                        : deadZonePercent > 99 ? 99
+                                                               : deadZonePercent) /
+                     100.0f;
   float v = static_cast<float>(axis) / 32767.0f;
   if (v < -1.0f) v = -1.0f;
   if (v > 1.0f) v = 1.0f;

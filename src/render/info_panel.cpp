@@ -25,7 +25,8 @@ void Close(Engine& e) {
 void StateLines(Engine& e) {
   char lines[10][sizeof(TextItem::text) + 40];  // cut to the text item when queued
   std::snprintf(lines[0], sizeof(lines[0]), "Tobrask Engine Version: %s", e.magic);
-  std::snprintf(lines[1], sizeof(lines[1]), "Windowed: %d    Multi Sampling: %d", e.windowed, e.multiSampling);
+  std::snprintf(lines[1], sizeof(lines[1]), "Windowed: %d    Multi Sampling: %d", e.windowed,
+                e.multiSampling);
   std::snprintf(lines[2], sizeof(lines[2]), "Device Width: %d    Device Height: %d", e.deviceWidth,
                 e.deviceHeight);
   std::snprintf(lines[3], sizeof(lines[3]), "Game Mode: %d    Theme[%d]", e.gamemode, e.currentTheme);
@@ -94,9 +95,9 @@ int32_t QueueInfoPanel(Engine& e) {
   // The panel switches and the engine flags.
   PanelSwitches(e);
   e.loopCheck = Switch(e, RectF{530.0f, 440.0f, 550.0f, 460.0f}, e.loopCheck,
-                     RectF{550.0f, 440.0f, 610.0f, 450.0f}, "Loop Check");
+                       RectF{550.0f, 440.0f, 610.0f, 450.0f}, "Loop Check");
   e.pannAnim = Switch(e, RectF{530.0f, 460.0f, 550.0f, 480.0f}, e.pannAnim,
-                    RectF{550.0f, 460.0f, 610.0f, 470.0f}, "Pann Anim");
+                      RectF{550.0f, 460.0f, 610.0f, 470.0f}, "Pann Anim");
 
   // The game mode and the warning level.
   Label(e, RectF{670.0f, 403.0f, 770.0f, 413.0f}, "Game Mode", 0);
@@ -105,8 +106,8 @@ int32_t QueueInfoPanel(Engine& e) {
   e.warnLevel = SliderH(e, RectF{670.0f, 440.0f, 770.0f, 460.0f}, e.warnLevel, kSliderMaximum);
 
   // The option list rests on "Options"; a choice counts once the button is let go.
-  const int32_t option = OptionList(e, RectF{670.0f, 470.0f, 770.0f, 490.0f}, "Options.Return.LLOG Enter.Exit",
-                                    kOptionNone);
+  const int32_t option =
+      OptionList(e, RectF{670.0f, 470.0f, 770.0f, 490.0f}, "Options.Return.LLOG Enter.Exit", kOptionNone);
   if (!e.mouse.ButtonDown(0)) {
     if (option == kOptionReturn) Close(e);
     if (option == kOptionListLogEnter) e.AppendListLog("\n");

@@ -16,12 +16,12 @@ struct ActionInfo {
 
 // In the order of PlayerAction.
 const ActionInfo kActions[kActionCount] = {
-    {"Paddle left", 37},  // Left arrow
-    {"Paddle right", 39}, // Right arrow
-    {"Pause", 13},        // Enter
-    {"Serve", 32},        // Space
-    {"Screenshot", 0},    // none until the game's settings name one
-    {"Full screen", 122}, // F11
+    {"Paddle left", 37},   // Left arrow
+    {"Paddle right", 39},  // Right arrow
+    {"Pause", 13},         // Enter
+    {"Serve", 32},         // Space
+    {"Screenshot", 0},     // none until the game's settings name one
+    {"Full screen", 122},  // F11
 };
 
 struct NamedKey {
@@ -31,16 +31,44 @@ struct NamedKey {
 
 // Keys whose name is not their own character; letters, digits and F keys are made.
 const NamedKey kKeyNames[] = {
-    {8, "Backspace"},     {9, "Tab"},          {13, "Enter"},        {16, "Shift"},
-    {17, "Control"},      {18, "Alt"},         {19, "Pause"},        {20, "Caps Lock"},
-    {27, "Escape"},       {32, "Space"},       {33, "Page Up"},      {34, "Page Down"},
-    {35, "End"},          {36, "Home"},        {37, "Left"},         {38, "Up"},
-    {39, "Right"},        {40, "Down"},        {45, "Insert"},       {46, "Delete"},
-    {110, "Keypad ."},    {0xA0, "Left Shift"}, {0xA1, "Right Shift"}, {0xA2, "Left Control"},
-    {0xA3, "Right Control"}, {0xA4, "Left Alt"}, {0xA5, "Right Alt"}, {186, ";"},
-    {187, "="},           {188, ","},          {189, "-"},           {190, "."},
-    {191, "/"},           {192, "`"},          {219, "["},           {220, "\\"},
-    {221, "]"},           {222, "'"},
+    {8, "Backspace"},
+    {9, "Tab"},
+    {13, "Enter"},
+    {16, "Shift"},
+    {17, "Control"},
+    {18, "Alt"},
+    {19, "Pause"},
+    {20, "Caps Lock"},
+    {27, "Escape"},
+    {32, "Space"},
+    {33, "Page Up"},
+    {34, "Page Down"},
+    {35, "End"},
+    {36, "Home"},
+    {37, "Left"},
+    {38, "Up"},
+    {39, "Right"},
+    {40, "Down"},
+    {45, "Insert"},
+    {46, "Delete"},
+    {110, "Keypad ."},
+    {0xA0, "Left Shift"},
+    {0xA1, "Right Shift"},
+    {0xA2, "Left Control"},
+    {0xA3, "Right Control"},
+    {0xA4, "Left Alt"},
+    {0xA5, "Right Alt"},
+    {186, ";"},
+    {187, "="},
+    {188, ","},
+    {189, "-"},
+    {190, "."},
+    {191, "/"},
+    {192, "`"},
+    {219, "["},
+    {220, "\\"},
+    {221, "]"},
+    {222, "'"},
 };
 
 bool Down(const uint8_t* keys, int32_t key) { return key > 0 && key < 256 && (keys[key] & 0x80) != 0; }

@@ -16,7 +16,7 @@ constexpr int32_t kVkEscape = 27;
 constexpr int32_t kVkF3 = 114;
 
 struct KeyName {
-  int32_t key;          // virtual-key code
+  int32_t key;  // virtual-key code
   const char* text;
   const char* shifted;  // the text while Shift is down; null: the same as text
 };
@@ -33,30 +33,30 @@ const KeyName kKeyNames[] = {
     {35, "EN", nullptr},   // End
     {36, "HM", nullptr},   // Home
     {46, "del", nullptr},  // Delete
-    {48, "0", ")"}, {49, "1", "!"}, {50, "2", "@"}, {51, "3", "#"}, {52, "4", "$"},
-    {53, "5", "%"}, {54, "6", "^"}, {55, "7", "&"}, {56, "8", "*"}, {57, "9", "("},
-    {65, "a", "A"}, {66, "b", "B"}, {67, "c", "C"}, {68, "d", "D"}, {69, "e", "E"},
-    {70, "f", "F"}, {71, "g", "G"}, {72, "h", "H"}, {73, "i", "I"}, {74, "j", "J"},
-    {75, "k", "K"}, {76, "l", "L"}, {77, "m", "M"}, {78, "n", "N"}, {79, "o", "O"},
-    {80, "p", "P"}, {81, "q", "Q"}, {82, "r", "R"}, {83, "s", "S"}, {84, "t", "T"},
-    {85, "u", "U"}, {86, "v", "V"}, {87, "w", "W"}, {88, "x", "X"}, {89, "y", "Y"},
-    {90, "z", "Z"},
-    {112, "F1", nullptr}, {113, "F2", nullptr}, {114, "F3", nullptr}, {115, "F4", nullptr},
-    {116, "F5", nullptr}, {117, "F6", nullptr}, {118, "F7", nullptr}, {119, "F8", nullptr},
-    {120, "F9", nullptr}, {121, "F10", nullptr}, {122, "F11", nullptr}, {123, "F12", nullptr},
-    {139, "139", nullptr},
-    {186, ";", ":"},   // semicolon key
-    {187, "=", "+"},   // equals key
-    {188, ",", "<"},   // comma key
-    {189, "-", "_"},   // minus key
-    {190, ".", ">"},   // full-stop key
-    {191, "/", "?"},   // slash key
-    {192, "`", "~"},   // back-quote key
-    {222, "'", "\""},  // quote key
-    {219, "[", "{"},   // left bracket key
-    {220, "\\", "|"},  // backslash key
-    {221, "]", "}"},   // right bracket key
-    {110, ".", nullptr},  // keypad point
+    {48, "0", ")"},        {49, "1", "!"},        {50, "2", "@"},        {51, "3", "#"},
+    {52, "4", "$"},        {53, "5", "%"},        {54, "6", "^"},        {55, "7", "&"},
+    {56, "8", "*"},        {57, "9", "("},        {65, "a", "A"},        {66, "b", "B"},
+    {67, "c", "C"},        {68, "d", "D"},        {69, "e", "E"},        {70, "f", "F"},
+    {71, "g", "G"},        {72, "h", "H"},        {73, "i", "I"},        {74, "j", "J"},
+    {75, "k", "K"},        {76, "l", "L"},        {77, "m", "M"},        {78, "n", "N"},
+    {79, "o", "O"},        {80, "p", "P"},        {81, "q", "Q"},        {82, "r", "R"},
+    {83, "s", "S"},        {84, "t", "T"},        {85, "u", "U"},        {86, "v", "V"},
+    {87, "w", "W"},        {88, "x", "X"},        {89, "y", "Y"},        {90, "z", "Z"},
+    {112, "F1", nullptr},  {113, "F2", nullptr},  {114, "F3", nullptr},  {115, "F4", nullptr},
+    {116, "F5", nullptr},  {117, "F6", nullptr},  {118, "F7", nullptr},  {119, "F8", nullptr},
+    {120, "F9", nullptr},  {121, "F10", nullptr}, {122, "F11", nullptr}, {123, "F12", nullptr},
+    {139, "139", nullptr}, {186, ";", ":"},  // semicolon key
+    {187, "=", "+"},                         // equals key
+    {188, ",", "<"},                         // comma key
+    {189, "-", "_"},                         // minus key
+    {190, ".", ">"},                         // full-stop key
+    {191, "/", "?"},                         // slash key
+    {192, "`", "~"},                         // back-quote key
+    {222, "'", "\""},                        // quote key
+    {219, "[", "{"},                         // left bracket key
+    {220, "\\", "|"},                        // backslash key
+    {221, "]", "}"},                         // right bracket key
+    {110, ".", nullptr},                     // keypad point
 };
 
 bool Down(const uint8_t* keys, int32_t key) { return (keys[key] & 0x80) != 0; }
@@ -88,6 +88,8 @@ void PollKeyboard(Engine& e) {
     break;
   }
   // A key held down yields nothing more, whatever Shift does meanwhile.
-  if (e.keyToken[0] == '\0') e.lastKeyToken[0] = '\0';
-  else if (strcasecmp(e.keyToken, e.lastKeyToken) == 0) e.keyToken[0] = '\0';
+  if (e.keyToken[0] == '\0')
+    e.lastKeyToken[0] = '\0';
+  else if (strcasecmp(e.keyToken, e.lastKeyToken) == 0)
+    e.keyToken[0] = '\0';
 }

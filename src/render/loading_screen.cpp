@@ -36,8 +36,8 @@ int32_t DrawLoadingScreen(Engine& e) {
     if (texture < 0) continue;
     if (image.animated) {
       int32_t frames = TextureFrames(e, texture);
-      int32_t frame = static_cast<int32_t>(static_cast<uint32_t>(e.loadingCounter) %
-                                           static_cast<uint32_t>(frames));
+      int32_t frame =
+          static_cast<int32_t>(static_cast<uint32_t>(e.loadingCounter) % static_cast<uint32_t>(frames));
       Image(e, image.rect, texture, frame, frames);
     } else {
       Image(e, image.rect, texture, 0, 1);

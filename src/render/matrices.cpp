@@ -35,10 +35,10 @@ GfxMatrix MatrixPerspectiveFovLH(float fovY, float aspect, float zNear, float zF
   return FromGlm(glm::perspectiveLH_ZO(fovY, aspect, zNear, zFar));
 }
 
-GfxMatrix MatrixLookAtLH(float eyeX, float eyeY, float eyeZ, float atX, float atY, float atZ,
-                         float upX, float upY, float upZ) {
-  return FromGlm(glm::lookAtLH(glm::vec3(eyeX, eyeY, eyeZ), glm::vec3(atX, atY, atZ),
-                               glm::vec3(upX, upY, upZ)));
+GfxMatrix MatrixLookAtLH(float eyeX, float eyeY, float eyeZ, float atX, float atY, float atZ, float upX,
+                         float upY, float upZ) {
+  return FromGlm(
+      glm::lookAtLH(glm::vec3(eyeX, eyeY, eyeZ), glm::vec3(atX, atY, atZ), glm::vec3(upX, upY, upZ)));
 }
 
 GfxMatrix MatrixTranslation(float x, float y, float z) {
@@ -50,20 +50,26 @@ GfxMatrix MatrixRotationYawPitchRoll(float yaw, float pitch, float roll) {
   // device defines them (positive angles turn clockwise looking along the axis).
   auto rz = [](float a) {
     GfxMatrix m = MatrixIdentity();
-    m.m[0][0] = std::cos(a); m.m[0][1] = std::sin(a);
-    m.m[1][0] = -std::sin(a); m.m[1][1] = std::cos(a);
+    m.m[0][0] = std::cos(a);
+    m.m[0][1] = std::sin(a);
+    m.m[1][0] = -std::sin(a);
+    m.m[1][1] = std::cos(a);
     return m;
   };
   auto rx = [](float a) {
     GfxMatrix m = MatrixIdentity();
-    m.m[1][1] = std::cos(a); m.m[1][2] = std::sin(a);
-    m.m[2][1] = -std::sin(a); m.m[2][2] = std::cos(a);
+    m.m[1][1] = std::cos(a);
+    m.m[1][2] = std::sin(a);
+    m.m[2][1] = -std::sin(a);
+    m.m[2][2] = std::cos(a);
     return m;
   };
   auto ry = [](float a) {
     GfxMatrix m = MatrixIdentity();
-    m.m[0][0] = std::cos(a); m.m[0][2] = -std::sin(a);
-    m.m[2][0] = std::sin(a); m.m[2][2] = std::cos(a);
+    m.m[0][0] = std::cos(a);
+    m.m[0][2] = -std::sin(a);
+    m.m[2][0] = std::sin(a);
+    m.m[2][2] = std::cos(a);
     return m;
   };
   return MatrixMultiply(MatrixMultiply(rz(roll), rx(pitch)), ry(yaw));

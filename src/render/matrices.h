@@ -7,8 +7,8 @@
 GfxMatrix MatrixIdentity();
 // Vertical field of view in radians, aspect = width / height, depth 0..1 between the planes.
 GfxMatrix MatrixPerspectiveFovLH(float fovY, float aspect, float zNear, float zFar);
-GfxMatrix MatrixLookAtLH(float eyeX, float eyeY, float eyeZ, float atX, float atY, float atZ,
-                         float upX, float upY, float upZ);
+GfxMatrix MatrixLookAtLH(float eyeX, float eyeY, float eyeZ, float atX, float atY, float atZ, float upX,
+                         float upY, float upZ);
 GfxMatrix MatrixTranslation(float x, float y, float z);
 // Roll about z, then pitch about x, then yaw about y.
 GfxMatrix MatrixRotationYawPitchRoll(float yaw, float pitch, float roll);
@@ -41,7 +41,8 @@ inline void Vec3TransformCoord(const float p[3], const GfxMatrix& m, float out[3
   out[2] = v[2] / w;
 }
 
-inline void Vec3ProjectByProduct(const float point[3], const GfxViewport& vp, const GfxMatrix& all, float out[3]) {
+inline void Vec3ProjectByProduct(const float point[3], const GfxViewport& vp, const GfxMatrix& all,
+                                 float out[3]) {
   float ndc[3];
   Vec3TransformCoord(point, all, ndc);
   out[0] = vp.x + (1.0f + ndc[0]) * vp.width / 2.0f;

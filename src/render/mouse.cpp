@@ -29,9 +29,9 @@ int32_t TakeWholePixels(float* rest, int32_t motion, float speed) {
 }
 
 int32_t MoveWithin(int32_t position, int32_t by, int32_t maximum) {
-  return Clamp(static_cast<int32_t>(std::clamp(int64_t{position} + by, int64_t{INT32_MIN},
-                                               int64_t{INT32_MAX})),
-               0, maximum);
+  return Clamp(
+      static_cast<int32_t>(std::clamp(int64_t{position} + by, int64_t{INT32_MIN}, int64_t{INT32_MAX})), 0,
+      maximum);
 }
 }  // namespace
 
@@ -77,9 +77,7 @@ void Mouse::GetPosition(int32_t* destination) const {
   destination[1] = y;
 }
 
-int32_t Mouse::ScaledDeltaX() const {
-  return TruncateToInt(static_cast<float>(state.dx) * speed);
-}
+int32_t Mouse::ScaledDeltaX() const { return TruncateToInt(static_cast<float>(state.dx) * speed); }
 
 int32_t Mouse::CarriedDeltaX() const { return movedX; }
 

@@ -18,7 +18,6 @@ struct Mouse {
   float restX, restY;  // the part of a pixel left over from the scaled motion
   int32_t movedX;      // whole pixels of scaled x motion taken by the last poll
 
-
   int32_t Create(void* window, int32_t width, int32_t height);
   int32_t Poll();
   void SetPosition(int32_t px, int32_t py);

@@ -8,7 +8,7 @@
 #include "render/texture_lookup.h"
 
 namespace {
-constexpr float kArrowSize = 50.0f;    // GUI units from the pointer to the far corner
+constexpr float kArrowSize = 50.0f;  // GUI units from the pointer to the far corner
 constexpr float kGearHalfSize = 15.0f;
 
 enum CursorKind { kNoCursor, kArrow, kGear };

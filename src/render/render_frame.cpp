@@ -44,7 +44,8 @@ bool UploadQueues(Engine& e, const GfxDevice* gfx) {
   uint32_t quadBytes = static_cast<uint32_t>(Bounded(q.quadCount, kMaxQuadVertices)) * sizeof(ScreenVertex);
   if (!Upload(gfx, e.frontobject, q.quads, quadBytes)) return false;
   if (e.gamemode > 0) {
-    uint32_t worldBytes = static_cast<uint32_t>(Bounded(q.worldCount, kMaxWorldVertices)) * sizeof(WorldVertex);
+    uint32_t worldBytes =
+        static_cast<uint32_t>(Bounded(q.worldCount, kMaxWorldVertices)) * sizeof(WorldVertex);
     if (!Upload(gfx, e.vertexobject, q.world, worldBytes)) return false;
   }
   return true;
@@ -161,8 +162,10 @@ int32_t RenderFrame(Engine& e) {
   // While F3 is held over the open info panel the device is left alone.
   if (!((e.keys[kVkF3] & 0x80) && e.infoPanelShown)) CheckDevice(e);
 
-  if (e.infoPanelShown) gfx->Clear(kClearTarget, kInfoPanelClear, 1.0f, 0);
-  else gfx->Clear(kClearTarget | kClearZBuffer, kGameClear, 1.0f, 0);
+  if (e.infoPanelShown)
+    gfx->Clear(kClearTarget, kInfoPanelClear, 1.0f, 0);
+  else
+    gfx->Clear(kClearTarget | kClearZBuffer, kGameClear, 1.0f, 0);
   if (gfx->BeginScene() != kGfxOk) {
     e.Log(" Error Beginning Scene");
     return kGfxFail;

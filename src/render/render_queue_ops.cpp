@@ -3,8 +3,8 @@
 
 #include "content/world.h"
 
-int32_t QueueTextItem(RenderQueues& queues, RectF rect, int32_t font, int32_t leftAligned,
-                      uint32_t colour, const char* text) {
+int32_t QueueTextItem(RenderQueues& queues, RectF rect, int32_t font, int32_t leftAligned, uint32_t colour,
+                      const char* text) {
   if (queues.textCount < 0 || queues.textCount >= kMaxTextItems) return -1;
   int32_t index = queues.textCount++;
   TextItem& item = queues.texts[index];
@@ -19,8 +19,8 @@ int32_t QueueTextItem(RenderQueues& queues, RectF rect, int32_t font, int32_t le
   return index;
 }
 
-int32_t QueueScreenQuad(RenderQueues& queues, float left, float top, float right, float bottom,
-                        float u0, float u1, int32_t texture) {
+int32_t QueueScreenQuad(RenderQueues& queues, float left, float top, float right, float bottom, float u0,
+                        float u1, int32_t texture) {
   if (queues.quadCount < 0 || queues.quadCount > kMaxQuadVertices - 4) return -1;
   int32_t first = queues.quadCount;
   ScreenVertex* v = &queues.quads[first];
@@ -39,10 +39,9 @@ int32_t QueueScreenQuad(RenderQueues& queues, float left, float top, float right
   return first;
 }
 
-int32_t QueueWorldVertices(RenderQueues& queues, const WorldVertex* vertices,
-                           const StripMark* marks, int32_t count) {
-  if (count <= 0 || queues.worldCount < 0 || queues.worldCount > kMaxWorldVertices - count)
-    return -1;
+int32_t QueueWorldVertices(RenderQueues& queues, const WorldVertex* vertices, const StripMark* marks,
+                           int32_t count) {
+  if (count <= 0 || queues.worldCount < 0 || queues.worldCount > kMaxWorldVertices - count) return -1;
   int32_t first = queues.worldCount;
   for (int32_t i = 0; i < count; ++i) {
     queues.world[first + i] = vertices[i];

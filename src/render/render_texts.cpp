@@ -1,7 +1,7 @@
 // The texts of a frame, drawn last: the averaged and current frame rates in the top-left
-// corner (unless ShowFps is 0), the queued text items in queue order, the list-log window and, while F2 is held,
-// the end of the list log over the whole screen. A list log longer than its window shows
-// its last lines: the text after the line break at which the window is full.
+// corner (unless ShowFps is 0), the queued text items in queue order, the list-log window and, while F2 is
+// held, the end of the list log over the whole screen. A list log longer than its window shows its last
+// lines: the text after the line break at which the window is full.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,8 +15,8 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr int32_t kVkF2 = 113;
 constexpr int32_t kListLogFont = 3;
-constexpr float kListLogLineHeight = 7.0f;  // device pixels per list-log line
-constexpr float kOverlayLineLimit = 84.0f;  // breaks the F2 overlay shows behind its start
+constexpr float kListLogLineHeight = 7.0f;                    // device pixels per list-log line
+constexpr float kOverlayLineLimit = 84.0f;                    // breaks the F2 overlay shows behind its start
 constexpr int32_t kOverlayRight = 800, kOverlayBottom = 600;  // device pixels
 
 GfxFont* FontAt(const Engine& e, int32_t font) {
@@ -41,10 +41,9 @@ void DrawTextItems(const GfxDevice* gfx, Engine& e) {
     GfxFont* font = FontAt(e, t.font);
     if (!font) continue;
     t.text[sizeof(t.text) - 1] = '\0';
-    gfx->DrawText(font, t.text, TruncateToInt(GuiToDeviceX(e, t.left)),
-                  TruncateToInt(GuiToDeviceY(e, t.top)), TruncateToInt(GuiToDeviceX(e, t.right)),
-                  TruncateToInt(GuiToDeviceY(e, t.bottom)), t.leftAligned ? kTextLeft : kTextCenter,
-                  t.colour);
+    gfx->DrawText(font, t.text, TruncateToInt(GuiToDeviceX(e, t.left)), TruncateToInt(GuiToDeviceY(e, t.top)),
+                  TruncateToInt(GuiToDeviceX(e, t.right)), TruncateToInt(GuiToDeviceY(e, t.bottom)),
+                  t.leftAligned ? kTextLeft : kTextCenter, t.colour);
   }
 }
 

@@ -51,12 +51,12 @@ void SaveScreenshotIfAsked(Engine& e, const GfxDevice* gfx) {
 
 void RequestPlayerScreenshot() { s_playerWants = true; }
 
-void PlayerScreenshotName(int year, int month, int day, int hour, int minute, int second,
-                          int attempt, char* out, size_t outSize) {
+void PlayerScreenshotName(int year, int month, int day, int hour, int minute, int second, int attempt,
+                          char* out, size_t outSize) {
   char suffix[16] = "";
   if (attempt > 0) std::snprintf(suffix, sizeof(suffix), "-%d", attempt + 1);
-  std::snprintf(out, outSize, "%s/pellix-%04d-%02d-%02d-%02d-%02d-%02d%s.png", kFolder, year, month,
-                day, hour, minute, second, suffix);
+  std::snprintf(out, outSize, "%s/pellix-%04d-%02d-%02d-%02d-%02d-%02d%s.png", kFolder, year, month, day,
+                hour, minute, second, suffix);
 }
 
 void SavePlayerScreenshotIfAsked(Engine& e, const GfxDevice* gfx) {
@@ -67,8 +67,8 @@ void SavePlayerScreenshotIfAsked(Engine& e, const GfxDevice* gfx) {
   localtime_r(&now, &local);
   char path[96];
   for (int attempt = 0; attempt < 100; ++attempt) {
-    PlayerScreenshotName(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                         local.tm_min, local.tm_sec, attempt, path, sizeof(path));
+    PlayerScreenshotName(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                         local.tm_sec, attempt, path, sizeof(path));
     if (!Exists(path)) break;
   }
   int32_t width = e.deviceWidth, height = e.deviceHeight;

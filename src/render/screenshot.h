@@ -15,5 +15,5 @@ void RequestPlayerScreenshot();
 void SavePlayerScreenshotIfAsked(Engine& e, const GfxDevice* gfx);
 // The file name of a player's screenshot taken at this local time, and a second try
 // number (0 for the first), e.g. "Screenshots/pellix-2026-12-21-07-45-12.png".
-void PlayerScreenshotName(int year, int month, int day, int hour, int minute, int second,
-                          int attempt, char* out, size_t outSize);
+void PlayerScreenshotName(int year, int month, int day, int hour, int minute, int second, int attempt,
+                          char* out, size_t outSize);

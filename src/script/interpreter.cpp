@@ -18,9 +18,9 @@
 #include "script/script_variables.h"
 
 namespace {
-constexpr int32_t kScriptWindow = 100;    // statements must begin before this position
-constexpr int32_t kStatementSize = 100;   // 99 characters and the terminator
-constexpr int32_t kGoOn = -1;             // a statement's result: go on with the next one
+constexpr int32_t kScriptWindow = 100;   // statements must begin before this position
+constexpr int32_t kStatementSize = 100;  // 99 characters and the terminator
+constexpr int32_t kGoOn = -1;            // a statement's result: go on with the next one
 
 // The text of statement[from, to) as a script of its own, cut to the statement buffer.
 void CopyPiece(char (&out)[kStatementSize], const char* from, const char* to) {
@@ -99,8 +99,7 @@ struct OperatorText {
 };
 // Looked for in the whole statement in this order; the first found acts.
 constexpr OperatorText kOperators[] = {
-    {"==", kEqual}, {"<=", kAtMost}, {">=", kAtLeast}, {"!=", kDiffer},
-    {"+=", kAdd},   {"-=", kSubtract},
+    {"==", kEqual}, {"<=", kAtMost}, {">=", kAtLeast}, {"!=", kDiffer}, {"+=", kAdd}, {"-=", kSubtract},
 };
 
 // name op value: the name is everything before the first operator character, blanks
@@ -151,8 +150,7 @@ constexpr StatementKind kStatementKinds[] = {
 
 int32_t RunStatement(Engine& e, const char* statement) {
   for (const StatementKind& kind : kStatementKinds)
-    if (std::strncmp(statement, kind.prefix, std::strlen(kind.prefix)) == 0)
-      return kind.run(e, statement);
+    if (std::strncmp(statement, kind.prefix, std::strlen(kind.prefix)) == 0) return kind.run(e, statement);
   if (std::strchr(statement, '=')) return RunAssignment(e, statement);
   return LogUnknownFunction(e, statement);
 }
@@ -170,9 +168,12 @@ int32_t RunScript(Engine& e, const char* text) {
       if (c == '\0') return 1;
       statement[length++] = c;
       ++p;
-      if (c == '{' || c == '(') ++depth;
-      else if (c == '}' || c == ')') --depth;
-      else if (c == ';' && depth == 0) break;
+      if (c == '{' || c == '(')
+        ++depth;
+      else if (c == '}' || c == ')')
+        --depth;
+      else if (c == ';' && depth == 0)
+        break;
       if (length == kStatementSize - 1) break;
     }
     statement[length] = '\0';

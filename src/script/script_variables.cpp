@@ -20,7 +20,7 @@ struct NumericVariable {
   const char* name;
   VarKind kind;
   void* (*field)(Engine& e);
-  int32_t limit;  // for kRangedInt: accepted values are 0 .. limit
+  int32_t limit;                         // for kRangedInt: accepted values are 0 .. limit
   int32_t (*read)(Engine& e) = nullptr;  // for kReadOnly: the value; writing changes nothing
 };
 
@@ -159,19 +159,24 @@ const StringVariable kStrings[] = {
      }},
     {"Boardset.name",
      [](Engine& e, char* buffer, size_t size) {
-       const Boardset* set = (e.inBoardset >= 0 && e.inBoardset < kMaxBoardsets)
-                                 ? &e.world.boardsets[e.inBoardset] : nullptr;
-       if (!set || set->used != 1) CopyField(buffer, size, "Board Not Available");
-       else if (set->name[0] == '\0') CopyField(buffer, size, "No Name");
-       else CopyField(buffer, size, set->name);
+       const Boardset* set =
+           (e.inBoardset >= 0 && e.inBoardset < kMaxBoardsets) ? &e.world.boardsets[e.inBoardset] : nullptr;
+       if (!set || set->used != 1)
+         CopyField(buffer, size, "Board Not Available");
+       else if (set->name[0] == '\0')
+         CopyField(buffer, size, "No Name");
+       else
+         CopyField(buffer, size, set->name);
      },
      nullptr},
     // The place Score would take in the table, in words, or that it takes none.
     {"HSPlace.text",
      [](Engine& e, char* buffer, size_t size) {
        int32_t place = HighScorePlace(e);
-       if (place == 0) CopyField(buffer, size, "This score does not reach the high-score table.");
-       else std::snprintf(buffer, size, "It takes place %d in the high-score table.", place);
+       if (place == 0)
+         CopyField(buffer, size, "This score does not reach the high-score table.");
+       else
+         std::snprintf(buffer, size, "It takes place %d in the high-score table.", place);
      },
      nullptr},
 };

@@ -72,9 +72,8 @@ TEST_P(CleanExit, ASignalMidPlayEndsTheGameLikeEscape) {
   const std::string input = dir + "/input.txt", state = dir + "/state.json";
   pid_t game = fork();
   if (game == 0) {
-    execl(PELLIX_BINARY, PELLIX_BINARY, "--headless", "--data", data.c_str(), "--fps", "60",
-          "--frames", "1000000000", "--input", input.c_str(), "--state", state.c_str(),
-          static_cast<char*>(nullptr));
+    execl(PELLIX_BINARY, PELLIX_BINARY, "--headless", "--data", data.c_str(), "--fps", "60", "--frames",
+          "1000000000", "--input", input.c_str(), "--state", state.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   ASSERT_GT(game, 0);

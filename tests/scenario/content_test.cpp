@@ -6,8 +6,8 @@
 #include <dirent.h>
 
 #include <cmath>
-#include <fstream>
 #include <cstring>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -71,8 +71,8 @@ TEST(Content, StartUpWithTheShippedContentLogsNoProblem) {
   ASSERT_EQ(RunPellixBinary("--headless --data " + dir + " --frames 30 --fps 60", &out), 0) << out;
   std::string log = ReadFile(dir + "/Log.txt");
   // The first start has no high-score file yet; that is the one expected complaint.
-  const char* bad[] = {"Not found", "Unknown", "unknown", "Error", "error", "FATAL", "unopenable",
-                       "made for", "Castle file"};
+  const char* bad[] = {"Not found", "Unknown",    "unknown",  "Error",      "error",
+                       "FATAL",     "unopenable", "made for", "Castle file"};
   for (const char* word : bad) EXPECT_EQ(log.find(word), std::string::npos) << word << "\n" << log;
   EXPECT_NE(log.find("Loading Board Set 'Tutorial'"), std::string::npos);
   EXPECT_NE(log.find("Loading Board Set 'Classic'"), std::string::npos);
@@ -82,10 +82,11 @@ TEST(Content, EveryTextureTheGameAsksForExists) {
   std::set<std::string> have;
   for (const std::string& file : FilesIn(kAssets + "/Images"))
     have.insert(Lower(file.substr(0, file.find_first_of("+."))));
-  std::set<std::string> wanted = {
-      "loadpan", "dxlogo", "tblogo", "gear", "arrow", "arrowdwn", "buttup", "buttdwn", "buttsel",
-      "box", "pann", "bonusscore", "bonusball", "bonusiball", "bonuskiller", "bonusnextlev",
-      "bonuscount", "bonuslife", "debri", "explosion", "explosion2", "marble"};
+  std::set<std::string> wanted = {"loadpan",      "dxlogo",     "tblogo",    "gear",       "arrow",
+                                  "arrowdwn",     "buttup",     "buttdwn",   "buttsel",    "box",
+                                  "pann",         "bonusscore", "bonusball", "bonusiball", "bonuskiller",
+                                  "bonusnextlev", "bonuscount", "bonuslife", "debri",      "explosion",
+                                  "explosion2",   "marble"};
   std::string theme = ReadFile(kAssets + "/Themes/Default.txt");
   for (auto& pan : Records(theme, "pan"))
     if (pan.size() > 4 && !pan[4].empty()) wanted.insert(Lower(pan[4]));
@@ -136,7 +137,8 @@ TEST(Content, EveryShippedBoardHasAPaddleABallAndBlocksToClear) {
   StartCleanEngine();
   CopyField(TheEngine().magic, "tb10");
   int boards = 0;
-  for (const std::string& file : FilesIn(dir + "/Boards")) ReadBoardFile(TheEngine(), ("Boards\\" + file).c_str());
+  for (const std::string& file : FilesIn(dir + "/Boards"))
+    ReadBoardFile(TheEngine(), ("Boards\\" + file).c_str());
   for (const Boardset& set : TheEngine().world.boardsets) {
     if (!set.used) continue;
     EXPECT_STRNE(set.name, "");
@@ -240,8 +242,8 @@ void Steer(Engine& e) {
 // Plays like a careful player: clicks "New Game" in the main menu, then steers.
 struct Autopilot {
   int64_t firstBoardCleared = -1;
-  int32_t livesLost = 0;     // while the first board was in play
-  int32_t scoreByPlay = 0;   // points on the first board before its minute ran out
+  int32_t livesLost = 0;    // while the first board was in play
+  int32_t scoreByPlay = 0;  // points on the first board before its minute ran out
   static void Step(int64_t frame, void* user) {
     Autopilot& pilot = *static_cast<Autopilot*>(user);
     Engine& e = TheEngine();
@@ -439,7 +441,9 @@ struct SetPilot {
       p.board = e.inBoard;
     }
     const Board* b = CurrentBoard(e);
-    if (b && b->used && (p.results.empty() || p.results.back().name != std::string(e.world.boardsets[p.set].name) + "/" + b->name)) {
+    if (b && b->used &&
+        (p.results.empty() ||
+         p.results.back().name != std::string(e.world.boardsets[p.set].name) + "/" + b->name)) {
       Result r;
       r.name = std::string(e.world.boardsets[p.set].name) + "/" + b->name;
       p.results.push_back(r);

@@ -3,8 +3,8 @@
 // pause, and losing the focus pauses play and lets the mouse go until the focus is back.
 // Needs Xvfb and xdotool (skipped without them); a window manager (evilwm) makes full
 // screen really fill the screen, without one the window keeps its size.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,7 +67,8 @@ struct XSession {
     for (int n = 150 + getpid() % 50; n < 260; ++n) {
       if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) continue;
       display = ":" + std::to_string(n);
-      const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr};
+      const char* argv[] = {"Xvfb",        display.c_str(), "-screen", "0",
+                            "1024x768x24", "-nolisten",     "tcp",     nullptr};
       server = Spawn("Xvfb", argv, display);
       for (int i = 0; i < 300 && !Run("xdotool getmouselocation > /dev/null 2>&1"); ++i) Sleep(100);
       if (Have("evilwm")) {
@@ -193,8 +194,10 @@ TEST(DesktopWindow, FullScreenAndResizeKeepTheClicksOnTheButtons) {
 
   // Full screen: the picture is scaled up; button One is still where it is drawn.
   x.Run("xdotool key F11");
-  if (x.wm > 0) EXPECT_TRUE(x.WaitForSize(window, 1024, 768)) << "full screen fills the screen";
-  else std::printf("no window manager: full screen keeps the window's size here\n");
+  if (x.wm > 0)
+    EXPECT_TRUE(x.WaitForSize(window, 1024, 768)) << "full screen fills the screen";
+  else
+    std::printf("no window manager: full screen keeps the window's size here\n");
   x.ClickAt(window, 650, 475);
 
   // Alt+Enter held over several frames: back to the window, and no pause.

@@ -12,8 +12,8 @@
 #include "../unit/test_support.h"
 #include "content/board_file.h"
 #include "content/engine_file.h"
-#include "game/object_pass.h"
 #include "game/editor_messages.h"
+#include "game/object_pass.h"
 
 namespace {
 const std::string kObjects = std::string(PELLIX_SOURCE_DIR) + "/assets/Objects";

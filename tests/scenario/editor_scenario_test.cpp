@@ -111,8 +111,7 @@ using Piece = std::tuple<std::string, std::string, int32_t, int32_t>;  // name, 
 std::vector<Piece> PiecesOf(const Board& board) {
   std::vector<Piece> pieces;
   for (const Object& o : board.objects)
-    if (o.used == 1)
-      pieces.emplace_back(o.name, o.act, static_cast<int32_t>(o.x), static_cast<int32_t>(o.z));
+    if (o.used == 1) pieces.emplace_back(o.name, o.act, static_cast<int32_t>(o.x), static_cast<int32_t>(o.z));
   std::sort(pieces.begin(), pieces.end());
   return pieces;
 }
@@ -181,8 +180,7 @@ TEST(EditorScenario, PiecesPlacedByScriptedInputAreSavedAndReadBack) {
   EXPECT_STREQ(set.name, "EditSet");
   EXPECT_EQ(PiecesOf(set.boards[0]), before);
   EXPECT_EQ(before.size(), 11u);
-  EXPECT_EQ(std::count(before.begin(), before.end(), Piece{"Block", "Dest;NFNL;50Points;", 24, 10}),
-            0);
+  EXPECT_EQ(std::count(before.begin(), before.end(), Piece{"Block", "Dest;NFNL;50Points;", 24, 10}), 0);
 }
 // The same edit through the program itself: only the data folder and the input file.
 TEST(EditorScenario, TheProgramDrivenByItsInputFileSavesTheSameBoard) {

@@ -15,14 +15,12 @@ TEST(FormatsScenario, ShippedContentLoadsAndHighScoresComeBackAtExit) {
             "Highscore file\nsetboardset`Tutorial,\nhighscore`Ann,500,\nhighscore`Bob,200,\n"
             "setboardset`Gone,\nhighscore`Lost,900,\n");
   std::string out;
-  ASSERT_EQ(RunPellixBinary("--headless --data " + dir + " --frames 1 --state " + dir + "/state.json",
-                            &out),
+  ASSERT_EQ(RunPellixBinary("--headless --data " + dir + " --frames 1 --state " + dir + "/state.json", &out),
             0)
       << out;
 
   const std::string state = ReadFile(dir + "/state.json");
-  EXPECT_NE(state.find("\"counts\":{\"templates\":19,\"textures\":46,\"meshes\":11}"),
-            std::string::npos)
+  EXPECT_NE(state.find("\"counts\":{\"templates\":19,\"textures\":46,\"meshes\":11}"), std::string::npos)
       << state.substr(state.find("\"counts\""));
   // Board files load in name order: 01-Tutorial.brd takes slot 0.
   EXPECT_NE(state.find("{\"i\":0,\"name\":\"Tutorial\""), std::string::npos);

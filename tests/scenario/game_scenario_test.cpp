@@ -29,11 +29,11 @@ std::string CopyGameData(const char* prefix) {
 // start-up as it is, loading screens included.
 void Play(const std::string& dir, int32_t frames) {
   std::string out;
-  ASSERT_EQ(RunPellixBinary("--headless --data " + dir + " --frames " + std::to_string(frames) +
-                                " --fps 60 --seed 275 --input " + dir + "/input.txt --state " + dir +
-                                "/state.json",
-                            &out),
-            0)
+  ASSERT_EQ(
+      RunPellixBinary("--headless --data " + dir + " --frames " + std::to_string(frames) +
+                          " --fps 60 --seed 275 --input " + dir + "/input.txt --state " + dir + "/state.json",
+                      &out),
+      0)
       << out;
 }
 

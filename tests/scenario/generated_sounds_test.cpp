@@ -45,8 +45,8 @@ TEST(GeneratedSounds, AFreshRunWritesTheShippedBytesAndReportsEachSound) {
     const size_t line = report.find("/Sounds/" + name + ".wav ");
     ASSERT_NE(line, std::string::npos) << name << "\n" << report;
     float seconds = 0.0f, peak = 0.0f, loudness = 0.0f;
-    ASSERT_EQ(std::sscanf(report.c_str() + report.find(' ', line) + 1, "%f s, peak %f dBFS, loudness %f", &seconds,
-                          &peak, &loudness),
+    ASSERT_EQ(std::sscanf(report.c_str() + report.find(' ', line) + 1, "%f s, peak %f dBFS, loudness %f",
+                          &seconds, &peak, &loudness),
               3)
         << report.substr(line, 100);
     EXPECT_LT(peak, -1.0f) << name;
@@ -62,7 +62,8 @@ TEST(GeneratedSounds, EveryShippedSoundIsReadableQuietEnoughAndOfItsLength) {
     char why[80] = "";
     ASSERT_EQ(DecodeWavFile(ShippedSound(name).c_str(), &s, why, sizeof(why)), 1) << name << ": " << why;
     int32_t peak = 0;
-    for (int32_t i = 0; i < s.frames * s.channels; ++i) peak = std::max(peak, std::abs(static_cast<int32_t>(s.samples[i])));
+    for (int32_t i = 0; i < s.frames * s.channels; ++i)
+      peak = std::max(peak, std::abs(static_cast<int32_t>(s.samples[i])));
     const float seconds = static_cast<float>(s.frames) / static_cast<float>(s.rate);
     EXPECT_LT(20.0f * std::log10(peak / 32768.0f), -1.0f) << name;
     EXPECT_GT(peak, 0) << name;

@@ -11,10 +11,10 @@
 namespace {
 // A 1 x 1 24-bit BMP.
 std::string TinyBmp() {
-  const uint8_t header[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file
-                            40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,
-                            4, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                            0x80, 0x80, 0x80, 0};
+  const uint8_t header[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0,    54,   0,    0,    0,  // file
+                            40,  0,   0,  0, 1, 0, 0, 0, 1, 0,    0,    0,    1,    0,    24,
+                            0,   0,   0,  0, 0, 4, 0, 0, 0, 0x13, 0x0B, 0,    0,    0x13, 0x0B,
+                            0,   0,   0,  0, 0, 0, 0, 0, 0, 0,    0x80, 0x80, 0x80, 0};
   return std::string(reinterpret_cast<const char*>(header), sizeof(header));
 }
 
@@ -77,9 +77,8 @@ TEST(GuiScenario, ALowFrameRateRaisesOneMessageBox) {
   // it shows, the same text is refused.
   WriteFile(dir + "/Themes/Default.txt", "`tb10,\ntheme`T,d,\n");
   std::string out;
-  ASSERT_EQ(RunPellixBinary("--headless --data " + dir + " --frames 40 --fps 5 --state " + dir +
-                                "/state.json",
-                            &out),
+  ASSERT_EQ(RunPellixBinary(
+                "--headless --data " + dir + " --frames 40 --fps 5 --state " + dir + "/state.json", &out),
             0)
       << out;
   nlohmann::json state = nlohmann::json::parse(ReadFile(dir + "/state.json"));

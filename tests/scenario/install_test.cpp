@@ -81,14 +81,14 @@ TEST(Install, TheInstalledGamePlaysFromThePerUserFolder) {
   // The layout.
   const std::string data = prefix + "/share/pellix";
   EXPECT_EQ(access((prefix + "/bin/pellix").c_str(), X_OK), 0);
-  for (const char* file : {"settings.txt", "Themes/Default.txt", "Images/ball.png", "Objects/Ball.wob",
-                           "Objects/paddle.x", "Boards/01-Tutorial.brd", "Boards/02-Classic.brd", "Sounds/paddle.wav",
-                           "Sounds/music_play.wav"})
+  for (const char* file :
+       {"settings.txt", "Themes/Default.txt", "Images/ball.png", "Objects/Ball.wob", "Objects/paddle.x",
+        "Boards/01-Tutorial.brd", "Boards/02-Classic.brd", "Sounds/paddle.wav", "Sounds/music_play.wav"})
     EXPECT_TRUE(Exists(data + "/" + file)) << file;
   EXPECT_FALSE(Exists(data + "/Icons")) << "the icons are no game content";
   const std::string entry = ReadFile(prefix + "/share/applications/io.github.pellix.Pellix.desktop");
-  for (const char* line : {"[Desktop Entry]", "\nType=Application\n", "\nExec=pellix\n", "\nIcon=io.github.pellix.Pellix\n",
-                           "\nCategories=Game;ArcadeGame;\n"})
+  for (const char* line : {"[Desktop Entry]", "\nType=Application\n", "\nExec=pellix\n",
+                           "\nIcon=io.github.pellix.Pellix\n", "\nCategories=Game;ArcadeGame;\n"})
     EXPECT_NE(entry.find(line), std::string::npos) << line;
   for (int size : {48, 256}) {
     const std::string icon = prefix + "/share/icons/hicolor/" + std::to_string(size) + "x" +
@@ -129,20 +129,23 @@ TEST(Install, TheInstalledGamePlaysFromThePerUserFolder) {
   // read back.
   WriteFile(user + "/Boards/Mine.brd", ReadFile(PELLIX_SOURCE_DIR "/tests/data/game/Boards/Game.brd"));
   ASSERT_EQ(Shell(run, &out), 0) << out;
-  EXPECT_EQ(BoardSetNames(home + "/state.json"), (std::vector<std::string>{"Tutorial", "Classic", "Arena", "Game test"}));
+  EXPECT_EQ(BoardSetNames(home + "/state.json"),
+            (std::vector<std::string>{"Tutorial", "Classic", "Arena", "Game test"}));
   EXPECT_EQ(ReadFile(user + "/Log.txt").find("Highscore file not found."), std::string::npos);
 
   // Without XDG_DATA_HOME the folder is ~/.local/share/pellix.
   const std::string home2 = MakeTempFolder("install-home");
-  ASSERT_EQ(Shell("cd '" + empty + "' && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME='" + home2 + "' '" + prefix +
-                      "/bin/pellix' --headless --frames 2",
+  ASSERT_EQ(Shell("cd '" + empty + "' && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME='" + home2 + "' '" +
+                      prefix + "/bin/pellix' --headless --frames 2",
                   &out),
             0)
       << out;
-  EXPECT_NE(ReadFile(home2 + "/.local/share/pellix/Log.txt").find("Entering Message Loop"), std::string::npos);
+  EXPECT_NE(ReadFile(home2 + "/.local/share/pellix/Log.txt").find("Entering Message Loop"),
+            std::string::npos);
 
   // --help names both folders; --version the version.
-  ASSERT_EQ(Shell("HOME='" + home + "' XDG_DATA_HOME='" + xdg + "' '" + prefix + "/bin/pellix' --help", &out), 0);
+  ASSERT_EQ(Shell("HOME='" + home + "' XDG_DATA_HOME='" + xdg + "' '" + prefix + "/bin/pellix' --help", &out),
+            0);
   EXPECT_NE(out.find("Usage: pellix [options]"), std::string::npos) << out;
   EXPECT_NE(out.find(user), std::string::npos) << out;
   EXPECT_NE(out.find(data), std::string::npos) << out;
@@ -163,7 +166,8 @@ TEST(Install, AFolderWithContentOrDataIsUsedAlone) {
   const std::string& prefix = installed.path;
   ASSERT_FALSE(prefix.empty()) << installed.output;
   const std::string home = MakeTempFolder("install-home");
-  const std::string env = "HOME='" + home + "' XDG_DATA_HOME='" + home + "/data' XDG_CONFIG_HOME='" + home + "/config' ";
+  const std::string env =
+      "HOME='" + home + "' XDG_DATA_HOME='" + home + "/data' XDG_CONFIG_HOME='" + home + "/config' ";
 
   struct Case {
     const char* name;
@@ -182,9 +186,11 @@ TEST(Install, AFolderWithContentOrDataIsUsedAlone) {
       WriteFile(dir + "/Themes/Default.txt", "`tb10,\n");
       WriteFile(dir + "/settings.txt", c.settings);
     }
-    const std::string command = c.withData
-        ? env + "'" + prefix + "/bin/pellix' --headless --frames 2 --data '" + dir + "' --state '" + home + "/state.json'"
-        : "cd '" + dir + "' && " + env + "'" + prefix + "/bin/pellix' --headless --frames 2 --state '" + home + "/state.json'";
+    const std::string command =
+        c.withData ? env + "'" + prefix + "/bin/pellix' --headless --frames 2 --data '" + dir +
+                         "' --state '" + home + "/state.json'"
+                   : "cd '" + dir + "' && " + env + "'" + prefix +
+                         "/bin/pellix' --headless --frames 2 --state '" + home + "/state.json'";
     ASSERT_EQ(Shell(command, &out), 0) << c.name << ": " << out;
     const std::string folder = c.usedAlone ? dir : home + "/data/pellix";
     EXPECT_NE(ReadFile(folder + "/Log.txt").find("Entering Message Loop"), std::string::npos) << c.name;
@@ -192,7 +198,8 @@ TEST(Install, AFolderWithContentOrDataIsUsedAlone) {
     EXPECT_EQ(BoardSetNames(home + "/state.json").empty(), c.usedAlone) << c.name << ": shipped board sets";
     EXPECT_EQ(Exists(home + "/data/pellix"), !c.usedAlone) << c.name << ": the per-user folder";
     if (!c.usedAlone) {
-      EXPECT_FALSE(Exists(dir + "/Log.txt")) << c.name << ": nothing written into a folder that is not the game's";
+      EXPECT_FALSE(Exists(dir + "/Log.txt"))
+          << c.name << ": nothing written into a folder that is not the game's";
       EXPECT_EQ(ReadFile(dir + "/settings.txt"), c.settings);
       Shell("rm -rf '" + home + "/data'");
     }
@@ -210,13 +217,16 @@ TEST(Install, DesktopEntryAppStreamDataAndManualPageAreValid) {
   EXPECT_TRUE(Exists(share + "/doc/pellix/LICENSE"));
   int checked = 0;
   if (Shell("command -v desktop-file-validate") == 0) {
-    EXPECT_EQ(Shell("desktop-file-validate '" + share + "/applications/io.github.pellix.Pellix.desktop'", &out), 0)
+    EXPECT_EQ(
+        Shell("desktop-file-validate '" + share + "/applications/io.github.pellix.Pellix.desktop'", &out), 0)
         << out;
     ++checked;
   }
   if (Shell("command -v appstreamcli") == 0) {
-    EXPECT_EQ(Shell("appstreamcli validate --no-net '" + share + "/metainfo/io.github.pellix.Pellix.metainfo.xml'", &out),
-              0)
+    EXPECT_EQ(
+        Shell("appstreamcli validate --no-net '" + share + "/metainfo/io.github.pellix.Pellix.metainfo.xml'",
+              &out),
+        0)
         << out;
     ++checked;
   }
@@ -248,8 +258,9 @@ TEST(Install, TheOptionsLiveInThePerUserConfigFolder) {
   ASSERT_FALSE(state.is_discarded());
   EXPECT_EQ(state["vars"]["Mousespeed"], 77);
   EXPECT_EQ(state["vars"]["KeyLeft"], 65);
-  EXPECT_NE(ReadFile(home + "/data/pellix/Log.txt").find("Loading Options '" + config + "/options.txt'.... Done."),
-            std::string::npos);
+  EXPECT_NE(
+      ReadFile(home + "/data/pellix/Log.txt").find("Loading Options '" + config + "/options.txt'.... Done."),
+      std::string::npos);
   EXPECT_NE(ReadFile(config + "/options.txt").find("runfunct`Mousespeed=77;,"), std::string::npos)
       << "written back at exit";
   EXPECT_FALSE(Exists(home + "/data/pellix/options.txt"));

@@ -46,14 +46,17 @@ struct LightingRender : ::testing::Test {
     WriteSolidPng(dir + "/Images/ball.png", kRed);
   }
   void TearDown() override {
-    if (hadAsanOptions) setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
-    else unsetenv("ASAN_OPTIONS");
+    if (hadAsanOptions)
+      setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
+    else
+      unsetenv("ASAN_OPTIONS");
   }
   // Plays the board (its object lines) for six frames with Lighting as given; the
   // picture of frame 5 and the state at the end.
   Picture Play(const std::string& objects, int lighting, nlohmann::json* state) {
     WriteFile(dir + "/Boards/Render.brd", "`tb10,Render,Light,\nboard`Light,Light,\n" + objects);
-    const std::string settings = ReadFile(std::string(PELLIX_SOURCE_DIR) + "/tests/data/render/board/settings.txt");
+    const std::string settings =
+        ReadFile(std::string(PELLIX_SOURCE_DIR) + "/tests/data/render/board/settings.txt");
     WriteFile(dir + "/settings.txt", settings + "runfunct`Lighting=" + std::to_string(lighting) + ";,\n");
     const std::string name = "lighting" + std::to_string(lighting);
     std::string out;
@@ -95,7 +98,8 @@ TEST_F(LightingRender, ALitCubeShowsItsFacesUnlitItShowsItsTexture) {
   const std::map<int, int> lit = GreyLevels(Play(cube, 1, &state), 40);
   EXPECT_EQ(state["vars"]["Lighting"], 1);
   ASSERT_GE(lit.size(), 3u) << "the top and two sides each of their own brightness";
-  for (const auto& [level, count] : lit) EXPECT_LE(level, kGrey.r / 8) << "the light never brightens the texture";
+  for (const auto& [level, count] : lit)
+    EXPECT_LE(level, kGrey.r / 8) << "the light never brightens the texture";
 }
 
 TEST_F(LightingRender, ABallDarkensTheFloorUnderItOnlyWhenLit) {
@@ -118,8 +122,8 @@ TEST_F(LightingRender, ABallDarkensTheFloorUnderItOnlyWhenLit) {
   e.windowed = 1;
   ASSERT_EQ(StartDevice(e, nullptr), 0);
   const nlohmann::json& cam = state["camera"];
-  e.camera = Camera{cam["x"].get<float>(), cam["y"].get<float>(), cam["z"].get<float>(), cam["a"].get<float>(),
-                    cam["b"].get<float>()};
+  e.camera = Camera{cam["x"].get<float>(), cam["y"].get<float>(), cam["z"].get<float>(),
+                    cam["a"].get<float>(), cam["b"].get<float>()};
   e.gamemode = 1;
   ASSERT_EQ(RenderFrame(e), 0);
   const PointI under = ProjectToScreen(e, ball["x"].get<float>(), kFloorHeight, ball["z"].get<float>());

@@ -1,9 +1,8 @@
 // A long seeded run over the shipped content gives the recorded Log.txt and state, byte
-// for byte, and draws the recorded frames on the null device. The input (tests/data/long_run/input.txt, written by
-// `tools/make_soak_input.py 4 30000`) plays games from the menus and the board-set
-// screen, works in the editor (placing, painting, a rubber band, saving, testing the
-// board), types names into the game-over box and opens the info panel, so the run
-// crosses every pass of the game frame many times.
+// for byte, and draws the recorded frames on the null device. The input (tests/data/long_run/input.txt,
+// written by `tools/make_soak_input.py 4 30000`) plays games from the menus and the board-set screen, works
+// in the editor (placing, painting, a rubber band, saving, testing the board), types names into the game-over
+// box and opens the info panel, so the run crosses every pass of the game frame many times.
 //
 // The recording is the game's behaviour as it stood when it was made: a change that
 // means to alter what the run logs or leaves (new content, a new log line) records it
@@ -38,11 +37,10 @@ std::string RunLong() {
   std::filesystem::copy(std::string(PELLIX_SOURCE_DIR) + "/assets", dir + "/data",
                         std::filesystem::copy_options::recursive);
   std::string out;
-  const int status = RunPellixBinary("--headless --data " + dir + "/data --fps 60 --frames " +
-                                         std::to_string(kFrames) + " --seed " + std::to_string(kSeed) +
-                                         " --input " + FixturePath("input.txt") + " --state " + dir +
-                                         "/state.json",
-                                     &out);
+  const int status = RunPellixBinary(
+      "--headless --data " + dir + "/data --fps 60 --frames " + std::to_string(kFrames) + " --seed " +
+          std::to_string(kSeed) + " --input " + FixturePath("input.txt") + " --state " + dir + "/state.json",
+      &out);
   EXPECT_EQ(status, 0) << out;
   return dir;
 }
@@ -87,7 +85,8 @@ uint64_t FrameDigest(uint64_t h) {
     h = MixValue(h, TextureOrdinal(c.texture));
   }
   h = MixValue(h, f.textCount);
-  for (int32_t i = 0; i < f.textCount && i < kNullMaxTexts; ++i) h = Mix(h, f.texts[i].text, sizeof(f.texts[i].text));
+  for (int32_t i = 0; i < f.textCount && i < kNullMaxTexts; ++i)
+    h = Mix(h, f.texts[i].text, sizeof(f.texts[i].text));
   h = MixValue(h, f.textureSetCount);
   for (int32_t i = 0; i < f.textureSetCount && i < kNullMaxTextureSets; ++i)
     h = MixValue(h, TextureOrdinal(f.texturesSet[i]));
@@ -135,22 +134,24 @@ TEST(LongRun, TheSeededRunGivesTheRecordedLogAndState) {
     GTEST_SKIP() << "recorded tests/data/long_run/Log.txt and state.json";
   }
   // The run does what it is meant to cover.
-  for (const char* line : {"Boardset[0]'Tutorial' Board[0]'First Steps' Loaded\n", "Message 'addball;' processed",
-                           "Loaded for Editing", "Saving Boardset[", "Message 'techeck.' processed",
-                           "Message 'fix.' processed"})
+  for (const char* line :
+       {"Boardset[0]'Tutorial' Board[0]'First Steps' Loaded\n", "Message 'addball;' processed",
+        "Loaded for Editing", "Saving Boardset[", "Message 'techeck.' processed", "Message 'fix.' processed"})
     EXPECT_NE(log.find(line), std::string::npos) << line;
   const std::string expectedLog = ReadFile(FixturePath("Log.txt"));
   const std::string expectedState = ReadFile(FixturePath("state.json"));
-  EXPECT_TRUE(log == expectedLog) << "Log.txt differs from the recording at " << FirstDifference(expectedLog, log);
-  EXPECT_TRUE(state == expectedState) << "the state differs from the recording at "
-                                      << FirstDifference(expectedState, state);
+  EXPECT_TRUE(log == expectedLog) << "Log.txt differs from the recording at "
+                                  << FirstDifference(expectedLog, log);
+  EXPECT_TRUE(state == expectedState)
+      << "the state differs from the recording at " << FirstDifference(expectedState, state);
 }
 
 // The same run in this process, with what every presented frame drew folded into a
 // digest per 1000 frames.
 TEST(LongRun, TheSeededRunDrawsTheRecordedFrames) {
   const std::string dir = MakeTempFolder("long-run-frames");
-  std::filesystem::copy(std::string(PELLIX_SOURCE_DIR) + "/assets", dir, std::filesystem::copy_options::recursive);
+  std::filesystem::copy(std::string(PELLIX_SOURCE_DIR) + "/assets", dir,
+                        std::filesystem::copy_options::recursive);
   ScopedFolder in(dir);
   SetMeshImportHelperBinary(PELLIX_BINARY);
   char error[200] = "";
@@ -170,8 +171,8 @@ TEST(LongRun, TheSeededRunDrawsTheRecordedFrames) {
     GTEST_SKIP() << "recorded tests/data/long_run/frames.txt";
   }
   const std::string expected = ReadFile(FixturePath("frames.txt"));
-  EXPECT_TRUE(digests.lines == expected) << "the frames drawn differ from the recording at "
-                                         << FirstDifference(expected, digests.lines);
+  EXPECT_TRUE(digests.lines == expected)
+      << "the frames drawn differ from the recording at " << FirstDifference(expected, digests.lines);
 }
 
 }  // namespace

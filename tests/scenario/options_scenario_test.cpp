@@ -2,8 +2,8 @@
 // the Options screen are in options.txt after quitting and come back in the next run; a
 // broken options.txt starts the game with the defaults and one log line; a key bound to
 // another one moves the paddle in its place; the screenshot key saves the picture.
-#include <gtest/gtest.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -21,7 +21,8 @@ std::string CopyFolder(const std::string& from, const char* prefix) {
 
 nlohmann::json RunGame(const std::string& dir, const std::string& arguments) {
   std::string out;
-  EXPECT_EQ(RunPellixBinary("--data " + dir + " --fps 60 --state " + dir + "/state.json " + arguments, &out), 0)
+  EXPECT_EQ(RunPellixBinary("--data " + dir + " --fps 60 --state " + dir + "/state.json " + arguments, &out),
+            0)
       << out;
   return nlohmann::json::parse(ReadFile(dir + "/state.json"), nullptr, false);
 }
@@ -74,7 +75,8 @@ TEST(OptionsScenario, ABrokenOptionsFileStartsWithTheDefaultsAndOneLogLine) {
     WriteFile(dir + "/options.txt", text);
     nlohmann::json state = RunGame(dir, "--headless --frames 3");
     ASSERT_FALSE(state.is_discarded());
-    EXPECT_EQ(state["vars"]["Mousespeed"], 50) << "nothing of a broken file is applied: " << text.substr(0, 40);
+    EXPECT_EQ(state["vars"]["Mousespeed"], 50)
+        << "nothing of a broken file is applied: " << text.substr(0, 40);
     EXPECT_EQ(state["vars"]["EMSpeed"], 75);
     EXPECT_EQ(state["vars"]["KeyLeft"], 37);
     const std::string log = ReadFile(dir + "/Log.txt");
@@ -146,8 +148,10 @@ TEST(OptionsScenario, TheScreenshotKeySavesThePictureWithAMessage) {
   const std::string kept = asan ? asan : "";
   setenv("ASAN_OPTIONS", (kept + (kept.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
   nlohmann::json state = RunGame(dir, "--frames 20 --input " + dir + "/input.txt");
-  if (asan) setenv("ASAN_OPTIONS", kept.c_str(), 1);
-  else unsetenv("ASAN_OPTIONS");
+  if (asan)
+    setenv("ASAN_OPTIONS", kept.c_str(), 1);
+  else
+    unsetenv("ASAN_OPTIONS");
   ASSERT_FALSE(state.is_discarded());
   std::vector<std::string> shots;
   if (DIR* folder = opendir((dir + "/Screenshots").c_str())) {
@@ -162,7 +166,8 @@ TEST(OptionsScenario, TheScreenshotKeySavesThePictureWithAMessage) {
   const std::string png = ReadFile(dir + "/Screenshots/" + shots[0]);
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
-  EXPECT_NE(ReadFile(dir + "/Log.txt").find("Screenshot saved as Screenshots/" + shots[0]), std::string::npos);
+  EXPECT_NE(ReadFile(dir + "/Log.txt").find("Screenshot saved as Screenshots/" + shots[0]),
+            std::string::npos);
   bool shown = false;
   for (const nlohmann::json& m : state["messages"])
     shown = shown || m["text"].get<std::string>().find("Screenshot saved") != std::string::npos;

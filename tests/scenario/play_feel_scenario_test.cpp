@@ -29,7 +29,8 @@ const char* kEngineDefaults = "runfunct`Serve=0;ShowFps=1;ConfirmQuit=0;PaddleFo
 // engine's defaults for every play-feel switch.
 std::string ShippedFolder(bool optIn) {
   std::string dir = MakeTempFolder(optIn ? "feel-shipped" : "feel-defaults");
-  EXPECT_EQ(std::system(("cp -r '" + std::string(PELLIX_SOURCE_DIR) + "/assets/.' '" + dir + "'").c_str()), 0);
+  EXPECT_EQ(std::system(("cp -r '" + std::string(PELLIX_SOURCE_DIR) + "/assets/.' '" + dir + "'").c_str()),
+            0);
   if (!optIn) WriteFile(dir + "/settings.txt", ReadFile(dir + "/settings.txt") + kEngineDefaults);
   return dir;
 }
@@ -56,7 +57,9 @@ GameRun Play(bool optIn, const std::string& input, int frames) {
 }
 
 // Device pixels of the 1024 x 768 window for a point in GUI units.
-std::string At(int gx, int gy) { return std::to_string(gx * 1023 / 800) + " " + std::to_string(gy * 767 / 600); }
+std::string At(int gx, int gy) {
+  return std::to_string(gx * 1023 / 800) + " " + std::to_string(gy * 767 / 600);
+}
 std::string Click(int frame, int gx, int gy) {
   return std::to_string(frame) + " mouse " + At(gx, gy) + "\n" + std::to_string(frame + 1) +
          " button 0 down\n" + std::to_string(frame + 3) + " button 0 up\n";

@@ -1,10 +1,10 @@
 // The whole program where a run is cut short or shares its folder: temporary files left
 // by a killed writer, a second copy in the same folder, no frame at all, a file-size
 // limit, and a Log.txt that is a link.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -42,8 +42,9 @@ TEST_F(ReliabilityScenario, TemporaryFilesOfAKilledSaveAreNeitherLoadedNorKept) 
   EXPECT_NE(access(own.c_str(), F_OK), 0);
   EXPECT_NE(access(older.c_str(), F_OK), 0);
   EXPECT_NE(access(At(std::string(kTemporaryFilePrefix) + "Qw12Er").c_str(), F_OK), 0);
-  EXPECT_NE(ReadFile(At("Log.txt")).find("Boardsaved.brd.tmp-x1Y2z3' was left by an interrupted save: removed"),
-            std::string::npos);
+  EXPECT_NE(
+      ReadFile(At("Log.txt")).find("Boardsaved.brd.tmp-x1Y2z3' was left by an interrupted save: removed"),
+      std::string::npos);
 }
 
 // While one copy runs in a folder a second one says so and ends at once, writing nothing:

@@ -37,13 +37,15 @@ struct RenderScenario : ::testing::Test {
     setenv("ASAN_OPTIONS", (asanOptions + (asanOptions.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
   }
   void TearDown() override {
-    if (hadAsanOptions) setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
-    else unsetenv("ASAN_OPTIONS");
+    if (hadAsanOptions)
+      setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
+    else
+      unsetenv("ASAN_OPTIONS");
   }
   void CopyData(const char* name) {
     dir = MakeTempFolder("render-scenario");
-    std::string copy = "cp -r " + std::string(PELLIX_SOURCE_DIR) + "/tests/data/render/" + name + "/. " + dir +
-                       " && mkdir -p " + dir + "/Images " + dir + "/Objects";
+    std::string copy = "cp -r " + std::string(PELLIX_SOURCE_DIR) + "/tests/data/render/" + name + "/. " +
+                       dir + " && mkdir -p " + dir + "/Images " + dir + "/Objects";
     ASSERT_EQ(std::system(copy.c_str()), 0);
   }
   void GuiImages() {
@@ -129,7 +131,8 @@ TEST_F(RenderScenario, F2ShowsTheListLogOverTheWholeScreen) {
   GuiImages();
   // Every image found is a line of the log: enough of them that the log is longer than
   // the 85 lines the overlay shows.
-  for (int32_t i = 0; i < 90; ++i) WriteSolidPng(dir + "/Images/fill" + std::to_string(100 + i) + ".png", kBlack, 1, 1);
+  for (int32_t i = 0; i < 90; ++i)
+    WriteSolidPng(dir + "/Images/fill" + std::to_string(100 + i) + ".png", kBlack, 1, 1);
   Run(4, "0 mouse 600 450\n1 key 113 down\n", {"0:before", "3:f2"});
   Picture before = Shot("before");
   Picture f2 = Shot("f2");
@@ -168,11 +171,12 @@ TEST_F(RenderScenario, ATexturedCubeStandsWhereTheEngineProjectsIt) {
   e.aspect = 800.0f / 600.0f;
   e.windowed = 1;
   ASSERT_EQ(StartDevice(e, nullptr), 0);
-  e.camera = Camera{cam["x"].get<float>(), cam["y"].get<float>(), cam["z"].get<float>(), cam["a"].get<float>(),
-                    cam["b"].get<float>()};
+  e.camera = Camera{cam["x"].get<float>(), cam["y"].get<float>(), cam["z"].get<float>(),
+                    cam["a"].get<float>(), cam["b"].get<float>()};
   e.gamemode = 1;
   ASSERT_EQ(RenderFrame(e), 0);  // sets the view of this camera
-  PointI gui = ProjectToScreen(e, slot["x"].get<float>(), slot["y"].get<float>() + 0.5f, slot["z"].get<float>());
+  PointI gui =
+      ProjectToScreen(e, slot["x"].get<float>(), slot["y"].get<float>() + 0.5f, slot["z"].get<float>());
   const double px = gui.x * 799.0 / 800.0, py = gui.y * 599.0 / 600.0;
   StartCleanEngine();
 

@@ -23,7 +23,8 @@ std::string At(int gx, int gy) {  // GUI units to the pixels of the shipped 1024
 // real time, and the clicks below must find their buttons).
 std::string GameFolder(const char* name) {
   const std::string dir = MakeTempFolder(name);
-  EXPECT_EQ(std::system(("cp -r '" + std::string(PELLIX_SOURCE_DIR) + "/assets/.' '" + dir + "'").c_str()), 0);
+  EXPECT_EQ(std::system(("cp -r '" + std::string(PELLIX_SOURCE_DIR) + "/assets/.' '" + dir + "'").c_str()),
+            0);
   std::string settings = ReadFile(dir + "/settings.txt");
   const size_t at = settings.find("PannAnim=1;");
   EXPECT_NE(at, std::string::npos);
@@ -35,22 +36,25 @@ std::string GameFolder(const char* name) {
 // Space serves each new ball.
 std::string Serves(int from, int to) {
   std::string input;
-  for (int f = from; f < to; f += 200) input += std::to_string(f) + " key 32 down\n" + std::to_string(f + 2) + " key 32 up\n";
+  for (int f = from; f < to; f += 200)
+    input += std::to_string(f) + " key 32 down\n" + std::to_string(f + 2) + " key 32 up\n";
   return input;
 }
 
 // New Game, the paddle swung to and fro, the game paused and resumed (Enter, then Escape),
 // until the run ends.
 std::string RecordGame(const std::string& dir, int frames) {
-  std::string input = "100 mouse " + At(400, 270) + "\n102 button 0 down\n105 button 0 up\n" + Serves(150, frames);
-  for (int f = 120, k = 0; f < frames; f += 37, ++k) input += std::to_string(f) + " move " + (k % 4 < 2 ? "45" : "-45") + " 3\n";
+  std::string input =
+      "100 mouse " + At(400, 270) + "\n102 button 0 down\n105 button 0 up\n" + Serves(150, frames);
+  for (int f = 120, k = 0; f < frames; f += 37, ++k)
+    input += std::to_string(f) + " move " + (k % 4 < 2 ? "45" : "-45") + " 3\n";
   input += "3000 key 13 down\n3003 key 13 up\n5000 key 13 down\n5002 key 13 up\n";
   // Escape pauses and asks, a second one resumes.
   input += "7000 key 27 down\n7002 key 27 up\n7100 key 27 down\n7102 key 27 up\n";
   WriteFile(dir + "/input.txt", input);
   std::string out;
-  EXPECT_EQ(RunPellixBinary("--headless --data " + dir + " --frames " + std::to_string(frames) + " --input " + dir +
-                                "/input.txt --state " + dir + "/state.json",
+  EXPECT_EQ(RunPellixBinary("--headless --data " + dir + " --frames " + std::to_string(frames) + " --input " +
+                                dir + "/input.txt --state " + dir + "/state.json",
                             &out),
             0)
       << out;
@@ -86,10 +90,10 @@ TEST(Replays, AScriptedGameOnTheRealClockPlaysBackToTheSameStateAndLog) {
 
   const std::string played = GameFolder("replay-play");
   std::string out;
-  ASSERT_EQ(RunPellixBinary("--headless --data " + played + " --replay " + replay + " --state " + played +
-                                "/state.json",
-                            &out),
-            0)
+  ASSERT_EQ(
+      RunPellixBinary(
+          "--headless --data " + played + " --replay " + replay + " --state " + played + "/state.json", &out),
+      0)
       << out;
   EXPECT_EQ(out, "");
   const nlohmann::json a = nlohmann::json::parse(ReadFile(recorded + "/state.json"));
@@ -118,8 +122,8 @@ TEST(Replays, TheMainMenuListPlaysTheChosenGameAndGivesTheGameBack) {
   click(2100, 595, 531);  // Watch the newest, listed on the main menu
   WriteFile(dir + "/input.txt", input);
   std::string out;
-  ASSERT_EQ(RunPellixBinary("--headless --data " + dir + " --frames 4400 --input " + dir + "/input.txt --state " + dir +
-                                "/state.json",
+  ASSERT_EQ(RunPellixBinary("--headless --data " + dir + " --frames 4400 --input " + dir +
+                                "/input.txt --state " + dir + "/state.json",
                             &out),
             0)
       << out;
@@ -139,7 +143,8 @@ TEST(Replays, TheMainMenuListPlaysTheChosenGameAndGivesTheGameBack) {
   ASSERT_TRUE(ReadReplayHeader((dir + "/Replays/game-000001.pxr").c_str(), &header));
   EXPECT_EQ(s["vars"]["Score"], header.score);
   EXPECT_STREQ(header.end, "menu");
-  EXPECT_NE(std::system(("test -e '" + dir + "/Replays/game-000002.pxr'").c_str()), 0) << "watching was recorded";
+  EXPECT_NE(std::system(("test -e '" + dir + "/Replays/game-000002.pxr'").c_str()), 0)
+      << "watching was recorded";
 }
 
 TEST(Replays, AReplayOfABoardSetEditedSinceSaysSoAndPlays) {
@@ -153,7 +158,8 @@ TEST(Replays, AReplayOfABoardSetEditedSinceSaysSoAndPlays) {
   WriteFile(board, text.replace(at, 11, "Other Steps"));
   std::string out;
   ASSERT_EQ(RunPellixBinary("--headless --data " + played + " --replay " + replay, &out), 0) << out;
-  EXPECT_NE(out.find("the board set 'Tutorial' has changed since the replay was recorded"), std::string::npos) << out;
+  EXPECT_NE(out.find("the board set 'Tutorial' has changed since the replay was recorded"), std::string::npos)
+      << out;
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
   const std::string log = ReadFile(played + "/Log.txt");
   EXPECT_NE(log.find("Replay: the board set 'Tutorial' has changed"), std::string::npos);

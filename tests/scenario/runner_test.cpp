@@ -27,10 +27,10 @@ TEST(Runner, EscapeEndsTheRunAfterTheCurrentFrame) {
   std::string dir = MakeTempFolder("runner");
   WriteFile(dir + "/in.txt", "0 key 27 down\n");
   std::string out;
-  ASSERT_EQ(RunPellixBinary("--headless --data " + dir + " --input " + dir + "/in.txt --state " +
-                                dir + "/state.json",
-                            &out),
-            0)
+  ASSERT_EQ(
+      RunPellixBinary(
+          "--headless --data " + dir + " --input " + dir + "/in.txt --state " + dir + "/state.json", &out),
+      0)
       << out;
   std::string state = ReadFile(dir + "/state.json");
   EXPECT_NE(state.find("\"frameCount64\":1,"), std::string::npos) << state.substr(0, 600);
@@ -67,7 +67,8 @@ TEST(Runner, OptionsTakeTheirValueAfterAnEqualsSignToo) {
   for (int i = 0; i < 2; ++i) {
     std::string dir = MakeTempFolder("runner");
     std::string out;
-    ASSERT_EQ(RunPellixBinary("--headless --data=" + dir + " " + forms[i] + dir + "/state.json", &out), 0) << out;
+    ASSERT_EQ(RunPellixBinary("--headless --data=" + dir + " " + forms[i] + dir + "/state.json", &out), 0)
+        << out;
     states[i] = ReadFile(dir + "/state.json");
     EXPECT_NE(states[i].find("\"frameCount64\":3,"), std::string::npos) << forms[i];
   }
@@ -78,8 +79,8 @@ TEST(Runner, SameInputSeedAndClockGiveTheSameLog) {
   for (std::string& log : logs) {
     std::string dir = MakeTempFolder("runner");
     WriteFile(dir + "/in.txt", "0 mouse 100 100\n1 move 5 5\n2 button 0 down\n3 button 0 up\n");
-    ASSERT_EQ(RunPellixBinary("--headless --data " + dir + " --frames 20 --fps 60 --seed 7 --input " +
-                              dir + "/in.txt"),
+    ASSERT_EQ(RunPellixBinary("--headless --data " + dir + " --frames 20 --fps 60 --seed 7 --input " + dir +
+                              "/in.txt"),
               0);
     log = ReadFile(dir + "/Log.txt");
   }

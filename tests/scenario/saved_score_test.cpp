@@ -24,7 +24,8 @@ std::string Click(int frame, int gx, int gy) {
 
 TEST(SavedScore, SaveScoreOnTheGameOverScreenReachesTheFileAtOnce) {
   const std::string dir = MakeTempFolder("saved-score");
-  ASSERT_EQ(std::system(("cp -r '" + std::string(PELLIX_SOURCE_DIR) + "/assets/.' '" + dir + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("cp -r '" + std::string(PELLIX_SOURCE_DIR) + "/assets/.' '" + dir + "'").c_str()),
+            0);
   // New Game, then the paddle pushed against the right wall until every ball is lost;
   // Space serves each new ball.
   std::string input = Click(130, 400, 270);
@@ -33,8 +34,9 @@ TEST(SavedScore, SaveScoreOnTheGameOverScreenReachesTheFileAtOnce) {
     input += std::to_string(f) + " key 32 down\n" + std::to_string(f + 2) + " key 32 up\n";
   // The name box, "ace", Save Score; the run ends 200 frames later, as Escape would.
   input += Click(3000, 400, 307);
-  input += "3100 key 65 down\n3102 key 65 up\n3105 key 67 down\n3107 key 67 up\n"
-           "3110 key 69 down\n3112 key 69 up\n";
+  input +=
+      "3100 key 65 down\n3102 key 65 up\n3105 key 67 down\n3107 key 67 up\n"
+      "3110 key 69 down\n3112 key 69 up\n";
   input += Click(3150, 305, 400);
   WriteFile(dir + "/input.txt", input);
   std::string out;
@@ -50,9 +52,9 @@ TEST(SavedScore, SaveScoreOnTheGameOverScreenReachesTheFileAtOnce) {
   EXPECT_EQ(s["strings"]["HSName"], "ace");
   const int score = s["vars"]["Score"];
   ASSERT_GT(score, 0) << "no block was hit before the game was lost";
-  EXPECT_EQ(ReadFile(dir + "/Highscore.txt"),
-            "Highscore file\nsetboardset`Tutorial,\nhighscore`ace," + std::to_string(score) +
-                ",\nsetboardset`Classic,\nsetboardset`Arena,\n");
+  EXPECT_EQ(ReadFile(dir + "/Highscore.txt"), "Highscore file\nsetboardset`Tutorial,\nhighscore`ace," +
+                                                  std::to_string(score) +
+                                                  ",\nsetboardset`Classic,\nsetboardset`Arena,\n");
   const std::string log = ReadFile(dir + "/Log.txt");
   EXPECT_NE(log.find("Message 'AddHS;' processed"), std::string::npos);
 }

@@ -10,8 +10,8 @@
 namespace {
 std::string LogHeader() {
   return std::string("----This is the log file for Tobrask - Pellix----\n") +
-         "----If there are any problems with Tobrask - Pellix Please send this file to " +
-         kSupportAddress + " along with any other information about your computer/software/OS----";
+         "----If there are any problems with Tobrask - Pellix Please send this file to " + kSupportAddress +
+         " along with any other information about your computer/software/OS----";
 }
 
 TEST(ScriptsScenario, LogModeZeroLeavesTheHeaderAndTheSettingsLineOnly) {
@@ -20,8 +20,7 @@ TEST(ScriptsScenario, LogModeZeroLeavesTheHeaderAndTheSettingsLineOnly) {
   ASSERT_EQ(system(("mkdir -p " + dir + "/Themes").c_str()), 0);
   WriteFile(dir + "/Themes/Default.txt", "`tb10,\ntheme`T,d,\npan`0,0,800,600,,,\n");
   std::string out;
-  ASSERT_EQ(RunPellixBinary("--headless --data " + dir + " --frames 2 --state " + dir + "/state.json",
-                            &out),
+  ASSERT_EQ(RunPellixBinary("--headless --data " + dir + " --frames 2 --state " + dir + "/state.json", &out),
             0)
       << out;
   EXPECT_EQ(ReadFile(dir + "/Log.txt"), LogHeader() + "\nLoading File 'settings.txt'....");
@@ -43,8 +42,7 @@ TEST(ScriptsScenario, RunfunctLinesOfTheThemeShowInTheState) {
             "runfunct`if(Score>=200){Lives+=3;};,\n"
             "runfunct`funct(save);,\n");
   std::string out;
-  ASSERT_EQ(RunPellixBinary("--headless --data " + dir + " --frames 1 --state " + dir + "/state.json",
-                            &out),
+  ASSERT_EQ(RunPellixBinary("--headless --data " + dir + " --frames 1 --state " + dir + "/state.json", &out),
             0)
       << out;
   std::string state = ReadFile(dir + "/state.json");
@@ -62,8 +60,7 @@ TEST(ScriptsScenario, RunfunctLinesOfTheThemeShowInTheState) {
 TEST(ScriptsScenario, WithoutSettingsTheDefaultsStand) {
   std::string dir = MakeTempFolder("scripts-scenario");
   std::string out;
-  ASSERT_EQ(RunPellixBinary("--headless --data " + dir + " --frames 1 --state " + dir + "/state.json",
-                            &out),
+  ASSERT_EQ(RunPellixBinary("--headless --data " + dir + " --frames 1 --state " + dir + "/state.json", &out),
             0)
       << out;
   std::string log = ReadFile(dir + "/Log.txt");

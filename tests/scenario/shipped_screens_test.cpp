@@ -67,9 +67,9 @@ const int kGameOver = 2600;  // frames: the quick board's five balls are lost by
 
 TEST(ShippedScreens, ANameTypedWithoutAClickIsSavedAndShownInTheTable) {
   std::string dir = QuickLossFolder(true);
-  std::string input = Click(5, 511, 345);          // New Game
-  input += Type(kGameOver, "ANNA");                 // no click on the box
-  input += Click(kGameOver + 40, 390, 511);         // Save Score
+  std::string input = Click(5, 511, 345);    // New Game
+  input += Type(kGameOver, "ANNA");          // no click on the box
+  input += Click(kGameOver + 40, 390, 511);  // Save Score
   std::string state = RunScreens(dir, input, kGameOver + 200);
   EXPECT_NE(state.find("\"HSName\":\"anna\""), std::string::npos) << state.substr(0, 600);
   EXPECT_NE(state.find("\"in_pan\":4"), std::string::npos) << "the table is shown";
@@ -86,7 +86,8 @@ TEST(ShippedScreens, AScoreThatCannotEnterTheTableIsToldSo) {
   EXPECT_NE(state.find("\"Score\":0"), std::string::npos);
   EXPECT_NE(state.find("\"HSPlace\":0"), std::string::npos);
   EXPECT_NE(state.find("\"HSPlace.text\":\"This score does not reach the high-score table.\""),
-            std::string::npos) << state.substr(0, 900);
+            std::string::npos)
+      << state.substr(0, 900);
   EXPECT_NE(state.find("{\"i\":7,\"used\":1,\"open\":1"), std::string::npos);
 }
 
@@ -115,7 +116,7 @@ TEST(ShippedScreens, TheChooserNeverStopsOnAnEmptySlot) {
     std::string dir = MakeTempFolder("chooser");
     ASSERT_EQ(std::system(("cp -r '" + kAssets + "/.' '" + dir + "'").c_str()), 0);
     std::string input = Click(5, 511, 409);  // Board Sets
-    int frame = 120;                          // the chooser has slid in
+    int frame = 120;                         // the chooser has slid in
     for (int i = 0; i < c.nexts; ++i, frame += 10) input += Click(frame, 716, 380);
     for (int i = 0; i < c.previouses; ++i, frame += 10) input += Click(frame, 307, 380);
     std::string state = RunScreens(dir, input, frame + 20);

@@ -22,8 +22,8 @@ constexpr int32_t kShortFrames = 600;  // the ball has met the paddle and walls 
 std::string CopySoundGame() {
   const std::string dir = MakeTempFolder("sound-scenario");
   const std::string source = PELLIX_SOURCE_DIR;
-  const std::string copy = "cp -r " + source + "/tests/data/game/. " + dir + " && cp -r " + source +
-                           "/assets/Sounds " + dir;
+  const std::string copy =
+      "cp -r " + source + "/tests/data/game/. " + dir + " && cp -r " + source + "/assets/Sounds " + dir;
   EXPECT_EQ(std::system(copy.c_str()), 0);
   std::string theme = ReadFile(dir + "/Themes/Default.txt");
   const size_t runfunct = theme.find("runfunct`p0=1;,");
@@ -39,10 +39,11 @@ std::string CopySoundGame() {
 
 nlohmann::json Play(const std::string& dir, const char* backend, int32_t frames = kFrames) {
   std::string out;
-  EXPECT_EQ(RunPellixBinary(std::string(backend) + " --data " + dir + " --frames " + std::to_string(frames) +
-                                " --fps 60 --seed 275 --input " + dir + "/input.txt --state " + dir + "/state.json",
-                            &out),
-            0)
+  EXPECT_EQ(
+      RunPellixBinary(std::string(backend) + " --data " + dir + " --frames " + std::to_string(frames) +
+                          " --fps 60 --seed 275 --input " + dir + "/input.txt --state " + dir + "/state.json",
+                      &out),
+      0)
       << out;
   return nlohmann::json::parse(ReadFile(dir + "/state.json"));
 }
@@ -61,8 +62,10 @@ struct ScopedEnvironment {
   }
   ~ScopedEnvironment() {
     for (auto k = kept.rbegin(); k != kept.rend(); ++k) {
-      if (k->had) setenv(k->name.c_str(), k->value.c_str(), 1);
-      else unsetenv(k->name.c_str());
+      if (k->had)
+        setenv(k->name.c_str(), k->value.c_str(), 1);
+      else
+        unsetenv(k->name.c_str());
     }
   }
 };

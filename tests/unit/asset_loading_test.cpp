@@ -80,7 +80,7 @@ TEST(AssetName, CutIntoNameFramesAndExtension) {
       {"gear+08.png", 1, "gear", 8, "png"},
       {"loadpan.jpg", 1, "loadpan", 1, "jpg"},
       {"Logo.PNG", 1, "Logo", 1, "PNG"},
-      {"gear+8.png", 0, "", 8, ""},         // the "." is taken as part of the count
+      {"gear+8.png", 0, "", 8, ""},  // the "." is taken as part of the count
       {"readme.txt", 1, "readme", 1, "txt"},
       {"ball.x", 1, "ball", 1, "x"},
       {"photo.jpeg", 1, "photo", 1, "jpe"},  // at most three characters
@@ -89,7 +89,7 @@ TEST(AssetName, CutIntoNameFramesAndExtension) {
       {"nineteen_characters.png", 1, "nineteen_characters", 1, "png"},
       {"twenty_characters_xx.png", 0, "", 1, ""},  // no "." within the first 20
       {"noextension", 0, "", 1, ""},
-      {"x+ab.png", 1, "x", 0, "png"},        // a count that is no number reads as 0
+      {"x+ab.png", 1, "x", 0, "png"},  // a count that is no number reads as 0
   };
   for (const Case& c : cases) {
     AssetName cut = CutAssetName(c.file);
@@ -127,8 +127,8 @@ TEST_F(AssetLoadingTest, DispatchesByExtensionAndLogsWhatItFinds) {
     const char* name;
     int frames;
     int decodes;
-  } textures[] = {{"Logo", 1, 1}, {"broken", 1, 0}, {"dir", 1, 0}, {"gear", 8, 1}, {"loadpan", 1, 1},
-                  {"", 0, 0}};
+  } textures[] = {{"Logo", 1, 1}, {"broken", 1, 0},  {"dir", 1, 0},
+                  {"gear", 8, 1}, {"loadpan", 1, 1}, {"", 0, 0}};
   for (int i = 0; i < 6; ++i) {
     EXPECT_STREQ(W().textureInfo[i].name, textures[i].name) << i;
     EXPECT_EQ(W().textureInfo[i].frames, textures[i].frames) << i;
@@ -229,8 +229,7 @@ TEST_F(AssetLoadingTest, TheTwoHundredAndFirstImageTakesSlotZero) {
   EXPECT_STREQ(W().textureInfo[0].name, "t200");
   EXPECT_STREQ(W().textureInfo[1].name, "t001");
   EXPECT_STREQ(W().textureInfo[199].name, "t199");
-  EXPECT_NE(Logged().find("\nFound 'Objects\\t200.png' named 't200' coppied to '0'"),
-            std::string::npos);
+  EXPECT_NE(Logged().find("\nFound 'Objects\\t200.png' named 't200' coppied to '0'"), std::string::npos);
 }
 
 TEST_F(AssetLoadingTest, AMeshThatFailsKeepsItsSlotFree) {

@@ -20,8 +20,10 @@ struct AudioSdl : ::testing::Test {
   }
   void TearDown() override {
     SdlAudioDevice()->Close();
-    if (had) setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    if (had)
+      setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+    else
+      unsetenv("SDL_AUDIODRIVER");
   }
 };
 

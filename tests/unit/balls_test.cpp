@@ -2,9 +2,9 @@
 // hard walls, killers and the paddle's own step.
 #include <cmath>
 
-#include "game/object_pass.h"
 #include "game/balls.h"
 #include "game/game_world.h"
+#include "game/object_pass.h"
 #include "game_fixture.h"
 
 namespace {
@@ -102,12 +102,12 @@ struct PaddleCase {
 TEST_F(Balls, PaddleSendsTheBallOffByWhereItHit) {
   // Five pieces in columns 10..14 of row 2.
   const PaddleCase cases[] = {
-      {12, 0.3f, 0.0f, 0.2f},     // L 2, R 2: straight on, only the ball's drift
-      {10, -0.3f, 0.0f, -0.9f},   // L 0, R 4: -1 - 0.2, held at -0.9
-      {10, 0.6f, 0.0f, -0.6f},    // the drift pulls it back from -1
-      {14, 0.0f, 0.0f, 0.9f},     // right end
-      {11, 0.0f, 0.0f, -0.5f},    // L 1, R 3
-      {12, 0.0f, 0.05f, 0.3f},    // the paddle's motion adds 0.05 x 0.1 x 60
+      {12, 0.3f, 0.0f, 0.2f},    // L 2, R 2: straight on, only the ball's drift
+      {10, -0.3f, 0.0f, -0.9f},  // L 0, R 4: -1 - 0.2, held at -0.9
+      {10, 0.6f, 0.0f, -0.6f},   // the drift pulls it back from -1
+      {14, 0.0f, 0.0f, 0.9f},    // right end
+      {11, 0.0f, 0.0f, -0.5f},   // L 1, R 3
+      {12, 0.0f, 0.05f, 0.3f},   // the paddle's motion adds 0.05 x 0.1 x 60
   };
   for (const PaddleCase& c : cases) {
     SetUp();

@@ -1,6 +1,6 @@
 // Board files: reading, writing and the round trip between them.
-#include "content/action_text.h"
 #include "content/board_file.h"
+#include "content/action_text.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -77,8 +77,8 @@ TEST_F(BoardFileTest, WritesTheExactLayout) {
   std::string row3 = Cells("\traw`3,");
   std::string row0 = "\traw`0,0,1," + Cells("", 48);
   EXPECT_EQ(ReadFile("Boards/Boardsaved.brd"),
-            std::string(kHeader) + "`tb10,Set,Desc,\nboard`B1,D1,\n\to`Gem,Dest;,2,1,3,\t\\\\1\n" +
-                row3 + "\n" + row0 + "\n");
+            std::string(kHeader) + "`tb10,Set,Desc,\nboard`B1,D1,\n\to`Gem,Dest;,2,1,3,\t\\\\1\n" + row3 +
+                "\n" + row0 + "\n");
   EXPECT_EQ(Logged(), "\nSaving Boardset[0] to file 'Boardsaved.brd'... Done");
 }
 
@@ -94,13 +94,13 @@ TEST_F(BoardFileTest, RoundTripKeepsWhatTheFormatCanHold) {
   Place(board, 1, "Block", "Dest;NFNL;50Points;", 49.9f, 0.0f, 49.0f);
   Place(board, 2, "Paddle", "my.x+=m.x;cam.x=my.x;Paddle;", 25.0f, 0.0f, 2.0f);
   Place(board, 3, "Firework", "Firework;", 7.0f, 0.0f, 7.0f);
-  Place(board, 4, "Star", "Dest;NFNL;", 4.9f, 2.5f, 7.1f);          // not built in
-  Place(board, 5, "Wall", "Dest;", 5.0f, 0.0f, 5.0f);               // built-in name, other act
-  Place(board, 6, "nothing", "nothinghere;", 6.0f, 0.0f, 6.0f);     // written as "a", dropped
-  Place(board, 7, "Block", "Dest;NFNL;50Points;", 3.2f, 0.0f, 10.9f); // second in the cell of 0
-  Place(board, 8, "Wall", "Standalone;", 50.0f, 0.0f, 3.0f);        // off the grid
-  Place(board, 9, "Star", "x;", 3.0f, 0.0f, -1.5f);                 // off the grid
-  Place(board, 10, "Wall", "Standalone;", -0.5f, 0.0f, -0.9f);      // truncates to 0, 0
+  Place(board, 4, "Star", "Dest;NFNL;", 4.9f, 2.5f, 7.1f);             // not built in
+  Place(board, 5, "Wall", "Dest;", 5.0f, 0.0f, 5.0f);                  // built-in name, other act
+  Place(board, 6, "nothing", "nothinghere;", 6.0f, 0.0f, 6.0f);        // written as "a", dropped
+  Place(board, 7, "Block", "Dest;NFNL;50Points;", 3.2f, 0.0f, 10.9f);  // second in the cell of 0
+  Place(board, 8, "Wall", "Standalone;", 50.0f, 0.0f, 3.0f);           // off the grid
+  Place(board, 9, "Star", "x;", 3.0f, 0.0f, -1.5f);                    // off the grid
+  Place(board, 10, "Wall", "Standalone;", -0.5f, 0.0f, -0.9f);         // truncates to 0, 0
   Board& empty = set.boards[5];
   empty.used = 1;
   CopyField(empty.name, "Empty");
@@ -146,8 +146,8 @@ TEST_F(BoardFileTest, RoundTripKeepsWhatTheFormatCanHold) {
   for (const Expected& want : expected) {
     bool found = false;
     for (const Object& o : one.objects) {
-      if (!o.used || std::strcmp(o.name, want.name) || std::strcmp(o.act, want.act) ||
-          o.x != want.x || o.y != want.y || o.z != want.z)
+      if (!o.used || std::strcmp(o.name, want.name) || std::strcmp(o.act, want.act) || o.x != want.x ||
+          o.y != want.y || o.z != want.z)
         continue;
       EXPECT_STREQ(o.origact, o.act);
       found = true;
@@ -206,10 +206,10 @@ TEST_F(BoardFileTest, CellCodes) {
 TEST_F(BoardFileTest, ReaderLogsEveryRecord) {
   ReadText("board`First,one,\n\to`Gem,Dest;,1.5,2,3,\t\\\\7\n" + Cells("\traw`2,1,", 49) +
            "\nBOARD`Second,two,\n");
-  EXPECT_EQ(Logged(), " Loading Board Set 'Set'\n\tLoading Board 'First' to Boardset[0].Board[0]"
-                      "\n\t\tObject 'Gem' Loaded to Boardset[0].Board[0].Object[0]\n" +
-                          Cells("\t2,1,", 49) +
-                          "\n\tLoading Board 'Second' to Boardset[0].Board[1]");
+  EXPECT_EQ(Logged(),
+            " Loading Board Set 'Set'\n\tLoading Board 'First' to Boardset[0].Board[0]"
+            "\n\t\tObject 'Gem' Loaded to Boardset[0].Board[0].Object[0]\n" +
+                Cells("\t2,1,", 49) + "\n\tLoading Board 'Second' to Boardset[0].Board[1]");
   const Object& gem = BoardOf(0, 0).objects[0];
   EXPECT_STREQ(gem.act, "Dest;");
   EXPECT_EQ(gem.x, 1.5f);
@@ -303,15 +303,15 @@ TEST_F(BoardFileTest, AFailedSaveKeepsTheOldFile) {
   WriteBoardFile(TheEngine(), "Boardsaved", 10);  // no such board set
   EXPECT_EQ(ReadFile("Boards/Boardsaved.brd"), old);
   std::remove("Boards/Boardsaved.brd");
-  EXPECT_EQ(rmdir("Boards"), 0);  // empty: no temporary file was left behind
+  EXPECT_EQ(rmdir("Boards"), 0);                 // empty: no temporary file was left behind
   WriteBoardFile(TheEngine(), "Boardsaved", 0);  // no folder to write into
   // The log file could not grow while the disk was full, so it stopped; the list log has
   // every line, and the failed save is on the screen too (shown once while it lasts).
   const std::string failed = " Unable to open save file. Done";
   EXPECT_EQ(std::string(TheEngine().ListLog),
             "\nLog.txt could not be written: no more is written to it"
-            "\nSaving Boardset[0] to file 'Boardsaved.brd'..." + failed +
-                "\nMessage[0] Created \"The board set could not be saved\"" +
+            "\nSaving Boardset[0] to file 'Boardsaved.brd'..." +
+                failed + "\nMessage[0] Created \"The board set could not be saved\"" +
                 "\nSaving Boardset[10] to file 'Boardsaved.brd'..." + failed +
                 "\nSaving Boardset[0] to file 'Boardsaved.brd'..." + failed);
 }

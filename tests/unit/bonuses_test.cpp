@@ -5,9 +5,9 @@
 #include <string>
 
 #include "content/name_indexes.h"
-#include "game/object_pass.h"
 #include "game/balls.h"
 #include "game/bonuses.h"
+#include "game/object_pass.h"
 #include "game_fixture.h"
 #include "platform/gfx_null.h"
 #include "render/matrices.h"

@@ -80,7 +80,8 @@ TEST(DataFolders, ContentIsEngineSettingsWithTheDefaultTheme) {
          WriteFile(d + "/Themes/Default.txt", "x");
        },
        0},
-      {"engine settings, no theme", [](const std::string& d) { WriteFile(d + "/settings.txt", "`tb10,\n"); }, 0},
+      {"engine settings, no theme", [](const std::string& d) { WriteFile(d + "/settings.txt", "`tb10,\n"); },
+       0},
       {"only the theme",
        [](const std::string& d) {
          mkdir((d + "/Themes").c_str(), 0755);
@@ -94,7 +95,8 @@ TEST(DataFolders, ContentIsEngineSettingsWithTheDefaultTheme) {
          WriteFile(d + "/Themes/Default.txt", "x");
        },
        0},
-      {"a folder named settings.txt", [](const std::string& d) { mkdir((d + "/settings.txt").c_str(), 0755); }, 0},
+      {"a folder named settings.txt",
+       [](const std::string& d) { mkdir((d + "/settings.txt").c_str(), 0755); }, 0},
   };
   for (const Case& c : cases) {
     const std::string dir = MakeTempFolder("content");

@@ -40,8 +40,8 @@ std::vector<uint8_t> Dxt(const char* fourCc, uint32_t width, uint32_t height,
   return b;
 }
 
-std::vector<uint8_t> Rgb(uint32_t bits, uint32_t width, uint32_t height, uint32_t r, uint32_t g,
-                         uint32_t bl, uint32_t a, const std::vector<uint8_t>& pixels) {
+std::vector<uint8_t> Rgb(uint32_t bits, uint32_t width, uint32_t height, uint32_t r, uint32_t g, uint32_t bl,
+                         uint32_t a, const std::vector<uint8_t>& pixels) {
   std::vector<uint8_t> b = Header(width, height);
   Put32(b, 80, kPfRgb | (a != 0 ? kPfAlphaPixels : 0));
   Put32(b, 88, bits);
@@ -116,7 +116,14 @@ TEST(DdsReader, UncompressedChannelsFollowTheirMasks) {
       {"32-bit no alpha", 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0, {10, 20, 30, 40}, {30, 20, 10, 255}},
       {"24-bit BGR", 24, 0xFF0000, 0x00FF00, 0x0000FF, 0, {10, 20, 30}, {30, 20, 10, 255}},
       // 10-10-10-2: full-scale channels widen to 255, alpha 1 of 3 to 85.
-      {"32-bit 10:10:10:2", 32, 0x000003FF, 0x000FFC00, 0x3FF00000, 0xC0000000, {0xFF, 0x03, 0x00, 0x40}, {255, 0, 0, 85}},
+      {"32-bit 10:10:10:2",
+       32,
+       0x000003FF,
+       0x000FFC00,
+       0x3FF00000,
+       0xC0000000,
+       {0xFF, 0x03, 0x00, 0x40},
+       {255, 0, 0, 85}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -136,8 +143,8 @@ TEST(DdsReader, LyingOrUnsupportedHeadersAreRefused) {
   std::vector<uint8_t> blocks;
   for (int i = 0; i < 4; ++i) blocks.insert(blocks.end(), kRedBlueBlock.begin(), kRedBlueBlock.end());
   const std::vector<uint8_t> good = Dxt("DXT1", 8, 8, blocks);
-  const std::vector<uint8_t> goodRgb = Rgb(32, 2, 2, 0xFF0000, 0xFF00, 0xFF, 0xFF000000,
-                                           std::vector<uint8_t>(16, 7));
+  const std::vector<uint8_t> goodRgb =
+      Rgb(32, 2, 2, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, std::vector<uint8_t>(16, 7));
   {
     DecodedImage image;
     ASSERT_EQ(DecodeDds(good.data(), good.size(), &image), 1);
@@ -159,12 +166,24 @@ TEST(DdsReader, LyingOrUnsupportedHeadersAreRefused) {
       {"height 0", false, [](std::vector<uint8_t>& b) { Put32(b, 12, 0); }},
       {"width 8193", false, [](std::vector<uint8_t>& b) { Put32(b, 16, 8193); }},
       {"height 2^32-1", false, [](std::vector<uint8_t>& b) { Put32(b, 12, 0xFFFFFFFF); }},
-      {"both 0x40000000", false, [](std::vector<uint8_t>& b) { Put32(b, 12, 0x40000000); Put32(b, 16, 0x40000000); }},
+      {"both 0x40000000", false,
+       [](std::vector<uint8_t>& b) {
+         Put32(b, 12, 0x40000000);
+         Put32(b, 16, 0x40000000);
+       }},
       {"bad magic", false, [](std::vector<uint8_t>& b) { b[3] = 'X'; }},
       {"header size 128", false, [](std::vector<uint8_t>& b) { Put32(b, 4, 128); }},
       {"pixel format size 0", false, [](std::vector<uint8_t>& b) { Put32(b, 76, 0); }},
-      {"DX10 header cut off", false, [](std::vector<uint8_t>& b) { memcpy(&b[84], "DX10", 4); b.resize(140); }},
-      {"DX10 floating point", false, [](std::vector<uint8_t>& b) { memcpy(&b[84], "DX10", 4); Put32(b, 128, 2); }},
+      {"DX10 header cut off", false,
+       [](std::vector<uint8_t>& b) {
+         memcpy(&b[84], "DX10", 4);
+         b.resize(140);
+       }},
+      {"DX10 floating point", false,
+       [](std::vector<uint8_t>& b) {
+         memcpy(&b[84], "DX10", 4);
+         Put32(b, 128, 2);
+       }},
       {"DXT2", false, [](std::vector<uint8_t>& b) { memcpy(&b[84], "DXT2", 4); }},
       {"ATI2", false, [](std::vector<uint8_t>& b) { memcpy(&b[84], "ATI2", 4); }},
       {"no format flags", false, [](std::vector<uint8_t>& b) { Put32(b, 80, 0); }},

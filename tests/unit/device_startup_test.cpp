@@ -88,9 +88,9 @@ TEST_F(DeviceStartup, LogsEveryStepAndSetsUpTheDevice) {
     uint32_t value;
   };
   const StateCall expected[] = {
-      {-1, kRsCullMode, 3}, {-1, kRsLighting, 0}, {-1, kRsAlphaTestEnable, 1}, {-1, kRsAlphaRef, 1},
-      {-1, kRsAlphaFunc, 7}, {-1, kRsDestBlend, 6}, {-1, kRsAlphaBlendEnable, 1},
-      {0, kTssAlphaOp, 4},  {0, kTssAlphaArg1, 2},  {0, kTssAlphaArg2, 0}};
+      {-1, kRsCullMode, 3},  {-1, kRsLighting, 0},  {-1, kRsAlphaTestEnable, 1},  {-1, kRsAlphaRef, 1},
+      {-1, kRsAlphaFunc, 7}, {-1, kRsDestBlend, 6}, {-1, kRsAlphaBlendEnable, 1}, {0, kTssAlphaOp, 4},
+      {0, kTssAlphaArg1, 2}, {0, kTssAlphaArg2, 0}};
   ASSERT_EQ(rec->stateCallCount, 10);
   for (int32_t i = 0; i < 10; ++i) {
     EXPECT_EQ(rec->stateCalls[i].stage, expected[i].stage) << i;
@@ -185,8 +185,9 @@ TEST_F(DeviceStartup, WithoutAnInterfaceItEndsWhateverTheAnswer) {
     EXPECT_EQ(text.find("Unable to start Direct3D... Please check that DirectX 9.0b"), 0u);
     EXPECT_NE(text.find(std::string("send the Log.txt file to ") + e.supportAddress + " along with"),
               std::string::npos);
-    EXPECT_NE(text.find("\nWould you like to attempt to continue(This may cause your system to become unstable)?"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("\nWould you like to attempt to continue(This may cause your system to become unstable)?"),
+        std::string::npos);
     EXPECT_EQ(NullGfxGetRecording()->createDeviceCalls, 0);
     EXPECT_EQ(e.vertexobject, nullptr);
   }
@@ -207,8 +208,10 @@ TEST_F(DeviceStartup, RefusedMultisamplingAsksOnlyAboveWarningLevelSeven) {
     EXPECT_EQ(Start(), c.result);
     EXPECT_EQ(box->messageBoxesShown, c.box ? 1 : 0);
     std::string log = Logged();
-    EXPECT_NE(log.find("\nStarting D3D_SDK.... Done\nAttempting to Set Multi Sampling... error with Multi Sampling"),
-              std::string::npos)
+    EXPECT_NE(
+        log.find(
+            "\nStarting D3D_SDK.... Done\nAttempting to Set Multi Sampling... error with Multi Sampling"),
+        std::string::npos)
         << log;
     if (c.box) {
       EXPECT_STREQ(box->lastMessageBoxCaption, "A potentualy fatal error has occured.");
@@ -230,9 +233,10 @@ TEST_F(DeviceStartup, RefusedMultisamplingAsksOnlyAboveWarningLevelSeven) {
 TEST_F(DeviceStartup, SoftwareVertexProcessingStandsInForHardware) {
   control->refuseHardwareVertexProcessing = 1;
   ASSERT_EQ(Start(), 0);
-  EXPECT_NE(Logged().find("\nAttempting to Set Vertex Processing... Unable to set Hardware Vertex Processing..."
-                          " Using Software Vertex Processing. Done"),
-            std::string::npos);
+  EXPECT_NE(
+      Logged().find("\nAttempting to Set Vertex Processing... Unable to set Hardware Vertex Processing..."
+                    " Using Software Vertex Processing. Done"),
+      std::string::npos);
   EXPECT_EQ(NullGfxGetRecording()->hardwareVertexProcessing, 0);
   EXPECT_EQ(NullGfxGetRecording()->createDeviceCalls, 2);
   EXPECT_EQ(box->messageBoxesShown, 0);
@@ -264,7 +268,8 @@ TEST_F(DeviceStartup, NoVertexProcessingAtAllEndsStartUp) {
     if (c.box) {
       EXPECT_STREQ(box->lastMessageBoxCaption, "A fatal error has occured.");
       EXPECT_EQ(std::string(box->lastMessageBoxText)
-                    .find("Failed to set a Vertex processor, this is a fatal error.\nPlease send the Log.txt file to "),
+                    .find("Failed to set a Vertex processor, this is a fatal error.\nPlease send the Log.txt "
+                          "file to "),
                 0u);
     }
     EXPECT_EQ(e.vertexobject, nullptr);

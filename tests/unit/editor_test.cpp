@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "content/action_text.h"
-#include "content/name_indexes.h"
 #include "content/board_file.h"
+#include "content/name_indexes.h"
 #include "game/editor.h"
 #include "game/editor_messages.h"
 #include "game/game_frame.h"
@@ -62,8 +62,8 @@ struct Editor : ::testing::Test {
   void SetCamera(float eyeX) {
     e.camera = Camera{eyeX, 30.0f, -20.0f, kPi / 2.0f, -1.0f};
     const Camera& c = e.camera;
-    e.view = MatrixLookAtLH(c.x, c.y, c.z, c.x + std::cos(c.a), c.y + std::sin(c.b),
-                            c.z + std::sin(c.a), 0.0f, 1.0f, 0.0f);
+    e.view = MatrixLookAtLH(c.x, c.y, c.z, c.x + std::cos(c.a), c.y + std::sin(c.b), c.z + std::sin(c.a),
+                            0.0f, 1.0f, 0.0f);
     e.projection = MatrixPerspectiveFovLH(kPi / 4.0f, 800.0f / 600.0f, 1.0f, 100.0f);
   }
   int32_t AddTemplate(const char* name) {
@@ -245,8 +245,7 @@ TEST_F(Editor, NoFreeObjectRefusesThePlacement) {
   for (Object& o : TheBoard().objects) CopyField(o.origact, "Standalone;");
   e.selectedTemplate = block;
   Pass(4.0f, 4.0f, 1);
-  EXPECT_NE(std::strstr(e.ListLog, "No Free Objects Found, Please delete some objects."),
-            nullptr);
+  EXPECT_NE(std::strstr(e.ListLog, "No Free Objects Found, Please delete some objects."), nullptr);
   EXPECT_EQ(Slot(0).used, 0);
   EXPECT_EQ(std::strstr(e.ListLog, "Coppied"), nullptr);
 }
@@ -392,12 +391,13 @@ TEST_F(Editor, TheCheckReportCountsBallsBlocksAndPaddles) {
     const char* report;
   } cases[] = {
       {{}, "\n No Balls found  No Blocks found  No Paddle found"},
-      {{"Ball;", "Iball;", "Dest;NFNL;50Points;", "HBlock;NFNL;Standalone;",
-        "my.x+=m.x;cam.x=my.x;Paddle;", "Standalone;"},
+      {{"Ball;", "Iball;", "Dest;NFNL;50Points;", "HBlock;NFNL;Standalone;", "my.x+=m.x;cam.x=my.x;Paddle;",
+        "Standalone;"},
        "\n2 Balls 2 Blocks 1 Paddles."},
       {{"NFNL;", "HWall;NFNL;", "Paddle;", "Paddle;"},
        "\n No Balls found  No Blocks found 2 Not Destroyable Blocks found 2 Paddles."},
-      {{"Ball;", "Dest;NFNL;", "NFNL;"}, "\n1 Balls 1 Blocks 1 Not Destroyable Blocks found  No Paddle found"},
+      {{"Ball;", "Dest;NFNL;", "NFNL;"},
+       "\n1 Balls 1 Blocks 1 Not Destroyable Blocks found  No Paddle found"},
   };
   for (const Case& c : cases) {
     for (Object& o : TheBoard().objects) o = Object{};
@@ -425,13 +425,13 @@ TEST_F(Editor, FixPacksTheBoardAndKeepsEveryPieceOnItsOwnSlot) {
   Piece(1, 1, "Ball", "Ball;", 2, 1);
   SetActionText(Obj(1), "");  // its action was emptied: the piece goes, and its slot
   Piece(3, 0, "Paddle", "Paddle;", 3, 1);
-  Obj(3).origact[0] = '\0';   // placed since the last commit
+  Obj(3).origact[0] = '\0';  // placed since the last commit
   Piece(5, 6, "Block", "Standalone;", 4, 1);
-  Slot(6).used = 0;           // left the board: no live slot
+  Slot(6).used = 0;                // left the board: no live slot
   SetActionText(Obj(7), "Ball;");  // an action, never a slot
   Obj(7).x = 9;
   Piece(9, 2, "Block", "Dest;NFNL;50Points;", 5, 1);
-  Obj(9).link = 3;            // shares the first piece's slot
+  Obj(9).link = 3;  // shares the first piece's slot
   Slot(2).used = 0;
   e.selectedObject = 3;
   e.ListLog[0] = '\0';
@@ -441,8 +441,11 @@ TEST_F(Editor, FixPacksTheBoardAndKeepsEveryPieceOnItsOwnSlot) {
     const char* act;
     float x;
     int32_t link;
-  } want[] = {{"Dest;NFNL;50Points;", 1, 3}, {"Paddle;", 3, 0}, {"Standalone;", 4, kNone},
-              {"Ball;", 9, kNone}, {"Dest;NFNL;50Points;", 5, kNone}};
+  } want[] = {{"Dest;NFNL;50Points;", 1, 3},
+              {"Paddle;", 3, 0},
+              {"Standalone;", 4, kNone},
+              {"Ball;", 9, kNone},
+              {"Dest;NFNL;50Points;", 5, kNone}};
   for (int32_t i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(Obj(i).used, 1);
@@ -489,7 +492,7 @@ TEST_F(Editor, ReloadClampsTheIndexesAndLoadsTheCommittedPieces) {
     Board& b = set.boards[c.wantBoard];
     CopyField(b.name, "B");
     for (Object& o : b.objects) o.link = kNone;
-    Object& o = b.objects[3];  // not the first: the load does not stop at free Objects
+    Object& o = b.objects[3];    // not the first: the load does not stop at free Objects
     CopyField(o.name, "block");  // the template is found ignoring case
     CopyField(o.origact, "Dest;NFNL;50Points;");
     SetActionText(o, "cam.x=my.x;");
@@ -506,8 +509,8 @@ TEST_F(Editor, ReloadClampsTheIndexesAndLoadsTheCommittedPieces) {
     EXPECT_EQ(e.selectedObject, kNone);
     char line[120];
     std::snprintf(line, sizeof(line),
-                  "\nMessage 'reload.' processed\nBoardset[%d]'S' Board[%d]'B' Loaded for Editing",
-                  c.wantSet, c.wantBoard);
+                  "\nMessage 'reload.' processed\nBoardset[%d]'S' Board[%d]'B' Loaded for Editing", c.wantSet,
+                  c.wantBoard);
     EXPECT_STREQ(e.ListLog, line);
     EXPECT_FLOAT_EQ(e.camera.x, 11.0f);  // from the action it had before the load
     EXPECT_EQ(o.link, 0);

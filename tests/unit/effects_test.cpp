@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "content/name_indexes.h"
-#include "game/object_pass.h"
 #include "game/balls.h"
 #include "game/bonuses.h"
 #include "game/effects.h"
+#include "game/object_pass.h"
 #include "game/play_frame.h"
 #include "game_fixture.h"
 

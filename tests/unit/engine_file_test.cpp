@@ -92,7 +92,7 @@ TEST_F(EngineFileTest, HeaderAndMagic) {
     std::string log;  // after the "Loading File" text
   } cases[] = {
       {"`tb10,\ntheme`T,d,\n", "\nTheme 'T' Saved to Theme[0] Done."},
-      {"`TB10,\ntheme`T,d,\n", "\nTheme 'T' Saved to Theme[0] Done."},   // case is ignored
+      {"`TB10,\ntheme`T,d,\n", "\nTheme 'T' Saved to Theme[0] Done."},  // case is ignored
       {"`tB10,ignored`\ntheme`T,d,\n", "\nTheme 'T' Saved to Theme[0] Done."},
       {"`tb09,\ntheme`T,d,\n", " File 'file.txt'" + made + "tb09" + convert},
       {"`tb10\ntheme`T,d,\n", " File 'file.txt'" + made + "tb10\ntheme`T" + convert},
@@ -131,19 +131,32 @@ TEST_F(EngineFileTest, KeywordCaseAndTabRules) {
     const char* line;
     bool known;
   } cases[] = {
-      {"Settings`1,1024,768,1,0,2,", true}, {"SETTINGS`1,1024,768,1,0,2,", true},
-      {"DefTheme`3,", true},               {"THEME`T,d,", true},
-      {"theme`T,d,", true},                {"pan`1,2,3,4,i,s,", true},
-      {"Pan`1,2,3,4,i,s,", false},         {"PAN`1,2,3,4,i,s,", false},
-      {"object`O,d,", true},               {"OBJECT`O,d,", false},
-      {"Object`O,d,", false},              {"xfile`20,0,0,0,1,1,1,m,t,", true},
-      {"XFILE`20,0,0,0,1,1,1,m,t,", false}, {"custom`5,0,0,0,1,1,1,t,", true},
-      {"runfunct`Score=1;,", true},        {"RunFunct`Score=1;,", false},
-      {"\tb`1,2,3,4,s,t,", true},          {"\tB`1,2,3,4,s,t,", false},
-      {"b`1,2,3,4,s,t,", false},           {"\t\tb`1,2,3,4,s,t,", false},
-      {" \tb`1,2,3,4,s,t,", false},        {"\ttheme`T,d,", false},
-      {"\tOptBox`1,2,3,4,t,s,", false},    {"\toptbox`1,2,3,4,t,s,", true},
-      {"\tchkbox`1,2,3,4,s,", true},       {"bogus`", false},
+      {"Settings`1,1024,768,1,0,2,", true},
+      {"SETTINGS`1,1024,768,1,0,2,", true},
+      {"DefTheme`3,", true},
+      {"THEME`T,d,", true},
+      {"theme`T,d,", true},
+      {"pan`1,2,3,4,i,s,", true},
+      {"Pan`1,2,3,4,i,s,", false},
+      {"PAN`1,2,3,4,i,s,", false},
+      {"object`O,d,", true},
+      {"OBJECT`O,d,", false},
+      {"Object`O,d,", false},
+      {"xfile`20,0,0,0,1,1,1,m,t,", true},
+      {"XFILE`20,0,0,0,1,1,1,m,t,", false},
+      {"custom`5,0,0,0,1,1,1,t,", true},
+      {"runfunct`Score=1;,", true},
+      {"RunFunct`Score=1;,", false},
+      {"\tb`1,2,3,4,s,t,", true},
+      {"\tB`1,2,3,4,s,t,", false},
+      {"b`1,2,3,4,s,t,", false},
+      {"\t\tb`1,2,3,4,s,t,", false},
+      {" \tb`1,2,3,4,s,t,", false},
+      {"\ttheme`T,d,", false},
+      {"\tOptBox`1,2,3,4,t,s,", false},
+      {"\toptbox`1,2,3,4,t,s,", true},
+      {"\tchkbox`1,2,3,4,s,", true},
+      {"bogus`", false},
   };
   for (const Case& c : cases) {
     StartCleanEngine();
@@ -257,15 +270,15 @@ TEST_F(EngineFileTest, WidgetAndPartLinesBeforeTheirRecordGoToSlotZero) {
 }
 
 TEST_F(EngineFileTest, ObjectsAndTheirParts) {
-  std::string log = Read("`tb10,\nobject`Brick,A brick,\n"
-                         "xfile`20.9,-1,0,-2,1,0.5,2,cube,red,\n"
-                         "xfile`-3.5,-4,-1,0,0,3,1,cube,blue,\n"
-                         "custom`7,-9,-9,-9,9,9,9,glow,\n"
-                         "object`Ball,,\n"
-                         "custom`5,1,1,1,2,2,2,spark,\n"
-                         "xfile`20,1,1,1,2,2,2,ball,white,\n");
-  EXPECT_EQ(log,
-            "\nLoading File 'file.txt'.... Saved to Objstore[0] Saved to Objstore[1] Done.");
+  std::string log = Read(
+      "`tb10,\nobject`Brick,A brick,\n"
+      "xfile`20.9,-1,0,-2,1,0.5,2,cube,red,\n"
+      "xfile`-3.5,-4,-1,0,0,3,1,cube,blue,\n"
+      "custom`7,-9,-9,-9,9,9,9,glow,\n"
+      "object`Ball,,\n"
+      "custom`5,1,1,1,2,2,2,spark,\n"
+      "xfile`20,1,1,1,2,2,2,ball,white,\n");
+  EXPECT_EQ(log, "\nLoading File 'file.txt'.... Saved to Objstore[0] Saved to Objstore[1] Done.");
   ObjectTemplate& brick = Template(0);
   EXPECT_EQ(brick.used, 1);
   EXPECT_STREQ(brick.name, "Brick");

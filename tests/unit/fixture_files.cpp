@@ -79,7 +79,8 @@ Bytes PaletteBmp(const FixturePicture& p) {
   for (uint32_t v : {40u, static_cast<uint32_t>(p.width), static_cast<uint32_t>(p.height)}) Put32(&b, v);
   Put16(&b, 1);
   Put16(&b, 8);
-  for (uint32_t v : {0u, rowBytes * p.height, 2835u, 2835u, static_cast<uint32_t>(index.size()), 0u}) Put32(&b, v);
+  for (uint32_t v : {0u, rowBytes * p.height, 2835u, 2835u, static_cast<uint32_t>(index.size()), 0u})
+    Put32(&b, v);
   b.insert(b.end(), palette.begin(), palette.end());
   for (int y = p.height - 1; y >= 0; --y) {  // rows from the bottom
     for (int x = 0; x < p.width; ++x) {
@@ -95,7 +96,8 @@ Bytes PaletteBmp(const FixturePicture& p) {
 Bytes DdsHeader(const FixturePicture& p, uint32_t formatFlags, uint32_t fourCc, uint32_t bits,
                 const uint32_t masks[4], uint32_t dxgi) {
   Bytes b{'D', 'D', 'S', ' '};
-  for (uint32_t v : {124u, 0x1007u, static_cast<uint32_t>(p.height), static_cast<uint32_t>(p.width), 0u, 0u, 1u})
+  for (uint32_t v :
+       {124u, 0x1007u, static_cast<uint32_t>(p.height), static_cast<uint32_t>(p.width), 0u, 0u, 1u})
     Put32(&b, v);
   for (int i = 0; i < 11; ++i) Put32(&b, 0);
   for (uint32_t v : {32u, formatFlags, fourCc, bits, masks[0], masks[1], masks[2], masks[3]}) Put32(&b, v);
@@ -110,7 +112,8 @@ void ColourBlock(Bytes* b, int bx, int by) {
   Put16(b, BlockColour(bx, by, 1).Packed());
   uint32_t indices = 0;
   for (int j = 0; j < 4; ++j)
-    for (int i = 0; i < 4; ++i) indices |= static_cast<uint32_t>(Which(bx * 4 + i, by * 4 + j)) << (2 * (j * 4 + i));
+    for (int i = 0; i < 4; ++i)
+      indices |= static_cast<uint32_t>(Which(bx * 4 + i, by * 4 + j)) << (2 * (j * 4 + i));
   Put32(b, indices);
 }
 
@@ -121,13 +124,15 @@ void AlphaBlock(Bytes* b, ImageForm form, int bx, int by) {
         b->push_back(static_cast<uint8_t>(Alpha(form, bx * 4 + i, by * 4 + j) / 17 |
                                           (Alpha(form, bx * 4 + i + 1, by * 4 + j) / 17) << 4));
   } else if (form == ImageForm::kDdsDxt5) {
-    const uint8_t high = static_cast<uint8_t>(200 + (bx % 4) * 10), low = static_cast<uint8_t>(40 + (by % 8) * 8);
+    const uint8_t high = static_cast<uint8_t>(200 + (bx % 4) * 10),
+                  low = static_cast<uint8_t>(40 + (by % 8) * 8);
     b->push_back(high);
     b->push_back(low);
     uint64_t indices = 0;
     for (int j = 0; j < 4; ++j)
       for (int i = 0; i < 4; ++i)
-        indices |= static_cast<uint64_t>(Alpha(form, bx * 4 + i, by * 4 + j) == high ? 0 : 1) << (3 * (j * 4 + i));
+        indices |= static_cast<uint64_t>(Alpha(form, bx * 4 + i, by * 4 + j) == high ? 0 : 1)
+                   << (3 * (j * 4 + i));
     for (int k = 0; k < 6; ++k) b->push_back(static_cast<uint8_t>(indices >> (8 * k)));
   }
 }
@@ -137,7 +142,8 @@ Bytes Dds(const FixturePicture& p, ImageForm form) {
   if (form == ImageForm::kDdsRgb) {
     const uint32_t masks[4] = {0xFF0000, 0xFF00, 0xFF, 0};
     Bytes b = DdsHeader(p, 0x40, 0, 24, masks, 0);
-    for (size_t i = 0; i < p.rgba.size(); i += 4) b.insert(b.end(), {p.rgba[i + 2], p.rgba[i + 1], p.rgba[i]});
+    for (size_t i = 0; i < p.rgba.size(); i += 4)
+      b.insert(b.end(), {p.rgba[i + 2], p.rgba[i + 1], p.rgba[i]});
     return b;
   }
   if (form == ImageForm::kDdsBgraDx10) {
@@ -149,7 +155,9 @@ Bytes Dds(const FixturePicture& p, ImageForm form) {
       }
     return b;
   }
-  const uint32_t fourCc = form == ImageForm::kDdsDxt1 ? 0x31545844 : form == ImageForm::kDdsDxt3 ? 0x33545844 : 0x35545844;
+  const uint32_t fourCc = form == ImageForm::kDdsDxt1   ? 0x31545844
+                          : form == ImageForm::kDdsDxt3 ? 0x33545844
+                                                        : 0x35545844;
   Bytes b = DdsHeader(p, 0x4, fourCc, 0, none, 0);
   for (int by = 0; by < p.height / 4; ++by)
     for (int bx = 0; bx < p.width / 4; ++bx) {
@@ -175,7 +183,8 @@ FixturePicture MakeTwoColourBlocks(int width, int height) {
 }
 
 const char* ImageFormName(ImageForm form) {
-  const char* names[] = {"png", "jpeg", "bmp", "bmp-palette", "dds-rgb", "dds-bgra-dx10", "dds-dxt1", "dds-dxt3", "dds-dxt5"};
+  const char* names[] = {"png",           "jpeg",     "bmp",      "bmp-palette", "dds-rgb",
+                         "dds-bgra-dx10", "dds-dxt1", "dds-dxt3", "dds-dxt5"};
   return names[static_cast<int>(form)];
 }
 
@@ -183,7 +192,8 @@ const char* ImageFormExtension(ImageForm form) {
   switch (form) {
     case ImageForm::kPng: return "png";
     case ImageForm::kJpeg: return "jpg";
-    case ImageForm::kBmp: case ImageForm::kBmpPalette: return "bmp";
+    case ImageForm::kBmp:
+    case ImageForm::kBmpPalette: return "bmp";
     default: return "dds";
   }
 }
@@ -200,10 +210,8 @@ Bytes EncodeImage(const FixturePicture& p, ImageForm form) {
     case ImageForm::kBmp:
       stbi_write_bmp_to_func(StbToBytes, &out, p.width, p.height, 4, p.rgba.data());
       return out;
-    case ImageForm::kBmpPalette:
-      return PaletteBmp(p);
-    default:
-      return (p.width % 4 || p.height % 4) ? Bytes{} : Dds(p, form);
+    case ImageForm::kBmpPalette: return PaletteBmp(p);
+    default: return (p.width % 4 || p.height % 4) ? Bytes{} : Dds(p, form);
   }
 }
 
@@ -255,16 +263,18 @@ std::string Text(const XBox& box) {
   std::string s = "xof 0303txt 0032\n";
   char line[256];
   for (int m = 0; m < 3; ++m) {
-    std::snprintf(line, sizeof line, "Material %s {\n %f;%f;%f;1.0;;\n %f;\n 0.5;0.5;0.5;;\n 0.0;0.0;0.0;;\n}\n",
+    std::snprintf(line, sizeof line,
+                  "Material %s {\n %f;%f;%f;1.0;;\n %f;\n 0.5;0.5;0.5;;\n 0.0;0.0;0.0;;\n}\n",
                   kMaterialNames[m], kMaterialColours[m][0], kMaterialColours[m][1], kMaterialColours[m][2],
                   kXBoxPowers[m]);
     s += line;
   }
   std::snprintf(line, sizeof line,
-                "Frame Root {\n FrameTransformMatrix {\n  1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,%f,0.0,1.0;;\n }\n Mesh Box {\n  24;\n",
+                "Frame Root {\n FrameTransformMatrix {\n  "
+                "1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,0.0,0.0,1.0,0.0,0.0,%f,0.0,1.0;;\n }\n Mesh Box {\n  24;\n",
                 kXBoxLift);
   s += line;
-  auto vectors = [&](const float (*v)[3]) {
+  auto vectors = [&](const float(*v)[3]) {
     for (int i = 0; i < 24; ++i) {
       std::snprintf(line, sizeof line, "  %f;%f;%f;%s\n", v[i][0], v[i][1], v[i][2], i < 23 ? "," : ";");
       s += line;

@@ -21,7 +21,7 @@ struct FixturePicture {
 FixturePicture MakeTwoColourBlocks(int width, int height);
 
 enum class ImageForm { kPng, kJpeg, kBmp, kBmpPalette, kDdsRgb, kDdsBgraDx10, kDdsDxt1, kDdsDxt3, kDdsDxt5 };
-const char* ImageFormName(ImageForm form);  // "png", "dds-dxt1", ...
+const char* ImageFormName(ImageForm form);       // "png", "dds-dxt1", ...
 const char* ImageFormExtension(ImageForm form);  // "png", "jpg", "bmp", "dds"
 // The file's bytes; empty when the form cannot hold the picture.
 Bytes EncodeImage(const FixturePicture& picture, ImageForm form);

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "platform/sdl_gl/font_atlas.h"
 #include "platform/gfx.h"
+#include "platform/sdl_gl/font_atlas.h"
 
 namespace {
 
@@ -13,8 +13,8 @@ namespace {
 // measure behind a font's average character width.
 double AverageWidth(const FontAtlas& atlas) {
   const char letters[] = " abcdefghijklmnopqrstuvwxyz";
-  const int weights[] = {166, 64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20,
-                         56, 56, 17, 4, 49, 56, 71, 31, 10, 18, 3, 18, 2};
+  const int weights[] = {166, 64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20,
+                         56,  56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2};
   double sum = 0.0;
   for (int i = 0; letters[i] != 0; ++i) sum += atlas.glyphs[letters[i] - kFontFirstChar].advance * weights[i];
   return sum / 1000.0;
@@ -29,9 +29,7 @@ TEST(FontAtlas, ArialResolvesToAMetricCompatibleFace) {
 }
 
 TEST(FontAtlas, TheGameFontsHaveTheirHeightAndWidth) {
-  const struct {
-    int32_t height, width;
-  } fonts[] = {{23, 8}, {16, 7}, {13, 6}, {7, 4}};
+  const struct { int32_t height, width; } fonts[] = {{23, 8}, {16, 7}, {13, 6}, {7, 4}};
   for (const auto& f : fonts) {
     SCOPED_TRACE(f.height);
     FontAtlas atlas;
@@ -44,7 +42,8 @@ TEST(FontAtlas, TheGameFontsHaveTheirHeightAndWidth) {
     // Every glyph's ink carries coverage in the atlas.
     int inked = 0;
     for (int y = 0; y < h.h; ++y)
-      for (int x = 0; x < h.w; ++x) inked += atlas.rgba[((size_t)(h.y + y) * atlas.atlasWidth + h.x + x) * 4 + 3] > 0;
+      for (int x = 0; x < h.w; ++x)
+        inked += atlas.rgba[((size_t)(h.y + y) * atlas.atlasWidth + h.x + x) * 4 + 3] > 0;
     EXPECT_GT(inked, h.h);
     FontAtlasFree(&atlas);
     EXPECT_EQ(atlas.rgba, nullptr);
@@ -75,7 +74,10 @@ TEST(FontAtlas, LaysOutLinesLeftOrCentredInBatches) {
   EXPECT_EQ(FontCursorNext(&cursor, quads, 2), 0);
   EXPECT_EQ(cursor.lines, 2);
 
-  FontCursorBegin(&cursor, &atlas, "\x01" "A\x7f", 100, 50, 300, kTextLeft);  // codes without glyphs
+  FontCursorBegin(&cursor, &atlas,
+                  "\x01"
+                  "A\x7f",
+                  100, 50, 300, kTextLeft);  // codes without glyphs
   ASSERT_EQ(FontCursorNext(&cursor, quads, 2), 1);
   EXPECT_EQ(quads[0].x0, 100 + a.offsetX);
   FontAtlasFree(&atlas);

@@ -81,7 +81,7 @@ TEST_F(FrameState, QualityIsAdjustedByTheCurrentRateAndClamped) {
     uint8_t auto_;
     float fps;
     int32_t before, after;
-  } cases[] = {{0, 50, 14, 10}, {0, 5, -2, 0}, {1, 15, 5, 4}, {1, 0, 5, 5},
+  } cases[] = {{0, 50, 14, 10}, {0, 5, -2, 0}, {1, 15, 5, 4},   {1, 0, 5, 5},
                {1, 35, 5, 6},   {1, 25, 5, 5}, {1, 30, 10, 10}, {1, 19.9f, 0, 0}};
   for (const Case& c : cases) {
     E().aQuality = c.auto_;

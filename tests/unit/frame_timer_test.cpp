@@ -41,7 +41,7 @@ TEST_F(FrameTimerTest, OnlyTheLow32BitsOfTheGapCount) {
   timer.Tick();
   s_counter = (int64_t(1) << 32) + 10;  // the gap reads as 10
   EXPECT_FLOAT_EQ(timer.Tick(), 60.0f);
-  s_counter += int64_t(1) << 31;        // reads as a negative gap
+  s_counter += int64_t(1) << 31;  // reads as a negative gap
   EXPECT_LT(timer.Tick(), 0.0f);
 }
 
@@ -54,7 +54,7 @@ TEST_F(FrameTimerTest, DeadlinesInHundredths) {
   EXPECT_EQ(timer.PastDeadline(), 166);  // no deadline yet: counts from 0, due at once
   EXPECT_EQ(timer.SetDeadline(8), 1000);
   EXPECT_EQ(timer.deadline, 1048);
-  s_counter = 1048 + 5;                  // less than a hundredth (6 ticks) after it
+  s_counter = 1048 + 5;  // less than a hundredth (6 ticks) after it
   EXPECT_EQ(timer.PastDeadline(), 0);
   s_counter = 1048 + 6;
   EXPECT_EQ(timer.PastDeadline(), 1);

@@ -17,8 +17,8 @@ void GameFixture::SetUp() {
   CopyField(board.name, "First");
   CopyField(board.desc, "The first board");
   for (Object& o : board.objects) o.link = kNone;
-  const char* kinds[] = {"Wall",   "Block",  "Paddle", "Ball",    "IBall",
-                         "Killer", "HWall",  "H2Wall", "HBlock",  "H2Block"};
+  const char* kinds[] = {"Wall",   "Block", "Paddle", "Ball",   "IBall",
+                         "Killer", "HWall", "H2Wall", "HBlock", "H2Block"};
   for (const char* kind : kinds) AddTemplate(kind);
 }
 
@@ -55,9 +55,7 @@ int32_t GameFixture::Place(const char* name, const char* act, float x, float z) 
 
 void GameFixture::Start() { StartBoard(e); }
 
-ObjectTemplate& GameFixture::SlotOf(int32_t object) {
-  return e.world.eobj[TheBoard().objects[object].link];
-}
+ObjectTemplate& GameFixture::SlotOf(int32_t object) { return e.world.eobj[TheBoard().objects[object].link]; }
 
 Object& GameFixture::ObjectAt(int32_t object) { return TheBoard().objects[object]; }
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "content/name_indexes.h"
-#include "game/object_pass.h"
 #include "game/bonuses.h"
 #include "game/game_frame.h"
 #include "game/game_messages.h"
+#include "game/object_pass.h"
 #include "game/play_frame.h"
 #include "game_fixture.h"
 #include "test_support.h"

@@ -35,9 +35,8 @@ TEST(GamepadStick, TheDeadZoneIsTakenOff) {
     int32_t axis, deadZone;
     float value;
   } cases[] = {
-      {0, 25, 0.0f},     {8000, 25, 0.0f},     {-8000, 25, 0.0f},  {32767, 25, 1.0f},
-      {-32768, 25, -1.0f}, {24575, 50, 0.5f}, {16384, 0, 0.5f},   {32767, 150, 1.0f},
-      {-16384, -10, -0.5f},
+      {0, 25, 0.0f},     {8000, 25, 0.0f}, {-8000, 25, 0.0f},  {32767, 25, 1.0f},    {-32768, 25, -1.0f},
+      {24575, 50, 0.5f}, {16384, 0, 0.5f}, {32767, 150, 1.0f}, {-16384, -10, -0.5f},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(StickValue(c.axis, c.deadZone), c.value, 1e-3f) << c.axis << " in " << c.deadZone;

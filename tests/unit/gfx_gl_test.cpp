@@ -55,7 +55,6 @@ glm::vec2 Project(const GfxMatrix& view, const GfxMatrix& proj, glm::vec3 p) {
   return {(out[0] / out[3] + 1.0f) / 2.0f * kW, (1.0f - out[1] / out[3]) / 2.0f * kH};
 }
 
-
 class GlGfx : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -111,8 +110,12 @@ class GlGfx : public ::testing::Test {
   }
   // The states device start-up sets.
   static void EngineStates() {
-    const uint32_t rs[][2] = {{kRsCullMode, kCullCounterClockwise}, {kRsLighting, 0}, {kRsAlphaTestEnable, 1},
-                              {kRsAlphaRef, 1}, {kRsAlphaFunc, kCmpGreaterEqual}, {kRsDestBlend, kBlendInvSrcAlpha},
+    const uint32_t rs[][2] = {{kRsCullMode, kCullCounterClockwise},
+                              {kRsLighting, 0},
+                              {kRsAlphaTestEnable, 1},
+                              {kRsAlphaRef, 1},
+                              {kRsAlphaFunc, kCmpGreaterEqual},
+                              {kRsDestBlend, kBlendInvSrcAlpha},
                               {kRsAlphaBlendEnable, 1}};
     for (auto& s : rs) ASSERT_EQ(gfx->SetRenderState((int32_t)s[0], s[1]), kGfxOk);
     ASSERT_EQ(gfx->SetTextureStageState(0, kTssAlphaOp, kOpModulate), kGfxOk);
@@ -131,8 +134,10 @@ class GlGfx : public ::testing::Test {
   }
   // Quads as the engine queues them: bottom-left, top-left, bottom-right, top-right.
   void DrawScreenQuad(float x0, float y0, float x1, float y1, uint32_t colour = 0xFFFFFFFF) {
-    ScreenV q[4] = {{x0, y1, 0, 1, colour, 0, 1}, {x0, y0, 0, 1, colour, 0, 0},
-                    {x1, y1, 0, 1, colour, 1, 1}, {x1, y0, 0, 1, colour, 1, 0}};
+    ScreenV q[4] = {{x0, y1, 0, 1, colour, 0, 1},
+                    {x0, y0, 0, 1, colour, 0, 0},
+                    {x1, y1, 0, 1, colour, 1, 1},
+                    {x1, y0, 0, 1, colour, 1, 0}};
     void* p = gfx->Lock(front, sizeof q);
     ASSERT_NE(p, nullptr);
     memcpy(p, q, sizeof q);
@@ -217,7 +222,8 @@ TEST_F(GlGfx, WorldQuadLandsWhereTheLeftHandedProjectionPutsIt) {
   ASSERT_EQ(gfx->SetTransform(kTransformProjection, &proj), kGfxOk);
   // A quad standing across x and y at z 4, wound as the engine queues quads.
   const glm::vec3 bl(-2, -1, 4), tl(-2, 1.5f, 4), br(3, -1, 4), tr(3, 1.5f, 4);
-  WorldV q[4] = {{bl.x, bl.y, bl.z, 0, 1}, {tl.x, tl.y, tl.z, 0, 0}, {br.x, br.y, br.z, 1, 1}, {tr.x, tr.y, tr.z, 1, 0}};
+  WorldV q[4] = {
+      {bl.x, bl.y, bl.z, 0, 1}, {tl.x, tl.y, tl.z, 0, 0}, {br.x, br.y, br.z, 1, 1}, {tr.x, tr.y, tr.z, 1, 0}};
   void* p = gfx->Lock(world, sizeof q);
   ASSERT_NE(p, nullptr);
   memcpy(p, q, sizeof q);
@@ -310,9 +316,9 @@ TEST_F(GlGfx, TextStaysInItsRectangleAndCentres) {
   Begin();
   EXPECT_EQ(gfx->DrawText(font, "HELLO", 100, 100, 400, 123, kTextLeft, 0xFFFFFFFF), 23);
   EXPECT_EQ(gfx->DrawText(font, "HELLO", 0, 200, 800, 223, kTextCenter, 0xFFFFFFFF), 23);
-  gfx->DrawText(font, "HELLO", 100, 300, 120, 323, kTextLeft, 0xFFFFFFFF);      // clipped at x 120
-  gfx->DrawText(font, "HELLO", 100, 400, 120, 423, kTextNoClip, 0xFFFFFFFF);    // runs on past it
-  gfx->DrawText(font, "AB\nCD", 500, 450, 700, 500, kTextLeft, 0xFFFFFFFF);     // two lines
+  gfx->DrawText(font, "HELLO", 100, 300, 120, 323, kTextLeft, 0xFFFFFFFF);    // clipped at x 120
+  gfx->DrawText(font, "HELLO", 100, 400, 120, 423, kTextNoClip, 0xFFFFFFFF);  // runs on past it
+  gfx->DrawText(font, "AB\nCD", 500, 450, 700, 500, kTextLeft, 0xFFFFFFFF);   // two lines
   Finish("text");
 
   int box[4];
@@ -507,7 +513,8 @@ TEST_F(GlGfx, ResetChangesTheBackBufferAndMultisamples) {
     gfx->SetTexture(t);
     DrawScreenQuad(0, 0, 200, 150);  // the top-left quarter
     gfx->SetTexture(nullptr);
-    ScreenV tri[3] = {{250, 200, 0, 1, 0xFFFFFFFF, 0, 0}, {390, 210, 0, 1, 0xFFFFFFFF, 0, 0},
+    ScreenV tri[3] = {{250, 200, 0, 1, 0xFFFFFFFF, 0, 0},
+                      {390, 210, 0, 1, 0xFFFFFFFF, 0, 0},
                       {250, 290, 0, 1, 0xFFFFFFFF, 0, 0}};  // slanted edges, clockwise
     void* v = gfx->Lock(front, sizeof tri);
     ASSERT_NE(v, nullptr);

@@ -60,8 +60,10 @@ struct Device {
     if (window) SDL_DestroyWindow(window);
   }
   void Quad(float x0, float y0, float x1, float y1) {
-    ScreenV q[4] = {{x0, y1, 0, 1, 0xFFFF0000, 0, 1}, {x0, y0, 0, 1, 0xFFFF0000, 0, 0},
-                    {x1, y1, 0, 1, 0xFFFF0000, 1, 1}, {x1, y0, 0, 1, 0xFFFF0000, 1, 0}};
+    ScreenV q[4] = {{x0, y1, 0, 1, 0xFFFF0000, 0, 1},
+                    {x0, y0, 0, 1, 0xFFFF0000, 0, 0},
+                    {x1, y1, 0, 1, 0xFFFF0000, 1, 1},
+                    {x1, y0, 0, 1, 0xFFFF0000, 1, 0}};
     memcpy(gfx->Lock(front, sizeof q), q, sizeof q);
     gfx->Unlock(front);
     gfx->SetTexture(nullptr);

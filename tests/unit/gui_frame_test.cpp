@@ -70,8 +70,8 @@ TEST_F(GuiFrame, SlowMovesAddUpAndComeBackWhereTheyStarted) {
     float speed;
     int32_t count, step;  // `count` reads of `step` counts right, then as many left
     int32_t movedRight;   // pixels after the moves to the right
-  } cases[] = {{0.75f, 40, 1, 30}, {0.75f, 1, 1, 0}, {0.25f, 10, 1, 2}, {1.5f, 7, 1, 10},
-               {0.75f, 9, 3, 20}, {1.0f, 5, 2, 10}};
+  } cases[] = {{0.75f, 40, 1, 30}, {0.75f, 1, 1, 0},  {0.25f, 10, 1, 2},
+               {1.5f, 7, 1, 10},   {0.75f, 9, 3, 20}, {1.0f, 5, 2, 10}};
   for (const Case& c : cases) {
     std::vector<FakeMouseRead> reads;
     for (int32_t i = 0; i < c.count; ++i) reads.push_back({c.step, c.step, false});

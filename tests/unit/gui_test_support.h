@@ -3,8 +3,8 @@
 // named textures.
 #pragma once
 #include <cstdint>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "core/engine.h"
 

@@ -42,9 +42,9 @@ struct HighScoreFileTest : ::testing::Test {
 TEST_F(HighScoreFileTest, WritesEveryLoadedSetInSlotOrder) {
   Load(0, "Alpha");
   Score(0, 0, "Ann", 500);
-  Score(0, 1, "Zero", 0);  // empty entries are left out, wherever they stand
-  Score(0, 2, "Neg", -5);  // a negative score is written
-  Load(2, "Empty");         // a set with an empty table still gets its line
+  Score(0, 1, "Zero", 0);          // empty entries are left out, wherever they stand
+  Score(0, 2, "Neg", -5);          // a negative score is written
+  Load(2, "Empty");                // a set with an empty table still gets its line
   Set(1).highscores[0].score = 7;  // a slot not in use is not written
   WriteHighScores(TheEngine(), "Highscore.txt");
   EXPECT_EQ(ReadFile("Highscore.txt"),
@@ -83,15 +83,15 @@ TEST_F(HighScoreFileTest, ReadingFillsTheFirstFreeEntryInFileOrder) {
   Load(0, "Alpha");
   Load(1, "Beta");
   ReadText(
-      "setboardset`Beta,\n"        // the first line is skipped, whatever it holds
-      "highscore`First,1,\n"       // before any set is named: set 0
+      "setboardset`Beta,\n"   // the first line is skipped, whatever it holds
+      "highscore`First,1,\n"  // before any set is named: set 0
       "setboardset`Beta,\n"
-      "highscore`Neg,-5,\n"        // a negative score takes a slot that counts as free ...
-      "HIGHSCORE`Low,10,\n"        // ... so the next line overwrites it; keywords ignore case
-      "highscore`High,99,\n"       // kept in file order, not sorted
+      "highscore`Neg,-5,\n"   // a negative score takes a slot that counts as free ...
+      "HIGHSCORE`Low,10,\n"   // ... so the next line overwrites it; keywords ignore case
+      "highscore`High,99,\n"  // kept in file order, not sorted
       "highscore`Last,-1,\n"
-      "setboardset`beta,\n"        // names match with case: this names no loaded set ...
-      "highscore`Lost,5,\n"        // ... and its lines join no table (they are carried)
+      "setboardset`beta,\n"  // names match with case: this names no loaded set ...
+      "highscore`Lost,5,\n"  // ... and its lines join no table (they are carried)
       "setboardset`Nowhere,\n"
       "highscore`Lost,6,\n"
       "setboardset`Alpha,\n"
@@ -115,7 +115,8 @@ TEST_F(HighScoreFileTest, ReadingFillsTheFirstFreeEntryInFileOrder) {
 TEST_F(HighScoreFileTest, LinesBeforeAnySetGoToSetZeroAndAFullTableSkipsLines) {
   Load(0, "Alpha");
   std::string text = "Highscore file\n";
-  for (int i = 0; i < 22; ++i) text += "highscore`P" + std::to_string(i) + "," + std::to_string(100 - i) + ",\n";
+  for (int i = 0; i < 22; ++i)
+    text += "highscore`P" + std::to_string(i) + "," + std::to_string(100 - i) + ",\n";
   text += "highscore`" + std::string(40, 'x') + ",1,\n";
   ReadText(text);
   for (int i = 0; i < kMaxHighScores; ++i) EXPECT_EQ(Set(0).highscores[i].score, 100 - i);
@@ -124,8 +125,8 @@ TEST_F(HighScoreFileTest, LinesBeforeAnySetGoToSetZeroAndAFullTableSkipsLines) {
 
 TEST_F(HighScoreFileTest, LongNamesAreCutToTheirField) {
   Load(0, "A board set name th");  // a longer name was cut to 19 characters when it loaded
-  ReadText("Highscore file\nsetboardset`A board set name that is long,\nhighscore`" +
-           std::string(60, 'n') + ",42,\n");
+  ReadText("Highscore file\nsetboardset`A board set name that is long,\nhighscore`" + std::string(60, 'n') +
+           ",42,\n");
   EXPECT_EQ(Set(0).highscores[0].score, 42);
   EXPECT_EQ(std::string(Set(0).highscores[0].name), std::string(19, 'n'));
 }
@@ -170,10 +171,10 @@ TEST_F(HighScoreFileTest, AReadOnlyFolderKeepsTheOldFile) {
 // unreadable) are written back as they were read, after the loaded sets.
 TEST_F(HighScoreFileTest, SetsNotLoadedAreWrittenBackUnchanged) {
   Load(0, "Alpha");
-  const std::string carried =
-      "setboardset`Gone,\nhighscore`Zed,900,\nhighscore`" + std::string(40, 'x') + ",5,\n"
-      "setboardset`Moved away,\n"
-      "setboardset`alpha,\nhighscore`Case,7,\n";  // names match with case: not Alpha
+  const std::string carried = "setboardset`Gone,\nhighscore`Zed,900,\nhighscore`" + std::string(40, 'x') +
+                              ",5,\n"
+                              "setboardset`Moved away,\n"
+                              "setboardset`alpha,\nhighscore`Case,7,\n";  // names match with case: not Alpha
   ReadText("Highscore file\nsetboardset`Alpha,\nhighscore`Ann,10,\n" + carried);
   EXPECT_EQ(Logged(), " Done");  // a clean file: no copy kept
   EXPECT_EQ(Set(0).highscores[1].score, 0);
@@ -199,12 +200,12 @@ TEST_F(HighScoreFileTest, AFileThatDidNotReadCleanlyIsKeptBeforeItIsReplaced) {
   for (int i = 0; i < kMaxHighScores; ++i) fullTable += "highscore`P,5,\n";
   const std::string cases[] = {
       head + "not a line the game writes`x,\n",
-      head + "highscore`" + std::string(30, 'n') + ",10,\n",   // a name over its field
-      head + "highscore`" + std::string(300, 'n') + ",10,\n",  // a field over its limit
-      head + "highscore`Bob,ten,\n",                           // a score that is no number
-      head + "highscore`Bob,99999999999,\n",                   // beyond 32 bits
-      fullTable,                                               // 21 entries for one table
-      std::string(250, 'h') + "\n" + head,                     // a first line over its limit
+      head + "highscore`" + std::string(30, 'n') + ",10,\n",    // a name over its field
+      head + "highscore`" + std::string(300, 'n') + ",10,\n",   // a field over its limit
+      head + "highscore`Bob,ten,\n",                            // a score that is no number
+      head + "highscore`Bob,99999999999,\n",                    // beyond 32 bits
+      fullTable,                                                // 21 entries for one table
+      std::string(250, 'h') + "\n" + head,                      // a first line over its limit
       std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + head,  // not a high-score file
   };
   for (const std::string& text : cases) {

@@ -65,8 +65,9 @@ class ImageDecodeFiles : public testing::Test {
   std::vector<std::string> files_;
 };
 
-// Every DDS with a reference PNG decodes to exactly its pixels: the reference decoder expands and interpolates DXT colours and alphas with the
-// same integer rounding as ours, so even the compressed ones match to the bit.
+// Every DDS with a reference PNG decodes to exactly its pixels: the reference decoder expands and
+// interpolates DXT colours and alphas with the same integer rounding as ours, so even the compressed ones
+// match to the bit.
 TEST(ImageDecode, DdsMatchesItsReferencePng) {
   SKIP_WITHOUT_IMAGES();
   const char* names[] = {
@@ -142,8 +143,8 @@ TEST(ImageDecode, EncodingsOfOnePictureAgree) {
 
 TEST(ImageDecode, BrokenAndUnsupportedFilesGiveNothing) {
   SKIP_WITHOUT_IMAGES();
-  const char* files[] = {"broken.png", "bmp_b_badbitcount.bmp", "bmp_b_shortfile.bmp",
-                         "no_such_file.png", ""};
+  const char* files[] = {"broken.png", "bmp_b_badbitcount.bmp", "bmp_b_shortfile.bmp", "no_such_file.png",
+                         ""};
   for (const char* file : files) {
     SCOPED_TRACE(file);
     DecodedImage image;
@@ -177,8 +178,8 @@ TEST_F(ImageDecodeFiles, SideLimitIsCheckedBeforeDecoding) {
     int32_t expected;
   };
   const Case cases[] = {
-      {kPng, 8192, 1, 1},  {kPng, 8193, 1, 0},  {kPng, 1, 8193, 0},  {kJpeg, 8192, 1, 1},
-      {kJpeg, 8193, 1, 0}, {kJpeg, 1, 8200, 0}, {kBmp, 8192, 1, 1},  {kBmp, 8193, 1, 0},
+      {kPng, 8192, 1, 1},  {kPng, 8193, 1, 0},        {kPng, 1, 8193, 0},        {kJpeg, 8192, 1, 1},
+      {kJpeg, 8193, 1, 0}, {kJpeg, 1, 8200, 0},       {kBmp, 8192, 1, 1},        {kBmp, 8193, 1, 0},
       {kBmp, 1, 8193, 0},  {kBmpTopDown, 1, 8192, 1}, {kBmpTopDown, 1, 8193, 0},
   };
   int n = 0;
@@ -213,10 +214,10 @@ TEST_F(ImageDecodeFiles, SideLimitIsCheckedBeforeDecoding) {
 
 // Headers alone that claim 9000 x 9000 pixels.
 TEST_F(ImageDecodeFiles, HugeHeaderClaimIsRefused) {
-  const uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                         0, 0, 0x23, 0x28, 0, 0, 0x23, 0x28, 8, 6, 0, 0, 0, 0, 0, 0, 0};
-  const uint8_t bmp[] = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
-                         0x28, 0x23, 0, 0, 0x28, 0x23, 0, 0, 1, 0, 32, 0, 0, 0, 0, 0};
+  const uint8_t png[] = {0x89, 'P',  'N',  'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
+                         0,    0x23, 0x28, 0,   0,    0x23, 0x28, 8,    6, 0, 0, 0,  0,   0,   0,   0};
+  const uint8_t bmp[] = {'B', 'M',  0,    0, 0, 0,    0,    0, 0, 0, 54, 0,  0, 0, 40, 0, 0,
+                         0,   0x28, 0x23, 0, 0, 0x28, 0x23, 0, 0, 1, 0,  32, 0, 0, 0,  0, 0};
   const std::string pngPath = Path("huge.png"), bmpPath = Path("huge.bmp");
   WriteBytes(pngPath, std::vector<uint8_t>(png, png + sizeof png));
   WriteBytes(bmpPath, std::vector<uint8_t>(bmp, bmp + sizeof bmp));
@@ -287,9 +288,9 @@ TEST(ImageDecode, ColourKeyMakesOnlyOpaqueBlackTransparent) {
     uint8_t in[4], out[4];
   };
   const Case cases[] = {
-      {{0, 0, 0, 255}, {0, 0, 0, 0}},       {{0, 0, 0, 254}, {0, 0, 0, 254}},
-      {{1, 0, 0, 255}, {1, 0, 0, 255}},     {{0, 0, 1, 255}, {0, 0, 1, 255}},
-      {{0, 0, 0, 0}, {0, 0, 0, 0}},         {{255, 255, 255, 255}, {255, 255, 255, 255}},
+      {{0, 0, 0, 255}, {0, 0, 0, 0}},   {{0, 0, 0, 254}, {0, 0, 0, 254}},
+      {{1, 0, 0, 255}, {1, 0, 0, 255}}, {{0, 0, 1, 255}, {0, 0, 1, 255}},
+      {{0, 0, 0, 0}, {0, 0, 0, 0}},     {{255, 255, 255, 255}, {255, 255, 255, 255}},
   };
   const int count = (int)(sizeof cases / sizeof cases[0]);
   DecodedImage image;

@@ -108,8 +108,11 @@ TEST_F(InfoPanel, SwitchesActInTheFrameTheyAreDrawn) {
   struct Case {
     const char* what;
     float x, y;
-  } cases[] = {{"Pannel 3", 320, 510}, {"Pannel 8", 420, 490}, {"Loop Check", 540, 450},
-               {"Pann Anim", 540, 470}, {"Windowed", 320, 575}};
+  } cases[] = {{"Pannel 3", 320, 510},
+               {"Pannel 8", 420, 490},
+               {"Loop Check", 540, 450},
+               {"Pann Anim", 540, 470},
+               {"Windowed", 320, 575}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();

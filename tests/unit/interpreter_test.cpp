@@ -44,36 +44,36 @@ TEST_F(InterpreterTest, StatementsAndTheirResults) {
     const char* values;
   } cases[] = {
       {"p0=1;p1=0;", 1, "p0=1 p1=0"},
-      {"p0=0;p1=0", 1, "p0=0 p1=7"},                 // no final ';': the last one is not run
-      {"Score>=100;Lives=9;", 0, "Lives=2"},         // a comparison ends the script
+      {"p0=0;p1=0", 1, "p0=0 p1=7"},          // no final ';': the last one is not run
+      {"Score>=100;Lives=9;", 0, "Lives=2"},  // a comparison ends the script
       {"Score<=100;Lives=9;", 1, "Lives=2"},
       {"Score==3;", 1, ""},
       {"Score!=3;", 0, ""},
-      {"nothing==-9000;", 1, ""},                    // a name that is no variable reads -9000
+      {"nothing==-9000;", 1, ""},  // a name that is no variable reads -9000
       {"Score-=5;", 1, "Score=-2"},
       {"Score+=4;", 1, "Score=7"},
       {"Score=-5;", 1, "Score=-5"},
-      {"Score=5-3;", 1, "Score=5"},                  // no expressions: the literal ends at '-'
-      {"Score = 5;", 1, "Score=3"},                  // "Score " is no variable
+      {"Score=5-3;", 1, "Score=5"},  // no expressions: the literal ends at '-'
+      {"Score = 5;", 1, "Score=3"},  // "Score " is no variable
       {"Score=  +12x;", 1, "Score=12"},
-      {"Score=;", 1, "Score=0"},                     // no digits give 0
-      {"p1=1-=2;", 1, "p1=6"},                       // "-=" anywhere makes it a subtraction of 1
+      {"Score=;", 1, "Score=0"},                      // no digits give 0
+      {"p1=1-=2;", 1, "p1=6"},                        // "-=" anywhere makes it a subtraction of 1
       {"Lives+=2147483647;", 1, "Lives=2147483647"},  // sums stop at the 32-bit limits
       {"Score=-2147483647;Score-=9;", 1, "Score=-2147483648"},
       {"if(Score>=100){Lives+=1;p2=1;};", 1, "Lives=2 p2=0"},
       {"Score=100;if(Score>=100){Lives+=1;p2=1;};", 1, "Lives=3 p2=1"},
-      {"if(p0==1){p1=1;}p2=1;", 1, "p1=1 p2=0"},     // p2=1 lies between '}' and ';'
-      {"if(p0==1)p1=1;", 1, "p1=7"},                 // no '{': no body
-      {"if(p0==1){p1=1};", 1, "p1=7"},               // the body's statement has no ';'
-      {"ifxScore=8;", 1, "Score=8"},                 // an if whose condition is "Score=8;"
+      {"if(p0==1){p1=1;}p2=1;", 1, "p1=1 p2=0"},  // p2=1 lies between '}' and ';'
+      {"if(p0==1)p1=1;", 1, "p1=7"},              // no '{': no body
+      {"if(p0==1){p1=1};", 1, "p1=7"},            // the body's statement has no ';'
+      {"ifxScore=8;", 1, "Score=8"},              // an if whose condition is "Score=8;"
       {"iffy=3;", 1, "Score=3"},
       {"if(p0==1){funct(quit);};p1=1;", 1, "p1=1"},  // quit in a body ends only the body
       {"if(p0==1){Score==3;Lives=0;};p1=2;", 1, "Lives=2 p1=2"},
       {"funct(quit);p0=0;", 0, "p0=1"},
-      {"funct(qq);p0=0;", 0, "p0=1"},                // only the seventh character counts
+      {"funct(qq);p0=0;", 0, "p0=1"},  // only the seventh character counts
       {"funct(menu);p0=0;", 1, "p0=0"},
-      {"p3=(1};p4=1;", 1, "p3=0 p4=1"},              // '(' closed by '}'
-      {"p3=(1;p4=1;", 1, "p3=0 p4=0"},               // ';' inside brackets: never finished
+      {"p3=(1};p4=1;", 1, "p3=0 p4=1"},  // '(' closed by '}'
+      {"p3=(1;p4=1;", 1, "p3=0 p4=0"},   // ';' inside brackets: never finished
       {"P3=4;", 1, "p3=4"},
   };
   for (const Case& c : cases) {

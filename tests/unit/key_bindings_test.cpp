@@ -29,9 +29,9 @@ TEST_F(KeyBindings, KeysAreShownByName) {
     int32_t key;
     const char* name;
   } cases[] = {
-      {0, "none"},  {37, "Left"},      {13, "Enter"},     {32, "Space"},         {65, "A"},
-      {55, "7"},    {123, "F12"},      {100, "Keypad 4"}, {0xA1, "Right Shift"}, {188, ","},
-      {250, "250"}, {300, "none"},     {-5, "none"},
+      {0, "none"},  {37, "Left"},  {13, "Enter"},     {32, "Space"},         {65, "A"},
+      {55, "7"},    {123, "F12"},  {100, "Keypad 4"}, {0xA1, "Right Shift"}, {188, ","},
+      {250, "250"}, {300, "none"}, {-5, "none"},
   };
   for (const Case& c : cases) {
     char out[32];

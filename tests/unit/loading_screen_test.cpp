@@ -37,14 +37,10 @@ TEST_F(LoadingScreen, IsDueAfterTheTimerStartsAndThenEveryEightHundredths) {
     uint8_t force;
     int32_t drawn;
   } steps[] = {
-      {"before the timer starts", false, 0, 0, 0},
-      {"forced before the timer starts", false, 0, 1, 1},
-      {"first call after the start", true, 0, 0, 1},
-      {"70 ms later", false, 70, 0, 0},
-      {"80 ms after the last", false, 10, 0, 0},
-      {"90 ms after the last", false, 10, 0, 1},
-      {"forced 50 ms later", false, 50, 1, 1},
-      {"90 ms after the last unforced one", false, 40, 0, 1},
+      {"before the timer starts", false, 0, 0, 0},   {"forced before the timer starts", false, 0, 1, 1},
+      {"first call after the start", true, 0, 0, 1}, {"70 ms later", false, 70, 0, 0},
+      {"80 ms after the last", false, 10, 0, 0},     {"90 ms after the last", false, 10, 0, 1},
+      {"forced 50 ms later", false, 50, 1, 1},       {"90 ms after the last unforced one", false, 40, 0, 1},
   };
   int32_t counter = 0;
   for (const Step& s : steps) {

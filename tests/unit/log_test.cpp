@@ -28,7 +28,8 @@ struct LogTest : ::testing::Test {
 TEST_F(LogTest, HeaderNamesTheTitleAndTheSupportAddress) {
   std::string text = ReadFile("Log.txt");
   EXPECT_EQ(text.find("----This is the log file for Tobrask - Pellix----\n"), 0u);
-  EXPECT_NE(text.find(std::string("Please send this file to ") + kSupportAddress + " along with"), std::string::npos);
+  EXPECT_NE(text.find(std::string("Please send this file to ") + kSupportAddress + " along with"),
+            std::string::npos);
   EXPECT_EQ(text.find(".example"), std::string::npos) << "no made-up address";
   EXPECT_EQ(text.back(), '-');  // no line end after the second line
 }

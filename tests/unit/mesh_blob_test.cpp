@@ -76,16 +76,22 @@ TEST(MeshBlob, LyingBlobsAreRefused) {
       {"more vertices than sent", [](std::vector<uint8_t>& b) { Put32(b, 4, 5); }},
       {"no vertices", [](std::vector<uint8_t>& b) { Put32(b, 4, 0); }},
       {"vertex count past the limit", [](std::vector<uint8_t>& b) { Put32(b, 4, kMaxMeshVertices + 1); }},
-      {"counts that overflow 32 bits", [](std::vector<uint8_t>& b) { Put32(b, 4, 0x08000000); Put32(b, 8, 0xC0000000); }},
+      {"counts that overflow 32 bits",
+       [](std::vector<uint8_t>& b) {
+         Put32(b, 4, 0x08000000);
+         Put32(b, 8, 0xC0000000);
+       }},
       {"index count not whole triangles", [](std::vector<uint8_t>& b) { Put32(b, 8, 5); }},
       {"no subsets", [](std::vector<uint8_t>& b) { Put32(b, 12, 0); }},
       {"index past the vertices", [](std::vector<uint8_t>& b) { Put32(b, kIndicesAt + 20, 4); }},
       {"huge index", [](std::vector<uint8_t>& b) { Put32(b, kIndicesAt, 0xFFFFFFFF); }},
-      {"subset past the indices", [](std::vector<uint8_t>& b) { Put32(b, kSubsetsAt + sizeof(MeshSubset), 6); }},
+      {"subset past the indices",
+       [](std::vector<uint8_t>& b) { Put32(b, kSubsetsAt + sizeof(MeshSubset), 6); }},
       {"subset range wraps", [](std::vector<uint8_t>& b) { Put32(b, kSubsetsAt + 4, 0xFFFFFFFD); }},
       {"subset not whole triangles", [](std::vector<uint8_t>& b) { Put32(b, kSubsetsAt + 4, 2); }},
       {"vertex not a number", [nan](std::vector<uint8_t>& b) { memcpy(&b[kVerticesAt + 4], &nan, 4); }},
-      {"material power not a number", [nan](std::vector<uint8_t>& b) { memcpy(&b[kSubsetsAt + 8 + 64], &nan, 4); }},
+      {"material power not a number",
+       [nan](std::vector<uint8_t>& b) { memcpy(&b[kSubsetsAt + 8 + 64], &nan, 4); }},
   };
   QuadMesh quad;
   const std::vector<uint8_t> good = Encode(quad.Data());

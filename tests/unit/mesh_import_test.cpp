@@ -227,7 +227,8 @@ class MeshImportHelpers : public MeshImport {
     ASSERT_NE(mkdtemp(buffer.data()), nullptr);
     dir_ = buffer.data();
     // A well-formed blob of one triangle for the helpers to send.
-    MeshVertex vertices[3] = {{0, 0, 0, 0, 0, -1, 0, 0}, {1, 0, 0, 0, 0, -1, 1, 0}, {0, 1, 0, 0, 0, -1, 0, 1}};
+    MeshVertex vertices[3] = {
+        {0, 0, 0, 0, 0, -1, 0, 0}, {1, 0, 0, 0, 0, -1, 1, 0}, {0, 1, 0, 0, 0, -1, 0, 1}};
     uint32_t indices[3] = {0, 1, 2};
     MeshSubset subset{0, 3, {}};
     MeshData mesh;
@@ -272,7 +273,8 @@ TEST_F(MeshImportHelpers, MisbehavingHelpersMeanNotLoadable) {
   };
   const Case cases[] = {
       {"sends_good_blob", "cat '" + blob_ + "'", 1},
-      {"sees_the_helper_mark", "[ \"$PELLIX_MESH_IMPORT_HELPER\" = 1 ] && exec cat '" + blob_ + "'; exit 1", 1},
+      {"sees_the_helper_mark", "[ \"$PELLIX_MESH_IMPORT_HELPER\" = 1 ] && exec cat '" + blob_ + "'; exit 1",
+       1},
       {"hangs", "exec sleep 30", 0},
       {"hangs_after_blob", "cat '" + blob_ + "'; exec sleep 30", 0},
       {"crashes_after_blob", "cat '" + blob_ + "'; kill -SEGV $$", 0},

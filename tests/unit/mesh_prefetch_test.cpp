@@ -57,8 +57,9 @@ class MeshPrefetch : public testing::Test {
 
 TEST_F(MeshPrefetch, EveryFileGivesWhatASingleImportGives) {
   const std::vector<std::string> files = {
-      AssetDir() + "box.x", DataDir() + "skin_weights_out_of_range.x", AssetDir() + "sphere.x",
-      DataDir() + "triangle_in_frame.x", DataDir() + "no_such_mesh.x", AssetDir() + "paddle.x"};
+      AssetDir() + "box.x",         DataDir() + "skin_weights_out_of_range.x",
+      AssetDir() + "sphere.x",      DataDir() + "triangle_in_frame.x",
+      DataDir() + "no_such_mesh.x", AssetDir() + "paddle.x"};
   std::vector<std::vector<uint8_t>> single(files.size());
   std::vector<int32_t> singleLoaded(files.size());
   for (size_t i = 0; i < files.size(); ++i) singleLoaded[i] = Import(files[i], &single[i]);
@@ -85,9 +86,9 @@ TEST_F(MeshPrefetch, FilesAskedForOutOfOrderOrNotInTheBatchLoadTheSingleWay) {
   Prefetch({a, b, c});
   EXPECT_EQ(Import(other, &got), 1);  // not in the batch
   EXPECT_EQ(got, expectOther);
-  EXPECT_EQ(Import(b, &got), 1);      // a is skipped over and dropped
+  EXPECT_EQ(Import(b, &got), 1);  // a is skipped over and dropped
   EXPECT_EQ(got, expectB);
-  EXPECT_EQ(Import(a, &got), 1);      // behind the batch now
+  EXPECT_EQ(Import(a, &got), 1);  // behind the batch now
   EXPECT_EQ(got, expectA);
   EXPECT_EQ(Import(c, &got), 1);
   EXPECT_EQ(got, expectC);
@@ -102,8 +103,8 @@ TEST_F(MeshPrefetch, ABatchThatLiesOrHangsCostsAtMostTheFileItHangsOn) {
   ASSERT_EQ(Import(b, &expectB), 1);
   struct Case {
     const char* name;
-    const char* batch;     // what the helper does when run as a batch
-    int32_t firstLoaded;   // the file the batch was waited for first
+    const char* batch;    // what the helper does when run as a batch
+    int32_t firstLoaded;  // the file the batch was waited for first
   };
   const Case cases[] = {
       {"sends_garbage", "echo this is no batch", 1},

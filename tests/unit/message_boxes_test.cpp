@@ -73,8 +73,7 @@ TEST_F(MessageBoxes, CreatingCompactsTheSlotsInUse) {
 }
 
 TEST_F(MessageBoxes, WithAllSlotsBusyANewMessageIsDropped) {
-  for (int32_t i = 0; i < kMaxMessages; ++i)
-    EXPECT_EQ(CreateMessage(E(), 3, std::to_string(i).c_str()), 1);
+  for (int32_t i = 0; i < kMaxMessages; ++i) EXPECT_EQ(CreateMessage(E(), 3, std::to_string(i).c_str()), 1);
   EXPECT_EQ(CreateMessage(E(), 3, "one too many"), 1);
   for (const Message& m : E().messages) EXPECT_STRNE(m.text, "one too many");
 }

@@ -1,8 +1,8 @@
 // The indexes kept beside names are those the names find at every moment: textures and
 // meshes named after the parts that use them, renamed or taken over by an earlier slot,
 // parts taken into use later, slots filled again, and actions written by scripts.
-#include "content/action_text.h"
 #include "content/name_indexes.h"
+#include "content/action_text.h"
 #include "game/balls.h"
 #include "game/bonuses.h"
 #include "game/effects.h"
@@ -32,13 +32,13 @@ TEST_F(NameIndexes, TexturesAndMeshesNamedLaterAreFoundByThePartsThatNameThem) {
     const char* name;
     int32_t texture, mesh;  // what the wall's instance then carries (mesh: 0 for none)
   } steps[] = {
-      {4, "wall", 4, 0},     // texture 4 "wall"; Meshstore 4 "wall" is no "cube"
-      {2, "WALL", 2, 0},     // an earlier slot matches first
-      {6, "Cube", 2, 6},     // the mesh is named
-      {1, "cube", 2, 1},     // an earlier mesh slot
-      {2, "other", 4, 1},    // the earlier texture slot is renamed: the later one again
-      {1, "", 4, 6},         // the earlier mesh slot loses its name
-      {4, "", -1, 6},        // no texture of the name left
+      {4, "wall", 4, 0},   // texture 4 "wall"; Meshstore 4 "wall" is no "cube"
+      {2, "WALL", 2, 0},   // an earlier slot matches first
+      {6, "Cube", 2, 6},   // the mesh is named
+      {1, "cube", 2, 1},   // an earlier mesh slot
+      {2, "other", 4, 1},  // the earlier texture slot is renamed: the later one again
+      {1, "", 4, 6},       // the earlier mesh slot loses its name
+      {4, "", -1, 6},      // no texture of the name left
   };
   for (const auto& step : steps) {
     SetTextureName(e.world, step.slot, step.name);

@@ -76,8 +76,8 @@ TEST_F(OptionsFileTest, OnlyAWholeRightFileIsAccepted) {
 // What the writer writes, both readers give back: the options reader and the engine's
 // own reader of text files (its runfunct records run as scripts).
 TEST_F(OptionsFileTest, TheWrittenFileReadsBackThroughBothReaders) {
-  const char* set[][2] = {{"Mousespeed", "77"}, {"EMSpeed", "40"}, {"KeyLeft", "65"},
-                          {"FullScreen", "1"}, {"WinWidth", "1280"}, {"PadDeadZone", "10"}};
+  const char* set[][2] = {{"Mousespeed", "77"}, {"EMSpeed", "40"},    {"KeyLeft", "65"},
+                          {"FullScreen", "1"},  {"WinWidth", "1280"}, {"PadDeadZone", "10"}};
   for (auto& s : set) SetScriptValue(TheEngine(), std::stoi(s[1]), s[0]);
   ASSERT_EQ(WriteOptionsFile(TheEngine()), 1);
   const std::string text = ReadFile("options.txt");
@@ -90,9 +90,12 @@ TEST_F(OptionsFileTest, TheWrittenFileReadsBackThroughBothReaders) {
     Engine& e = TheEngine();
     e.saveOptions = 1;
     ASSERT_EQ(GetScriptValue(TheEngine(), "Mousespeed"), 50);
-    if (reader == 0) ReadOptionsFile(e);
-    else ReadEngineFile(e, "options.txt");
-    for (auto& s : set) EXPECT_EQ(GetScriptValue(TheEngine(), s[0]), std::stoi(s[1])) << s[0] << " reader " << reader;
+    if (reader == 0)
+      ReadOptionsFile(e);
+    else
+      ReadEngineFile(e, "options.txt");
+    for (auto& s : set)
+      EXPECT_EQ(GetScriptValue(TheEngine(), s[0]), std::stoi(s[1])) << s[0] << " reader " << reader;
     EXPECT_EQ(e.windowed, 0) << "full screen is the settings' windowed 0";
     EXPECT_EQ(Log().find("Unknown script"), std::string::npos) << Log();
   }
@@ -118,7 +121,8 @@ TEST_F(OptionsFileTest, WhatIsWrittenIsAlwaysReadBack) {
 }
 
 TEST_F(OptionsFileTest, ABrokenFileIsLoggedOnceAndNothingOfItApplied) {
-  WriteFile("options.txt", "`tb10,\nrunfunct`Mousespeed=77;,\nrunfunct`KeyLeft=65;,\nrunfunct`Nonsense=1;,\n");
+  WriteFile("options.txt",
+            "`tb10,\nrunfunct`Mousespeed=77;,\nrunfunct`KeyLeft=65;,\nrunfunct`Nonsense=1;,\n");
   Engine& e = TheEngine();
   const std::string before = Log();
   ReadOptionsFile(e);
@@ -141,7 +145,8 @@ TEST_F(OptionsFileTest, APipeOrAFolderInItsPlaceIsIgnored) {
   ASSERT_EQ(unlink("options.txt"), 0);
   ASSERT_EQ(mkdir("options.txt", 0755), 0);
   ReadOptionsFile(e);
-  EXPECT_EQ(Count(Log(), "Loading Options 'options.txt'.... Ignored (not a file), the defaults hold."), 2) << Log();
+  EXPECT_EQ(Count(Log(), "Loading Options 'options.txt'.... Ignored (not a file), the defaults hold."), 2)
+      << Log();
 }
 
 TEST_F(OptionsFileTest, WithoutSaveOptionsNoFileIsReadOrWritten) {

@@ -14,9 +14,9 @@
 #include "test_support.h"
 
 namespace {
-const ImageForm kForms[] = {ImageForm::kPng,     ImageForm::kJpeg,        ImageForm::kBmp,
-                            ImageForm::kBmpPalette, ImageForm::kDdsRgb,   ImageForm::kDdsBgraDx10,
-                            ImageForm::kDdsDxt1, ImageForm::kDdsDxt3,     ImageForm::kDdsDxt5};
+const ImageForm kForms[] = {ImageForm::kPng,        ImageForm::kJpeg,    ImageForm::kBmp,
+                            ImageForm::kBmpPalette, ImageForm::kDdsRgb,  ImageForm::kDdsBgraDx10,
+                            ImageForm::kDdsDxt1,    ImageForm::kDdsDxt3, ImageForm::kDdsDxt5};
 
 std::string WriteImage(const std::string& dir, const char* name, ImageForm form, const Bytes& bytes) {
   const std::string path = dir + "/" + name + "." + ImageFormExtension(form);
@@ -60,7 +60,11 @@ TEST(OwnFixtures, BrokenImagesGiveNothing) {
     void (*spoil)(Bytes* b);
   } cases[] = {
       {"png-cut-in-half", ImageForm::kPng, [](Bytes* b) { b->resize(b->size() / 2); }},
-      {"png-bad-chunk-crc", ImageForm::kPng, [](Bytes* b) { (*b)[40] ^= 0x55; (*b)[41] ^= 0x55; }},
+      {"png-bad-chunk-crc", ImageForm::kPng,
+       [](Bytes* b) {
+         (*b)[40] ^= 0x55;
+         (*b)[41] ^= 0x55;
+       }},
       {"bmp-bit-count-7", ImageForm::kBmp, [](Bytes* b) { (*b)[28] = 7; }},
       {"bmp-cut", ImageForm::kBmpPalette, [](Bytes* b) { b->resize(70); }},
       {"jpeg-header-only", ImageForm::kJpeg, [](Bytes* b) { b->resize(20); }},
@@ -116,7 +120,8 @@ TEST_F(OwnMeshFixtures, OneBoxInEveryXFormGivesTheSameMesh) {
   for (int f = 1; f < 3; ++f) {
     SCOPED_TRACE(names[f]);
     ASSERT_EQ(meshes[f].vertexCount, meshes[0].vertexCount);
-    EXPECT_EQ(std::memcmp(meshes[f].vertices, meshes[0].vertices, meshes[0].vertexCount * sizeof(MeshVertex)), 0);
+    EXPECT_EQ(std::memcmp(meshes[f].vertices, meshes[0].vertices, meshes[0].vertexCount * sizeof(MeshVertex)),
+              0);
     EXPECT_EQ(std::memcmp(meshes[f].indices, meshes[0].indices, meshes[0].indexCount * sizeof(uint32_t)), 0);
   }
   for (MeshData& m : meshes) FreeMeshData(&m);
@@ -128,7 +133,9 @@ TEST_F(OwnMeshFixtures, BrokenXFormsAreNotLoadable) {
     const char* name;
     XForm form;
     size_t keep;  // bytes kept of the file
-  } cases[] = {{"binary-cut", XForm::kBinary, 200}, {"compressed-cut", XForm::kCompressed, 40}, {"text-cut", XForm::kText, 300}};
+  } cases[] = {{"binary-cut", XForm::kBinary, 200},
+               {"compressed-cut", XForm::kCompressed, 40},
+               {"text-cut", XForm::kText, 300}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Bytes bytes = EncodeXBox(c.form);

@@ -41,8 +41,8 @@ struct Panels : ::testing::Test {
     p.open = open;
     return p;
   }
-  Widget& Add(Pannel& p, int32_t kind, int32_t l, int32_t t, int32_t r, int32_t b,
-              const char* text = "", const char* script = "", const char* image = "") {
+  Widget& Add(Pannel& p, int32_t kind, int32_t l, int32_t t, int32_t r, int32_t b, const char* text = "",
+              const char* script = "", const char* image = "") {
     for (Widget& w : p.widgets) {
       if (w.kind != 0) continue;
       w = Widget{l, t, r, b, kind, 0, "", "", ""};
@@ -53,9 +53,7 @@ struct Panels : ::testing::Test {
     }
     return p.widgets[0];
   }
-  void Process(Pannel& p, int32_t mode = 0) {
-    EXPECT_EQ(ProcessPannel(E(), 0, 0, 800, 600, mode, p), 1);
-  }
+  void Process(Pannel& p, int32_t mode = 0) { EXPECT_EQ(ProcessPannel(E(), 0, 0, 800, 600, mode, p), 1); }
   void NewFrame() {
     E().queues.textCount = 0;
     E().queues.quadCount = 0;
@@ -208,8 +206,8 @@ TEST_F(Panels, TextWidgetsShowVariablesOrThemselves) {
   struct Case {
     const char* text;
     const char* shown;
-  } cases[] = {{"Score", "1234"}, {"score", "1234"}, {"word", "word"}, {"_messages", "_messages"},
-               {"fps", "59"}, {"FPS", "FPS"}, {"HSName", "Ann"}, {"p0", "1"}};
+  } cases[] = {{"Score", "1234"}, {"score", "1234"}, {"word", "word"},  {"_messages", "_messages"},
+               {"fps", "59"},     {"FPS", "FPS"},    {"HSName", "Ann"}, {"p0", "1"}};
   for (const Case& c : cases) {
     Pannel& p = Panel(0, RectF{0, 0, 800, 600}, 1);
     std::memset(p.widgets, 0, sizeof(p.widgets));

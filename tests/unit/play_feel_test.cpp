@@ -46,9 +46,9 @@ TEST_F(PlayFeel, NewVariablesStartAsTheEngineHadThemAndReadOnlyOnesRefuseWrites)
     int32_t start;
     int32_t written;  // what reads back after writing 5
   } cases[] = {
-      {"Serve", 0, 1},       {"Serving", 0, 0},    {"TimeLeft", 60, 60}, {"ShowFps", 1, 1},
-      {"ConfirmQuit", 0, 1}, {"Escape", 0, 5},     {"PaddleFollow", 0, 1}, {"CamBound", 0, 1},
-      {"timeleft", 60, 60},
+      {"Serve", 0, 1},        {"Serving", 0, 0},     {"TimeLeft", 60, 60},
+      {"ShowFps", 1, 1},      {"ConfirmQuit", 0, 1}, {"Escape", 0, 5},
+      {"PaddleFollow", 0, 1}, {"CamBound", 0, 1},    {"timeleft", 60, 60},
   };
   for (const Case& c : cases) {
     StartCleanEngine();
@@ -62,7 +62,7 @@ TEST_F(PlayFeel, TimeLeftIsTheWholeSecondsLeftOfTheMinuteRoundedUp) {
   struct Case {
     float boardTime;
     int32_t left;
-  } cases[] = {{0.0f, 60}, {0.5f, 60}, {1.0f, 59}, {1.01f, 59}, {50.2f, 10},
+  } cases[] = {{0.0f, 60},  {0.5f, 60}, {1.0f, 59}, {1.01f, 59}, {50.2f, 10},
                {59.99f, 1}, {60.0f, 0}, {61.0f, 0}, {1000.0f, 0}};
   for (const Case& c : cases) {
     e.boardTime = c.boardTime;
@@ -208,8 +208,10 @@ TEST_F(PaddleFollow, SlowMovesAddUpAndAHeldArrowKeyIsAsFast) {
       e.mouse.Poll();
       RunObjectPass(e);
     }
-    if (follow) EXPECT_GT(SlotOf(paddle).x, 20.2f);
-    else EXPECT_FLOAT_EQ(SlotOf(paddle).x, 20.0f);
+    if (follow)
+      EXPECT_GT(SlotOf(paddle).x, 20.2f);
+    else
+      EXPECT_FLOAT_EQ(SlotOf(paddle).x, 20.0f);
     // A held arrow key, long enough to reach its steady speed.
     SlotOf(paddle).x = 20.0f;
     SlotOf(paddle).vx = 0.0f;

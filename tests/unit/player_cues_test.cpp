@@ -31,8 +31,10 @@ TEST_F(PlayerCues, ACaughtBonusIsNamedForAMomentOnlyWhenShowCatchIsOn) {
     int32_t type;
     const char* name;
   };
-  const Case cases[] = {{BonusBall, "Extra ball!"}, {BonusKiller, "Skull: -10"},
-                        {BonusLife, "Extra life!"}, {BonusNextLevel, "Next board!"}};
+  const Case cases[] = {{BonusBall, "Extra ball!"},
+                        {BonusKiller, "Skull: -10"},
+                        {BonusLife, "Extra life!"},
+                        {BonusNextLevel, "Next board!"}};
   for (const Case& c : cases) {
     e.showCatch = 0;
     e.catchFrames = 0;

@@ -35,8 +35,7 @@ enum SpecialKind { kFifo, kSocket, kDevice };
 // Makes a FIFO, a bound socket or a link to a character device at path.
 bool MakeSpecial(SpecialKind kind, const std::string& path) {
   switch (kind) {
-    case kFifo:
-      return mkfifo(path.c_str(), 0644) == 0;
+    case kFifo: return mkfifo(path.c_str(), 0644) == 0;
     case kSocket: {
       const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
       sockaddr_un address{};
@@ -46,8 +45,7 @@ bool MakeSpecial(SpecialKind kind, const std::string& path) {
       close(fd);  // the socket file stays
       return bound;
     }
-    case kDevice:
-      return symlink("/dev/zero", path.c_str()) == 0;
+    case kDevice: return symlink("/dev/zero", path.c_str()) == 0;
   }
   return false;
 }
@@ -75,7 +73,8 @@ TEST_F(RegularFilesTest, EveryReaderSkipsWhatIsNotARegularFile) {
       r.read();  // a FIFO opened for reading the usual way would never return
       EXPECT_NE(Logged().find(std::string("'") + r.path + "' is not a regular file: not read"),
                 std::string::npos)
-          << "kind " << kind << ": " << r.path << "\n" << Logged();
+          << "kind " << kind << ": " << r.path << "\n"
+          << Logged();
       unlink(r.path);
     }
   }

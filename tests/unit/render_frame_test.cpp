@@ -209,7 +209,8 @@ TEST_F(RenderFrameTest, MeshesAreDrawnByInstanceWithThePreviousView) {
   }
   // The world is back to identity and the view looks from the eye along (cos a, sin b, sin a).
   EXPECT_TRUE(SameMatrix(Rec().world, MatrixIdentity()));
-  GfxMatrix view = MatrixLookAtLH(5, 30, -20, 5 + std::cos(1.0f), 30 + std::sin(-1.0f), -20 + std::sin(1.0f), 0, 1, 0);
+  GfxMatrix view =
+      MatrixLookAtLH(5, 30, -20, 5 + std::cos(1.0f), 30 + std::sin(-1.0f), -20 + std::sin(1.0f), 0, 1, 0);
   EXPECT_TRUE(SameMatrix(Rec().view, view));
 
   // A failed subset names its instance.
@@ -219,8 +220,10 @@ TEST_F(RenderFrameTest, MeshesAreDrawnByInstanceWithThePreviousView) {
   Instance("red", 2, 1, 2, 3).visible = 0;
   RenderFrame(E());
   std::string log = E().ListLog;
-  EXPECT_NE(log.find("\nFailed to draw mesh 0\nFailed to draw mesh 0\nFailed to draw mesh 1\nFailed to draw mesh 1"),
-            std::string::npos);
+  EXPECT_NE(
+      log.find(
+          "\nFailed to draw mesh 0\nFailed to draw mesh 0\nFailed to draw mesh 1\nFailed to draw mesh 1"),
+      std::string::npos);
   EXPECT_EQ(log.find("Failed to draw mesh 2"), std::string::npos);
 }
 
@@ -256,9 +259,7 @@ TEST_F(RenderFrameTest, WorldStripsFollowTheirMarks) {
   E().queues.worldCount = 16;
   ASSERT_EQ(RenderFrame(E()), 0);
   ASSERT_EQ(StripsFrom(E().vertexobject), 3);
-  const struct {
-    int32_t first, triangles, texture;
-  } expected[] = {{0, 2, a}, {5, 3, b}, {12, 2, a}};
+  const struct { int32_t first, triangles, texture; } expected[] = {{0, 2, a}, {5, 3, b}, {12, 2, a}};
   for (int32_t i = 0; i < 3; ++i) {
     EXPECT_EQ(Frame().strips[i].buffer, E().vertexobject);
     EXPECT_EQ(Frame().strips[i].firstVertex, expected[i].first);
@@ -294,7 +295,8 @@ TEST_F(RenderFrameTest, GuiQuadsAreDrawnWithTheirTextures) {
 TEST_F(RenderFrameTest, TheCursorFollowsItsKindAndTheCornerRule) {
   E().deviceWidth = 1024;
   E().deviceHeight = 768;
-  const int32_t arrow = RealTexture("arrow"), arrowdwn = RealTexture("arrowdwn"), gear = RealTexture("gear", 8);
+  const int32_t arrow = RealTexture("arrow"), arrowdwn = RealTexture("arrowdwn"),
+                gear = RealTexture("gear", 8);
   struct Step {
     const char* what;
     int32_t mType;
@@ -304,15 +306,15 @@ TEST_F(RenderFrameTest, TheCursorFollowsItsKindAndTheCornerRule) {
     int32_t texture;
     float x1, y1, x2, y2;  // expected corners in device pixels
   } steps[] = {
-      {"arrow, button up", 1, 0, 0, 100, 200, arrowdwn, 100 * 1023.f / 800, 200 * 767.f / 600, 150 * 1023.f / 800,
-       250 * 767.f / 600},
-      {"arrow while pressed", 1, 0, 2, 100, 200, arrow, 100 * 1023.f / 800, 200 * 767.f / 600, 150 * 1023.f / 800,
-       250 * 767.f / 600},
+      {"arrow, button up", 1, 0, 0, 100, 200, arrowdwn, 100 * 1023.f / 800, 200 * 767.f / 600,
+       150 * 1023.f / 800, 250 * 767.f / 600},
+      {"arrow while pressed", 1, 0, 2, 100, 200, arrow, 100 * 1023.f / 800, 200 * 767.f / 600,
+       150 * 1023.f / 800, 250 * 767.f / 600},
       {"gear, pointer still: corners kept", 2, 0, 0, 100, 200, gear, 100 * 1023.f / 800, 200 * 767.f / 600,
        150 * 1023.f / 800, 250 * 767.f / 600},
       {"gear moved to the corner", 2, 0, 0, 5, 590, gear, 0, 575 * 767.f / 600, 20 * 1023.f / 800, 767},
-      {"the info panel shows the arrow", 2, 1, 0, 780, 10, arrowdwn, 780 * 1023.f / 800, 10 * 767.f / 600, 1023,
-       60 * 767.f / 600},
+      {"the info panel shows the arrow", 2, 1, 0, 780, 10, arrowdwn, 780 * 1023.f / 800, 10 * 767.f / 600,
+       1023, 60 * 767.f / 600},
   };
   int32_t prevX = 0, prevY = 0;
   for (const Step& s : steps) {
@@ -459,7 +461,8 @@ TEST_F(RenderFrameTest, TheListLogShowsItsLastLinesInItsWindow) {
     EXPECT_EQ(t.format, kTextLeft);
     EXPECT_EQ(t.left, static_cast<int32_t>(c.window.left * 799 / 800));
     EXPECT_EQ(t.bottom, static_cast<int32_t>(c.window.bottom * 599 / 600));
-    std::string expected = std::string(E().ListLog).substr(MakeListLog(c.lines).find("line " + std::to_string(c.firstShown)));
+    std::string expected =
+        std::string(E().ListLog).substr(MakeListLog(c.lines).find("line " + std::to_string(c.firstShown)));
     EXPECT_EQ(std::string(E().listLogDisplay), expected);
   }
   // A hidden window (right edge 0) draws nothing.

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "content/name_indexes.h"
+#include "gui_test_support.h"
 #include "render/gui_units.h"
 #include "render/render_queue_ops.h"
 #include "render/texture_lookup.h"
-#include "gui_test_support.h"
 
 namespace {
 Engine& E() { return TheEngine(); }
@@ -24,8 +24,7 @@ TEST_F(RenderQueueOps, TextItemsAreCutToTheirFieldAndStopAtTheCapacity) {
   EXPECT_EQ(std::strlen(t.text), sizeof(t.text) - 1);
   EXPECT_EQ(t.font, 2);
   EXPECT_EQ(t.colour, 0xAABBCCDDu);
-  for (int32_t i = 1; i < kMaxTextItems; ++i)
-    EXPECT_EQ(QueueTextItem(E().queues, RectF{}, 0, 0, 0, "t"), i);
+  for (int32_t i = 1; i < kMaxTextItems; ++i) EXPECT_EQ(QueueTextItem(E().queues, RectF{}, 0, 0, 0, "t"), i);
   EXPECT_EQ(QueueTextItem(E().queues, RectF{}, 0, 0, 0, "t"), -1);
   EXPECT_EQ(E().queues.textCount, kMaxTextItems);
 }

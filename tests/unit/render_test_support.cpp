@@ -10,7 +10,8 @@
 #include <cstring>
 
 bool Near(Rgb a, Rgb b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
 }
 
 bool Picture::Load(const std::string& pngPath) {
@@ -30,7 +31,8 @@ Rgb Picture::At(int32_t x, int32_t y) const {
   return {p[0], p[1], p[2]};
 }
 
-double Picture::ShareOf(int32_t left, int32_t top, int32_t right, int32_t bottom, Rgb colour, int tolerance) const {
+double Picture::ShareOf(int32_t left, int32_t top, int32_t right, int32_t bottom, Rgb colour,
+                        int tolerance) const {
   int64_t hits = 0, all = 0;
   for (int32_t y = top; y < bottom; ++y)
     for (int32_t x = left; x < right; ++x, ++all) hits += Near(At(x, y), colour, tolerance);
@@ -47,8 +49,8 @@ double Picture::ShareBright(int32_t left, int32_t top, int32_t right, int32_t bo
   return all ? static_cast<double>(hits) / static_cast<double>(all) : 0.0;
 }
 
-bool Picture::CentreOf(int32_t left, int32_t top, int32_t right, int32_t bottom, Rgb colour, double* x, double* y,
-                       int tolerance) const {
+bool Picture::CentreOf(int32_t left, int32_t top, int32_t right, int32_t bottom, Rgb colour, double* x,
+                       double* y, int tolerance) const {
   double sx = 0, sy = 0;
   int64_t n = 0;
   for (int32_t py = top; py < bottom; ++py)
@@ -68,7 +70,8 @@ void Picture::Save(const std::string& pngPath) const {
   stbi_write_png(pngPath.c_str(), width, height, 4, rgba.data(), width * 4);
 }
 
-void WriteFramesPng(const std::string& path, const std::vector<Rgb>& frames, int32_t frameWidth, int32_t height) {
+void WriteFramesPng(const std::string& path, const std::vector<Rgb>& frames, int32_t frameWidth,
+                    int32_t height) {
   const int32_t width = frameWidth * static_cast<int32_t>(frames.size());
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
   for (int32_t y = 0; y < height; ++y)
@@ -98,5 +101,6 @@ void PinLoadedLibraries() {
 }
 
 void KeepPicture(const Picture& picture, const char* name) {
-  if (const char* dir = std::getenv("PELLIX_RENDER_TEST_PNG")) picture.Save(std::string(dir) + "/" + name + ".png");
+  if (const char* dir = std::getenv("PELLIX_RENDER_TEST_PNG"))
+    picture.Save(std::string(dir) + "/" + name + ".png");
 }

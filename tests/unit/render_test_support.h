@@ -18,7 +18,8 @@ struct Picture {
   Rgb At(int32_t x, int32_t y) const;
   // The share (0..1) of the pixels of a rectangle (right and bottom excluded) that are
   // within `tolerance` of a colour in every channel.
-  double ShareOf(int32_t left, int32_t top, int32_t right, int32_t bottom, Rgb colour, int tolerance = 24) const;
+  double ShareOf(int32_t left, int32_t top, int32_t right, int32_t bottom, Rgb colour,
+                 int tolerance = 24) const;
   // The share of pixels whose channels all lie at or above `level` (white-ish text).
   double ShareBright(int32_t left, int32_t top, int32_t right, int32_t bottom, int level = 170) const;
   // The centre of the pixels near a colour within a rectangle; false when there are none.

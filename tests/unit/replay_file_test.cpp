@@ -19,8 +19,9 @@ std::string Written(const ReplayFrame& frame) {
 }
 
 TEST(ReplayFile, FrameLinesReadBackAsWritten) {
-  for (const char* line : {"-", "16667012", "3,-2,0", "16665890 move 3 -1", "- mouse 640 480 pause", "16 escape key 27 down",
-                           "10 button 1 down key 13 down key 13 up move -1000000 1000000"}) {
+  for (const char* line :
+       {"-", "16667012", "3,-2,0", "16665890 move 3 -1", "- mouse 640 480 pause", "16 escape key 27 down",
+        "10 button 1 down key 13 down key 13 up move -1000000 1000000"}) {
     ReplayFrame frame{};
     const char* reason = "";
     ASSERT_EQ(ParseFrameLine(line, &frame, &reason), 1) << line << ": " << reason;
@@ -33,9 +34,12 @@ TEST(ReplayFile, BadFrameLinesAreRefusedWithAReason) {
     const char* line;
     const char* reason;
   } cases[] = {
-      {"", "bad clock readings"},          {"x", "bad clock readings"},
-      {"1,,2", "bad clock readings"},      {"1,2,3,4,5,6,7,8,9", "bad clock readings"},
-      {"12 move 3", "want two integers"},  {"12 mouse 1 2000000", "want two integers"},
+      {"", "bad clock readings"},
+      {"x", "bad clock readings"},
+      {"1,,2", "bad clock readings"},
+      {"1,2,3,4,5,6,7,8,9", "bad clock readings"},
+      {"12 move 3", "want two integers"},
+      {"12 mouse 1 2000000", "want two integers"},
       {"12 key 256 down", "want a key code 0..255 and down or up"},
       {"12 key 13 sideways", "want a key code 0..255 and down or up"},
       {"12 button 4 up", "want a button 0..3 and down or up"},
@@ -114,9 +118,9 @@ TEST(ReplayFile, StateLinesPutBackWhatTheyTook) {
 }
 
 TEST(ReplayFile, BadStateLinesAreRefused) {
-  for (const char* line : {"nosuch 1", "score x", "score 1 2", "paused 256", "randState -1",
-                           "message 20 0 0 0 0 text", "panel 3 1 0 0 0", "keys current 300=128",
-                           "keys other 1=1", "text.hsName bad\\q", "bonus 1 2 3"}) {
+  for (const char* line :
+       {"nosuch 1", "score x", "score 1 2", "paused 256", "randState -1", "message 20 0 0 0 0 text",
+        "panel 3 1 0 0 0", "keys current 300=128", "keys other 1=1", "text.hsName bad\\q", "bonus 1 2 3"}) {
     const char* reason = "";
     EXPECT_EQ(ApplyReplayStateLine(line, nullptr, nullptr, &reason), 0) << line;
   }

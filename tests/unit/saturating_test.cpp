@@ -18,9 +18,9 @@ TEST(Saturating, FloatsTruncateTowardZeroAndSaturateAtTheEndsOfTheRange) {
       {1.9f, 1},
       {-1.9f, -1},
       {-0.5f, 0},
-      {2147483520.0f, 2147483520},    // the largest float below 2^31 still fits
-      {2147483648.0f, INT32_MAX},     // 2^31 does not
-      {-2147483648.0f, INT32_MIN},    // -2^31 is the last that fits
+      {2147483520.0f, 2147483520},  // the largest float below 2^31 still fits
+      {2147483648.0f, INT32_MAX},   // 2^31 does not
+      {-2147483648.0f, INT32_MIN},  // -2^31 is the last that fits
       {-3e9f, INT32_MIN},
       {1e30f, INT32_MAX},
       {inf, INT32_MAX},

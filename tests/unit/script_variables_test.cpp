@@ -30,9 +30,9 @@ TEST_F(ScriptVariablesTest, IntegerNamesMapOntoTheirFieldsIgnoringCase) {
     const char* name;
     int32_t* field;
   } cases[] = {
-      {"Score", &e.score},        {"LIVES", &e.lives},       {"gamemode", &e.gamemode},
-      {"g", &e.gamemode},         {"Quality", &e.quality},   {"mousespeed", &e.mousespeed},
-      {"WarnLevel", &e.warnLevel}, {"in_pan", &e.inPan},      {"M.TYPE", &e.mType},
+      {"Score", &e.score},         {"LIVES", &e.lives},     {"gamemode", &e.gamemode},
+      {"g", &e.gamemode},          {"Quality", &e.quality}, {"mousespeed", &e.mousespeed},
+      {"WarnLevel", &e.warnLevel}, {"in_pan", &e.inPan},    {"M.TYPE", &e.mType},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SetScriptValue(e, 123456, c.name), 1) << c.name;
@@ -45,11 +45,13 @@ TEST_F(ScriptVariablesTest, IntegerNamesMapOntoTheirFieldsIgnoringCase) {
   EXPECT_EQ(e.quality, 99);
 }
 
-TEST_F(ScriptVariablesTest, MousespeedStartsAt50) { EXPECT_EQ(GetScriptValue(TheEngine(), "Mousespeed"), 50); }
+TEST_F(ScriptVariablesTest, MousespeedStartsAt50) {
+  EXPECT_EQ(GetScriptValue(TheEngine(), "Mousespeed"), 50);
+}
 
 TEST_F(ScriptVariablesTest, NamesThatAreNoVariables) {
-  const char* names[] = {"Score ", " Score", "Scor", "Scores", "p14", "p00", "p1 ", "", "HSName",
-                         "cam", "cam.w"};
+  const char* names[] = {"Score ", " Score", "Scor",   "Scores", "p14",  "p00",
+                         "p1 ",    "",       "HSName", "cam",    "cam.w"};
   for (const char* name : names) {
     EXPECT_EQ(GetScriptValue(TheEngine(), name), kUnknownValue) << '"' << name << '"';
     EXPECT_EQ(SetScriptValue(TheEngine(), 5, name), 0) << '"' << name << '"';
@@ -77,7 +79,9 @@ TEST_F(ScriptVariablesTest, ByteFlagsReadOneForAnyNonZeroValue) {
   struct Case {
     const char* name;
     uint8_t* field;
-  } cases[] = {{"PannAnim", &e.pannAnim}, {"AQuality", &e.aQuality}, {"LoopCheck", &e.loopCheck},
+  } cases[] = {{"PannAnim", &e.pannAnim},
+               {"AQuality", &e.aQuality},
+               {"LoopCheck", &e.loopCheck},
                {"paused", &e.paused}};
   for (const Case& c : cases) {
     EXPECT_EQ(SetScriptValue(e, 5, c.name), 1) << c.name;
@@ -95,8 +99,8 @@ TEST_F(ScriptVariablesTest, CameraFloatsTruncateTowardZero) {
   struct Case {
     float stored;
     int32_t read;
-  } cases[] = {{2.9f, 2}, {-2.9f, -2}, {0.5f, 0}, {30.0f, 30},
-               {3e9f, INT32_MAX}, {-3e9f, INT32_MIN}};  // beyond 32 bits: saturated
+  } cases[] = {{2.9f, 2},   {-2.9f, -2},       {0.5f, 0},
+               {30.0f, 30}, {3e9f, INT32_MAX}, {-3e9f, INT32_MIN}};  // beyond 32 bits: saturated
   for (const Case& c : cases) {
     e.camera.y = c.stored;
     EXPECT_EQ(GetScriptValue(e, "cam.y"), c.read) << c.stored;
@@ -126,8 +130,8 @@ TEST_F(ScriptVariablesTest, BoardIndexesRefuseValuesOutsideTheirRange) {
     int32_t value;
     int32_t after;  // starting from 5
   } cases[] = {
-      {"in_board", 38, 38},    {"in_board", 39, 5},    {"in_board", -1, 5},  {"in_board", 0, 0},
-      {"in_boardset", 8, 8},   {"in_boardset", 9, 5},  {"in_boardset", -1, 5},
+      {"in_board", 38, 38},  {"in_board", 39, 5},   {"in_board", -1, 5},    {"in_board", 0, 0},
+      {"in_boardset", 8, 8}, {"in_boardset", 9, 5}, {"in_boardset", -1, 5},
   };
   for (const Case& c : cases) {
     e.inBoard = e.inBoardset = 5;
@@ -202,16 +206,16 @@ TEST_F(ScriptVariablesTest, BoardsetNameIsReadOnly) {
 TEST_F(ScriptVariablesTest, TheListingNamesEveryVariableOnceWithoutAliases) {
   Engine& e = TheEngine();
   std::vector<std::string> numeric, strings;
-  ForEachNumericVariable(e, [](void* user, const char* name) {
-    static_cast<std::vector<std::string>*>(user)->push_back(name);
-  }, &numeric);
-  ForEachStringVariable([](void* user, const char* name) {
-    static_cast<std::vector<std::string>*>(user)->push_back(name);
-  }, &strings);
+  ForEachNumericVariable(
+      e, [](void* user, const char* name) { static_cast<std::vector<std::string>*>(user)->push_back(name); },
+      &numeric);
+  ForEachStringVariable(
+      [](void* user, const char* name) { static_cast<std::vector<std::string>*>(user)->push_back(name); },
+      &strings);
   const std::vector<std::string> expected = {
-      "Score",     "Lives",   "cam.x",    "cam.y",       "cam.z",  "Gamemode", "Quality",
-      "AQuality",  "Mousespeed", "EMSpeed", "PannAnim",  "LoopCheck", "WarnLevel", "in_pan",
-      "in_board", "in_boardset", "m.type", "paused", "Lighting"};
+      "Score",    "Lives",       "cam.x",   "cam.y",    "cam.z",     "Gamemode",  "Quality",
+      "AQuality", "Mousespeed",  "EMSpeed", "PannAnim", "LoopCheck", "WarnLevel", "in_pan",
+      "in_board", "in_boardset", "m.type",  "paused",   "Lighting"};
   for (const std::string& name : expected)
     EXPECT_NE(std::find(numeric.begin(), numeric.end(), name), numeric.end()) << name;
   EXPECT_EQ(std::find(numeric.begin(), numeric.end(), "g"), numeric.end());

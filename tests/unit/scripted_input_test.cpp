@@ -39,9 +39,10 @@ TEST(ScriptedInput, BadLinesNameTheirLineNumber) {
 TEST(ScriptedInput, EventsChangeTheDevicesBeforeTheirFrame) {
   StartCleanEngine();
   std::string error;
-  ASSERT_TRUE(Parse("# drive the game\n2 move 5 -3\n0 mouse 10 20\n1 button 0 down\n"
-                    "2 move 1 1\n3 key 27 down\n",
-                    &error))
+  ASSERT_TRUE(
+      Parse("# drive the game\n2 move 5 -3\n0 mouse 10 20\n1 button 0 down\n"
+            "2 move 1 1\n3 key 27 down\n",
+            &error))
       << error;
   InstallScriptedInput(g_platform);
   int32_t x = -1, y = -1;

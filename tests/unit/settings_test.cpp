@@ -86,8 +86,7 @@ TEST_F(SettingsTest, LogModeZeroStopsTheLogFileFromTheNextMessageOn) {
   std::string file = ReadFile("Log.txt");
   EXPECT_EQ(file.substr(file.find("OS----") + 6), "\nLoading File 'settings.txt'....");
   // The list log still fills.
-  EXPECT_NE(std::string(TheEngine().ListLog).find("Theme 'T' Saved to Theme[0] Done."),
-            std::string::npos);
+  EXPECT_NE(std::string(TheEngine().ListLog).find("Theme 'T' Saved to Theme[0] Done."), std::string::npos);
 }
 
 TEST_F(SettingsTest, DefaultThemeKeepsTheOldIndexWhenItNamesNoTheme) {
@@ -95,8 +94,8 @@ TEST_F(SettingsTest, DefaultThemeKeepsTheOldIndexWhenItNamesNoTheme) {
     const char* field;
     int32_t theme;
     bool error;
-  } cases[] = {{"3", 3, false}, {"0", 0, false}, {"9", 9, false}, {"10", 5, true},
-               {"-1", 5, true}, {"x", 0, false}};
+  } cases[] = {{"3", 3, false}, {"0", 0, false}, {"9", 9, false},
+               {"10", 5, true}, {"-1", 5, true}, {"x", 0, false}};
   for (const Case& c : cases) {
     Start();
     TheEngine().currentTheme = 5;

@@ -101,8 +101,8 @@ TEST_F(ShippedContent, ListingsMergeBothFoldersSortedByNameTheWorkingEntryWinnin
   WriteFile(work + "/Boards/02-Classic.brd", "my classic");
   WriteFile(work + "/Boards/Boardsaved.brd", "b");
 
-  const std::vector<std::string> expected = {".", "..", "01-Tutorial.brd", "02-Classic.brd",
-                                             "Boardsaved.brd", "Old"};
+  const std::vector<std::string> expected = {
+      ".", "..", "01-Tutorial.brd", "02-Classic.brd", "Boardsaved.brd", "Old"};
   EXPECT_EQ(Names("Boards\\"), expected);
   EXPECT_EQ(Names("Boards"), expected);
   EXPECT_EQ(ReadData("Boards\\02-Classic.brd"), "my classic");

@@ -47,7 +47,8 @@ std::string SilentWav(int32_t rate, int32_t frames) {
   };
   put(36 + frames, 4);
   b += "WAVEfmt ";
-  for (uint32_t v : {16u, 1u | (1u << 16), static_cast<uint32_t>(rate), static_cast<uint32_t>(rate), 1u | (8u << 16)})
+  for (uint32_t v :
+       {16u, 1u | (1u << 16), static_cast<uint32_t>(rate), static_cast<uint32_t>(rate), 1u | (8u << 16)})
     put(v, 4);
   b += "data";
   put(frames, 4);
@@ -98,13 +99,13 @@ TEST_F(SoundLoading, AMissingOrBrokenFileIsLoggedAndItsEffectIsSilent) {
   WriteFile(folder.dir + "/Sounds/click.wav", SilentWav(8000, 8000 * 5));
   OpenAndLoad();
   const std::string log = ReadFile(folder.dir + "/Log.txt");
-  for (const char* line : {"Found 'Sounds\\paddle.wav' Error: chunk runs past the end of the file, 'paddle' is silent\n",
-                           "Sound 'Sounds\\wall.wav' not found, 'wall' is silent\n",
-                           "Found 'Sounds\\block.wav' Error: not a regular file, 'block' is silent\n",
-                           "Sound 'Sounds\\music_menu.wav' not found, 'music_menu' is silent\n",
-                           "Found 'Sounds\\explosion.wav' Error: longer than 5 seconds, 'explosion' is silent\n",
-                           "Found 'Sounds\\click.wav' Done.\n",
-                           "Found 'Sounds\\hardwall.wav' Done.\n", "Done Loading Sounds"})
+  for (const char* line :
+       {"Found 'Sounds\\paddle.wav' Error: chunk runs past the end of the file, 'paddle' is silent\n",
+        "Sound 'Sounds\\wall.wav' not found, 'wall' is silent\n",
+        "Found 'Sounds\\block.wav' Error: not a regular file, 'block' is silent\n",
+        "Sound 'Sounds\\music_menu.wav' not found, 'music_menu' is silent\n",
+        "Found 'Sounds\\explosion.wav' Error: longer than 5 seconds, 'explosion' is silent\n",
+        "Found 'Sounds\\click.wav' Done.\n", "Found 'Sounds\\hardwall.wav' Done.\n", "Done Loading Sounds"})
     EXPECT_NE(log.find(line), std::string::npos) << line << log;
 
   Engine& e = TheEngine();
@@ -148,7 +149,8 @@ TEST(Sounds, ThePanStepFollowsTheBoardX) {
   const struct {
     float x;
     int32_t step;
-  } cases[] = {{-5.0f, 0}, {0.0f, 0}, {6.0f, 0}, {6.2f, 1}, {24.5f, 2}, {36.0f, 3}, {49.0f, 4}, {300.0f, 4}, {NAN, 0}};
+  } cases[] = {{-5.0f, 0}, {0.0f, 0},  {6.0f, 0},   {6.2f, 1}, {24.5f, 2},
+               {36.0f, 3}, {49.0f, 4}, {300.0f, 4}, {NAN, 0}};
   for (const auto& c : cases) EXPECT_EQ(PanStepOf(c.x), c.step) << c.x;
 }
 
@@ -212,7 +214,7 @@ TEST_F(SoundLoading, TheMusicFollowsTheGameModeAndIsDuckedWhilePaused) {
     int32_t track;  // -1: silence
     int32_t volume;
   } cases[] = {
-      {0, 0, 60, kMusicMenu, 76}, {1, 0, 60, kMusicPlay, 76}, {1, 1, 60, kMusicPlay, 26},
+      {0, 0, 60, kMusicMenu, 76},   {1, 0, 60, kMusicPlay, 76}, {1, 1, 60, kMusicPlay, 26},
       {2, 0, 100, kMusicMenu, 128}, {3, 1, 60, kMusicMenu, 76}, {1, 0, 0, -1, 0},
   };
   for (const auto& c : cases) {
@@ -256,8 +258,10 @@ TEST_F(GameSounds, EachHitOfABallIsHeardAsItsEffect) {
       Cell(11, 10) = GridCell{c.cellType, piece};
       int32_t before[kSoundEffectCount];
       for (int32_t s = 0; s < kSoundEffectCount; ++s) before[s] = Asked(static_cast<SoundEffect>(s));
-      if (ball[0] == 'I') IballStep(e, b, SlotOf(b));
-      else BallStep(e, b, SlotOf(b));
+      if (ball[0] == 'I')
+        IballStep(e, b, SlotOf(b));
+      else
+        BallStep(e, b, SlotOf(b));
       int32_t heard = 0;
       for (int32_t s = 0; s < kSoundEffectCount; ++s) heard += Asked(static_cast<SoundEffect>(s)) - before[s];
       EXPECT_EQ(Asked(c.heard) - before[c.heard], 1) << c.name << " " << ball;

@@ -77,8 +77,10 @@ TEST_F(SpecialPanels, KeysAreFoundAsSubstringsInTableOrderWithCaseCounting) {
   for (const Case& c : cases) {
     NewFrame();
     EXPECT_EQ(DrawSpecialPannel(TheEngine(), 100, 100, 400, 300, c.name), c.handled) << c.name;
-    if (c.firstText) EXPECT_NE(FindText(c.firstText), nullptr) << c.name;
-    else EXPECT_EQ(FindText("Game Mode"), nullptr) << c.name;
+    if (c.firstText)
+      EXPECT_NE(FindText(c.firstText), nullptr) << c.name;
+    else
+      EXPECT_EQ(FindText("Game Mode"), nullptr) << c.name;
   }
 }
 

@@ -59,7 +59,8 @@ void StartEngine(bool withDevice) {
   e.frontobject = gfx->CreateVertexBuffer(400 * 28, kFvfScreenVertex);
   e.mouseobject = gfx->CreateVertexBuffer(4 * 28, kFvfScreenVertex);
   const int32_t sizes[kFontCount][2] = {{23, 8}, {16, 7}, {13, 6}, {7, 4}};
-  for (int32_t i = 0; i < kFontCount; ++i) e.fonts[i] = gfx->CreateFont(sizes[i][0], sizes[i][1], 400, "Arial");
+  for (int32_t i = 0; i < kFontCount; ++i)
+    e.fonts[i] = gfx->CreateFont(sizes[i][0], sizes[i][1], 400, "Arial");
 }
 }  // namespace
 

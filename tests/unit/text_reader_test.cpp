@@ -43,8 +43,8 @@ TEST_F(TextReaderTest, TheLimitBeforeTheDelimiterEndsEveryLaterRead) {
     const char* first;
     bool readableAfter;
   } cases[] = {
-      {"abcd,xy,", 4, "abcd", true},     // the delimiter right after the limit is fine
-      {"abcde,xy,", 4, "abcd", false},   // one character more: unreadable
+      {"abcd,xy,", 4, "abcd", true},    // the delimiter right after the limit is fine
+      {"abcde,xy,", 4, "abcd", false},  // one character more: unreadable
       {",xy,", 0, "", true},
   };
   for (const Case& c : cases) {
@@ -94,9 +94,14 @@ TEST(TextReaderFields, ConversionsAsTheStandardOnesWithSaturation) {
     int32_t asInt;
     float asFloat;
   } cases[] = {
-      {"  42abc", 42, 42.0f},   {"-7", -7, -7.0f},   {"", 0, 0.0f},
-      {"abc", 0, 0.0f},         {"2.75", 2, 2.75f},  {"+3", 3, 3.0f},
-      {"99999999999", INT32_MAX, 99999999999.0f},   {"-99999999999", INT32_MIN, -99999999999.0f},
+      {"  42abc", 42, 42.0f},
+      {"-7", -7, -7.0f},
+      {"", 0, 0.0f},
+      {"abc", 0, 0.0f},
+      {"2.75", 2, 2.75f},
+      {"+3", 3, 3.0f},
+      {"99999999999", INT32_MAX, 99999999999.0f},
+      {"-99999999999", INT32_MIN, -99999999999.0f},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FieldInt(c.text), c.asInt) << c.text;

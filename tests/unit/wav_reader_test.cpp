@@ -64,7 +64,9 @@ Bytes Riff(const std::vector<Bytes>& chunks) {
   return b;
 }
 
-Bytes Wav(const Fmt& f, const Bytes& samples) { return Riff({Chunk("fmt ", FmtBody(f)), Chunk("data", samples)}); }
+Bytes Wav(const Fmt& f, const Bytes& samples) {
+  return Riff({Chunk("fmt ", FmtBody(f)), Chunk("data", samples)});
+}
 
 TEST(WavReader, ReadsEachFormatToSixteenBitSamples) {
   struct Case {

@@ -96,7 +96,7 @@ TEST_F(Widgets, ButtonShowsHoverAndPressImagesAndSetsTheGearCursor) {
   EXPECT_EQ(QuadTexture(1), up);
   // Only a button a few pixels across takes the small images.
   Button(E(), RectF{400, 0, 406, 5}, "tiny");
-  EXPECT_EQ(QuadTexture(2), up);  // 6 x 799 is not below 4000
+  EXPECT_EQ(QuadTexture(2), up);                 // 6 x 799 is not below 4000
   Button(E(), RectF{400, 0, 405, 5}, "tinier");  // 5 x 799 and 5 x 599 are
   EXPECT_EQ(QuadTexture(3), sup);
   // A caption beginning with a blank draws no image but still takes clicks.
@@ -241,8 +241,8 @@ TEST_F(Widgets, CoverTextsFadesOrEmptiesTextsCentredInside) {
   for (int32_t q : {6, 5}) {
     E().queues.textCount = 0;
     E().quality = q;
-    Label(E(), RectF{0, 0, 100, 20}, "inside", 0);    // centre (50, 10)
-    Label(E(), RectF{0, 0, 200, 20}, "on edge", 0);   // centre (100, 10)
+    Label(E(), RectF{0, 0, 100, 20}, "inside", 0);   // centre (50, 10)
+    Label(E(), RectF{0, 0, 200, 20}, "on edge", 0);  // centre (100, 10)
     Label(E(), RectF{300, 0, 400, 20}, "outside", 0);
     EXPECT_EQ(CoverTexts(E(), RectF{0, 0, 100, 100}), 1);
     if (q > 5) {

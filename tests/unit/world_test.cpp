@@ -11,12 +11,12 @@ TEST(World, FirstFreeSlotsFollowEachTablesMark) {
   StartCleanEngine();
   World& w = TheEngine().world;
   w.boardsets[0].used = 1;
-  w.textureInfo[0].frames = 3;       // a frame count alone does not take a texture slot
+  w.textureInfo[0].frames = 3;  // a frame count alone does not take a texture slot
   SetTextureName(w, 1, "gear");
   w.meshstore[0].loaded = 1;
   SetMeshName(w, 1, "named but not loaded");
   w.eobj[0].used = 1;
-  w.eobj[1].shown = 1;               // shown but not live: free
+  w.eobj[1].shown = 1;  // shown but not live: free
   SetPartKind(w, w.objectstore[0], 0, 20);
   EXPECT_EQ(FirstFreeBoardset(w), 1);
   EXPECT_EQ(FirstFreeTexture(w), 0);
@@ -37,7 +37,7 @@ TEST(World, NamesAreFoundInSlotOrder) {
   SetMeshName(w, 7, "Box");
   EXPECT_EQ(FindTexture(w, "BUTTUP"), 3);  // ignoring case, first wins
   EXPECT_EQ(FindTexture(w, "buttdwn"), -1);
-  EXPECT_EQ(FindTemplate(w, "ball"), 4);   // case counts
+  EXPECT_EQ(FindTemplate(w, "ball"), 4);  // case counts
   EXPECT_EQ(FindTemplateIgnoringCase(w, "ball"), 2);
   EXPECT_EQ(FindMesh(w, "box"), 7);
 }

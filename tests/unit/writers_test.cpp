@@ -118,7 +118,8 @@ TEST_F(WritersTest, NoFileThatCanBeOpenedKeepsTheOldFiles) {
 // ends as usual and keeps the high scores.
 TEST(Writers, AnUnwritableLogDoesNotStopTheGame) {
   const std::string dir = MakeTempFolder("unwritable-log");
-  ASSERT_EQ(std::system(("cp -r '" + std::string(PELLIX_SOURCE_DIR) + "/assets/.' '" + dir + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("cp -r '" + std::string(PELLIX_SOURCE_DIR) + "/assets/.' '" + dir + "'").c_str()),
+            0);
   ASSERT_EQ(mkdir((dir + "/Log.txt").c_str(), 0755), 0);
   WriteFile(dir + "/input.txt", "130 mouse 511 345\n132 button 0 down\n135 button 0 up\n");
   std::string out;
@@ -130,7 +131,8 @@ TEST(Writers, AnUnwritableLogDoesNotStopTheGame) {
   nlohmann::json state = nlohmann::json::parse(ReadFile(dir + "/state.json"), nullptr, false);
   ASSERT_FALSE(state.is_discarded()) << "no state written";
   EXPECT_EQ(state["vars"]["Gamemode"], 1) << "the game did not start";
-  EXPECT_EQ(ReadFile(dir + "/Highscore.txt"), "Highscore file\nsetboardset`Tutorial,\nsetboardset`Classic,\n"
-                                                  "setboardset`Arena,\n");
+  EXPECT_EQ(ReadFile(dir + "/Highscore.txt"),
+            "Highscore file\nsetboardset`Tutorial,\nsetboardset`Classic,\n"
+            "setboardset`Arena,\n");
 }
 }  // namespace

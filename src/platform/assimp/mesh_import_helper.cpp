@@ -16,19 +16,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <assimp/Importer.hpp>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <assimp/Importer.hpp>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "platform/assimp/mesh_import_helper.h"
 #include "platform/mesh_batch.h"
 #include "platform/mesh_blob.h"
-#include "platform/assimp/mesh_import_helper.h"
 #include "platform/mesh_import.h"
 
 namespace {
@@ -77,8 +77,7 @@ GfxMaterial ConvertMaterial(const aiMaterial* material) {
 
 // Appends one Assimp mesh, placed by its node's accumulated transform. False when the
 // limits would be passed.
-bool AppendMesh(const aiScene* scene, const aiMesh* mesh, const aiMatrix4x4& transform,
-                MeshBuild* build) {
+bool AppendMesh(const aiScene* scene, const aiMesh* mesh, const aiMatrix4x4& transform, MeshBuild* build) {
   if (build->subsets.size() >= kMaxMeshSubsets) return false;
   if (mesh->mNumVertices > kMaxMeshVertices - build->vertices.size()) return false;
 
@@ -176,8 +175,7 @@ int32_t ImportToBlob(const char* path, int blobFd) {
   mesh.indexCount = (uint32_t)build.indices.size();
   mesh.subsets = build.subsets.data();
   mesh.subsetCount = (uint32_t)build.subsets.size();
-  std::vector<uint8_t> blob(
-      (size_t)MeshBlobBytes(mesh.vertexCount, mesh.indexCount, mesh.subsetCount));
+  std::vector<uint8_t> blob((size_t)MeshBlobBytes(mesh.vertexCount, mesh.indexCount, mesh.subsetCount));
   EncodeMeshBlob(&mesh, blob.data());
   if (!WriteAll(blobFd, blob.data(), blob.size())) return 1;
   close(blobFd);

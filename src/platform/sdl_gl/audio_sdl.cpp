@@ -60,8 +60,8 @@ void Close() {
 AudioSound* CreateSound(const int16_t* stereo, int32_t frames) {
   if (!s_open || !stereo || frames <= 0) return nullptr;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, kAudioRate, s_format, static_cast<Uint8>(s_channels),
-                        s_rate) < 0)
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 2, kAudioRate, s_format, static_cast<Uint8>(s_channels), s_rate) <
+      0)
     return nullptr;
   cvt.len = frames * 4;
   Uint8* samples = new (std::nothrow) Uint8[static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult)];

@@ -23,10 +23,12 @@ constexpr int32_t kBaseDpi = 72;  // at 72 dpi a point is a pixel
 // The average character width a font reports is the frequency-weighted mean advance of
 // the space and the lower-case letters (weights per thousand, English text).
 constexpr char kAverageLetters[] = " abcdefghijklmnopqrstuvwxyz";
-constexpr int32_t kAverageWeights[] = {166, 64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20,
-                                       56, 56, 17, 4, 49, 56, 71, 31, 10, 18, 3, 18, 2};
+constexpr int32_t kAverageWeights[] = {166, 64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20,
+                                       56,  56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2};
 
-bool HasGlyphSlot(int32_t code) { return code >= kFontFirstChar && code <= 255 && (code < 127 || code >= 160); }
+bool HasGlyphSlot(int32_t code) {
+  return code >= kFontFirstChar && code <= 255 && (code < 127 || code >= 160);
+}
 
 // The point size whose line height (ascent + descent) is the wanted pixel height, or the
 // closest one below it when none matches exactly.
@@ -48,7 +50,8 @@ double AverageWidthPerPoint(TTF_Font* font) {
   double sum = 0.0;
   for (int i = 0; kAverageLetters[i] != 0; ++i) {
     int minx, maxx, miny, maxy, advance = 0;
-    if (TTF_GlyphMetrics32(font, (Uint32)kAverageLetters[i], &minx, &maxx, &miny, &maxy, &advance) != 0) continue;
+    if (TTF_GlyphMetrics32(font, (Uint32)kAverageLetters[i], &minx, &maxx, &miny, &maxy, &advance) != 0)
+      continue;
     sum += (double)advance * kAverageWeights[i];
   }
   return sum / 1000.0 / kMaxPointSize;
@@ -161,7 +164,8 @@ int32_t FontResolveFace(const char* face, int32_t weight, char* path, size_t pat
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(config, pattern, &result);
     FcChar8* file = nullptr;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
+    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        file != nullptr) {
       found = (size_t)snprintf(path, pathSize, "%s", (const char*)file) < pathSize;
     }
     if (match != nullptr) FcPatternDestroy(match);
@@ -219,8 +223,8 @@ int32_t FontLineWidth(const FontAtlas* atlas, const char* line) {
   return width;
 }
 
-void FontCursorBegin(FontCursor* cursor, const FontAtlas* atlas, const char* text, int32_t left,
-                     int32_t top, int32_t right, uint32_t format) {
+void FontCursorBegin(FontCursor* cursor, const FontAtlas* atlas, const char* text, int32_t left, int32_t top,
+                     int32_t right, uint32_t format) {
   cursor->atlas = atlas;
   cursor->next = text != nullptr ? text : "";
   cursor->left = left;

@@ -60,7 +60,7 @@ struct FontCursor {
   int32_t lines;             // lines begun so far
 };
 
-void FontCursorBegin(FontCursor* cursor, const FontAtlas* atlas, const char* text, int32_t left,
-                     int32_t top, int32_t right, uint32_t format);
+void FontCursorBegin(FontCursor* cursor, const FontAtlas* atlas, const char* text, int32_t left, int32_t top,
+                     int32_t right, uint32_t format);
 // Up to maxQuads quads of the glyphs that have ink; returns how many, 0 at the end.
 int32_t FontCursorNext(FontCursor* cursor, FontQuad* quads, int32_t maxQuads);

@@ -17,14 +17,14 @@
 
 namespace {
 constexpr int32_t kTargetRate = 60;
-constexpr double kSpinSeconds = 0.002;     // the end of a wait is spun, not slept
-constexpr double kTooFastShare = 0.5;      // a frame shorter than half the period is fast
+constexpr double kSpinSeconds = 0.002;  // the end of a wait is spun, not slept
+constexpr double kTooFastShare = 0.5;   // a frame shorter than half the period is fast
 constexpr int32_t kFastFramesToDistrust = 30;
 
 bool s_pacing = false;
-bool s_vsync = false;        // the swap waits for the retrace
-int32_t s_fastFrames = 0;    // consecutive too-fast frames under vertical sync
-uint64_t s_next = 0;         // counter value of the next boundary; 0 before the first frame
+bool s_vsync = false;      // the swap waits for the retrace
+int32_t s_fastFrames = 0;  // consecutive too-fast frames under vertical sync
+uint64_t s_next = 0;       // counter value of the next boundary; 0 before the first frame
 uint64_t s_lastPresent = 0;
 GfxDevice s_paced;
 bool s_made = false;

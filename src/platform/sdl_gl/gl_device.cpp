@@ -67,7 +67,8 @@ int32_t CreateDeviceObjects(const GfxPresentParams* params) {
 }
 
 int32_t CreateDevice(void* window, int32_t, GfxPresentParams* params) {
-  if (!g_gl.interfaceCreated || window == nullptr || params == nullptr || g_gl.context != nullptr) return kGfxFail;
+  if (!g_gl.interfaceCreated || window == nullptr || params == nullptr || g_gl.context != nullptr)
+    return kGfxFail;
   if (params->backBufferWidth < 1 || params->backBufferHeight < 1) return kGfxFail;
   SDL_Window* w = (SDL_Window*)window;
   SDL_GLContext context = SDL_GL_CreateContext(w);
@@ -119,16 +120,42 @@ void ReleaseDevice() {
 
 void ReleaseInterface() { g_gl.interfaceCreated = 0; }
 
-
 const GfxDevice kGlDevice = {
-    CreateInterface, DesktopFormat, CheckMultiSample, CreateDevice, TestCooperativeLevel, Reset,
-    ReleaseDevice, ReleaseInterface,
-    GlCreateVertexBuffer, GlLock, GlUnlock, GlReleaseVertexBuffer,
-    GlSetRenderState, GlSetTextureStageState, GlSetTransform, GlGetTransform, GlGetViewport,
-    GlClear, GlBeginScene, GlEndScene, GlPresent, GlSetTexture, GlSetMaterial, GlDrawStrip,
-    GlCreateTexture, GlReleaseTexture, GlCreateMesh, GlDrawSubset, GlReleaseMesh,
-    GlCreateFont, GlDrawText, GlReleaseFont,
-    GlReadPixels, GlSetLight, GlPictureSize,
+    CreateInterface,
+    DesktopFormat,
+    CheckMultiSample,
+    CreateDevice,
+    TestCooperativeLevel,
+    Reset,
+    ReleaseDevice,
+    ReleaseInterface,
+    GlCreateVertexBuffer,
+    GlLock,
+    GlUnlock,
+    GlReleaseVertexBuffer,
+    GlSetRenderState,
+    GlSetTextureStageState,
+    GlSetTransform,
+    GlGetTransform,
+    GlGetViewport,
+    GlClear,
+    GlBeginScene,
+    GlEndScene,
+    GlPresent,
+    GlSetTexture,
+    GlSetMaterial,
+    GlDrawStrip,
+    GlCreateTexture,
+    GlReleaseTexture,
+    GlCreateMesh,
+    GlDrawSubset,
+    GlReleaseMesh,
+    GlCreateFont,
+    GlDrawText,
+    GlReleaseFont,
+    GlReadPixels,
+    GlSetLight,
+    GlPictureSize,
 };
 
 }  // namespace

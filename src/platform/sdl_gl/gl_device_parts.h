@@ -48,7 +48,7 @@ struct GlVertexBuffer {
   uint8_t* staging;      // what Lock hands out; Unlock uploads the locked part
   uint32_t lockedBytes;  // of the open lock
   GLuint vbo, vao;
-  int64_t generation;    // of the context that made the GL objects
+  int64_t generation;  // of the context that made the GL objects
 };
 
 struct GlTexture {
@@ -89,9 +89,9 @@ struct GlFont {
   int64_t generation;
   int32_t height, width, weight;
   char face[64];
-  FontAtlas scaled;        // empty while the picture is drawn at the asked size
+  FontAtlas scaled;  // empty while the picture is drawn at the asked size
   GLuint scaledTexture;
-  float scale;             // what the scaled atlas was made for; 0 none
+  float scale;  // what the scaled atlas was made for; 0 none
 };
 
 struct GlProgram {
@@ -120,7 +120,7 @@ struct GlDevice {
   // scaled by pixelScale.
   int32_t pixelWidth, pixelHeight;
   float pixelScale;
-  int32_t samples;        // 0, or the multisample count in use
+  int32_t samples;                           // 0, or the multisample count in use
   GLuint sceneFbo, sceneColour, sceneDepth;  // multisampled target (samples > 0)
   GLuint backFbo, backColour, backDepth;     // the back buffer proper
   GLuint drawFbo;                            // where frames are drawn: one of the two
@@ -143,18 +143,18 @@ extern GlDevice g_gl;
 
 // The alpha stage as the fragment program takes it: the test and the stage operation.
 struct GlAlphaSetting {
-  GLint test;   // 0 off, 1 on
-  GLint func;   // a GfxCompare
-  float ref;    // 0..255
-  GLint op;     // a GfxStageOp
+  GLint test;        // 0 off, 1 on
+  GLint func;        // a GfxCompare
+  float ref;         // 0..255
+  GLint op;          // a GfxStageOp
   GLint arg1, arg2;  // GfxStageArg values
 };
 
 // gl_state.cpp
 GfxMatrix Identity();
 GfxMatrix Multiply(const GfxMatrix& a, const GfxMatrix& b);  // row vectors: p * (a * b)
-bool Live(int64_t generation);  // a resource made under the context in place
-int64_t NextGeneration();       // for a new context
+bool Live(int64_t generation);                               // a resource made under the context in place
+int64_t NextGeneration();                                    // for a new context
 void ForgetBindings();
 void UseProgram(GLuint id);
 void BindTexture(GLuint id);
@@ -224,8 +224,8 @@ void GlReleaseMesh(GfxMesh* mesh);
 int32_t GlReadPixels(uint8_t* rgba, int32_t width, int32_t height);
 void GlPictureSize(int32_t* width, int32_t* height);
 GfxFont* GlCreateFont(int32_t height, int32_t width, int32_t weight, const char* face);
-int32_t GlDrawText(GfxFont* font, const char* text, int32_t left, int32_t top, int32_t right,
-                   int32_t bottom, uint32_t format, uint32_t colour);
+int32_t GlDrawText(GfxFont* font, const char* text, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                   uint32_t format, uint32_t colour);
 void GlReleaseFont(GfxFont* font);
 
 }  // namespace gl

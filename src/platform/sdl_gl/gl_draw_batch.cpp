@@ -70,11 +70,13 @@ bool PixelReplacesOrDrops(float texel) {
   const float a1 = rules::StageArgument((int)ts[kTssAlphaArg1], texel, 1.0f);
   const float a2 = rules::StageArgument((int)ts[kTssAlphaArg2], texel, 1.0f);
   const float alpha = rules::StageAlpha((int)ts[kTssAlphaOp], a1, a2, 1.0f);
-  if (rs[kRsAlphaTestEnable] && !rules::AlphaTestPasses((int)rs[kRsAlphaFunc], alpha, (float)(rs[kRsAlphaRef] & 0xFF)))
+  if (rs[kRsAlphaTestEnable] &&
+      !rules::AlphaTestPasses((int)rs[kRsAlphaFunc], alpha, (float)(rs[kRsAlphaRef] & 0xFF)))
     return true;
   if (!rs[kRsAlphaBlendEnable]) return true;
   const uint32_t src = rs[kRsSrcBlend], dst = rs[kRsDestBlend];
-  return alpha == 1.0f && (src == kBlendOne || src == kBlendSrcAlpha) && (dst == kBlendZero || dst == kBlendInvSrcAlpha);
+  return alpha == 1.0f && (src == kBlendOne || src == kBlendSrcAlpha) &&
+         (dst == kBlendZero || dst == kBlendInvSrcAlpha);
 }
 
 // Whether a mesh draw with this texture and the current states may change places with
@@ -106,7 +108,6 @@ void SortByTexture(int16_t* order, int32_t n) {
   }
   if (from != order) memcpy(order, from, (size_t)n * sizeof(int16_t));
 }
-
 
 uint8_t ToByte(float value) { return (uint8_t)(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -171,19 +172,22 @@ void FlushDrawBatch() {
   BindVertexArray(g_gl.streamVao);
   // New stores each time, so that no draw still in the renderer's hands waits for them.
   glBindBuffer(GL_ARRAY_BUFFER, g_gl.streamVbo);
-  glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)vertices * sizeof(StreamVertex), g_streamVertices, GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)indices * sizeof(uint32_t), g_streamIndices, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)vertices * sizeof(StreamVertex), g_streamVertices,
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)indices * sizeof(uint32_t), g_streamIndices,
+               GL_STREAM_DRAW);
   uint32_t first = 0;
   for (int32_t k = 0; k < count;) {
     const GLuint texture = g_pending[g_drawOrder[k]].texture;
     uint32_t runIndices = 0;
-    while (k < count && g_pending[g_drawOrder[k]].texture == texture) runIndices += g_pending[g_drawOrder[k++]].indexCount;
+    while (k < count && g_pending[g_drawOrder[k]].texture == texture)
+      runIndices += g_pending[g_drawOrder[k++]].indexCount;
     BindTexture(texture);
-    glDrawElements(GL_TRIANGLES, (GLsizei)runIndices, GL_UNSIGNED_INT, (void*)((uintptr_t)first * sizeof(uint32_t)));
+    glDrawElements(GL_TRIANGLES, (GLsizei)runIndices, GL_UNSIGNED_INT,
+                   (void*)((uintptr_t)first * sizeof(uint32_t)));
     first += runIndices;
   }
 }
-
 
 // Whether a mesh drawn with the current transforms lies wholly outside the view, so that
 // drawing it could not touch a pixel: its bounding sphere, moved and scaled by the world
@@ -194,7 +198,8 @@ bool OutsideView(const GlMesh* m) {
   if (w.m[0][3] != 0.0f || w.m[1][3] != 0.0f || w.m[2][3] != 0.0f || w.m[3][3] != 1.0f) return false;
   float scale = 0.0f;
   for (int r = 0; r < 3; ++r)
-    scale = std::fmax(scale, std::sqrt(w.m[r][0] * w.m[r][0] + w.m[r][1] * w.m[r][1] + w.m[r][2] * w.m[r][2]));
+    scale =
+        std::fmax(scale, std::sqrt(w.m[r][0] * w.m[r][0] + w.m[r][1] * w.m[r][1] + w.m[r][2] * w.m[r][2]));
   const float reach = m->radius * scale + 0.5f;
   if (!std::isfinite(reach)) return false;
   const GfxMatrix vp = Multiply(g_gl.view4, g_gl.projection4);
@@ -215,7 +220,6 @@ bool OutsideView(const GlMesh* m) {
   }
   return false;
 }
-
 
 void DropDrawBatch() {
   g_pendingCount = 0;
@@ -239,7 +243,8 @@ int32_t BatchSubset(const GlMesh* m, const GlMeshRange& range) {
       for (int c = 0; c < 3; ++c) shade.world[r][c] = g_gl.world4.m[r][c];
     memcpy(shade.diffuse, g_gl.material.diffuse, sizeof shade.diffuse);
   }
-  g_pending[n] = PendingDraw{m, CurrentTextureId(), range.firstIndex, range.indexCount, DrawIsOrderFree(g_gl.texture)};
+  g_pending[n] =
+      PendingDraw{m, CurrentTextureId(), range.firstIndex, range.indexCount, DrawIsOrderFree(g_gl.texture)};
   return 1;
 }
 
@@ -257,7 +262,8 @@ int32_t CreateStreamBuffers() {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(StreamVertex), (void*)offsetof(StreamVertex, u));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(StreamVertex), (void*)offsetof(StreamVertex, colour));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(StreamVertex),
+                        (void*)offsetof(StreamVertex, colour));
   BindVertexArray(0);
   return glGetError() == GL_NO_ERROR;
 }

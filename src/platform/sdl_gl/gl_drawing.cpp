@@ -203,7 +203,8 @@ GfxTexture* GlCreateTexture(const DecodedImage* image) {
   if (g_gl.context == nullptr || image == nullptr || image->rgba == nullptr) return nullptr;
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-  if (image->width < 1 || image->height < 1 || image->width > maxSize || image->height > maxSize) return nullptr;
+  if (image->width < 1 || image->height < 1 || image->width > maxSize || image->height > maxSize)
+    return nullptr;
   GlTexture* t = (GlTexture*)calloc(1, sizeof(GlTexture));
   if (t == nullptr) return nullptr;
   t->width = image->width;
@@ -215,7 +216,8 @@ GfxTexture* GlCreateTexture(const DecodedImage* image) {
   // Rows from the top go up first, so v = 0 is the image's top as the engine expects.
   glGenTextures(1, &t->id);
   BindTexture(t->id);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image->rgba);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               image->rgba);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);  // 4 mip levels
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -248,7 +250,8 @@ static bool MeshDataValid(const MeshData* data) {
 GfxMesh* GlCreateMesh(const MeshData* data) {
   if (g_gl.context == nullptr || data == nullptr || !MeshDataValid(data)) return nullptr;
   GlMesh* m = (GlMesh*)calloc(1, sizeof(GlMesh));
-  GlMeshRange* ranges = (GlMeshRange*)calloc(data->subsetCount > 0 ? data->subsetCount : 1, sizeof(GlMeshRange));
+  GlMeshRange* ranges =
+      (GlMeshRange*)calloc(data->subsetCount > 0 ? data->subsetCount : 1, sizeof(GlMeshRange));
   GlMeshPoint* points = (GlMeshPoint*)calloc(data->vertexCount, sizeof(GlMeshPoint));
   uint32_t* indices = (uint32_t*)calloc(data->indexCount > 0 ? data->indexCount : 1, sizeof(uint32_t));
   if (m == nullptr || ranges == nullptr || points == nullptr || indices == nullptr) {

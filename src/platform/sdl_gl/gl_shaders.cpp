@@ -147,13 +147,14 @@ void AlphaRulesGlslNames(char* out, int32_t size) {
     const char* name;
     int32_t value;
   };
-#define GL_RULE_NAME(n) {#n, (int32_t)n}
+#define GL_RULE_NAME(n) \
+  { #n, (int32_t)n }
   static const Name kNames[] = {
-      GL_RULE_NAME(kArgSourceMask), GL_RULE_NAME(kArgComplement), GL_RULE_NAME(kArgTexture),
-      GL_RULE_NAME(kOpSelectArg1),  GL_RULE_NAME(kOpSelectArg2),  GL_RULE_NAME(kOpModulate2x),
-      GL_RULE_NAME(kOpModulate4x),  GL_RULE_NAME(kOpAdd),         GL_RULE_NAME(kOpSubtract),
-      GL_RULE_NAME(kOpDisable),     GL_RULE_NAME(kCmpNever),      GL_RULE_NAME(kCmpLess),
-      GL_RULE_NAME(kCmpEqual),      GL_RULE_NAME(kCmpLessEqual),  GL_RULE_NAME(kCmpGreater),
+      GL_RULE_NAME(kArgSourceMask), GL_RULE_NAME(kArgComplement),   GL_RULE_NAME(kArgTexture),
+      GL_RULE_NAME(kOpSelectArg1),  GL_RULE_NAME(kOpSelectArg2),    GL_RULE_NAME(kOpModulate2x),
+      GL_RULE_NAME(kOpModulate4x),  GL_RULE_NAME(kOpAdd),           GL_RULE_NAME(kOpSubtract),
+      GL_RULE_NAME(kOpDisable),     GL_RULE_NAME(kCmpNever),        GL_RULE_NAME(kCmpLess),
+      GL_RULE_NAME(kCmpEqual),      GL_RULE_NAME(kCmpLessEqual),    GL_RULE_NAME(kCmpGreater),
       GL_RULE_NAME(kCmpNotEqual),   GL_RULE_NAME(kCmpGreaterEqual),
   };
 #undef GL_RULE_NAME

@@ -225,7 +225,8 @@ void UseWorldProgram(const GfxMatrix& m) {
   GlProgram* p = &g_gl.world;
   UseProgram(p->id);
   SetUniformMatrix(p->matrix, p->matrixValue, &m.m[0][0], p->known);
-  SetUniform2f(p->halfPixel, p->halfPixelValue, 1.0f / (float)g_gl.width, 1.0f / (float)g_gl.height, p->known);
+  SetUniform2f(p->halfPixel, p->halfPixelValue, 1.0f / (float)g_gl.width, 1.0f / (float)g_gl.height,
+               p->known);
   SetAlphaUniforms(p);
   p->known = true;
 }

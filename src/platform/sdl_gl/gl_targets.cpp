@@ -19,7 +19,8 @@ void DeleteTargets() {
   g_gl.backFbo = g_gl.backColour = g_gl.backDepth = g_gl.drawFbo = 0;
 }
 
-static int32_t MakeTarget(int32_t width, int32_t height, int32_t samples, GLuint* fbo, GLuint* colour, GLuint* depth) {
+static int32_t MakeTarget(int32_t width, int32_t height, int32_t samples, GLuint* fbo, GLuint* colour,
+                          GLuint* depth) {
   glGenFramebuffers(1, fbo);
   glGenRenderbuffers(1, colour);
   glGenRenderbuffers(1, depth);

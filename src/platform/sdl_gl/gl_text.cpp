@@ -78,7 +78,8 @@ int32_t CreateTextBuffers() {
   static uint16_t indices[kTextBatchGlyphs * 6];  // filled once per device
   for (int32_t i = 0; i < kTextBatchGlyphs; ++i) {
     uint16_t b = (uint16_t)(i * 4);
-    uint16_t quad[6] = {b, (uint16_t)(b + 1), (uint16_t)(b + 2), (uint16_t)(b + 2), (uint16_t)(b + 1), (uint16_t)(b + 3)};
+    uint16_t quad[6] = {
+        b, (uint16_t)(b + 1), (uint16_t)(b + 2), (uint16_t)(b + 2), (uint16_t)(b + 1), (uint16_t)(b + 3)};
     memcpy(&indices[i * 6], quad, sizeof quad);
   }
   glGenVertexArrays(1, &g_gl.textVao);
@@ -126,8 +127,8 @@ static void FlushGlyphs(int32_t count) {
 // Text is drawn as the font's own sprites do: blended by the glyph's coverage times the
 // colour's alpha, on top of everything, with the device's states left as they were.
 // Returns the height of the text drawn in pixels.
-int32_t GlDrawText(GfxFont* handle, const char* text, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                 uint32_t format, uint32_t colour) {
+int32_t GlDrawText(GfxFont* handle, const char* text, int32_t left, int32_t top, int32_t right,
+                   int32_t bottom, uint32_t format, uint32_t colour) {
   GlFont* f = (GlFont*)handle;
   if (g_gl.context == nullptr || f == nullptr || text == nullptr || !Live(f->generation)) return 0;
   FlushDrawBatch();

@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "core/saturating_sum.h"
+#include "platform/message_queue.h"
+#include "platform/picture_scale.h"
 #include "platform/sdl_gl/audio_sdl.h"
 #include "platform/sdl_gl/frame_pacing.h"
 #include "platform/sdl_gl/gfx_gl.h"
-#include "platform/message_queue.h"
-#include "platform/picture_scale.h"
 #include "platform/sdl_gl/sdl_gamepad.h"
 #include "platform/sdl_gl/sdl_keys.h"
 
@@ -52,8 +52,7 @@ void UnregisterWindowClass(const char*) {
   SDL_Quit();
 }
 
-void* CreateWindow(const char* title, int32_t x, int32_t y, int32_t width, int32_t height,
-                   int32_t windowed) {
+void* CreateWindow(const char* title, int32_t x, int32_t y, int32_t width, int32_t height, int32_t windowed) {
   // The device multisamples its own back buffer; the window is asked for no samples.
   GlSetWindowAttributes(0);
   // On a high-density screen the drawable has more pixels than the window has points:
@@ -179,9 +178,7 @@ int32_t PeekMessage(PlatformMessage* message) {
   *message = PlatformMessage{kMsgOther, 0, 0};
   if (TakeGamepadEvent(event, message)) return 1;
   switch (event.type) {
-    case SDL_QUIT:
-      message->kind = kMsgDestroy;
-      break;
+    case SDL_QUIT: message->kind = kMsgDestroy; break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: message->kind = kMsgDestroy; break;
@@ -204,8 +201,7 @@ int32_t PeekMessage(PlatformMessage* message) {
       message->key = VirtualKeyOf(event.key.keysym.sym);
       break;
     case SDL_KEYUP:
-      if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
-        s_enterTaken = false;
+      if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) s_enterTaken = false;
       TrackKey(event.key, false);
       break;
     case SDL_MOUSEMOTION: {
@@ -237,8 +233,7 @@ int32_t PeekMessage(PlatformMessage* message) {
       s_pressUnpolled[index] = event.type == SDL_MOUSEBUTTONDOWN || s_releaseAfterPoll[index];
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return 1;
 }
@@ -309,8 +304,10 @@ void MouseRelease() {
 
 // Without the focus the pads belong to whatever the player is doing elsewhere.
 void ReadGamepads(GamepadState* state) {
-  if (s_focused) ReadSdlGamepads(state);
-  else *state = GamepadState{};
+  if (s_focused)
+    ReadSdlGamepads(state);
+  else
+    *state = GamepadState{};
 }
 
 PlatformBackend s_backend;

@@ -42,4 +42,3 @@ int32_t DecodeWithSdlImage(const uint8_t* data, size_t size, const char* type, D
   SDL_FreeSurface(rgba);
   return ok;
 }
-
