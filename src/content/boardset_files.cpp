@@ -47,6 +47,9 @@ void ClearBoardsetFiles() { std::memset(s_files, 0, sizeof(s_files)); }
 namespace {
 uint64_t Mix(uint64_t h, const void* data, size_t size) {
   const unsigned char* bytes = static_cast<const unsigned char*>(data);
+  // The analyzer takes the bytes of a board's float fields for unset; every store is
+  // zeroed at start and written whole by the reader.
+  // NOLINTNEXTLINE(clang-analyzer-core.UndefinedBinaryOperatorResult)
   for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
   return h;
 }
