@@ -23,16 +23,9 @@ const Rgb kGrey{200, 200, 200}, kFloor{160, 160, 160}, kRed{255, 0, 0};
 
 struct LightingRender : ::testing::Test {
   std::string dir;
-  std::string asanOptions;
-  bool hadAsanOptions = false;
+  ChildLeakCheckOff leakCheckOff;
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    // The GL driver unloaded at the program's end leaves blocks LeakSanitizer cannot name;
-    // the program's own leaks are caught by the headless runs.
-    const char* options = std::getenv("ASAN_OPTIONS");
-    hadAsanOptions = options != nullptr;
-    asanOptions = options ? options : "";
-    setenv("ASAN_OPTIONS", (asanOptions + (asanOptions.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
     dir = MakeTempFolder("lighting-render");
     const std::string copy = "cp -r " + std::string(PELLIX_SOURCE_DIR) + "/tests/data/render/board/. " + dir +
                              " && mkdir -p " + dir + "/Images " + dir + "/Objects";
@@ -44,12 +37,6 @@ struct LightingRender : ::testing::Test {
     WriteSolidPng(dir + "/Images/block.png", kGrey);
     WriteSolidPng(dir + "/Images/floor.png", kFloor);
     WriteSolidPng(dir + "/Images/ball.png", kRed);
-  }
-  void TearDown() override {
-    if (hadAsanOptions)
-      setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
-    else
-      unsetenv("ASAN_OPTIONS");
   }
   // Plays the board (its object lines) for six frames with Lighting as given; the
   // picture of frame 5 and the state at the end.

@@ -24,24 +24,8 @@ const Rgb kPann{0, 160, 0}, kButton{0, 0, 220}, kButtonHover{120, 0, 120}, kArro
 
 struct RenderScenario : ::testing::Test {
   std::string dir;
-  std::string asanOptions;
-  bool hadAsanOptions = false;
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    // The GL driver is unloaded before the program ends, and LeakSanitizer cannot name the
-    // few blocks it leaves; the program's own leaks are caught by the headless runs and
-    // the in-process GL test, which keeps the driver loaded.
-    const char* options = std::getenv("ASAN_OPTIONS");
-    hadAsanOptions = options != nullptr;
-    asanOptions = options ? options : "";
-    setenv("ASAN_OPTIONS", (asanOptions + (asanOptions.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-  }
-  void TearDown() override {
-    if (hadAsanOptions)
-      setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
-    else
-      unsetenv("ASAN_OPTIONS");
-  }
+  ChildLeakCheckOff leakCheckOff;
+  void SetUp() override { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
   void CopyData(const char* name) {
     dir = MakeTempFolder("render-scenario");
     std::string copy = "cp -r " + std::string(PELLIX_SOURCE_DIR) + "/tests/data/render/" + name + "/. " +

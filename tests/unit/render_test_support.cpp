@@ -90,6 +90,21 @@ void WriteSolidPng(const std::string& path, Rgb colour, int32_t width, int32_t h
   WriteFramesPng(path, {colour}, width, height);
 }
 
+ChildLeakCheckOff::ChildLeakCheckOff() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  had_ = options != nullptr;
+  saved_ = options ? options : "";
+  setenv("ASAN_OPTIONS", (saved_ + (saved_.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+}
+
+ChildLeakCheckOff::~ChildLeakCheckOff() {
+  if (had_) {
+    setenv("ASAN_OPTIONS", saved_.c_str(), 1);
+  } else {
+    unsetenv("ASAN_OPTIONS");
+  }
+}
+
 void PinLoadedLibraries() {
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void*) {

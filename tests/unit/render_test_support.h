@@ -40,5 +40,18 @@ void WriteFramesPng(const std::string& path, const std::vector<Rgb>& frames, int
 // tests/lsan.supp can suppress the driver's.
 void PinLoadedLibraries();
 
+// While it lives, programs started from the test run without LeakSanitizer: the GL driver
+// they unload before they end leaves a few blocks it cannot name. Their own leaks are
+// caught by the headless runs and the in-process GL tests, which keep the driver loaded.
+class ChildLeakCheckOff {
+ public:
+  ChildLeakCheckOff();
+  ~ChildLeakCheckOff();
+
+ private:
+  std::string saved_;
+  bool had_;
+};
+
 // Keeps the pictures of the render tests when PELLIX_RENDER_TEST_PNG names a folder.
 void KeepPicture(const Picture& picture, const char* name);
