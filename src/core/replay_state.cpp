@@ -101,7 +101,15 @@ const PlainValue kPlainValues[] = {
     {"mouse.restX", kF32, [](Engine& e) -> void* { return &e.mouse.restX; }},
     {"mouse.restY", kF32, [](Engine& e) -> void* { return &e.mouse.restY; }},
     {"mouse.movedX", kI32, [](Engine& e) -> void* { return &e.mouse.movedX; }},
+    // The keys bound to the actions: a recorded key press must do what it did.
+    {"keyBindings.left", kI32, [](Engine& e) -> void* { return &e.keyBindings[kActionLeft]; }},
+    {"keyBindings.right", kI32, [](Engine& e) -> void* { return &e.keyBindings[kActionRight]; }},
+    {"keyBindings.pause", kI32, [](Engine& e) -> void* { return &e.keyBindings[kActionPause]; }},
+    {"keyBindings.serve", kI32, [](Engine& e) -> void* { return &e.keyBindings[kActionServe]; }},
+    {"keyBindings.screenshot", kI32, [](Engine& e) -> void* { return &e.keyBindings[kActionScreenshot]; }},
+    {"keyBindings.fullScreen", kI32, [](Engine& e) -> void* { return &e.keyBindings[kActionFullScreen]; }},
 };
+static_assert(kActionCount == 6, "every action's key belongs in the state");
 
 // The text fields, written escaped to the end of the line.
 struct TextValue {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
@@ -145,6 +146,42 @@ TEST(Replays, TheMainMenuListPlaysTheChosenGameAndGivesTheGameBack) {
   EXPECT_STREQ(header.end, "menu");
   EXPECT_NE(std::system(("test -e '" + dir + "/Replays/game-000002.pxr'").c_str()), 0)
       << "watching was recorded";
+}
+
+// The paddle steered with the arrow keys, watched by a player who bound other keys to
+// it: the replay presses the keys it recorded, and they do what they did.
+TEST(Replays, RecordedKeysDoWhatTheyDidWhateverTheWatcherBound) {
+  const std::string recorded = GameFolder("replay-keys-rec");
+  std::string input = "100 mouse " + At(400, 270) + "\n102 button 0 down\n105 button 0 up\n" + Serves(150, 1500);
+  for (int f = 160, k = 0; f < 1500; f += 60, ++k) {
+    const char* key = k % 2 ? "39" : "37";
+    input += std::to_string(f) + " key " + key + " down\n" + std::to_string(f + 25) + " key " + key + " up\n";
+  }
+  WriteFile(recorded + "/input.txt", input);
+  std::string out;
+  ASSERT_EQ(RunPellixBinary("--headless --data " + recorded + " --frames 1500 --input " + recorded +
+                                "/input.txt --state " + recorded + "/state.json",
+                            &out),
+            0)
+      << out;
+
+  const std::string played = GameFolder("replay-keys-play");
+  std::string options = ReadFile(recorded + "/options.txt");
+  for (const char* bound : {"KeyLeft=37;", "KeyRight=39;"}) {
+    const size_t at = options.find(bound);
+    ASSERT_NE(at, std::string::npos) << options;
+    options.replace(at, std::strlen(bound), bound[3] == 'L' ? "KeyLeft=65;" : "KeyRight=68;");
+  }
+  WriteFile(played + "/options.txt", options);
+  ASSERT_EQ(RunPellixBinary("--headless --data " + played + " --replay " + recorded +
+                                "/Replays/game-000001.pxr --state " + played + "/state.json",
+                            &out),
+            0)
+      << out;
+  const nlohmann::json a = nlohmann::json::parse(ReadFile(recorded + "/state.json"));
+  const nlohmann::json b = nlohmann::json::parse(ReadFile(played + "/state.json"));
+  EXPECT_EQ(a["eobj"], b["eobj"]) << "the paddle went elsewhere";
+  EXPECT_EQ(a, b);
 }
 
 TEST(Replays, AReplayOfABoardSetEditedSinceSaysSoAndPlays) {

@@ -79,6 +79,7 @@ TEST(ReplayFile, StateLinesPutBackWhatTheyTook) {
   e.timer.now = -5;
   e.keys[13] = 0x80;
   e.mouse.speed = 0.75f;
+  e.keyBindings[kActionLeft] = 65;
   e.mouse.state.buttons[1] = 0x80;
   e.world.bonuses[3] = Bonus{1.5f, 2, 3, -0.25f, 0.125f, 4, 2};
   e.world.bonusCounter = 7;
@@ -115,6 +116,7 @@ TEST(ReplayFile, StateLinesPutBackWhatTheyTook) {
   EXPECT_EQ(written, std::string(second, b.length));
   EXPECT_EQ(TheEngine().world.bonuses[3].vz, 0.125f);
   EXPECT_EQ(back.counter, 123456789);
+  EXPECT_EQ(TheEngine().keyBindings[kActionLeft], 65);
 }
 
 TEST(ReplayFile, BadStateLinesAreRefused) {
