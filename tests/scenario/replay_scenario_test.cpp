@@ -5,8 +5,8 @@
 // is refused with one line.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -152,7 +152,8 @@ TEST(Replays, TheMainMenuListPlaysTheChosenGameAndGivesTheGameBack) {
 // it: the replay presses the keys it recorded, and they do what they did.
 TEST(Replays, RecordedKeysDoWhatTheyDidWhateverTheWatcherBound) {
   const std::string recorded = GameFolder("replay-keys-rec");
-  std::string input = "100 mouse " + At(400, 270) + "\n102 button 0 down\n105 button 0 up\n" + Serves(150, 1500);
+  std::string input =
+      "100 mouse " + At(400, 270) + "\n102 button 0 down\n105 button 0 up\n" + Serves(150, 1500);
   for (int f = 160, k = 0; f < 1500; f += 60, ++k) {
     const char* key = k % 2 ? "39" : "37";
     input += std::to_string(f) + " key " + key + " down\n" + std::to_string(f + 25) + " key " + key + " up\n";
