@@ -19,7 +19,7 @@ constexpr int32_t kBoxDistance = 10;     // GUI units the pointer must move in x
 int32_t BeginGuiFrame(Engine& e) {
   e.guiMouse.prevX = e.guiMouse.x;
   e.guiMouse.prevY = e.guiMouse.y;
-  e.mouse.Poll();
+  e.mouse.Poll(&e);
   if (e.trackPointer == 1) {
     e.guiMouse.x = DeviceToGuiX(e, e.mouse.x);
     e.guiMouse.y = DeviceToGuiY(e, e.mouse.y);

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "content/text_reader.h"
-#include "core/engine.h"
 #include "render/gamepad_input.h"
 
 namespace {
@@ -47,14 +46,14 @@ int32_t Mouse::Create(void* window, int32_t width, int32_t height) {
   return 0;
 }
 
-int32_t Mouse::Poll() {
+int32_t Mouse::Poll(Engine* gamepadsOf) {
   if (!input || !device) return 0;
   if (g_platform->MouseRead(&state) != 0) {
     if (g_platform->MouseAcquire() != 0) return 0;
     if (g_platform->MouseRead(&state) != 0) return 0;
   }
   // A gamepad moves the pointer and clicks as the mouse does.
-  if (this == &TheEngine().mouse) AddGamepadsToMouse(TheEngine(), &state);
+  if (gamepadsOf) AddGamepadsToMouse(*gamepadsOf, &state);
   // Truncating x + motion x speed at every poll lost slow moves (one count of 0.75 to the
   // right moved nothing) and let the pointer drift left (one count to the left moved a
   // pixel): the left-over part is kept instead.

@@ -8,6 +8,8 @@
 
 #include "platform/backend.h"
 
+struct Engine;
+
 struct Mouse {
   int32_t x, y;
   float speed;
@@ -19,7 +21,8 @@ struct Mouse {
   int32_t movedX;      // whole pixels of scaled x motion taken by the last poll
 
   int32_t Create(void* window, int32_t width, int32_t height);
-  int32_t Poll();
+  // Reads the device; the gamepads of `gamepadsOf`, when given, move and click too.
+  int32_t Poll(Engine* gamepadsOf = nullptr);
   void SetPosition(int32_t px, int32_t py);
   void GetPosition(int32_t* destination) const;
   int32_t ScaledDeltaX() const;

@@ -25,7 +25,7 @@ struct Gamepad : ::testing::Test {
   static MouseDeviceState Frame() {
     SetFakeKeys({});
     PollKeyboard(E());
-    E().mouse.Poll();
+    E().mouse.Poll(&E());
     return E().mouse.state;
   }
 };
