@@ -6,9 +6,11 @@ Each board is drawn on a 50 x 50 grid of cell codes (the board file's raw lines)
   6 paddle piece, 7 hard wall (two hits), 8 worn hard wall, 9 hard block, b firework,
   c reflecter
 Coloured blocks and fire balls (IBall) are object lines of their own, and so is the camera
-(CAMERA below). The output is the same every run.
+(CAMERA below). Every board plays in the same walled arena on that grid (LEFT, WIDTH, FAR
+below). The output is the same every run.
 
 usage: tools/make_boards.py [OUTDIR]   (default: assets/Boards)
+       SHOW_BOARDS=1 tools/make_boards.py OUTDIR   also prints each arena as text
 """
 import os
 import sys
