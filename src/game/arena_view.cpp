@@ -11,7 +11,8 @@ namespace {
 // narrower on the screen than its near side, low enough that the sides of the blocks show.
 constexpr float kPitch = 65.0f * 3.14159265f / 180.0f;
 constexpr float kPieceHeight = 1.0f;  // walls and blocks stand a cell high
-constexpr float kNearPlane = 1.0f;    // the projection's near plane
+constexpr float kNearPlane = 1.0f;    // the projection's near and far planes
+constexpr float kFarPlane = 100.0f;
 constexpr float kGridLow = -0.5f, kGridHigh = 49.5f;
 constexpr int32_t kAimSteps = 64;  // places along the arena the view's axis is tried at
 constexpr int32_t kDistanceSteps = 40;
@@ -51,6 +52,16 @@ bool Fits(const float (&box)[4], const float (&eye)[3], const Lens& lens) {
   const float y = -eye[1], z = box[2] + kNearRows - eye[2];
   const float depth = -y * lens.sinP + z * lens.cosP;
   return depth >= kNearPlane && (y * lens.cosP + z * lens.sinP) * lens.scaleY / depth >= kBandTop;
+}
+
+// Whether every corner of the box lies nearer than the far plane.
+bool WithinFarPlane(const float (&box)[4], const float (&eye)[3], const Lens& lens) {
+  for (int32_t k = 0; k < 8; ++k) {
+    const float y = ((k >> 1) & 1 ? kPieceHeight : 0.0f) - eye[1];
+    const float z = box[2 + ((k >> 2) & 1)] - eye[2];
+    if (!(-y * lens.sinP + z * lens.cosP <= kFarPlane)) return false;
+  }
+  return true;
 }
 
 // The eye at distance d from the point (x, 0, z) on the view's axis.
@@ -100,11 +111,12 @@ void FrameBoardArena(Engine& e, const Board& board) {
     bestZ = z;
   }
   EyeAt(centre, bestZ, best, lens, view.eye);
+  // An arena that does not fit before the far plane keeps the board's camera.
+  view.used = best < kFarthest && WithinFarPlane(box, view.eye, lens);
   view.look[0] = centre;
   view.look[1] = view.eye[1] - lens.sinP;
   view.look[2] = view.eye[2] + lens.cosP;
   for (int32_t k = 0; k < 4; ++k) view.box[k] = box[k];
-  view.used = 1;
 }
 
 bool ArenaViewShown(const Engine& e) { return e.frameArena && e.gamemode == 1 && e.arenaView.used; }
