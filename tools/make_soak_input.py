@@ -60,7 +60,9 @@ def forbidden(gx, gy):
 
 
 def device(gx, gy):
-    return int(gx * (DEVICE_W - 1) / 800), int(gy * (DEVICE_H - 1) / 600)
+    # Rounded to the nearest pixel: a point on a button's edge (the game-over Skip's top
+    # edge is at 380) comes back onto the edge, not a unit outside it.
+    return round(gx * (DEVICE_W - 1) / 800), round(gy * (DEVICE_H - 1) / 600)
 
 
 class Writer:

@@ -15,6 +15,7 @@
 #include "content/sounds.h"
 #include "content/world.h"
 #include "core/frame_timer.h"
+#include "game/arena_view.h"
 #include "game/depth_cues.h"
 #include "gui/gui_types.h"
 #include "platform/backend.h"
@@ -85,6 +86,7 @@ struct Engine {
   Vec3f worldMouse;               // m.x, m.y, m.z
   int32_t previewSlot;            // the EObj slot the editor's preview took in the last frame
   DepthCues depthCues;            // shadows and trails of the balls while Lighting is on
+  ArenaView arenaView;            // the eye that frames the board in play (FrameArena)
   uint8_t recordReplays;          // Replays: every game is recorded (core/replay_recorder.h)
   int32_t replayChoice;           // ReplayChoice: the row of the Replays screen's list chosen
   int32_t replayWatch;            // ReplayWatch: 1 plays the chosen replay (core/replay_watching.h)
@@ -94,6 +96,7 @@ struct Engine {
   uint8_t serving;       // Serving (read only): balls are waiting
   uint8_t paddleFollow;  // PaddleFollow: the paddle keeps less of its glide
   uint8_t camBound;      // CamBound: a following eye stays within the side walls
+  uint8_t frameArena;    // FrameArena: the eye of play frames the board's arena
   uint8_t showFps;       // ShowFps: the frame-rate figures in the top-left corner
   uint8_t confirmQuit;   // ConfirmQuit: Escape asks instead of quitting
   int32_t escape;        // Escape: 1 in the frame Escape went down (ConfirmQuit on)

@@ -8,6 +8,7 @@
 #include "content/sounds.h"
 #include "core/replay_recorder.h"
 #include "core/saturating_sum.h"
+#include "game/arena_view.h"
 #include "game/effects.h"
 #include "game/game_world.h"
 #include "game/serve.h"
@@ -120,6 +121,7 @@ void StartBoard(Engine& e) {
     object.link = nextFree;
     FillSlotFromTemplate(e.world.eobj[nextFree], tmpl, object.x, object.y, object.z);
   }
+  FrameBoardArena(e, *board);
   const Boardset& set = e.world.boardsets[e.inBoardset];
   char line[160];
   std::snprintf(line, sizeof(line), "Boardset[%d]'%s' Board[%d]'%s' Loaded", e.inBoardset, set.name,

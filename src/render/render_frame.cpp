@@ -119,8 +119,11 @@ bool DrawWorld(Engine& e, const GfxDevice* gfx) {
   GfxMatrix identity = MatrixIdentity();
   gfx->SetTransform(kTransformWorld, &identity);
   const Camera& c = e.camera;
-  GfxMatrix view = MatrixLookAtLH(c.x, c.y, c.z, c.x + std::cos(c.a), c.y + std::sin(c.b),
-                                  c.z + std::sin(c.a), 0.0f, 1.0f, 0.0f);
+  const ArenaView& a = e.arenaView;
+  GfxMatrix view = ArenaViewShown(e) ? MatrixLookAtLH(a.eye[0], a.eye[1], a.eye[2], a.look[0], a.look[1],
+                                                      a.look[2], 0.0f, 1.0f, 0.0f)
+                                     : MatrixLookAtLH(c.x, c.y, c.z, c.x + std::cos(c.a), c.y + std::sin(c.b),
+                                                      c.z + std::sin(c.a), 0.0f, 1.0f, 0.0f);
   if (gfx->SetTransform(kTransformView, &view) != kGfxOk) {
     e.Log("Failed to set View Transform.");
     return false;

@@ -74,6 +74,7 @@ const NumericVariable kNumeric[] = {
     {"Escape", kInt, [](Engine& e) -> void* { return &e.escape; }, 0},
     {"PaddleFollow", kFlag, [](Engine& e) -> void* { return &e.paddleFollow; }, 0},
     {"CamBound", kFlag, [](Engine& e) -> void* { return &e.camBound; }, 0},
+    {"FrameArena", kFlag, [](Engine& e) -> void* { return &e.frameArena; }, 0},
     {"SoundVolume", kRangedInt, [](Engine& e) -> void* { return &e.soundVolume; }, 100},
     {"MusicVolume", kRangedInt, [](Engine& e) -> void* { return &e.musicVolume; }, 100},
     {"Replays", kFlag, [](Engine& e) -> void* { return &e.recordReplays; }, 0},

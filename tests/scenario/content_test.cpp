@@ -155,12 +155,12 @@ TEST(Content, EveryShippedBoardHasAPaddleABallAndBlocksToClear) {
         blocks += nfnl && (std::strstr(o.act, "Dest;") || std::strstr(o.act, "HBlock;"));
         // Every block must be destroyable, or the board stays open for a minute.
         EXPECT_FALSE(nfnl && !std::strstr(o.act, "Dest;") && !std::strstr(o.act, "HBlock;")) << b.name;
-        walls += o.z == 49 && std::strcmp(o.name, "Wall") == 0;
+        walls += o.z == 15 && std::strcmp(o.name, "Wall") == 0;
       }
       EXPECT_GE(paddles, 1) << b.name;
       EXPECT_GE(balls, 1) << b.name;
       EXPECT_GE(blocks, 1) << b.name;
-      EXPECT_EQ(walls, 50) << b.name << ": walls around the field";
+      EXPECT_EQ(walls, 16) << b.name << ": the far wall of the arena";
       EXPECT_STRNE(b.name, "");
       EXPECT_STRNE(b.desc, "");
     }
@@ -171,11 +171,26 @@ TEST(Content, EveryShippedBoardHasAPaddleABallAndBlocksToClear) {
   EXPECT_GE(sets, 3);
 }
 
+// The ball's middle stays between the side walls of the paddle's row: the inside of the
+// board's arena.
+struct Span {
+  float lo = 1.0f, hi = 48.0f;
+};
+Span SideWalls(const Board& board, float row) {
+  float left = 1e9f, right = -1e9f;
+  for (const Object& o : board.objects)
+    if (o.used && o.z == row && std::strcmp(o.name, "Wall") == 0) {
+      left = std::fmin(left, o.x);
+      right = std::fmax(right, o.x);
+    }
+  return left < right ? Span{left + 1.0f, right - 1.0f} : Span{};
+}
+
 // The x where a ball at (x, z) moving (vx, vz) reaches row `row`, bouncing off the side
-// walls (columns 0 and 49, so the ball's middle stays between 1 and 48); the x velocity
-// it has there comes back in *vxThere.
-float Reach(float x, float z, float vx, float vz, float row, float* vxThere) {
-  const float lo = 1.0f, hi = 48.0f, span = hi - lo;
+// walls (the ball's middle stays within `span`); the x velocity it has there comes back
+// in *vxThere.
+float Reach(const Span& walls, float x, float z, float vx, float vz, float row, float* vxThere) {
+  const float lo = walls.lo, hi = walls.hi, span = hi - lo;
   float unfolded = x - lo + vx / vz * (row - z);
   float m = std::fmod(unfolded, 2.0f * span);
   if (m < 0.0f) m += 2.0f * span;
@@ -209,10 +224,11 @@ void Steer(Engine& e) {
   // The pieces stand side by side: their mean is the paddle's middle.
   const float paddleX = paddleSum / static_cast<float>(paddlePieces);
   const float hitRow = paddleRow + 1.0f;
+  const Span walls = SideWalls(board, paddleRow);
   float want = ball->x;
   if (ball->vz < 0.0f) {
     float vxAtHit = 0.0f;
-    float meet = Reach(ball->x, ball->z, ball->vx, ball->vz, hitRow, &vxAtHit);
+    float meet = Reach(walls, ball->x, ball->z, ball->vx, ball->vz, hitRow, &vxAtHit);
     float best = 1e9f;
     int bestPiece = 2;
     for (const Object& o : board.objects) {
@@ -221,7 +237,7 @@ void Steer(Engine& e) {
       // The end pieces are left alone: a ball that comes in at an angle can slip past them.
       for (int piece = 1; piece < 4; ++piece) {
         float vx = std::fmax(-0.9f, std::fmin(0.9f, (piece - 2) / 2.0f + vxAtHit / 1.5f));
-        float x = Reach(std::floor(meet + 0.5f), hitRow, vx, std::sqrt(1 - vx * vx), o.z, nullptr);
+        float x = Reach(walls, std::floor(meet + 0.5f), hitRow, vx, std::sqrt(1 - vx * vx), o.z, nullptr);
         // A near block is worth more than a far one hit as closely.
         float miss = std::fabs(x - o.x) + 0.02f * (o.z - hitRow);
         if (miss < best) {
@@ -231,7 +247,7 @@ void Steer(Engine& e) {
       }
     }
     want = std::floor(meet + 0.5f) - static_cast<float>(bestPiece - 2);
-    want = std::fmax(3.0f, std::fmin(46.0f, want));
+    want = std::fmax(walls.lo + 2.0f, std::fmin(walls.hi - 2.0f, want));
   }
   float gap = want - paddleX;
   bool arriving = ball->vz < 0.0f && ball->z - hitRow < 3.0f;
@@ -311,10 +327,11 @@ void SteerByHand(Engine& e) {
   if (!ball || paddlePieces == 0) return;
   const float paddleX = paddleSum / static_cast<float>(paddlePieces);
   const float hitRow = paddleRow + 1.0f;
+  const Span walls = SideWalls(*board, paddleRow);
   float want = ball->x, spin = 0.0f;
   if (ball->vz < 0.0f) {
     float vxAtHit = 0.0f;
-    want = Reach(ball->x, ball->z, ball->vx, ball->vz, hitRow, &vxAtHit);
+    want = Reach(walls, ball->x, ball->z, ball->vx, ball->vz, hitRow, &vxAtHit);
     // The block the ball reaches soonest on a straight line from the paddle.
     const Object* target = nullptr;
     float bestVx = 0.0f, bestCost = 1e9f;
@@ -323,7 +340,7 @@ void SteerByHand(Engine& e) {
       if (!block || o.link >= kMaxEObj || !e.world.eobj[o.link].used) continue;
       for (float vx = -0.85f; vx <= 0.85f; vx += 0.01f) {
         float vz = std::sqrt(1 - vx * vx);
-        float x = Reach(want, hitRow, vx, vz, o.z - 0.5f, nullptr);
+        float x = Reach(walls, want, hitRow, vx, vz, o.z - 0.5f, nullptr);
         // Straight on counts most; a block the line only touches is worth little.
         float miss = std::fabs(x - o.x);
         float cost = (o.z - hitRow) / vz + (miss < 0.35f ? 0.0f : 100.0f + miss);
@@ -341,26 +358,38 @@ void SteerByHand(Engine& e) {
     }
   }
   // The arrow that skips the board is let fall past: the paddle steps aside, or, when the
-  // ball comes down first, meets it with the end piece away from the arrow.
+  // ball comes down first, meets it with the end piece away from the arrow. The arrow
+  // drifts sideways as it falls (its x speed keeps 95 % a frame): it is dodged where it
+  // lands.
   const float ballFrames = ball->vz < 0.0f ? (ball->z - hitRow) / (-ball->vz * 10.0f / 60.0f) : 1e9f;
-  float endPiece = 0.0f;  // -1 or 1: the ball meets that end of the paddle
+  float endPiece = 0.0f;   // -1 or 1: the ball meets that end of the paddle
+  float lowArrow = -1.0f;  // where an arrow near the paddle row lands
   for (const Bonus& b : e.world.bonuses) {
-    if (b.type != 5 || b.z > 20.0f || std::fabs(b.x - want) > 3.5f) continue;
+    if (b.type != 5 || b.z > 20.0f) continue;
     // It falls faster and faster, about 0.0075 units a frame more each frame, to at most
     // 0.8 a frame.
     float v = std::fmax(-b.vz, 0.0f), drop = std::fmax(b.z - 1.0f, 0.0f);
     float bonusFrames = (std::sqrt(v * v + 2.0f * 0.0075f * drop) - v) / 0.0075f;
+    const float x = b.x + b.vx * (1.0f - std::pow(0.95f, bonusFrames)) / 0.05f;
+    if (b.z <= 8.0f) lowArrow = x;
+    if (std::fabs(x - want) > 3.5f) continue;
     if (ballFrames >= bonusFrames - 3.0f) {
-      want = b.x + (want >= b.x ? 4.0f : -4.0f);
-    } else if (std::fabs(b.x - want) >= 2.0f) {
-      endPiece = want >= b.x ? -1.0f : 1.0f;
+      want = x + (want >= x ? 4.0f : -4.0f);
+    } else {
+      endPiece = want >= x ? -1.0f : 1.0f;
     }
   }
   if (endPiece != 0.0f) {
     spin -= endPiece / (0.1f * 60.0f);
     want -= 2.0f * endPiece;
   }
-  want = std::fmax(3.0f, std::fmin(46.0f, want));
+  // As an arrow comes low the paddle keeps to its roomier side, where no wall holds it
+  // under the arrow (the arena is narrow); it crosses while the arrow is high.
+  if (lowArrow >= 0.0f) {
+    const bool right = lowArrow - walls.lo < walls.hi - lowArrow;
+    want = right ? std::fmax(want, lowArrow + 3.5f) : std::fmin(want, lowArrow - 3.5f);
+  }
+  want = std::fmax(walls.lo + 2.0f, std::fmin(walls.hi - 2.0f, want));
   float step = std::fmax(-1.5f, std::fmin(1.5f, want - paddleX));
   bool arriving = ball->vz < 0.0f && ball->z - hitRow < 0.6f;
   for (const Object& o : board->objects) {

@@ -111,9 +111,11 @@ TEST(PlayFeelScenario, TheBallWaitsForTheServeAndAClickServesIt) {
       EXPECT_EQ(closed.state["messages"][0]["timer"].get<double>() <= 0.0, true);
       EXPECT_EQ(served.state["vars"]["Serving"], 0);
       EXPECT_GT(served.state["engine"]["boardTime"].get<double>(), 1.0);
+      // The ball left where the board put it (in the arena it is back from the blocks
+      // within the second and a third this run gives it).
       const json* moving = BallSlot(served.state);
       ASSERT_NE(moving, nullptr);
-      EXPECT_GT((*moving)["z"].get<double>(), 5.0);
+      EXPECT_GT(std::hypot((*moving)["x"].get<double>() - 24.0, (*moving)["z"].get<double>() - 3.0), 1.0);
     } else {
       // As before: the ball went at once and, unplayed, was lost within the ten seconds.
       EXPECT_EQ(v["Serving"], 0);
@@ -146,14 +148,15 @@ TEST(PlayFeelScenario, AfterALostBallTheNewBallWaitsAgain) {
 }
 
 TEST(PlayFeelScenario, APauseOfTwoMinutesCostsNothing) {
-  // Served, played for three seconds, then paused with Enter for 120 seconds.
+  // Served, played for three seconds (the ball, unplayed, is lost within two: the board's
+  // clock then waits for the next serve), then paused with Enter for 120 seconds.
   const std::string input = kNewGame + Key(80, kSpace) + "100 move 30 0\n120 move -30 0\n" + Key(260, kEnter);
   for (bool optIn : {true, false}) {
     const GameRun start = Play(optIn, input, 270);
     const GameRun end = Play(optIn, input, 270 + 120 * 60);
     ASSERT_EQ(start.state["vars"]["paused"], 1) << optIn;
     ASSERT_EQ(end.state["vars"]["paused"], 1) << optIn;
-    EXPECT_GT(start.state["engine"]["boardTime"].get<double>(), 2.0) << optIn;
+    EXPECT_GT(start.state["engine"]["boardTime"].get<double>(), 1.0) << optIn;
     EXPECT_EQ(end.state["engine"]["boardTime"], start.state["engine"]["boardTime"]) << optIn;
     EXPECT_EQ(end.state["vars"]["Score"], start.state["vars"]["Score"]) << optIn;
     EXPECT_EQ(end.state["vars"]["TimeLeft"], start.state["vars"]["TimeLeft"]) << optIn;

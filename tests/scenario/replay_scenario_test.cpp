@@ -43,10 +43,12 @@ std::string Serves(int from, int to) {
 }
 
 // New Game, the paddle swung to and fro, the game paused and resumed (Enter, then Escape),
-// until the run ends.
+// until the run ends. Four serves, fewer than the lives: the swing seldom meets the ball,
+// which in the arena is soon lost, and on a slow build (the clock is the real one) more
+// serves would end the game before the run.
 std::string RecordGame(const std::string& dir, int frames) {
   std::string input =
-      "100 mouse " + At(400, 270) + "\n102 button 0 down\n105 button 0 up\n" + Serves(150, frames);
+      "100 mouse " + At(400, 270) + "\n102 button 0 down\n105 button 0 up\n" + Serves(150, 950);
   for (int f = 120, k = 0; f < frames; f += 37, ++k)
     input += std::to_string(f) + " move " + (k % 4 < 2 ? "45" : "-45") + " 3\n";
   input += "3000 key 13 down\n3003 key 13 up\n5000 key 13 down\n5002 key 13 up\n";
