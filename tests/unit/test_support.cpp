@@ -1,6 +1,8 @@
 // Helpers shared by the unit tests.
 #include "test_support.h"
 
+#include <ftw.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/gfx_null.h"
 #include "platform/headless_backend.h"
@@ -74,10 +77,31 @@ void StartGameLog() {
   CopyField(e.magic, "tb10");
 }
 
+namespace {
+std::vector<std::string> g_tempFolders;
+pid_t g_tempFoldersOwner = 0;
+
+int RemoveEntry(const char* path, const struct stat*, int, FTW*) { return std::remove(path); }
+
+// The folders a test made go when it passed; a failed test leaves them to be looked at.
+void RemoveTempFolders() {
+  if (getpid() != g_tempFoldersOwner) return;  // a forked child leaving, not the test
+  const ::testing::UnitTest* run = ::testing::UnitTest::GetInstance();
+  if (run && run->Failed()) return;
+  for (const std::string& folder : g_tempFolders) nftw(folder.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+}  // namespace
+
 std::string MakeTempFolder(const char* prefix) {
   std::string pattern = std::string(P_tmpdir) + "/" + prefix + "-XXXXXX";
   char* made = mkdtemp(pattern.data());
-  return made ? std::string(made) : std::string();
+  if (!made) return std::string();
+  if (g_tempFoldersOwner == 0) {
+    g_tempFoldersOwner = getpid();
+    std::atexit(RemoveTempFolders);
+  }
+  g_tempFolders.emplace_back(made);
+  return std::string(made);
 }
 
 std::string ReadFile(const std::string& path) {
