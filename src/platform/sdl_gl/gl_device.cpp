@@ -62,7 +62,7 @@ int32_t CreateDeviceObjects(const GfxPresentParams* params) {
   glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  int32_t samples = params->multiSampleType >= 2 ? params->multiSampleType : 0;
+  const int32_t samples = SamplesForDevice(params->multiSampleType >= 2 ? params->multiSampleType : 0);
   return CreateTargets(params->backBufferWidth, params->backBufferHeight, samples);
 }
 
@@ -100,7 +100,7 @@ int32_t Reset(GfxPresentParams* params) {
   if (g_gl.context == nullptr || params == nullptr) return kGfxFail;
   FlushDrawBatch();
   if (params->backBufferWidth < 1 || params->backBufferHeight < 1) return kGfxFail;
-  int32_t samples = params->multiSampleType >= 2 ? params->multiSampleType : 0;
+  const int32_t samples = SamplesForDevice(params->multiSampleType >= 2 ? params->multiSampleType : 0);
   if (!CreateTargets(params->backBufferWidth, params->backBufferHeight, samples)) return kGfxFail;
   SDL_GL_SetSwapInterval(params->presentationInterval == kPresentImmediate ? 0 : 1);
   return kGfxOk;
@@ -156,6 +156,7 @@ const GfxDevice kGlDevice = {
     GlReadPixels,
     GlSetLight,
     GlPictureSize,
+    MultiSampleNote,
 };
 
 }  // namespace

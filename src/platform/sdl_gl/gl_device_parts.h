@@ -5,6 +5,7 @@
 //                      states turned into GL state, the two programs in use
 //   gl_shaders.cpp     the world program (matrices) and the screen program (pixels)
 //   gl_alpha_rules.h   the alpha rules, one text for the fragment program and the processor
+//   gl_multisample.cpp the samples drawn with: none on a renderer that draws in software
 //   gl_targets.cpp     the offscreen back buffer and its letterboxed presentation
 //   gl_drawing.cpp     buffers, states, transforms, clear, strips, textures, meshes
 //   gl_draw_batch.cpp  mesh subsets placed on the processor and drawn together
@@ -174,6 +175,25 @@ GLuint CurrentTextureId();  // the texture set, or the white one
 // gl_shaders.cpp: 1 and the program, or 0.
 int32_t BuildWorldProgram(GlProgram* program);
 int32_t BuildScreenProgram(GlProgram* program);
+
+// gl_multisample.cpp: the samples drawn with for those asked, by the renderer and
+// PELLIX_GL_MULTISAMPLE (asked, off, anything else: by the renderer).
+enum SampleReason : int32_t {
+  kSamplesNotAsked = 0,
+  kSamplesAsAsked,
+  kSamplesSoftware,  // none: the renderer draws in software
+  kSamplesForcedAsked,
+  kSamplesForcedOff,
+};
+struct SampleChoice {
+  int32_t samples;
+  int32_t reason;  // a SampleReason
+};
+SampleChoice ChooseSamples(int32_t asked, const char* renderer, const char* forced);
+// The choice for the context in place; the line for the log is kept (MultiSampleNote).
+int32_t SamplesForDevice(int32_t asked);
+constexpr int32_t kMultiSampleNoteChars = 320;
+const char* MultiSampleNote();  // "" when no samples were asked
 
 // gl_targets.cpp
 void DeleteTargets();
