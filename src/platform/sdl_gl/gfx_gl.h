@@ -29,3 +29,9 @@ void GlSetWindowAttributes(int32_t multisample);
 // off; off, each is drawn by itself as it is asked for. For tests and benchmarks that
 // compare the two.
 void GlSetDrawBatching(bool on);
+
+// Draws take the fragment program built for their alpha setting, and opaque draws the
+// plain one without blending (gl_state.cpp), unless this is set off; off, every draw takes
+// the general program, which reads the setting per pixel. For tests and benchmarks that
+// compare the two.
+void GlSetShaderVariants(bool on);

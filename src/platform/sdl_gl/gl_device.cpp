@@ -32,8 +32,7 @@ int32_t CheckMultiSample(int32_t, int32_t, int32_t samples) {
 
 void DeleteDeviceObjects() {
   DeleteTargets();
-  if (g_gl.world.id) DeleteProgram(g_gl.world.id);
-  if (g_gl.screen.id) DeleteProgram(g_gl.screen.id);
+  DeletePrograms();
   if (g_gl.streamVao) DeleteVertexArray(g_gl.streamVao);
   if (g_gl.streamVbo) glDeleteBuffers(1, &g_gl.streamVbo);
   if (g_gl.streamIbo) glDeleteBuffers(1, &g_gl.streamIbo);
@@ -41,14 +40,13 @@ void DeleteDeviceObjects() {
   if (g_gl.textVao) DeleteVertexArray(g_gl.textVao);
   if (g_gl.textVbo) glDeleteBuffers(1, &g_gl.textVbo);
   if (g_gl.textIbo) glDeleteBuffers(1, &g_gl.textIbo);
-  g_gl.world.id = g_gl.screen.id = 0;
   g_gl.streamVao = g_gl.streamVbo = g_gl.streamIbo = 0;
   g_gl.whiteTexture = g_gl.textVao = g_gl.textVbo = g_gl.textIbo = 0;
 }
 
 int32_t CreateDeviceObjects(const GfxPresentParams* params) {
   if (epoxy_gl_version() < 33) return 0;
-  if (!BuildWorldProgram(&g_gl.world) || !BuildScreenProgram(&g_gl.screen)) return 0;
+  if (!BuildPrograms()) return 0;
   if (!CreateStreamBuffers()) return 0;
   const uint8_t white[4] = {255, 255, 255, 255};
   glActiveTexture(GL_TEXTURE0);

@@ -97,6 +97,8 @@ struct GlFont {
 
 struct GlProgram {
   GLuint id;
+  bool general;  // takes the alpha stage and test as uniforms
+  bool failed;   // would not link: the general program stands in
   GLint matrix, halfPixel, viewSize, pixelOffset;
   GLint alphaTest, alphaFunc, alphaRef, alphaStage;
   // The values last given to the uniforms (once known is set), so that a draw sends only
@@ -104,6 +106,34 @@ struct GlProgram {
   bool known;
   float matrixValue[16], halfPixelValue[2], viewSizeValue[2], pixelOffsetValue, alphaRefValue;
   GLint alphaTestValue, alphaFuncValue, alphaStageValue[3];
+};
+
+// The alpha stage as the fragment program takes it: the test and the stage operation.
+struct GlAlphaSetting {
+  GLint test;        // 0 off, 1 on
+  GLint func;        // a GfxCompare
+  float ref;         // 0..255
+  GLint op;          // a GfxStageOp
+  GLint arg1, arg2;  // GfxStageArg values
+};
+
+// The programs: world or screen vertices, each with every fragment program. The variants
+// have the alpha stage and test built in: the engine's draws (texels of alpha 0 dropped),
+// text (pixels without coverage dropped) and plain texture x colour, which drops nothing
+// and draws every pixel that replaces what is there.
+enum GlProgramKind : int32_t { kWorldProgram = 0, kScreenProgram, kProgramKinds };
+enum GlFragmentVariant : int32_t {
+  kFragmentGeneral = 0,
+  kFragmentEngine,
+  kFragmentText,
+  kFragmentPlain,
+  kFragmentVariantCount
+};
+constexpr GlAlphaSetting kFragmentVariants[kFragmentVariantCount] = {
+    {0, 0, 0.0f, 0, 0, 0},  // the general program: as the uniforms say
+    {1, kCmpGreaterEqual, 0.0f, kOpModulate, kArgTexture, kArgDiffuse},
+    {1, kCmpGreater, 0.0f, kOpModulate, kArgTexture, kArgDiffuse},
+    {0, kCmpAlways, 0.0f, kOpModulate, kArgTexture, kArgDiffuse},
 };
 
 // The one device. Cleared when it is released; the generation tells resources made under
@@ -126,8 +156,8 @@ struct GlDevice {
   GLuint backFbo, backColour, backDepth;     // the back buffer proper
   GLuint drawFbo;                            // where frames are drawn: one of the two
 
-  GlProgram world, screen;
-  GLuint streamVao, streamVbo, streamIbo;  // the draw batch's vertices, in clip space
+  GlProgram programs[kProgramKinds][kFragmentVariantCount];  // id 0: not linked yet
+  GLuint streamVao, streamVbo, streamIbo;                    // the draw batch's vertices, in clip space
   GLuint whiteTexture;
   GLuint textVao, textVbo, textIbo;
 
@@ -141,15 +171,6 @@ struct GlDevice {
 };
 
 extern GlDevice g_gl;
-
-// The alpha stage as the fragment program takes it: the test and the stage operation.
-struct GlAlphaSetting {
-  GLint test;        // 0 off, 1 on
-  GLint func;        // a GfxCompare
-  float ref;         // 0..255
-  GLint op;          // a GfxStageOp
-  GLint arg1, arg2;  // GfxStageArg values
-};
 
 // gl_state.cpp
 GfxMatrix Identity();
@@ -167,14 +188,23 @@ void SetUniform1f(GLint location, float* shadow, float value, bool known);
 void SetUniform2f(GLint location, float (&shadow)[2], float x, float y, bool known);
 void SetAlphaValues(GlProgram* p, const GlAlphaSetting& alpha);
 void SetDefaultStates();
-void UseWorldProgram(const GfxMatrix& m);  // with this world * view * projection
-void UseScreenProgram(float pixelOffset);  // 0.5 for the engine's quads, 0 for text
+// The program for the states set, with this world * view * projection. Opaque: every
+// pixel of the draw has texture alpha and diffuse alpha 1 (an opaque texture, opaque
+// vertices), so when the states keep such a pixel and draw it over what is there, it is
+// drawn with the plain program and without blending, which gives the same picture.
+void UseWorldProgram(const GfxMatrix& m, bool opaque = false);
+void UseScreenProgram(float pixelOffset, bool opaque = false);  // 0.5 for quads, 0 for text
+// The screen program for text drawn with this alpha setting, in use, with its uniforms.
+GlProgram* UseTextProgram(const GlAlphaSetting& alpha, float pixelOffset);
 GfxMatrix WorldViewProjection();
 GLuint CurrentTextureId();  // the texture set, or the white one
 
-// gl_shaders.cpp: 1 and the program, or 0.
-int32_t BuildWorldProgram(GlProgram* program);
-int32_t BuildScreenProgram(GlProgram* program);
+// gl_shaders.cpp
+int32_t BuildPrograms();  // those the first frames need; 0 when one fails
+// The program of this kind and variant, linked now when it was not; the general program
+// when the variant will not link; null when neither will.
+GlProgram* ProgramFor(int32_t kind, int32_t variant);
+void DeletePrograms();
 
 // gl_multisample.cpp: the samples drawn with for those asked, by the renderer and
 // PELLIX_GL_MULTISAMPLE (asked, off, anything else: by the renderer).
@@ -211,7 +241,9 @@ int32_t BatchSubset(const GlMesh* mesh, const GlMeshRange& range);
 bool OutsideView(const GlMesh* mesh);
 
 // gl_drawing.cpp
-void ScreenVertexLayout();  // on the buffer bound to GL_ARRAY_BUFFER, for the bound VAO
+void ScreenVertexLayout();
+bool TextureOpaque();  // the texture set (or none: white) has only texels of alpha 1  // on the buffer bound
+                       // to GL_ARRAY_BUFFER, for the bound VAO
 
 // gl_text.cpp
 int32_t CreateTextBuffers();

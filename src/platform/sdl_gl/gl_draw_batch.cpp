@@ -36,6 +36,7 @@ struct PendingDraw {
   GLuint texture;
   uint32_t firstIndex, indexCount;
   bool orderFree;
+  bool opaque;  // an opaque texture and a diffuse alpha of 1 (UseWorldProgram)
 };
 PendingDraw g_pending[kBatchDraws];
 GfxMatrix g_pendingMatrices[kBatchDraws];  // world * view * projection of each draw
@@ -168,7 +169,6 @@ void FlushDrawBatch() {
     const uint32_t* source = mesh->indices + d.firstIndex;
     for (uint32_t i = 0; i < d.indexCount; ++i) g_streamIndices[indices++] = base + source[i];
   }
-  UseWorldProgram(Identity());
   BindVertexArray(g_gl.streamVao);
   // New stores each time, so that no draw still in the renderer's hands waits for them.
   glBindBuffer(GL_ARRAY_BUFFER, g_gl.streamVbo);
@@ -179,9 +179,12 @@ void FlushDrawBatch() {
   uint32_t first = 0;
   for (int32_t k = 0; k < count;) {
     const GLuint texture = g_pending[g_drawOrder[k]].texture;
+    const bool opaque = g_pending[g_drawOrder[k]].opaque;
     uint32_t runIndices = 0;
-    while (k < count && g_pending[g_drawOrder[k]].texture == texture)
+    while (k < count && g_pending[g_drawOrder[k]].texture == texture &&
+           g_pending[g_drawOrder[k]].opaque == opaque)
       runIndices += g_pending[g_drawOrder[k++]].indexCount;
+    UseWorldProgram(Identity(), opaque);
     BindTexture(texture);
     glDrawElements(GL_TRIANGLES, (GLsizei)runIndices, GL_UNSIGNED_INT,
                    (void*)((uintptr_t)first * sizeof(uint32_t)));
@@ -243,8 +246,9 @@ int32_t BatchSubset(const GlMesh* m, const GlMeshRange& range) {
       for (int c = 0; c < 3; ++c) shade.world[r][c] = g_gl.world4.m[r][c];
     memcpy(shade.diffuse, g_gl.material.diffuse, sizeof shade.diffuse);
   }
-  g_pending[n] =
-      PendingDraw{m, CurrentTextureId(), range.firstIndex, range.indexCount, DrawIsOrderFree(g_gl.texture)};
+  const bool opaque = TextureOpaque() && (!shade.lit || ToByte(shade.diffuse[3]) == 255);
+  g_pending[n] = PendingDraw{
+      m, CurrentTextureId(), range.firstIndex, range.indexCount, DrawIsOrderFree(g_gl.texture), opaque};
   return 1;
 }
 

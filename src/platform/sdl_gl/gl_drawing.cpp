@@ -181,6 +181,16 @@ void GlSetLight(const GfxLight* light) {
   g_gl.light = *light;
 }
 
+bool TextureOpaque() { return g_gl.texture == nullptr || g_gl.texture->opaque; }
+
+// Whether screen vertices all have the diffuse alpha 1 (the colour's top byte 255).
+static bool VerticesOpaque(const GlVertexBuffer* b, int32_t first, int32_t count) {
+  const uint8_t* alpha = b->staging + (size_t)first * kScreenStride + 19;
+  for (int32_t i = 0; i < count; ++i, alpha += kScreenStride)
+    if (*alpha != 255) return false;
+  return true;
+}
+
 int32_t GlDrawStrip(GfxVertexBuffer* handle, int32_t firstVertex, int32_t triangles) {
   GlVertexBuffer* b = (GlVertexBuffer*)handle;
   if (g_gl.context == nullptr || b == nullptr || !Live(b->generation)) return kGfxFail;
@@ -189,9 +199,9 @@ int32_t GlDrawStrip(GfxVertexBuffer* handle, int32_t firstVertex, int32_t triang
   if (((uint64_t)firstVertex + (uint64_t)triangles + 2) * (uint64_t)stride > b->bytes) return kGfxFail;
   FlushDrawBatch();
   if (b->fvf == kFvfWorldVertex) {
-    UseWorldProgram(WorldViewProjection());
+    UseWorldProgram(WorldViewProjection(), TextureOpaque());
   } else {
-    UseScreenProgram(0.5f);
+    UseScreenProgram(0.5f, TextureOpaque() && VerticesOpaque(b, firstVertex, triangles + 2));
   }
   BindTexture(CurrentTextureId());
   BindVertexArray(b->vao);
@@ -314,7 +324,7 @@ int32_t GlDrawSubset(GfxMesh* handle, uint32_t subset) {
   // A mesh too big for the batch (or with batching off) is drawn by itself, after what
   // waits, and unlit: only the batch shades by the light.
   FlushDrawBatch();
-  UseWorldProgram(WorldViewProjection());
+  UseWorldProgram(WorldViewProjection(), TextureOpaque());
   BindTexture(CurrentTextureId());
   BindVertexArray(m->vao);
   glDrawElements(GL_TRIANGLES, (GLsizei)range.indexCount, GL_UNSIGNED_INT,

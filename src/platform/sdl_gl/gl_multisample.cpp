@@ -5,10 +5,10 @@
 // asked; a graphics card draws with what was asked. PELLIX_GL_MULTISAMPLE=asked keeps
 // the asked samples everywhere (for measuring and for picture comparisons), =off turns
 // them off everywhere.
+#include <strings.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "platform/sdl_gl/gl_device_parts.h"
 

@@ -1,7 +1,8 @@
-// The two programs of the OpenGL device: the world program takes positions through
-// world * view * projection, the screen program takes pre-transformed pixels. Both share
-// the fragment program, which reproduces the texture stage and the alpha test
-// (gl_alpha_rules.h).
+// The programs of the OpenGL device: the world programs take positions through
+// world * view * projection, the screen programs take pre-transformed pixels. Each kind
+// comes with every fragment program: the general one, which reproduces the texture stage
+// and the alpha test as set (gl_alpha_rules.h), and the variants for the few settings the
+// engine draws with.
 #include <cstdio>
 #include <cstring>
 
@@ -58,16 +59,22 @@ void main() {
 }
 )";
 
-// The fragment program: its head, the alpha rules (names, then functions) and its main.
+// The fragment program: its head, how the alpha stage and test are set, the alpha rules
+// (names, then functions) and its main. The general program takes the stage and the test
+// as uniforms and chooses per pixel; each variant has them as constants, so that the
+// compiler keeps only the path it takes: no choice per pixel, and no discard where the
+// test is off.
 const char* kFragmentHead = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColour;
 uniform sampler2D uTexture;
-uniform int uAlphaTest;
-uniform int uAlphaFunc;     // a GfxCompare
 uniform float uAlphaRef;    // 0..255
-uniform ivec3 uAlphaStage;  // operation, argument 1, argument 2
 out vec4 fragColour;
+)";
+
+const char* kGeneralSetting = R"(uniform int uAlphaTest;
+uniform int uAlphaFunc;     // a GfxCompare
+uniform ivec3 uAlphaStage;  // operation, argument 1, argument 2
 )";
 
 const char* kFragmentMain = R"(
@@ -97,28 +104,49 @@ GLuint CompileShader(GLenum kind, const char* const* sources, GLsizei count) {
   return shader;
 }
 
-GLuint CompileFragmentShader() {
+GLuint CompileFragmentShader(int32_t variant) {
   static char names[kAlphaRulesNamesChars];
   AlphaRulesGlslNames(names, sizeof names);
-  const char* sources[] = {kFragmentHead, names, rules::kAlphaRulesGlsl, kFragmentMain};
-  return CompileShader(GL_FRAGMENT_SHADER, sources, 4);
+  char setting[160];
+  if (variant == kFragmentGeneral) {
+    snprintf(setting, sizeof setting, "%s", kGeneralSetting);
+  } else {
+    const GlAlphaSetting& a = kFragmentVariants[variant];
+    snprintf(setting, sizeof setting,
+             "const int uAlphaTest = %d;\nconst int uAlphaFunc = %d;\nconst ivec3 uAlphaStage = ivec3(%d, "
+             "%d, %d);\n",
+             a.test, a.func, a.op, a.arg1, a.arg2);
+  }
+  const char* sources[] = {kFragmentHead, setting, names, rules::kAlphaRulesGlsl, kFragmentMain};
+  return CompileShader(GL_FRAGMENT_SHADER, sources, 5);
 }
 
-int32_t BuildProgram(const char* vertexSource, GlProgram* program) {
-  memset(program, 0, sizeof *program);
-  GLuint vs = CompileShader(GL_VERTEX_SHADER, &vertexSource, 1);
-  GLuint fs = CompileFragmentShader();
-  if (vs == 0 || fs == 0) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return 0;
+// The shaders compiled once each, kept until the device goes; 0 not yet compiled.
+GLuint g_vertexShaders[kProgramKinds], g_fragmentShaders[kFragmentVariantCount];
+
+GLuint VertexShader(int32_t kind) {
+  if (g_vertexShaders[kind] == 0) {
+    const char* source = kind == kWorldProgram ? kWorldVertexShader : kScreenVertexShader;
+    g_vertexShaders[kind] = CompileShader(GL_VERTEX_SHADER, &source, 1);
   }
+  return g_vertexShaders[kind];
+}
+
+GLuint FragmentShader(int32_t variant) {
+  if (g_fragmentShaders[variant] == 0) g_fragmentShaders[variant] = CompileFragmentShader(variant);
+  return g_fragmentShaders[variant];
+}
+
+int32_t LinkProgram(int32_t kind, int32_t variant, GlProgram* program) {
+  memset(program, 0, sizeof *program);
+  const GLuint vs = VertexShader(kind), fs = FragmentShader(variant);
+  if (vs == 0 || fs == 0) return 0;
   GLuint id = glCreateProgram();
   glAttachShader(id, vs);
   glAttachShader(id, fs);
   glLinkProgram(id);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  glDetachShader(id, vs);
+  glDetachShader(id, fs);
   GLint ok = 0;
   glGetProgramiv(id, GL_LINK_STATUS, &ok);
   if (!ok) {
@@ -126,6 +154,7 @@ int32_t BuildProgram(const char* vertexSource, GlProgram* program) {
     return 0;
   }
   program->id = id;
+  program->general = variant == kFragmentGeneral;
   program->matrix = glGetUniformLocation(id, "uMatrix");
   program->halfPixel = glGetUniformLocation(id, "uHalfPixel");
   program->viewSize = glGetUniformLocation(id, "uViewSize");
@@ -170,7 +199,39 @@ void AlphaRulesGlslNames(char* out, int32_t size) {
   }
 }
 
-int32_t BuildWorldProgram(GlProgram* program) { return BuildProgram(kWorldVertexShader, program); }
-int32_t BuildScreenProgram(GlProgram* program) { return BuildProgram(kScreenVertexShader, program); }
+// The variants are linked when first drawn with, the shaders compiled once each.
+GlProgram* ProgramFor(int32_t kind, int32_t variant) {
+  GlProgram* p = &g_gl.programs[kind][variant];
+  if (p->id == 0 && !p->failed && !LinkProgram(kind, variant, p)) p->failed = true;
+  if (p->id != 0) return p;
+  if (variant != kFragmentGeneral) return ProgramFor(kind, kFragmentGeneral);
+  return nullptr;
+}
+
+// The programs the engine's first frames draw with, and the shaders they are made of,
+// linked in one go; the general ones wait until a draw needs them.
+int32_t BuildPrograms() {
+  static const int32_t kAtStart[][2] = {{kWorldProgram, kFragmentEngine},
+                                        {kWorldProgram, kFragmentPlain},
+                                        {kScreenProgram, kFragmentEngine},
+                                        {kScreenProgram, kFragmentPlain},
+                                        {kScreenProgram, kFragmentText}};
+  for (const auto& k : kAtStart)
+    if (!LinkProgram(k[0], k[1], &g_gl.programs[k[0]][k[1]])) return 0;
+  return 1;
+}
+
+void DeletePrograms() {
+  for (auto& kind : g_gl.programs)
+    for (GlProgram& p : kind)
+      if (p.id) DeleteProgram(p.id);
+  for (GLuint s : g_vertexShaders)
+    if (s) glDeleteShader(s);
+  for (GLuint s : g_fragmentShaders)
+    if (s) glDeleteShader(s);
+  memset(g_vertexShaders, 0, sizeof g_vertexShaders);
+  memset(g_fragmentShaders, 0, sizeof g_fragmentShaders);
+  memset(g_gl.programs, 0, sizeof g_gl.programs);
+}
 
 }  // namespace gl

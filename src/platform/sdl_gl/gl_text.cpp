@@ -133,12 +133,7 @@ int32_t GlDrawText(GfxFont* handle, const char* text, int32_t left, int32_t top,
   if (g_gl.context == nullptr || f == nullptr || text == nullptr || !Live(f->generation)) return 0;
   FlushDrawBatch();
   glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
-  GlProgram* p = &g_gl.screen;
-  UseProgram(p->id);
-  SetUniform2f(p->viewSize, p->viewSizeValue, (float)g_gl.width, (float)g_gl.height, p->known);
-  SetUniform1f(p->pixelOffset, &p->pixelOffsetValue, 0.0f, p->known);
-  SetAlphaValues(p, kTextAlpha);
-  p->known = true;
+  if (UseTextProgram(kTextAlpha, 0.0f) == nullptr) return 0;
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
