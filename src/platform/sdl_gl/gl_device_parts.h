@@ -69,6 +69,15 @@ struct GlMeshPoint {
   float nx, ny, nz;  // for the light
 };
 
+// The colours the light last gave a mesh's vertices, and what they were shaded with: the
+// draws of a board's many pieces of one mesh, one turn and one material share them.
+struct GlLitColours {
+  bool valid;
+  float world[3][3];
+  float diffuse[4];
+  GfxLight light;
+};
+
 struct GlMesh {
   GLuint vao, vbo, ibo;
   uint32_t subsetCount;
@@ -77,6 +86,8 @@ struct GlMesh {
   GlMeshPoint* points;
   uint32_t* indices;
   uint32_t vertexCount, indexCount;
+  GlLitColours* lit;     // allocated at creation
+  uint8_t* litColours;   // 4 bytes a vertex, allocated at creation
   float radius;  // of a sphere about the mesh's origin holding every vertex
   int64_t generation;
 };
@@ -200,7 +211,7 @@ GfxMatrix WorldViewProjection();
 GLuint CurrentTextureId();  // the texture set, or the white one
 
 // gl_shaders.cpp
-int32_t BuildPrograms();  // those the first frames need; 0 when one fails
+int32_t BuildPrograms();  // those of the engine's own draws; 0 when one fails
 // The program of this kind and variant, linked now when it was not; the general program
 // when the variant will not link; null when neither will.
 GlProgram* ProgramFor(int32_t kind, int32_t variant);

@@ -126,6 +126,22 @@ void ShadeVertex(const PendingShade& s, const GfxLight& light, const GlMeshPoint
   for (int c = 0; c < 3; ++c) out[c] = ToByte(s.diffuse[c] * (light.ambient[c] + light.diffuse[c] * falling));
   out[3] = ToByte(s.diffuse[3]);
 }
+// The colours of a lit draw's vertices: those kept with the mesh when it was last shaded
+// with the same turn, material and light, else shaded now and kept.
+const uint8_t* LitColours(const GlMesh* mesh, const PendingShade& s) {
+  GlLitColours& kept = *mesh->lit;
+  if (kept.valid && memcmp(kept.world, s.world, sizeof kept.world) == 0 &&
+      memcmp(kept.diffuse, s.diffuse, sizeof kept.diffuse) == 0 &&
+      memcmp(&kept.light, &g_gl.light, sizeof kept.light) == 0)
+    return mesh->litColours;
+  for (uint32_t v = 0; v < mesh->vertexCount; ++v)
+    ShadeVertex(s, g_gl.light, mesh->points[v], mesh->litColours + (size_t)v * 4);
+  memcpy(kept.world, s.world, sizeof kept.world);
+  memcpy(kept.diffuse, s.diffuse, sizeof kept.diffuse);
+  kept.light = g_gl.light;
+  kept.valid = true;
+  return mesh->litColours;
+}
 }  // namespace
 
 void FlushDrawBatch() {
@@ -151,6 +167,7 @@ void FlushDrawBatch() {
     const PendingShade& shade = g_pendingShades[g_drawOrder[k]];
     const GlMesh* mesh = d.mesh;
     const uint32_t base = vertices;
+    const uint8_t* lit = shade.lit ? LitColours(mesh, shade) : nullptr;
     for (uint32_t v = 0; v < mesh->vertexCount; ++v) {
       const GlMeshPoint& p = mesh->points[v];
       StreamVertex& out = g_streamVertices[vertices++];
@@ -160,8 +177,8 @@ void FlushDrawBatch() {
       out.w = p.x * m.m[0][3] + p.y * m.m[1][3] + p.z * m.m[2][3] + m.m[3][3];
       out.u = p.u;
       out.v = p.v;
-      if (shade.lit) {
-        ShadeVertex(shade, g_gl.light, p, out.colour);
+      if (lit != nullptr) {
+        memcpy(out.colour, lit + (size_t)v * 4, sizeof out.colour);
       } else {
         memset(out.colour, 255, sizeof out.colour);
       }

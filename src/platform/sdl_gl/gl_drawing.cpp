@@ -264,13 +264,20 @@ GfxMesh* GlCreateMesh(const MeshData* data) {
       (GlMeshRange*)calloc(data->subsetCount > 0 ? data->subsetCount : 1, sizeof(GlMeshRange));
   GlMeshPoint* points = (GlMeshPoint*)calloc(data->vertexCount, sizeof(GlMeshPoint));
   uint32_t* indices = (uint32_t*)calloc(data->indexCount > 0 ? data->indexCount : 1, sizeof(uint32_t));
-  if (m == nullptr || ranges == nullptr || points == nullptr || indices == nullptr) {
+  GlLitColours* lit = (GlLitColours*)calloc(1, sizeof(GlLitColours));
+  uint8_t* litColours = (uint8_t*)calloc(data->vertexCount, 4);
+  if (m == nullptr || ranges == nullptr || points == nullptr || indices == nullptr || lit == nullptr ||
+      litColours == nullptr) {
     free(m);
     free(ranges);
     free(points);
     free(indices);
+    free(lit);
+    free(litColours);
     return nullptr;
   }
+  m->lit = lit;
+  m->litColours = litColours;
   for (uint32_t v = 0; v < data->vertexCount; ++v) {
     const MeshVertex& d = data->vertices[v];
     points[v] = GlMeshPoint{d.x, d.y, d.z, d.u, d.v, d.nx, d.ny, d.nz};
@@ -344,6 +351,8 @@ void GlReleaseMesh(GfxMesh* handle) {
   free(m->ranges);
   free(m->points);
   free(m->indices);
+  free(m->lit);
+  free(m->litColours);
   free(m);
 }
 

@@ -5,6 +5,7 @@
 // engine draws with.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/sdl_gl/gl_alpha_rules.h"
 #include "platform/sdl_gl/gl_device_parts.h"
@@ -208,16 +209,12 @@ GlProgram* ProgramFor(int32_t kind, int32_t variant) {
   return nullptr;
 }
 
-// The programs the engine's first frames draw with, and the shaders they are made of,
-// linked in one go; the general ones wait until a draw needs them.
+// The programs of the engine's own draws, as a check that GL builds them at all; every
+// other one is linked when a draw first needs it (the software renderer compiles slowly,
+// and the general programs are there only for settings the engine does not use).
 int32_t BuildPrograms() {
-  static const int32_t kAtStart[][2] = {{kWorldProgram, kFragmentEngine},
-                                        {kWorldProgram, kFragmentPlain},
-                                        {kScreenProgram, kFragmentEngine},
-                                        {kScreenProgram, kFragmentPlain},
-                                        {kScreenProgram, kFragmentText}};
-  for (const auto& k : kAtStart)
-    if (!LinkProgram(k[0], k[1], &g_gl.programs[k[0]][k[1]])) return 0;
+  for (int32_t kind : {kWorldProgram, kScreenProgram})
+    if (!LinkProgram(kind, kFragmentEngine, &g_gl.programs[kind][kFragmentEngine])) return 0;
   return 1;
 }
 
