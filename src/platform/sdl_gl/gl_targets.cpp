@@ -122,8 +122,12 @@ void ShowBackBuffer() {
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glViewport(0, 0, dw, dh);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
+  // The bars only: a picture that fills the drawable leaves nothing to clear, and with the
+  // software renderer a clear costs as much as a fifth of the frame.
+  if (r.x != 0 || r.y != 0 || r.width != dw || r.height != dh) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   bool same = r.width == g_gl.pixelWidth && r.height == g_gl.pixelHeight;
   glBlitFramebuffer(0, 0, g_gl.pixelWidth, g_gl.pixelHeight, r.x, r.y + r.height, r.x + r.width, r.y,
                     GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
