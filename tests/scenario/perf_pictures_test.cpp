@@ -17,11 +17,11 @@
 namespace {
 const std::string kFixture = std::string(PELLIX_SOURCE_DIR) + "/tests/data/perf_pictures";
 
-constexpr int32_t kTile = 8;               // in the half-size picture: 16 x 16 pixels of the game's
-constexpr double kFlatTolerance = 5.0;     // largest change of a channel's tile mean (0..255)
-constexpr double kEdgeTolerance = 12.0;    // where the picture before had an edge in the tile
-constexpr int kEdgeGradient = 48;          // a neighbour this much brighter or darker: an edge
-constexpr double kMeanTolerance = 1.0;     // the mean change over all tiles
+constexpr int32_t kTile = 8;             // in the half-size picture: 16 x 16 pixels of the game's
+constexpr double kFlatTolerance = 5.0;   // largest change of a channel's tile mean (0..255)
+constexpr double kEdgeTolerance = 12.0;  // where the picture before had an edge in the tile
+constexpr int kEdgeGradient = 48;        // a neighbour this much brighter or darker: an edge
+constexpr double kMeanTolerance = 1.0;   // the mean change over all tiles
 
 // The picture at half size, each pixel the mean of four.
 Picture Half(const Picture& p) {
@@ -33,7 +33,8 @@ Picture Half(const Picture& p) {
     for (int32_t x = 0; x < h.width; ++x)
       for (int c = 0; c < 3; ++c) {
         int sum = 0;
-        for (int k = 0; k < 4; ++k) sum += p.rgba[((size_t)(y * 2 + k / 2) * p.width + x * 2 + k % 2) * 4 + c];
+        for (int k = 0; k < 4; ++k)
+          sum += p.rgba[((size_t)(y * 2 + k / 2) * p.width + x * 2 + k % 2) * 4 + c];
         h.rgba[((size_t)y * h.width + x) * 4 + c] = (uint8_t)((sum + 2) / 4);
       }
   return h;
@@ -53,9 +54,9 @@ Picture Double(const Picture& p) {
 }
 
 struct TileVerdict {
-  int failed = 0;          // tiles that moved more than they may
-  double worst = 0.0;      // the largest change of a tile mean
-  double mean = 0.0;       // the mean change over all tiles
+  int failed = 0;              // tiles that moved more than they may
+  double worst = 0.0;          // the largest change of a tile mean
+  double mean = 0.0;           // the mean change over all tiles
   int worstX = 0, worstY = 0;  // that tile's top-left, in the game's pixels
 };
 
@@ -76,7 +77,8 @@ TileVerdict CompareTiles(const Picture& before, const Picture& nowFull) {
           if (x + 1 < before.width && y + 1 < before.height) {
             const Rgb r = before.At(x + 1, y), d = before.At(x, y + 1);
             gradient = std::max({gradient, std::abs(p.r - r.r) + std::abs(p.r - d.r),
-                                 std::abs(p.g - r.g) + std::abs(p.g - d.g), std::abs(p.b - r.b) + std::abs(p.b - d.b)});
+                                 std::abs(p.g - r.g) + std::abs(p.g - d.g),
+                                 std::abs(p.b - r.b) + std::abs(p.b - d.b)});
           }
         }
       double change = 0.0;
@@ -113,16 +115,17 @@ struct PerfPictures : ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     dir = MakeTempFolder("perf-pictures");
-    const std::string copy = "cp -r '" + std::string(PELLIX_SOURCE_DIR) + "/assets/.' " + dir + " && rm " + dir +
-                             "/Boards/* && cp '" + kFixture + "/Boards/'* " + dir + "/Boards/ && cp '" + kFixture +
-                             "/settings.txt' " + dir;
+    const std::string copy = "cp -r '" + std::string(PELLIX_SOURCE_DIR) + "/assets/.' " + dir + " && rm " +
+                             dir + "/Boards/* && cp '" + kFixture + "/Boards/'* " + dir + "/Boards/ && cp '" +
+                             kFixture + "/settings.txt' " + dir;
     ASSERT_EQ(std::system(copy.c_str()), 0);
     WriteFile(dir + "/input.txt", "5 mouse 400 262\n6 button 0 down\n8 button 0 up\n");
     std::string out;
-    ASSERT_EQ(RunPellixBinary("--data " + dir + " --frames 122 --fps 60 --input " + dir + "/input.txt" +
-                                  " --screenshot 4:" + dir + "/menu.png --screenshot 120:" + dir + "/play.png",
-                              &out),
-              0)
+    ASSERT_EQ(
+        RunPellixBinary("--data " + dir + " --frames 122 --fps 60 --input " + dir + "/input.txt" +
+                            " --screenshot 4:" + dir + "/menu.png --screenshot 120:" + dir + "/play.png",
+                        &out),
+        0)
         << out;
     ASSERT_TRUE(menu.Load(dir + "/menu.png"));
     ASSERT_TRUE(play.Load(dir + "/play.png"));
@@ -154,19 +157,22 @@ TEST(PerfPictureCompare, FindsAMissingPanelAWrongColourAndMovedText) {
   Picture missing = full;
   for (int32_t y = 512; y < 546; ++y)
     for (int32_t x = 530; x < 660; ++x)
-      for (int c = 0; c < 3; ++c) missing.rgba[((size_t)y * 800 + x) * 4 + c] = full.rgba[((size_t)y * 800 + 524) * 4 + c];
+      for (int c = 0; c < 3; ++c)
+        missing.rgba[((size_t)y * 800 + x) * 4 + c] = full.rgba[((size_t)y * 800 + 524) * 4 + c];
   EXPECT_FALSE(Same(CompareTiles(before, missing))) << "a missing button";
 
   // Every red a little stronger.
   Picture tinted = full;
-  for (size_t i = 0; i < tinted.rgba.size(); i += 4) tinted.rgba[i] = (uint8_t)std::min(255, tinted.rgba[i] + 12);
+  for (size_t i = 0; i < tinted.rgba.size(); i += 4)
+    tinted.rgba[i] = (uint8_t)std::min(255, tinted.rgba[i] + 12);
   EXPECT_FALSE(Same(CompareTiles(before, tinted))) << "a wrong colour";
 
   // The text of the buttons (about 300..500 x 250..480) moved 4 pixels down.
   Picture moved = full;
   for (int32_t y = 479; y >= 254; --y)
     for (int32_t x = 300; x < 500; ++x)
-      for (int c = 0; c < 3; ++c) moved.rgba[((size_t)y * 800 + x) * 4 + c] = full.rgba[((size_t)(y - 4) * 800 + x) * 4 + c];
+      for (int c = 0; c < 3; ++c)
+        moved.rgba[((size_t)y * 800 + x) * 4 + c] = full.rgba[((size_t)(y - 4) * 800 + x) * 4 + c];
   EXPECT_FALSE(Same(CompareTiles(before, moved))) << "moved text";
 }
 

@@ -3,10 +3,11 @@
 // 0..1, clockwise front faces as seen on screen, pre-transformed vertices in device
 // pixels from the top-left with pixel centres on whole coordinates, ARGB colours.
 // Frames are drawn into an offscreen back buffer (multisampled when asked) and shown
-// letterboxed in the window at Present. The back buffer keeps the asked size in the
-// engine's pixels but has the pixels of the size it is shown at (full screen, a resized
-// window, a high-density drawable): quads, meshes and text are drawn at that size, text
-// with fonts made for it, so nothing is scaled up afterwards.
+// letterboxed in the window at Present; a renderer that draws in software draws them
+// straight into the window when the picture fills it. The back buffer keeps the asked
+// size in the engine's pixels but has the pixels of the size it is shown at (full screen,
+// a resized window, a high-density drawable): quads, meshes and text are drawn at that
+// size, text with fonts made for it, so nothing is scaled up afterwards.
 #pragma once
 #include <cstdint>
 

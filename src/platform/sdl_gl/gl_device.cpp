@@ -60,6 +60,8 @@ int32_t CreateDeviceObjects(const GfxPresentParams* params) {
   glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  const char* renderer = (const char*)glGetString(GL_RENDERER);
+  g_gl.software = renderer != nullptr && RendererDrawsInSoftware(renderer);
   const int32_t samples = SamplesForDevice(params->multiSampleType >= 2 ? params->multiSampleType : 0);
   return CreateTargets(params->backBufferWidth, params->backBufferHeight, samples);
 }
@@ -172,7 +174,8 @@ void GlSetWindowAttributes(int32_t) {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // A depth buffer of its own lets a software renderer draw straight into the window.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }

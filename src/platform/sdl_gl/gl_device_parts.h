@@ -6,7 +6,8 @@
 //   gl_shaders.cpp     the world program (matrices) and the screen program (pixels)
 //   gl_alpha_rules.h   the alpha rules, one text for the fragment program and the processor
 //   gl_multisample.cpp the samples drawn with: none on a renderer that draws in software
-//   gl_targets.cpp     the offscreen back buffer and its letterboxed presentation
+//   gl_targets.cpp     the offscreen back buffer and its letterboxed presentation, or
+//                      the window itself
 //   gl_drawing.cpp     buffers, states, transforms, clear, strips, textures, meshes
 //   gl_draw_batch.cpp  mesh subsets placed on the processor and drawn together
 //   gl_text.cpp        fonts from glyph atlases, drawn in batches
@@ -86,9 +87,9 @@ struct GlMesh {
   GlMeshPoint* points;
   uint32_t* indices;
   uint32_t vertexCount, indexCount;
-  GlLitColours* lit;     // allocated at creation
-  uint8_t* litColours;   // 4 bytes a vertex, allocated at creation
-  float radius;  // of a sphere about the mesh's origin holding every vertex
+  GlLitColours* lit;    // allocated at creation
+  uint8_t* litColours;  // 4 bytes a vertex, allocated at creation
+  float radius;         // of a sphere about the mesh's origin holding every vertex
   int64_t generation;
 };
 
@@ -110,12 +111,13 @@ struct GlProgram {
   GLuint id;
   bool general;  // takes the alpha stage and test as uniforms
   bool failed;   // would not link: the general program stands in
-  GLint matrix, halfPixel, viewSize, pixelOffset;
+  GLint matrix, halfPixel, viewSize, pixelOffset, flip, nudge;
   GLint alphaTest, alphaFunc, alphaRef, alphaStage;
   // The values last given to the uniforms (once known is set), so that a draw sends only
   // those that changed.
   bool known;
   float matrixValue[16], halfPixelValue[2], viewSizeValue[2], pixelOffsetValue, alphaRefValue;
+  float flipValue, nudgeValue[2];
   GLint alphaTestValue, alphaFuncValue, alphaStageValue[3];
 };
 
@@ -165,7 +167,12 @@ struct GlDevice {
   int32_t samples;                           // 0, or the multisample count in use
   GLuint sceneFbo, sceneColour, sceneDepth;  // multisampled target (samples > 0)
   GLuint backFbo, backColour, backDepth;     // the back buffer proper
-  GLuint drawFbo;                            // where frames are drawn: one of the two
+  GLuint drawFbo;                            // where frames are drawn: one of the two, or 0
+  // Frames go straight into the window's own buffer (drawFbo 0, no back buffer): with a
+  // renderer that draws in software, without samples, when the picture fills the
+  // drawable, which saves copying every frame into the window.
+  bool direct;
+  bool software;  // the renderer draws in software
 
   GlProgram programs[kProgramKinds][kFragmentVariantCount];  // id 0: not linked yet
   GLuint streamVao, streamVbo, streamIbo;                    // the draw batch's vertices, in clip space
@@ -231,6 +238,7 @@ struct SampleChoice {
   int32_t reason;  // a SampleReason
 };
 SampleChoice ChooseSamples(int32_t asked, const char* renderer, const char* forced);
+bool RendererDrawsInSoftware(const char* renderer);
 // The choice for the context in place; the line for the log is kept (MultiSampleNote).
 int32_t SamplesForDevice(int32_t asked);
 constexpr int32_t kMultiSampleNoteChars = 320;
@@ -242,6 +250,11 @@ void DeleteTargets();
 int32_t CreateTargets(int32_t width, int32_t height, int32_t samples);
 void Resolve();  // a multisampled frame into the back buffer
 void ShowBackBuffer();
+GLuint PictureFbo();  // the framebuffer the finished picture is read from
+// A scissor or read rectangle of rows from the top as GL takes it for the target drawn.
+GLint RowsFromTop(GLint top, GLsizei height);
+// How far frames drawn into the window are moved, in pixels (see the world program).
+constexpr float kDirectNudgePixels = 1.0f / 256.0f;
 
 // gl_draw_batch.cpp
 int32_t CreateStreamBuffers();

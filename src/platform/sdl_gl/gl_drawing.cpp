@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/sdl_gl/gl_device_parts.h"
@@ -356,6 +357,16 @@ void GlReleaseMesh(GfxMesh* handle) {
   free(m);
 }
 
+// Rows of RGBA pixels turned upside down in place.
+static void FlipRows(uint8_t* rgba, int32_t width, int32_t height) {
+  uint32_t* p = (uint32_t*)rgba;  // four bytes a pixel, moved whole
+  for (int32_t y = 0; y < height / 2; ++y) {
+    uint32_t* a = p + (size_t)y * width;
+    uint32_t* b = p + (size_t)(height - 1 - y) * width;
+    for (int32_t x = 0; x < width; ++x) std::swap(a[x], b[x]);
+  }
+}
+
 // The picture at its own size, or (a screenshot of the engine's size while the picture
 // is drawn larger or smaller) at the back buffer's size; at the back buffer's own size
 // also a part of it from the top-left.
@@ -367,7 +378,7 @@ int32_t GlReadPixels(uint8_t* rgba, int32_t width, int32_t height) {
   const bool unscaled = g_gl.pixelWidth == g_gl.width && g_gl.pixelHeight == g_gl.height;
   if (!own && !scaled && !(unscaled && width <= g_gl.width && height <= g_gl.height)) return kGfxFail;
   Resolve();
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, g_gl.backFbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, PictureFbo());
   if (scaled && !unscaled) {
     // Each of the engine's pixels is the picture's pixel at its centre, not a blend.
     const int32_t pw = g_gl.pixelWidth, ph = g_gl.pixelHeight;
@@ -375,7 +386,8 @@ int32_t GlReadPixels(uint8_t* rgba, int32_t width, int32_t height) {
     if (whole == nullptr) return kGfxFail;
     glReadPixels(0, 0, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, whole);
     for (int32_t y = 0; y < height; ++y) {
-      const int32_t sy = (int32_t)(((int64_t)y * 2 + 1) * ph / ((int64_t)height * 2));
+      int32_t sy = (int32_t)(((int64_t)y * 2 + 1) * ph / ((int64_t)height * 2));
+      if (g_gl.direct) sy = ph - 1 - sy;
       for (int32_t x = 0; x < width; ++x) {
         const int32_t sx = (int32_t)(((int64_t)x * 2 + 1) * pw / ((int64_t)width * 2));
         memcpy(&rgba[((size_t)y * width + x) * 4], &whole[((size_t)sy * pw + sx) * 4], 4);
@@ -383,8 +395,9 @@ int32_t GlReadPixels(uint8_t* rgba, int32_t width, int32_t height) {
     }
     free(whole);
   } else {
-    // The back buffer's rows already run from the top.
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    // The back buffer's rows already run from the top; the window's run from the bottom.
+    glReadPixels(0, RowsFromTop(0, height), width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (g_gl.direct) FlipRows(rgba, width, height);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
   for (size_t p = 0; p < (size_t)width * height; ++p) rgba[p * 4 + 3] = 255;

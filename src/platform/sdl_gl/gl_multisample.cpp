@@ -17,7 +17,9 @@ namespace {
 
 char g_note[kMultiSampleNoteChars];
 
-bool SoftwareRenderer(const char* renderer) {
+}  // namespace
+
+bool RendererDrawsInSoftware(const char* renderer) {
   static const char* const kSoftware[] = {"llvmpipe", "softpipe", "swrast"};
   for (const char* name : kSoftware) {
     const size_t n = strlen(name);
@@ -27,13 +29,11 @@ bool SoftwareRenderer(const char* renderer) {
   return false;
 }
 
-}  // namespace
-
 SampleChoice ChooseSamples(int32_t asked, const char* renderer, const char* forced) {
   if (asked < 2) return SampleChoice{0, kSamplesNotAsked};
   if (forced != nullptr && strcmp(forced, "asked") == 0) return SampleChoice{asked, kSamplesForcedAsked};
   if (forced != nullptr && strcmp(forced, "off") == 0) return SampleChoice{0, kSamplesForcedOff};
-  if (renderer != nullptr && SoftwareRenderer(renderer)) return SampleChoice{0, kSamplesSoftware};
+  if (renderer != nullptr && RendererDrawsInSoftware(renderer)) return SampleChoice{0, kSamplesSoftware};
   return SampleChoice{asked, kSamplesAsAsked};
 }
 

@@ -25,14 +25,21 @@ uniform mat4 uMatrix;
 // Pixel centres sit on whole coordinates for the engine and half-way for GL: half a pixel
 // right and down, in clip units per w.
 uniform vec2 uHalfPixel;
-// Frames are drawn with the top row first in memory (y flipped), so GL's fill rule for
-// edges through pixel centres is the engine's top-left rule.
+// Frames drawn offscreen are drawn with the top row first in memory (y flipped), so GL's
+// fill rule for edges through pixel centres is the engine's top-left rule. Frames drawn
+// straight into the window are upright (uFlip -1 turns them back) and are moved up and
+// left by a fraction of a pixel (uNudge, in clip units per w, after the flip), so that no
+// edge of the engine's passes through a pixel centre and the fill rule has nothing to
+// decide: the same pixels are drawn.
+uniform float uFlip;
+uniform vec2 uNudge;
 out vec2 vUv;
 out vec4 vColour;
 void main() {
   vec4 clip = uMatrix * aPosition;
   clip.y = -clip.y;
-  clip.xy += uHalfPixel * clip.w;
+  clip.xy += (uHalfPixel + uNudge) * clip.w;
+  clip.y *= uFlip;
   clip.z = 2.0 * clip.z - clip.w;  // depth 0..1 to GL's -1..1
   gl_Position = clip;
   vUv = aUv;
@@ -48,13 +55,15 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
 uniform vec2 uViewSize;
 uniform float uPixelOffset;  // 0.5 for the engine's quads, 0 for pixel-exact text
+uniform float uFlip;         // as in the world program
+uniform vec2 uNudge;
 out vec2 vUv;
 out vec4 vColour;
 void main() {
   vec2 p = aPosition.xy + vec2(uPixelOffset);
   // The top row first, like the world program.
-  gl_Position = vec4(p.x / uViewSize.x * 2.0 - 1.0, p.y / uViewSize.y * 2.0 - 1.0,
-                     2.0 * aPosition.z - 1.0, 1.0);
+  vec2 clip = vec2(p.x / uViewSize.x * 2.0 - 1.0, p.y / uViewSize.y * 2.0 - 1.0) + uNudge;
+  gl_Position = vec4(clip.x, clip.y * uFlip, 2.0 * aPosition.z - 1.0, 1.0);
   vUv = aUv;
   vColour = aColour;
 }
@@ -160,6 +169,8 @@ int32_t LinkProgram(int32_t kind, int32_t variant, GlProgram* program) {
   program->halfPixel = glGetUniformLocation(id, "uHalfPixel");
   program->viewSize = glGetUniformLocation(id, "uViewSize");
   program->pixelOffset = glGetUniformLocation(id, "uPixelOffset");
+  program->flip = glGetUniformLocation(id, "uFlip");
+  program->nudge = glGetUniformLocation(id, "uNudge");
   program->alphaTest = glGetUniformLocation(id, "uAlphaTest");
   program->alphaFunc = glGetUniformLocation(id, "uAlphaFunc");
   program->alphaRef = glGetUniformLocation(id, "uAlphaRef");

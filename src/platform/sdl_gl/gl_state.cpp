@@ -205,7 +205,8 @@ static void ApplyFixedState() {
   if (cull == kCullClockwise || cull == kCullCounterClockwise) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(cull == kCullCounterClockwise ? GL_CCW : GL_CW);
+    // Drawn upright into the window, the winding GL sees turns back.
+    glFrontFace((cull == kCullCounterClockwise) != g_gl.direct ? GL_CCW : GL_CW);
   } else {
     glDisable(GL_CULL_FACE);
   }
@@ -280,10 +281,19 @@ static GlProgram* UseProgramFor(int32_t kind, bool opaque) {
 
 GfxMatrix WorldViewProjection() { return Multiply(Multiply(g_gl.world4, g_gl.view4), g_gl.projection4); }
 
+// Which way up frames are drawn and how far they are moved (the world program).
+static void SetOrientation(GlProgram* p) {
+  SetUniform1f(p->flip, &p->flipValue, g_gl.direct ? -1.0f : 1.0f, p->known);
+  const float nx = g_gl.direct ? -2.0f * kDirectNudgePixels / (float)g_gl.pixelWidth : 0.0f;
+  const float ny = g_gl.direct ? -2.0f * kDirectNudgePixels / (float)g_gl.pixelHeight : 0.0f;
+  SetUniform2f(p->nudge, p->nudgeValue, nx, ny, p->known);
+}
+
 // The world program with this world * view * projection.
 void UseWorldProgram(const GfxMatrix& m, bool opaque) {
   GlProgram* p = UseProgramFor(kWorldProgram, opaque);
   if (p == nullptr) return;
+  SetOrientation(p);
   SetUniformMatrix(p->matrix, p->matrixValue, &m.m[0][0], p->known);
   SetUniform2f(p->halfPixel, p->halfPixelValue, 1.0f / (float)g_gl.width, 1.0f / (float)g_gl.height,
                p->known);
@@ -293,6 +303,7 @@ void UseWorldProgram(const GfxMatrix& m, bool opaque) {
 void UseScreenProgram(float pixelOffset, bool opaque) {
   GlProgram* p = UseProgramFor(kScreenProgram, opaque);
   if (p == nullptr) return;
+  SetOrientation(p);
   SetUniform2f(p->viewSize, p->viewSizeValue, (float)g_gl.width, (float)g_gl.height, p->known);
   SetUniform1f(p->pixelOffset, &p->pixelOffsetValue, pixelOffset, p->known);
   p->known = true;
@@ -302,6 +313,7 @@ GlProgram* UseTextProgram(const GlAlphaSetting& alpha, float pixelOffset) {
   GlProgram* p = ProgramFor(kScreenProgram, g_shaderVariants ? VariantFor(alpha) : kFragmentGeneral);
   if (p == nullptr) return nullptr;
   UseProgram(p->id);
+  SetOrientation(p);
   SetUniform2f(p->viewSize, p->viewSizeValue, (float)g_gl.width, (float)g_gl.height, p->known);
   SetUniform1f(p->pixelOffset, &p->pixelOffsetValue, pixelOffset, p->known);
   SetAlphaValues(p, alpha);

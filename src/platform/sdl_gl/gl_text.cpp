@@ -151,8 +151,10 @@ int32_t GlDrawText(GfxFont* handle, const char* text, int32_t left, int32_t top,
     int32_t w = right > left ? right - left : 0, h = bottom > top ? bottom - top : 0;
     glEnable(GL_SCISSOR_TEST);
     // Rows from the top, as the back buffer keeps them; in the picture's pixels.
-    glScissor((GLint)lroundf((float)left * g_gl.pixelScale), (GLint)lroundf((float)top * g_gl.pixelScale),
-              (GLsizei)lroundf((float)w * g_gl.pixelScale), (GLsizei)lroundf((float)h * g_gl.pixelScale));
+    const GLsizei sh = (GLsizei)lroundf((float)h * g_gl.pixelScale);
+    glScissor((GLint)lroundf((float)left * g_gl.pixelScale),
+              RowsFromTop((GLint)lroundf((float)top * g_gl.pixelScale), sh),
+              (GLsizei)lroundf((float)w * g_gl.pixelScale), sh);
   }
   BindTexture(scaled ? f->scaledTexture : f->texture);
   BindVertexArray(g_gl.textVao);
