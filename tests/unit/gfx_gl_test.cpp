@@ -383,6 +383,77 @@ TEST_F(GlGfx, ShaderVariantsDrawThePictureOfTheGeneralProgram) {
   EngineStates();
 }
 
+// Frames drawn straight into the window show the pixels the back buffer shows: quads on
+// whole and half pixels, front and back faces, a world quad, clipped text and a quad's
+// texture at one texel a pixel, read back the right way up. Only the texture's filtering
+// may round apart by a level or two, as the window's frames sit a 256th of a pixel off.
+TEST_F(GlGfx, FramesDrawnIntoTheWindowMatchTheBackBuffer) {
+  std::vector<uint8_t> checks(32 * 32 * 4);
+  for (size_t i = 0; i < checks.size(); i += 4) {
+    const size_t p = i / 4;
+    const bool on = ((p % 32) / 4 + (p / 32) / 4) % 2 == 0;
+    checks[i] = on ? 240 : 20, checks[i + 1] = (uint8_t)(p % 32 * 8), checks[i + 2] = 60, checks[i + 3] = 255;
+  }
+  DecodedImage checksImage{32, 32, checks.data()};
+  GfxTexture* t = gfx->CreateTexture(&checksImage);
+  GfxFont* font = gfx->CreateFont(16, 7, 400, "Arial");
+  ASSERT_TRUE(t != nullptr && font != nullptr);
+  const WorldV quad[4] = {
+      {0.1f, 0.1f, 0.5f, 0, 1}, {0.1f, 0.8f, 0.5f, 0, 0}, {0.8f, 0.1f, 0.5f, 1, 1}, {0.8f, 0.8f, 0.5f, 1, 0}};
+  auto scene = [&](bool intoWindow, const char* name) {
+    GlSetWindowDrawing(intoWindow);
+    GfxPresentParams p = Params(kW, kH, 0);
+    ASSERT_EQ(gfx->Reset(&p), kGfxOk);
+    EngineStates();
+    Begin();
+    void* v = gfx->Lock(world, sizeof quad);
+    ASSERT_NE(v, nullptr);
+    memcpy(v, quad, sizeof quad);
+    gfx->Unlock(world);
+    gfx->SetTexture(t);
+    ASSERT_EQ(gfx->DrawStrip(world, 0, 2), kGfxOk);
+    DrawScreenQuad(10, 10, 42, 42);  // one texel a pixel
+    gfx->SetTexture(nullptr);
+    DrawScreenQuad(60, 10, 61, 200, 0xFFFF0000);  // a column one pixel wide
+    DrawScreenQuad(70, 10, 200, 11, 0xFF00FF00);  // a row one pixel high
+    DrawScreenQuad(70.5f, 20.5f, 120.5f, 70.5f, 0xFF0000FF);
+    ScreenV back[4] = {{300, 10, 0, 1, 0xFFFFFFFF, 0, 0},
+                       {300, 100, 0, 1, 0xFFFFFFFF, 0, 0},
+                       {390, 10, 0, 1, 0xFFFFFFFF, 0, 0},
+                       {390, 100, 0, 1, 0xFFFFFFFF, 0, 0}};  // wound the other way: culled
+    v = gfx->Lock(front, sizeof back);
+    ASSERT_NE(v, nullptr);
+    memcpy(v, back, sizeof back);
+    gfx->Unlock(front);
+    ASSERT_EQ(gfx->DrawStrip(front, 0, 2), kGfxOk);
+    gfx->DrawText(font, "Clipped text", 200, 300, 260, 312, kTextLeft, 0xFFFFFFFF);
+    Finish(name);
+  };
+  scene(false, "window_back_buffer");
+  const std::vector<uint8_t> backBuffer = pixels;
+  scene(true, "window_direct");
+  EXPECT_TRUE(gl::g_gl.direct || !gl::g_gl.software);
+  int differing = 0, apart = 0;
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    differing += abs(pixels[i] - backBuffer[i]) > 2;
+    apart = std::max(apart, abs(pixels[i] - backBuffer[i]));
+  }
+  EXPECT_EQ(differing, 0) << "largest difference " << apart;
+  EXPECT_TRUE(Is(At(60, 100), 255, 0, 0, 0));
+  EXPECT_TRUE(IsBackground(61, 100));
+  EXPECT_TRUE(Is(At(100, 10), 0, 255, 0, 0));
+  EXPECT_TRUE(IsBackground(100, 11));
+  EXPECT_TRUE(IsBackground(350, 50));                 // the back face
+  std::vector<uint8_t> corner((size_t)100 * 50 * 4);  // a part from the top-left
+  ASSERT_EQ(gfx->ReadPixels(corner.data(), 100, 50), kGfxOk);
+  for (int y = 0; y < 50; y += 7)
+    for (int x = 0; x < 100; x += 3)
+      ASSERT_EQ(memcmp(&corner[((size_t)y * 100 + x) * 4], &pixels[((size_t)y * kW + x) * 4], 4), 0)
+          << x << "," << y;
+  gfx->ReleaseFont(font);
+  gfx->ReleaseTexture(t);
+}
+
 TEST_F(GlGfx, TextStaysInItsRectangleAndCentres) {
   GfxFont* font = gfx->CreateFont(23, 8, 400, "Arial");
   ASSERT_NE(font, nullptr);

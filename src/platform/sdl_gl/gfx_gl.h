@@ -36,3 +36,9 @@ void GlSetDrawBatching(bool on);
 // the general program, which reads the setting per pixel. For tests and benchmarks that
 // compare the two.
 void GlSetShaderVariants(bool on);
+
+// A software renderer draws frames straight into the window when the picture fills it
+// (gl_targets.cpp) unless this is set off; off, it draws them into the back buffer and
+// copies them into the window as a graphics card does. Takes effect at the next Reset.
+// For tests and benchmarks that compare the two.
+void GlSetWindowDrawing(bool on);

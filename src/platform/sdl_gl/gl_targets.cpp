@@ -50,8 +50,10 @@ static void PictureSizeNow(int32_t width, int32_t height, int32_t* pixelWidth, i
 
 // Whether frames can go straight into the window: a software renderer, no samples, a
 // picture that fills the drawable exactly and a window with a depth buffer.
+static bool g_windowDrawing = true;  // set by tests and benchmarks only
+
 static bool DrawIntoWindow(int32_t samples, int32_t width, int32_t height) {
-  if (!g_gl.software || samples > 1 || g_gl.window == nullptr) return false;
+  if (!g_windowDrawing || !g_gl.software || samples > 1 || g_gl.window == nullptr) return false;
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(g_gl.window, &dw, &dh);
   if (dw != width || dh != height) return false;
@@ -170,3 +172,5 @@ GLuint PictureFbo() { return g_gl.direct ? 0 : g_gl.backFbo; }
 GLint RowsFromTop(GLint top, GLsizei height) { return g_gl.direct ? g_gl.pixelHeight - top - height : top; }
 
 }  // namespace gl
+
+void GlSetWindowDrawing(bool on) { gl::g_windowDrawing = on; }
