@@ -172,6 +172,11 @@ struct GlDevice {
   // renderer that draws in software, without samples, when the picture fills the
   // drawable, which saves copying every frame into the window.
   bool direct;
+  // Draws go upright into memory (into the window: direct), not top row first as into the
+  // back buffer; the programs, the culled winding and scissors follow it. Code that draws
+  // into a target of its own (a texture) while frames go into the window sets it false
+  // for its draws, with stateDirty, and back to direct after.
+  bool upright;
   bool software;  // the renderer draws in software
 
   GlProgram programs[kProgramKinds][kFragmentVariantCount];  // id 0: not linked yet
@@ -251,7 +256,7 @@ int32_t CreateTargets(int32_t width, int32_t height, int32_t samples);
 void Resolve();  // a multisampled frame into the back buffer
 void ShowBackBuffer();
 GLuint PictureFbo();  // the framebuffer the finished picture is read from
-// A scissor or read rectangle of rows from the top as GL takes it for the target drawn.
+// A scissor rectangle of rows from the top as GL takes it for the target drawn (upright).
 GLint RowsFromTop(GLint top, GLsizei height);
 // How far frames drawn into the window are moved, in pixels (see the world program).
 constexpr float kDirectNudgePixels = 1.0f / 256.0f;

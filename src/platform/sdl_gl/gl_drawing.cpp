@@ -396,7 +396,8 @@ int32_t GlReadPixels(uint8_t* rgba, int32_t width, int32_t height) {
     free(whole);
   } else {
     // The back buffer's rows already run from the top; the window's run from the bottom.
-    glReadPixels(0, RowsFromTop(0, height), width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glReadPixels(0, g_gl.direct ? g_gl.pixelHeight - height : 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba);
     if (g_gl.direct) FlipRows(rgba, width, height);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);

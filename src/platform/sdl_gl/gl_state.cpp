@@ -206,7 +206,7 @@ static void ApplyFixedState() {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     // Drawn upright into the window, the winding GL sees turns back.
-    glFrontFace((cull == kCullCounterClockwise) != g_gl.direct ? GL_CCW : GL_CW);
+    glFrontFace((cull == kCullCounterClockwise) != g_gl.upright ? GL_CCW : GL_CW);
   } else {
     glDisable(GL_CULL_FACE);
   }
@@ -283,9 +283,9 @@ GfxMatrix WorldViewProjection() { return Multiply(Multiply(g_gl.world4, g_gl.vie
 
 // Which way up frames are drawn and how far they are moved (the world program).
 static void SetOrientation(GlProgram* p) {
-  SetUniform1f(p->flip, &p->flipValue, g_gl.direct ? -1.0f : 1.0f, p->known);
-  const float nx = g_gl.direct ? -2.0f * kDirectNudgePixels / (float)g_gl.pixelWidth : 0.0f;
-  const float ny = g_gl.direct ? -2.0f * kDirectNudgePixels / (float)g_gl.pixelHeight : 0.0f;
+  SetUniform1f(p->flip, &p->flipValue, g_gl.upright ? -1.0f : 1.0f, p->known);
+  const float nx = g_gl.upright ? -2.0f * kDirectNudgePixels / (float)g_gl.pixelWidth : 0.0f;
+  const float ny = g_gl.upright ? -2.0f * kDirectNudgePixels / (float)g_gl.pixelHeight : 0.0f;
   SetUniform2f(p->nudge, p->nudgeValue, nx, ny, p->known);
 }
 

@@ -78,6 +78,7 @@ int32_t CreateTargets(int32_t logicalWidth, int32_t logicalHeight, int32_t sampl
   PictureSizeNow(logicalWidth, logicalHeight, &width, &height);
   g_gl.samples = 0;
   g_gl.direct = DrawIntoWindow(samples, width, height);
+  g_gl.upright = g_gl.direct;
   g_gl.drawFbo = 0;
   if (!g_gl.direct && !MakeTarget(width, height, 0, &g_gl.backFbo, &g_gl.backColour, &g_gl.backDepth)) {
     DeleteTargets();
@@ -169,7 +170,7 @@ void ShowBackBuffer() {
 
 GLuint PictureFbo() { return g_gl.direct ? 0 : g_gl.backFbo; }
 
-GLint RowsFromTop(GLint top, GLsizei height) { return g_gl.direct ? g_gl.pixelHeight - top - height : top; }
+GLint RowsFromTop(GLint top, GLsizei height) { return g_gl.upright ? g_gl.pixelHeight - top - height : top; }
 
 }  // namespace gl
 
