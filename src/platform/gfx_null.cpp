@@ -441,6 +441,7 @@ const GfxDevice kNullDevice = {
     ReadPixels,
     SetLight,
     nullptr,
+    nullptr,
 };
 
 }  // namespace

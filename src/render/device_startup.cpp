@@ -105,6 +105,13 @@ int32_t ChooseMultiSampling(Engine& e, const GfxDevice* gfx, GfxPresentParams* p
   return 0;
 }
 
+// What the device chose for itself (the samples a software renderer draws with), when it
+// says.
+void LogDeviceNote(Engine& e, const GfxDevice* gfx) {
+  const char* note = gfx->DeviceNote != nullptr ? gfx->DeviceNote() : nullptr;
+  if (note != nullptr && note[0] != '\0' && note[0] != ' ' && note[0] != ':') e.Log(note);
+}
+
 // Step 4: the device with hardware vertex processing, else software. 1 when a device
 // exists, 0 when none does but start-up may go on, the failure code after a No.
 int32_t CreateTheDevice(Engine& e, const GfxDevice* gfx, void* window, GfxPresentParams* p) {
@@ -284,6 +291,7 @@ int32_t StartDevice(Engine& e, void* gameWindow) {
   // Projection, render states and the texture stage.
   SetPipelineState(e, gfx);
   e.Log(" Done");
+  LogDeviceNote(e, gfx);
 
   return CreateFrameResources(e, gfx, gameWindow);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/sdl_gl/gfx_gl.h"
+#include "platform/sdl_gl/gl_device_parts.h"
 #include "render_test_support.h"
 
 namespace {
@@ -310,6 +311,149 @@ TEST_F(GlGfx, AlphaTestAndBlendKeepTheColourKeyedBackground) {
   gfx->ReleaseTexture(t);
 }
 
+// The variants of the fragment program and the plain, unblended opaque draws give the
+// picture of the general program pixel for pixel: opaque and colour-keyed textures, a
+// texture whose alpha runs from 0 to 255, translucent and opaque vertex colours, world
+// strips, text, and the alpha test off, inverted and on again.
+TEST_F(GlGfx, ShaderVariantsDrawThePictureOfTheGeneralProgram) {
+  std::vector<uint8_t> ramp(16 * 16 * 4);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      uint8_t* p = &ramp[((size_t)y * 16 + x) * 4];
+      p[0] = (uint8_t)(x * 16), p[1] = (uint8_t)(255 - y * 16), p[2] = 90, p[3] = (uint8_t)(x * 17);
+    }
+  DecodedImage rampImage{16, 16, ramp.data()};
+  GfxTexture* fading = gfx->CreateTexture(&rampImage);
+  const uint8_t orange[4] = {250, 120, 20, 255};
+  GfxTexture* solid = SolidTexture(8, 8, orange);
+  GfxFont* font = gfx->CreateFont(16, 7, 400, "Arial");
+  ASSERT_TRUE(fading != nullptr && solid != nullptr && font != nullptr);
+  const WorldV strip[4] = {{-0.9f, -0.9f, 0.5f, 0, 1},
+                           {-0.9f, -0.2f, 0.5f, 0, 0},
+                           {-0.2f, -0.9f, 0.5f, 1, 1},
+                           {-0.2f, -0.2f, 0.5f, 1, 0}};
+  auto scene = [&](const char* name) {
+    EngineStates();
+    Begin();
+    void* v = gfx->Lock(world, sizeof strip);
+    ASSERT_NE(v, nullptr);
+    memcpy(v, strip, sizeof strip);
+    gfx->Unlock(world);
+    int32_t row = 0;
+    for (uint32_t colour : {0xFFFFFFFFu, 0x80FF8040u, 0x01FFFFFFu}) {
+      for (GfxTexture* t : {solid, fading, (GfxTexture*)nullptr}) {
+        gfx->SetTexture(t);
+        const float x = 20.0f + (float)row * 60.0f;
+        DrawScreenQuad(x, 20, x + 50, 200, colour);
+        DrawScreenQuad(x + 25, 100, x + 75, 260, colour);  // over the one before
+        ++row;
+      }
+    }
+    gfx->SetTexture(solid);
+    ASSERT_EQ(gfx->DrawStrip(world, 0, 2), kGfxOk);
+    gfx->DrawText(font, "Variants", 40, 300, 400, 320, kTextLeft, 0xC0FFFF00);
+    gfx->SetRenderState(kRsAlphaTestEnable, 0);
+    gfx->SetTexture(fading);
+    DrawScreenQuad(600, 20, 700, 200, 0xFFFFFFFF);
+    gfx->SetRenderState(kRsAlphaTestEnable, 1);
+    gfx->SetRenderState(kRsAlphaFunc, kCmpLess);
+    gfx->SetRenderState(kRsAlphaRef, 128);
+    DrawScreenQuad(650, 100, 780, 300, 0xFFFFFFFF);
+    gfx->SetTexture(solid);
+    DrawScreenQuad(600, 320, 700, 400, 0xFFFFFFFF);  // opaque, but the test drops it all
+    gfx->SetRenderState(kRsAlphaRef, 1);
+    gfx->SetRenderState(kRsAlphaFunc, kCmpGreaterEqual);
+    gfx->SetTexture(fading);
+    DrawScreenQuad(420, 300, 560, 420, 0xFFFFFFFF);
+    Finish(name);
+  };
+  GlSetShaderVariants(false);
+  scene("variants_general");
+  const std::vector<uint8_t> general = pixels;
+  GlSetShaderVariants(true);
+  scene("variants");
+  int differing = 0;
+  for (size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] != general[i];
+  EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(Is(At(45, 60), 250, 120, 20, 0));  // the opaque texture as it is
+  EXPECT_TRUE(IsBackground(620, 330));           // dropped by the inverted test
+  gfx->ReleaseFont(font);
+  gfx->ReleaseTexture(fading);
+  gfx->ReleaseTexture(solid);
+  EngineStates();
+}
+
+// Frames drawn straight into the window show the pixels the back buffer shows: quads on
+// whole and half pixels, front and back faces, a world quad, clipped text and a quad's
+// texture at one texel a pixel, read back the right way up. Only the texture's filtering
+// may round apart by a level or two, as the window's frames sit a 256th of a pixel off.
+TEST_F(GlGfx, FramesDrawnIntoTheWindowMatchTheBackBuffer) {
+  std::vector<uint8_t> checks(32 * 32 * 4);
+  for (size_t i = 0; i < checks.size(); i += 4) {
+    const size_t p = i / 4;
+    const bool on = ((p % 32) / 4 + (p / 32) / 4) % 2 == 0;
+    checks[i] = on ? 240 : 20, checks[i + 1] = (uint8_t)(p % 32 * 8), checks[i + 2] = 60, checks[i + 3] = 255;
+  }
+  DecodedImage checksImage{32, 32, checks.data()};
+  GfxTexture* t = gfx->CreateTexture(&checksImage);
+  GfxFont* font = gfx->CreateFont(16, 7, 400, "Arial");
+  ASSERT_TRUE(t != nullptr && font != nullptr);
+  const WorldV quad[4] = {
+      {0.1f, 0.1f, 0.5f, 0, 1}, {0.1f, 0.8f, 0.5f, 0, 0}, {0.8f, 0.1f, 0.5f, 1, 1}, {0.8f, 0.8f, 0.5f, 1, 0}};
+  auto scene = [&](bool intoWindow, const char* name) {
+    GlSetWindowDrawing(intoWindow);
+    GfxPresentParams p = Params(kW, kH, 0);
+    ASSERT_EQ(gfx->Reset(&p), kGfxOk);
+    EngineStates();
+    Begin();
+    void* v = gfx->Lock(world, sizeof quad);
+    ASSERT_NE(v, nullptr);
+    memcpy(v, quad, sizeof quad);
+    gfx->Unlock(world);
+    gfx->SetTexture(t);
+    ASSERT_EQ(gfx->DrawStrip(world, 0, 2), kGfxOk);
+    DrawScreenQuad(10, 10, 42, 42);  // one texel a pixel
+    gfx->SetTexture(nullptr);
+    DrawScreenQuad(60, 10, 61, 200, 0xFFFF0000);  // a column one pixel wide
+    DrawScreenQuad(70, 10, 200, 11, 0xFF00FF00);  // a row one pixel high
+    DrawScreenQuad(70.5f, 20.5f, 120.5f, 70.5f, 0xFF0000FF);
+    ScreenV back[4] = {{300, 10, 0, 1, 0xFFFFFFFF, 0, 0},
+                       {300, 100, 0, 1, 0xFFFFFFFF, 0, 0},
+                       {390, 10, 0, 1, 0xFFFFFFFF, 0, 0},
+                       {390, 100, 0, 1, 0xFFFFFFFF, 0, 0}};  // wound the other way: culled
+    v = gfx->Lock(front, sizeof back);
+    ASSERT_NE(v, nullptr);
+    memcpy(v, back, sizeof back);
+    gfx->Unlock(front);
+    ASSERT_EQ(gfx->DrawStrip(front, 0, 2), kGfxOk);
+    gfx->DrawText(font, "Clipped text", 200, 300, 260, 312, kTextLeft, 0xFFFFFFFF);
+    Finish(name);
+  };
+  scene(false, "window_back_buffer");
+  const std::vector<uint8_t> backBuffer = pixels;
+  scene(true, "window_direct");
+  EXPECT_TRUE(gl::g_gl.direct || !gl::g_gl.software);
+  int differing = 0, apart = 0;
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    differing += abs(pixels[i] - backBuffer[i]) > 2;
+    apart = std::max(apart, abs(pixels[i] - backBuffer[i]));
+  }
+  EXPECT_EQ(differing, 0) << "largest difference " << apart;
+  EXPECT_TRUE(Is(At(60, 100), 255, 0, 0, 0));
+  EXPECT_TRUE(IsBackground(61, 100));
+  EXPECT_TRUE(Is(At(100, 10), 0, 255, 0, 0));
+  EXPECT_TRUE(IsBackground(100, 11));
+  EXPECT_TRUE(IsBackground(350, 50));                 // the back face
+  std::vector<uint8_t> corner((size_t)100 * 50 * 4);  // a part from the top-left
+  ASSERT_EQ(gfx->ReadPixels(corner.data(), 100, 50), kGfxOk);
+  for (int y = 0; y < 50; y += 7)
+    for (int x = 0; x < 100; x += 3)
+      ASSERT_EQ(memcmp(&corner[((size_t)y * 100 + x) * 4], &pixels[((size_t)y * kW + x) * 4], 4), 0)
+          << x << "," << y;
+  gfx->ReleaseFont(font);
+  gfx->ReleaseTexture(t);
+}
+
 TEST_F(GlGfx, TextStaysInItsRectangleAndCentres) {
   GfxFont* font = gfx->CreateFont(23, 8, 400, "Arial");
   ASSERT_NE(font, nullptr);
@@ -496,6 +640,7 @@ TEST_F(GlGfx, MeshesDrawnTogetherGiveThePictureOfDrawsOneByOne) {
 
 TEST_F(GlGfx, ResetChangesTheBackBufferAndMultisamples) {
   EXPECT_EQ(gfx->CheckMultiSample(22, 1, 2), kGfxOk);
+  setenv("PELLIX_GL_MULTISAMPLE", "asked", 1);  // even where the renderer draws in software
   const uint8_t red[4] = {255, 0, 0, 255};
   GfxTexture* t = SolidTexture(4, 4, red);
   std::vector<uint8_t> small((size_t)400 * 300 * 4);
@@ -541,9 +686,54 @@ TEST_F(GlGfx, ResetChangesTheBackBufferAndMultisamples) {
       EXPECT_GT(between, 50);
     }
   }
+  unsetenv("PELLIX_GL_MULTISAMPLE");
   gfx->ReleaseTexture(t);
   GfxPresentParams p = Params(kW, kH, 0);
   ASSERT_EQ(gfx->Reset(&p), kGfxOk);
+}
+
+// The samples drawn with: none on a renderer that draws in software unless kept by
+// PELLIX_GL_MULTISAMPLE=asked; as asked on a graphics card unless turned off.
+TEST(GlSamples, ChosenByTheRendererAndTheEnvironment) {
+  struct Case {
+    int32_t asked;
+    const char* renderer;
+    const char* forced;
+    int32_t samples, reason;
+  } cases[] = {
+      {2, "llvmpipe (LLVM 15.0.6, 256 bits)", nullptr, 0, gl::kSamplesSoftware},
+      {2, "softpipe", "", 0, gl::kSamplesSoftware},
+      {4, "Mesa X11 SWRAST", "by renderer", 0, gl::kSamplesSoftware},
+      {2, "llvmpipe (LLVM 15.0.6, 256 bits)", "asked", 2, gl::kSamplesForcedAsked},
+      {2, "AMD Radeon RX 6600 (radeonsi, navi23)", nullptr, 2, gl::kSamplesAsAsked},
+      {2, "NVIDIA GeForce GTX 1060/PCIe/SSE2", "off", 0, gl::kSamplesForcedOff},
+      {0, "llvmpipe", "asked", 0, gl::kSamplesNotAsked},
+      {1, "NVIDIA GeForce GTX 1060/PCIe/SSE2", nullptr, 0, gl::kSamplesNotAsked},
+  };
+  for (const Case& c : cases) {
+    const gl::SampleChoice choice = gl::ChooseSamples(c.asked, c.renderer, c.forced);
+    EXPECT_EQ(choice.samples, c.samples) << c.renderer << " " << (c.forced ? c.forced : "-");
+    EXPECT_EQ(choice.reason, c.reason) << c.renderer;
+  }
+}
+
+// On this machine's renderer the device draws as the choice says and tells the log why.
+TEST_F(GlGfx, TheDeviceNamesTheRendererAndTheSamplesItDrawsWith) {
+  unsetenv("PELLIX_GL_MULTISAMPLE");
+  GfxPresentParams p = Params(kW, kH, 2);
+  ASSERT_EQ(gfx->Reset(&p), kGfxOk);
+  const char* renderer = (const char*)glGetString(GL_RENDERER);
+  ASSERT_NE(renderer, nullptr);
+  const gl::SampleChoice choice = gl::ChooseSamples(2, renderer, nullptr);
+  EXPECT_EQ(gl::g_gl.samples, choice.samples);
+  ASSERT_NE(gfx->DeviceNote, nullptr);
+  const std::string note = gfx->DeviceNote();
+  EXPECT_NE(note.find("2 samples asked"), std::string::npos) << note;
+  EXPECT_NE(note.find(renderer), std::string::npos) << note;
+  EXPECT_NE(note.find(choice.samples == 0 ? "draws with none" : "draws with 2"), std::string::npos) << note;
+  p = Params(kW, kH, 0);
+  ASSERT_EQ(gfx->Reset(&p), kGfxOk);
+  EXPECT_STREQ(gfx->DeviceNote(), "");
 }
 
 }  // namespace

@@ -3,10 +3,11 @@
 // 0..1, clockwise front faces as seen on screen, pre-transformed vertices in device
 // pixels from the top-left with pixel centres on whole coordinates, ARGB colours.
 // Frames are drawn into an offscreen back buffer (multisampled when asked) and shown
-// letterboxed in the window at Present. The back buffer keeps the asked size in the
-// engine's pixels but has the pixels of the size it is shown at (full screen, a resized
-// window, a high-density drawable): quads, meshes and text are drawn at that size, text
-// with fonts made for it, so nothing is scaled up afterwards.
+// letterboxed in the window at Present; a renderer that draws in software draws them
+// straight into the window when the picture fills it. The back buffer keeps the asked
+// size in the engine's pixels but has the pixels of the size it is shown at (full screen,
+// a resized window, a high-density drawable): quads, meshes and text are drawn at that
+// size, text with fonts made for it, so nothing is scaled up afterwards.
 #pragma once
 #include <cstdint>
 
@@ -29,3 +30,15 @@ void GlSetWindowAttributes(int32_t multisample);
 // off; off, each is drawn by itself as it is asked for. For tests and benchmarks that
 // compare the two.
 void GlSetDrawBatching(bool on);
+
+// Draws take the fragment program built for their alpha setting, and opaque draws the
+// plain one without blending (gl_state.cpp), unless this is set off; off, every draw takes
+// the general program, which reads the setting per pixel. For tests and benchmarks that
+// compare the two.
+void GlSetShaderVariants(bool on);
+
+// A software renderer draws frames straight into the window when the picture fills it
+// (gl_targets.cpp) unless this is set off; off, it draws them into the back buffer and
+// copies them into the window as a graphics card does. Takes effect at the next Reset.
+// For tests and benchmarks that compare the two.
+void GlSetWindowDrawing(bool on);

@@ -32,8 +32,7 @@ int32_t CheckMultiSample(int32_t, int32_t, int32_t samples) {
 
 void DeleteDeviceObjects() {
   DeleteTargets();
-  if (g_gl.world.id) DeleteProgram(g_gl.world.id);
-  if (g_gl.screen.id) DeleteProgram(g_gl.screen.id);
+  DeletePrograms();
   if (g_gl.streamVao) DeleteVertexArray(g_gl.streamVao);
   if (g_gl.streamVbo) glDeleteBuffers(1, &g_gl.streamVbo);
   if (g_gl.streamIbo) glDeleteBuffers(1, &g_gl.streamIbo);
@@ -41,14 +40,13 @@ void DeleteDeviceObjects() {
   if (g_gl.textVao) DeleteVertexArray(g_gl.textVao);
   if (g_gl.textVbo) glDeleteBuffers(1, &g_gl.textVbo);
   if (g_gl.textIbo) glDeleteBuffers(1, &g_gl.textIbo);
-  g_gl.world.id = g_gl.screen.id = 0;
   g_gl.streamVao = g_gl.streamVbo = g_gl.streamIbo = 0;
   g_gl.whiteTexture = g_gl.textVao = g_gl.textVbo = g_gl.textIbo = 0;
 }
 
 int32_t CreateDeviceObjects(const GfxPresentParams* params) {
   if (epoxy_gl_version() < 33) return 0;
-  if (!BuildWorldProgram(&g_gl.world) || !BuildScreenProgram(&g_gl.screen)) return 0;
+  if (!BuildPrograms()) return 0;
   if (!CreateStreamBuffers()) return 0;
   const uint8_t white[4] = {255, 255, 255, 255};
   glActiveTexture(GL_TEXTURE0);
@@ -62,7 +60,9 @@ int32_t CreateDeviceObjects(const GfxPresentParams* params) {
   glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  int32_t samples = params->multiSampleType >= 2 ? params->multiSampleType : 0;
+  const char* renderer = (const char*)glGetString(GL_RENDERER);
+  g_gl.software = renderer != nullptr && RendererDrawsInSoftware(renderer);
+  const int32_t samples = SamplesForDevice(params->multiSampleType >= 2 ? params->multiSampleType : 0);
   return CreateTargets(params->backBufferWidth, params->backBufferHeight, samples);
 }
 
@@ -100,7 +100,7 @@ int32_t Reset(GfxPresentParams* params) {
   if (g_gl.context == nullptr || params == nullptr) return kGfxFail;
   FlushDrawBatch();
   if (params->backBufferWidth < 1 || params->backBufferHeight < 1) return kGfxFail;
-  int32_t samples = params->multiSampleType >= 2 ? params->multiSampleType : 0;
+  const int32_t samples = SamplesForDevice(params->multiSampleType >= 2 ? params->multiSampleType : 0);
   if (!CreateTargets(params->backBufferWidth, params->backBufferHeight, samples)) return kGfxFail;
   SDL_GL_SetSwapInterval(params->presentationInterval == kPresentImmediate ? 0 : 1);
   return kGfxOk;
@@ -156,6 +156,7 @@ const GfxDevice kGlDevice = {
     GlReadPixels,
     GlSetLight,
     GlPictureSize,
+    MultiSampleNote,
 };
 
 }  // namespace
@@ -173,7 +174,8 @@ void GlSetWindowAttributes(int32_t) {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // A depth buffer of its own lets a software renderer draw straight into the window.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }

@@ -5,7 +5,9 @@
 //                      states turned into GL state, the two programs in use
 //   gl_shaders.cpp     the world program (matrices) and the screen program (pixels)
 //   gl_alpha_rules.h   the alpha rules, one text for the fragment program and the processor
-//   gl_targets.cpp     the offscreen back buffer and its letterboxed presentation
+//   gl_multisample.cpp the samples drawn with: none on a renderer that draws in software
+//   gl_targets.cpp     the offscreen back buffer and its letterboxed presentation, or
+//                      the window itself
 //   gl_drawing.cpp     buffers, states, transforms, clear, strips, textures, meshes
 //   gl_draw_batch.cpp  mesh subsets placed on the processor and drawn together
 //   gl_text.cpp        fonts from glyph atlases, drawn in batches
@@ -68,6 +70,15 @@ struct GlMeshPoint {
   float nx, ny, nz;  // for the light
 };
 
+// The colours the light last gave a mesh's vertices, and what they were shaded with: the
+// draws of a board's many pieces of one mesh, one turn and one material share them.
+struct GlLitColours {
+  bool valid;
+  float world[3][3];
+  float diffuse[4];
+  GfxLight light;
+};
+
 struct GlMesh {
   GLuint vao, vbo, ibo;
   uint32_t subsetCount;
@@ -76,7 +87,9 @@ struct GlMesh {
   GlMeshPoint* points;
   uint32_t* indices;
   uint32_t vertexCount, indexCount;
-  float radius;  // of a sphere about the mesh's origin holding every vertex
+  GlLitColours* lit;    // allocated at creation
+  uint8_t* litColours;  // 4 bytes a vertex, allocated at creation
+  float radius;         // of a sphere about the mesh's origin holding every vertex
   int64_t generation;
 };
 
@@ -96,13 +109,44 @@ struct GlFont {
 
 struct GlProgram {
   GLuint id;
-  GLint matrix, halfPixel, viewSize, pixelOffset;
+  bool general;  // takes the alpha stage and test as uniforms
+  bool failed;   // would not link: the general program stands in
+  GLint matrix, halfPixel, viewSize, pixelOffset, flip, nudge;
   GLint alphaTest, alphaFunc, alphaRef, alphaStage;
   // The values last given to the uniforms (once known is set), so that a draw sends only
   // those that changed.
   bool known;
   float matrixValue[16], halfPixelValue[2], viewSizeValue[2], pixelOffsetValue, alphaRefValue;
+  float flipValue, nudgeValue[2];
   GLint alphaTestValue, alphaFuncValue, alphaStageValue[3];
+};
+
+// The alpha stage as the fragment program takes it: the test and the stage operation.
+struct GlAlphaSetting {
+  GLint test;        // 0 off, 1 on
+  GLint func;        // a GfxCompare
+  float ref;         // 0..255
+  GLint op;          // a GfxStageOp
+  GLint arg1, arg2;  // GfxStageArg values
+};
+
+// The programs: world or screen vertices, each with every fragment program. The variants
+// have the alpha stage and test built in: the engine's draws (texels of alpha 0 dropped),
+// text (pixels without coverage dropped) and plain texture x colour, which drops nothing
+// and draws every pixel that replaces what is there.
+enum GlProgramKind : int32_t { kWorldProgram = 0, kScreenProgram, kProgramKinds };
+enum GlFragmentVariant : int32_t {
+  kFragmentGeneral = 0,
+  kFragmentEngine,
+  kFragmentText,
+  kFragmentPlain,
+  kFragmentVariantCount
+};
+constexpr GlAlphaSetting kFragmentVariants[kFragmentVariantCount] = {
+    {0, 0, 0.0f, 0, 0, 0},  // the general program: as the uniforms say
+    {1, kCmpGreaterEqual, 0.0f, kOpModulate, kArgTexture, kArgDiffuse},
+    {1, kCmpGreater, 0.0f, kOpModulate, kArgTexture, kArgDiffuse},
+    {0, kCmpAlways, 0.0f, kOpModulate, kArgTexture, kArgDiffuse},
 };
 
 // The one device. Cleared when it is released; the generation tells resources made under
@@ -123,10 +167,20 @@ struct GlDevice {
   int32_t samples;                           // 0, or the multisample count in use
   GLuint sceneFbo, sceneColour, sceneDepth;  // multisampled target (samples > 0)
   GLuint backFbo, backColour, backDepth;     // the back buffer proper
-  GLuint drawFbo;                            // where frames are drawn: one of the two
+  GLuint drawFbo;                            // where frames are drawn: one of the two, or 0
+  // Frames go straight into the window's own buffer (drawFbo 0, no back buffer): with a
+  // renderer that draws in software, without samples, when the picture fills the
+  // drawable, which saves copying every frame into the window.
+  bool direct;
+  // Draws go upright into memory (into the window: direct), not top row first as into the
+  // back buffer; the programs, the culled winding and scissors follow it. Code that draws
+  // into a target of its own (a texture) while frames go into the window sets it false
+  // for its draws, with stateDirty, and back to direct after.
+  bool upright;
+  bool software;  // the renderer draws in software
 
-  GlProgram world, screen;
-  GLuint streamVao, streamVbo, streamIbo;  // the draw batch's vertices, in clip space
+  GlProgram programs[kProgramKinds][kFragmentVariantCount];  // id 0: not linked yet
+  GLuint streamVao, streamVbo, streamIbo;                    // the draw batch's vertices, in clip space
   GLuint whiteTexture;
   GLuint textVao, textVbo, textIbo;
 
@@ -140,15 +194,6 @@ struct GlDevice {
 };
 
 extern GlDevice g_gl;
-
-// The alpha stage as the fragment program takes it: the test and the stage operation.
-struct GlAlphaSetting {
-  GLint test;        // 0 off, 1 on
-  GLint func;        // a GfxCompare
-  float ref;         // 0..255
-  GLint op;          // a GfxStageOp
-  GLint arg1, arg2;  // GfxStageArg values
-};
 
 // gl_state.cpp
 GfxMatrix Identity();
@@ -166,14 +211,43 @@ void SetUniform1f(GLint location, float* shadow, float value, bool known);
 void SetUniform2f(GLint location, float (&shadow)[2], float x, float y, bool known);
 void SetAlphaValues(GlProgram* p, const GlAlphaSetting& alpha);
 void SetDefaultStates();
-void UseWorldProgram(const GfxMatrix& m);  // with this world * view * projection
-void UseScreenProgram(float pixelOffset);  // 0.5 for the engine's quads, 0 for text
+// The program for the states set, with this world * view * projection. Opaque: every
+// pixel of the draw has texture alpha and diffuse alpha 1 (an opaque texture, opaque
+// vertices), so when the states keep such a pixel and draw it over what is there, it is
+// drawn with the plain program and without blending, which gives the same picture.
+void UseWorldProgram(const GfxMatrix& m, bool opaque = false);
+void UseScreenProgram(float pixelOffset, bool opaque = false);  // 0.5 for quads, 0 for text
+// The screen program for text drawn with this alpha setting, in use, with its uniforms.
+GlProgram* UseTextProgram(const GlAlphaSetting& alpha, float pixelOffset);
 GfxMatrix WorldViewProjection();
 GLuint CurrentTextureId();  // the texture set, or the white one
 
-// gl_shaders.cpp: 1 and the program, or 0.
-int32_t BuildWorldProgram(GlProgram* program);
-int32_t BuildScreenProgram(GlProgram* program);
+// gl_shaders.cpp
+int32_t BuildPrograms();  // those of the engine's own draws; 0 when one fails
+// The program of this kind and variant, linked now when it was not; the general program
+// when the variant will not link; null when neither will.
+GlProgram* ProgramFor(int32_t kind, int32_t variant);
+void DeletePrograms();
+
+// gl_multisample.cpp: the samples drawn with for those asked, by the renderer and
+// PELLIX_GL_MULTISAMPLE (asked, off, anything else: by the renderer).
+enum SampleReason : int32_t {
+  kSamplesNotAsked = 0,
+  kSamplesAsAsked,
+  kSamplesSoftware,  // none: the renderer draws in software
+  kSamplesForcedAsked,
+  kSamplesForcedOff,
+};
+struct SampleChoice {
+  int32_t samples;
+  int32_t reason;  // a SampleReason
+};
+SampleChoice ChooseSamples(int32_t asked, const char* renderer, const char* forced);
+bool RendererDrawsInSoftware(const char* renderer);
+// The choice for the context in place; the line for the log is kept (MultiSampleNote).
+int32_t SamplesForDevice(int32_t asked);
+constexpr int32_t kMultiSampleNoteChars = 320;
+const char* MultiSampleNote();  // "" when no samples were asked
 
 // gl_targets.cpp
 void DeleteTargets();
@@ -181,6 +255,11 @@ void DeleteTargets();
 int32_t CreateTargets(int32_t width, int32_t height, int32_t samples);
 void Resolve();  // a multisampled frame into the back buffer
 void ShowBackBuffer();
+GLuint PictureFbo();  // the framebuffer the finished picture is read from
+// A scissor rectangle of rows from the top as GL takes it for the target drawn (upright).
+GLint RowsFromTop(GLint top, GLsizei height);
+// How far frames drawn into the window are moved, in pixels (see the world program).
+constexpr float kDirectNudgePixels = 1.0f / 256.0f;
 
 // gl_draw_batch.cpp
 int32_t CreateStreamBuffers();
@@ -191,7 +270,9 @@ int32_t BatchSubset(const GlMesh* mesh, const GlMeshRange& range);
 bool OutsideView(const GlMesh* mesh);
 
 // gl_drawing.cpp
-void ScreenVertexLayout();  // on the buffer bound to GL_ARRAY_BUFFER, for the bound VAO
+void ScreenVertexLayout();
+bool TextureOpaque();  // the texture set (or none: white) has only texels of alpha 1  // on the buffer bound
+                       // to GL_ARRAY_BUFFER, for the bound VAO
 
 // gl_text.cpp
 int32_t CreateTextBuffers();

@@ -36,6 +36,7 @@ struct PendingDraw {
   GLuint texture;
   uint32_t firstIndex, indexCount;
   bool orderFree;
+  bool opaque;  // an opaque texture and a diffuse alpha of 1 (UseWorldProgram)
 };
 PendingDraw g_pending[kBatchDraws];
 GfxMatrix g_pendingMatrices[kBatchDraws];  // world * view * projection of each draw
@@ -125,6 +126,22 @@ void ShadeVertex(const PendingShade& s, const GfxLight& light, const GlMeshPoint
   for (int c = 0; c < 3; ++c) out[c] = ToByte(s.diffuse[c] * (light.ambient[c] + light.diffuse[c] * falling));
   out[3] = ToByte(s.diffuse[3]);
 }
+// The colours of a lit draw's vertices: those kept with the mesh when it was last shaded
+// with the same turn, material and light, else shaded now and kept.
+const uint8_t* LitColours(const GlMesh* mesh, const PendingShade& s) {
+  GlLitColours& kept = *mesh->lit;
+  if (kept.valid && memcmp(kept.world, s.world, sizeof kept.world) == 0 &&
+      memcmp(kept.diffuse, s.diffuse, sizeof kept.diffuse) == 0 &&
+      memcmp(&kept.light, &g_gl.light, sizeof kept.light) == 0)
+    return mesh->litColours;
+  for (uint32_t v = 0; v < mesh->vertexCount; ++v)
+    ShadeVertex(s, g_gl.light, mesh->points[v], mesh->litColours + (size_t)v * 4);
+  memcpy(kept.world, s.world, sizeof kept.world);
+  memcpy(kept.diffuse, s.diffuse, sizeof kept.diffuse);
+  kept.light = g_gl.light;
+  kept.valid = true;
+  return mesh->litColours;
+}
 }  // namespace
 
 void FlushDrawBatch() {
@@ -150,6 +167,7 @@ void FlushDrawBatch() {
     const PendingShade& shade = g_pendingShades[g_drawOrder[k]];
     const GlMesh* mesh = d.mesh;
     const uint32_t base = vertices;
+    const uint8_t* lit = shade.lit ? LitColours(mesh, shade) : nullptr;
     for (uint32_t v = 0; v < mesh->vertexCount; ++v) {
       const GlMeshPoint& p = mesh->points[v];
       StreamVertex& out = g_streamVertices[vertices++];
@@ -159,8 +177,8 @@ void FlushDrawBatch() {
       out.w = p.x * m.m[0][3] + p.y * m.m[1][3] + p.z * m.m[2][3] + m.m[3][3];
       out.u = p.u;
       out.v = p.v;
-      if (shade.lit) {
-        ShadeVertex(shade, g_gl.light, p, out.colour);
+      if (lit != nullptr) {
+        memcpy(out.colour, lit + (size_t)v * 4, sizeof out.colour);
       } else {
         memset(out.colour, 255, sizeof out.colour);
       }
@@ -168,7 +186,6 @@ void FlushDrawBatch() {
     const uint32_t* source = mesh->indices + d.firstIndex;
     for (uint32_t i = 0; i < d.indexCount; ++i) g_streamIndices[indices++] = base + source[i];
   }
-  UseWorldProgram(Identity());
   BindVertexArray(g_gl.streamVao);
   // New stores each time, so that no draw still in the renderer's hands waits for them.
   glBindBuffer(GL_ARRAY_BUFFER, g_gl.streamVbo);
@@ -179,9 +196,12 @@ void FlushDrawBatch() {
   uint32_t first = 0;
   for (int32_t k = 0; k < count;) {
     const GLuint texture = g_pending[g_drawOrder[k]].texture;
+    const bool opaque = g_pending[g_drawOrder[k]].opaque;
     uint32_t runIndices = 0;
-    while (k < count && g_pending[g_drawOrder[k]].texture == texture)
+    while (k < count && g_pending[g_drawOrder[k]].texture == texture &&
+           g_pending[g_drawOrder[k]].opaque == opaque)
       runIndices += g_pending[g_drawOrder[k++]].indexCount;
+    UseWorldProgram(Identity(), opaque);
     BindTexture(texture);
     glDrawElements(GL_TRIANGLES, (GLsizei)runIndices, GL_UNSIGNED_INT,
                    (void*)((uintptr_t)first * sizeof(uint32_t)));
@@ -243,8 +263,9 @@ int32_t BatchSubset(const GlMesh* m, const GlMeshRange& range) {
       for (int c = 0; c < 3; ++c) shade.world[r][c] = g_gl.world4.m[r][c];
     memcpy(shade.diffuse, g_gl.material.diffuse, sizeof shade.diffuse);
   }
-  g_pending[n] =
-      PendingDraw{m, CurrentTextureId(), range.firstIndex, range.indexCount, DrawIsOrderFree(g_gl.texture)};
+  const bool opaque = TextureOpaque() && (!shade.lit || ToByte(shade.diffuse[3]) == 255);
+  g_pending[n] = PendingDraw{
+      m, CurrentTextureId(), range.firstIndex, range.indexCount, DrawIsOrderFree(g_gl.texture), opaque};
   return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/sdl_gl/gl_device_parts.h"
@@ -181,6 +182,16 @@ void GlSetLight(const GfxLight* light) {
   g_gl.light = *light;
 }
 
+bool TextureOpaque() { return g_gl.texture == nullptr || g_gl.texture->opaque; }
+
+// Whether screen vertices all have the diffuse alpha 1 (the colour's top byte 255).
+static bool VerticesOpaque(const GlVertexBuffer* b, int32_t first, int32_t count) {
+  const uint8_t* alpha = b->staging + (size_t)first * kScreenStride + 19;
+  for (int32_t i = 0; i < count; ++i, alpha += kScreenStride)
+    if (*alpha != 255) return false;
+  return true;
+}
+
 int32_t GlDrawStrip(GfxVertexBuffer* handle, int32_t firstVertex, int32_t triangles) {
   GlVertexBuffer* b = (GlVertexBuffer*)handle;
   if (g_gl.context == nullptr || b == nullptr || !Live(b->generation)) return kGfxFail;
@@ -189,9 +200,9 @@ int32_t GlDrawStrip(GfxVertexBuffer* handle, int32_t firstVertex, int32_t triang
   if (((uint64_t)firstVertex + (uint64_t)triangles + 2) * (uint64_t)stride > b->bytes) return kGfxFail;
   FlushDrawBatch();
   if (b->fvf == kFvfWorldVertex) {
-    UseWorldProgram(WorldViewProjection());
+    UseWorldProgram(WorldViewProjection(), TextureOpaque());
   } else {
-    UseScreenProgram(0.5f);
+    UseScreenProgram(0.5f, TextureOpaque() && VerticesOpaque(b, firstVertex, triangles + 2));
   }
   BindTexture(CurrentTextureId());
   BindVertexArray(b->vao);
@@ -254,13 +265,20 @@ GfxMesh* GlCreateMesh(const MeshData* data) {
       (GlMeshRange*)calloc(data->subsetCount > 0 ? data->subsetCount : 1, sizeof(GlMeshRange));
   GlMeshPoint* points = (GlMeshPoint*)calloc(data->vertexCount, sizeof(GlMeshPoint));
   uint32_t* indices = (uint32_t*)calloc(data->indexCount > 0 ? data->indexCount : 1, sizeof(uint32_t));
-  if (m == nullptr || ranges == nullptr || points == nullptr || indices == nullptr) {
+  GlLitColours* lit = (GlLitColours*)calloc(1, sizeof(GlLitColours));
+  uint8_t* litColours = (uint8_t*)calloc(data->vertexCount, 4);
+  if (m == nullptr || ranges == nullptr || points == nullptr || indices == nullptr || lit == nullptr ||
+      litColours == nullptr) {
     free(m);
     free(ranges);
     free(points);
     free(indices);
+    free(lit);
+    free(litColours);
     return nullptr;
   }
+  m->lit = lit;
+  m->litColours = litColours;
   for (uint32_t v = 0; v < data->vertexCount; ++v) {
     const MeshVertex& d = data->vertices[v];
     points[v] = GlMeshPoint{d.x, d.y, d.z, d.u, d.v, d.nx, d.ny, d.nz};
@@ -314,7 +332,7 @@ int32_t GlDrawSubset(GfxMesh* handle, uint32_t subset) {
   // A mesh too big for the batch (or with batching off) is drawn by itself, after what
   // waits, and unlit: only the batch shades by the light.
   FlushDrawBatch();
-  UseWorldProgram(WorldViewProjection());
+  UseWorldProgram(WorldViewProjection(), TextureOpaque());
   BindTexture(CurrentTextureId());
   BindVertexArray(m->vao);
   glDrawElements(GL_TRIANGLES, (GLsizei)range.indexCount, GL_UNSIGNED_INT,
@@ -334,7 +352,19 @@ void GlReleaseMesh(GfxMesh* handle) {
   free(m->ranges);
   free(m->points);
   free(m->indices);
+  free(m->lit);
+  free(m->litColours);
   free(m);
+}
+
+// Rows of RGBA pixels turned upside down in place.
+static void FlipRows(uint8_t* rgba, int32_t width, int32_t height) {
+  uint32_t* p = (uint32_t*)rgba;  // four bytes a pixel, moved whole
+  for (int32_t y = 0; y < height / 2; ++y) {
+    uint32_t* a = p + (size_t)y * width;
+    uint32_t* b = p + (size_t)(height - 1 - y) * width;
+    for (int32_t x = 0; x < width; ++x) std::swap(a[x], b[x]);
+  }
 }
 
 // The picture at its own size, or (a screenshot of the engine's size while the picture
@@ -348,7 +378,7 @@ int32_t GlReadPixels(uint8_t* rgba, int32_t width, int32_t height) {
   const bool unscaled = g_gl.pixelWidth == g_gl.width && g_gl.pixelHeight == g_gl.height;
   if (!own && !scaled && !(unscaled && width <= g_gl.width && height <= g_gl.height)) return kGfxFail;
   Resolve();
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, g_gl.backFbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, PictureFbo());
   if (scaled && !unscaled) {
     // Each of the engine's pixels is the picture's pixel at its centre, not a blend.
     const int32_t pw = g_gl.pixelWidth, ph = g_gl.pixelHeight;
@@ -356,7 +386,8 @@ int32_t GlReadPixels(uint8_t* rgba, int32_t width, int32_t height) {
     if (whole == nullptr) return kGfxFail;
     glReadPixels(0, 0, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, whole);
     for (int32_t y = 0; y < height; ++y) {
-      const int32_t sy = (int32_t)(((int64_t)y * 2 + 1) * ph / ((int64_t)height * 2));
+      int32_t sy = (int32_t)(((int64_t)y * 2 + 1) * ph / ((int64_t)height * 2));
+      if (g_gl.direct) sy = ph - 1 - sy;
       for (int32_t x = 0; x < width; ++x) {
         const int32_t sx = (int32_t)(((int64_t)x * 2 + 1) * pw / ((int64_t)width * 2));
         memcpy(&rgba[((size_t)y * width + x) * 4], &whole[((size_t)sy * pw + sx) * 4], 4);
@@ -364,8 +395,10 @@ int32_t GlReadPixels(uint8_t* rgba, int32_t width, int32_t height) {
     }
     free(whole);
   } else {
-    // The back buffer's rows already run from the top.
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    // The back buffer's rows already run from the top; the window's run from the bottom.
+    glReadPixels(0, g_gl.direct ? g_gl.pixelHeight - height : 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba);
+    if (g_gl.direct) FlipRows(rgba, width, height);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
   for (size_t p = 0; p < (size_t)width * height; ++p) rgba[p * 4 + 3] = 255;

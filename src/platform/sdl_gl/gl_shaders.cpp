@@ -1,9 +1,11 @@
-// The two programs of the OpenGL device: the world program takes positions through
-// world * view * projection, the screen program takes pre-transformed pixels. Both share
-// the fragment program, which reproduces the texture stage and the alpha test
-// (gl_alpha_rules.h).
+// The programs of the OpenGL device: the world programs take positions through
+// world * view * projection, the screen programs take pre-transformed pixels. Each kind
+// comes with every fragment program: the general one, which reproduces the texture stage
+// and the alpha test as set (gl_alpha_rules.h), and the variants for the few settings the
+// engine draws with.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/sdl_gl/gl_alpha_rules.h"
 #include "platform/sdl_gl/gl_device_parts.h"
@@ -23,14 +25,21 @@ uniform mat4 uMatrix;
 // Pixel centres sit on whole coordinates for the engine and half-way for GL: half a pixel
 // right and down, in clip units per w.
 uniform vec2 uHalfPixel;
-// Frames are drawn with the top row first in memory (y flipped), so GL's fill rule for
-// edges through pixel centres is the engine's top-left rule.
+// Frames drawn offscreen are drawn with the top row first in memory (y flipped), so GL's
+// fill rule for edges through pixel centres is the engine's top-left rule. Frames drawn
+// straight into the window are upright (uFlip -1 turns them back) and are moved up and
+// left by a fraction of a pixel (uNudge, in clip units per w, after the flip), so that no
+// edge of the engine's passes through a pixel centre and the fill rule has nothing to
+// decide: the same pixels are drawn.
+uniform float uFlip;
+uniform vec2 uNudge;
 out vec2 vUv;
 out vec4 vColour;
 void main() {
   vec4 clip = uMatrix * aPosition;
   clip.y = -clip.y;
-  clip.xy += uHalfPixel * clip.w;
+  clip.xy += (uHalfPixel + uNudge) * clip.w;
+  clip.y *= uFlip;
   clip.z = 2.0 * clip.z - clip.w;  // depth 0..1 to GL's -1..1
   gl_Position = clip;
   vUv = aUv;
@@ -46,28 +55,36 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
 uniform vec2 uViewSize;
 uniform float uPixelOffset;  // 0.5 for the engine's quads, 0 for pixel-exact text
+uniform float uFlip;         // as in the world program
+uniform vec2 uNudge;
 out vec2 vUv;
 out vec4 vColour;
 void main() {
   vec2 p = aPosition.xy + vec2(uPixelOffset);
   // The top row first, like the world program.
-  gl_Position = vec4(p.x / uViewSize.x * 2.0 - 1.0, p.y / uViewSize.y * 2.0 - 1.0,
-                     2.0 * aPosition.z - 1.0, 1.0);
+  vec2 clip = vec2(p.x / uViewSize.x * 2.0 - 1.0, p.y / uViewSize.y * 2.0 - 1.0) + uNudge;
+  gl_Position = vec4(clip.x, clip.y * uFlip, 2.0 * aPosition.z - 1.0, 1.0);
   vUv = aUv;
   vColour = aColour;
 }
 )";
 
-// The fragment program: its head, the alpha rules (names, then functions) and its main.
+// The fragment program: its head, how the alpha stage and test are set, the alpha rules
+// (names, then functions) and its main. The general program takes the stage and the test
+// as uniforms and chooses per pixel; each variant has them as constants, so that the
+// compiler keeps only the path it takes: no choice per pixel, and no discard where the
+// test is off.
 const char* kFragmentHead = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColour;
 uniform sampler2D uTexture;
-uniform int uAlphaTest;
-uniform int uAlphaFunc;     // a GfxCompare
 uniform float uAlphaRef;    // 0..255
-uniform ivec3 uAlphaStage;  // operation, argument 1, argument 2
 out vec4 fragColour;
+)";
+
+const char* kGeneralSetting = R"(uniform int uAlphaTest;
+uniform int uAlphaFunc;     // a GfxCompare
+uniform ivec3 uAlphaStage;  // operation, argument 1, argument 2
 )";
 
 const char* kFragmentMain = R"(
@@ -97,28 +114,49 @@ GLuint CompileShader(GLenum kind, const char* const* sources, GLsizei count) {
   return shader;
 }
 
-GLuint CompileFragmentShader() {
+GLuint CompileFragmentShader(int32_t variant) {
   static char names[kAlphaRulesNamesChars];
   AlphaRulesGlslNames(names, sizeof names);
-  const char* sources[] = {kFragmentHead, names, rules::kAlphaRulesGlsl, kFragmentMain};
-  return CompileShader(GL_FRAGMENT_SHADER, sources, 4);
+  char setting[160];
+  if (variant == kFragmentGeneral) {
+    snprintf(setting, sizeof setting, "%s", kGeneralSetting);
+  } else {
+    const GlAlphaSetting& a = kFragmentVariants[variant];
+    snprintf(setting, sizeof setting,
+             "const int uAlphaTest = %d;\nconst int uAlphaFunc = %d;\nconst ivec3 uAlphaStage = ivec3(%d, "
+             "%d, %d);\n",
+             a.test, a.func, a.op, a.arg1, a.arg2);
+  }
+  const char* sources[] = {kFragmentHead, setting, names, rules::kAlphaRulesGlsl, kFragmentMain};
+  return CompileShader(GL_FRAGMENT_SHADER, sources, 5);
 }
 
-int32_t BuildProgram(const char* vertexSource, GlProgram* program) {
-  memset(program, 0, sizeof *program);
-  GLuint vs = CompileShader(GL_VERTEX_SHADER, &vertexSource, 1);
-  GLuint fs = CompileFragmentShader();
-  if (vs == 0 || fs == 0) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return 0;
+// The shaders compiled once each, kept until the device goes; 0 not yet compiled.
+GLuint g_vertexShaders[kProgramKinds], g_fragmentShaders[kFragmentVariantCount];
+
+GLuint VertexShader(int32_t kind) {
+  if (g_vertexShaders[kind] == 0) {
+    const char* source = kind == kWorldProgram ? kWorldVertexShader : kScreenVertexShader;
+    g_vertexShaders[kind] = CompileShader(GL_VERTEX_SHADER, &source, 1);
   }
+  return g_vertexShaders[kind];
+}
+
+GLuint FragmentShader(int32_t variant) {
+  if (g_fragmentShaders[variant] == 0) g_fragmentShaders[variant] = CompileFragmentShader(variant);
+  return g_fragmentShaders[variant];
+}
+
+int32_t LinkProgram(int32_t kind, int32_t variant, GlProgram* program) {
+  memset(program, 0, sizeof *program);
+  const GLuint vs = VertexShader(kind), fs = FragmentShader(variant);
+  if (vs == 0 || fs == 0) return 0;
   GLuint id = glCreateProgram();
   glAttachShader(id, vs);
   glAttachShader(id, fs);
   glLinkProgram(id);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  glDetachShader(id, vs);
+  glDetachShader(id, fs);
   GLint ok = 0;
   glGetProgramiv(id, GL_LINK_STATUS, &ok);
   if (!ok) {
@@ -126,10 +164,13 @@ int32_t BuildProgram(const char* vertexSource, GlProgram* program) {
     return 0;
   }
   program->id = id;
+  program->general = variant == kFragmentGeneral;
   program->matrix = glGetUniformLocation(id, "uMatrix");
   program->halfPixel = glGetUniformLocation(id, "uHalfPixel");
   program->viewSize = glGetUniformLocation(id, "uViewSize");
   program->pixelOffset = glGetUniformLocation(id, "uPixelOffset");
+  program->flip = glGetUniformLocation(id, "uFlip");
+  program->nudge = glGetUniformLocation(id, "uNudge");
   program->alphaTest = glGetUniformLocation(id, "uAlphaTest");
   program->alphaFunc = glGetUniformLocation(id, "uAlphaFunc");
   program->alphaRef = glGetUniformLocation(id, "uAlphaRef");
@@ -170,7 +211,35 @@ void AlphaRulesGlslNames(char* out, int32_t size) {
   }
 }
 
-int32_t BuildWorldProgram(GlProgram* program) { return BuildProgram(kWorldVertexShader, program); }
-int32_t BuildScreenProgram(GlProgram* program) { return BuildProgram(kScreenVertexShader, program); }
+// The variants are linked when first drawn with, the shaders compiled once each.
+GlProgram* ProgramFor(int32_t kind, int32_t variant) {
+  GlProgram* p = &g_gl.programs[kind][variant];
+  if (p->id == 0 && !p->failed && !LinkProgram(kind, variant, p)) p->failed = true;
+  if (p->id != 0) return p;
+  if (variant != kFragmentGeneral) return ProgramFor(kind, kFragmentGeneral);
+  return nullptr;
+}
+
+// The programs of the engine's own draws, as a check that GL builds them at all; every
+// other one is linked when a draw first needs it (the software renderer compiles slowly,
+// and the general programs are there only for settings the engine does not use).
+int32_t BuildPrograms() {
+  for (int32_t kind : {kWorldProgram, kScreenProgram})
+    if (!LinkProgram(kind, kFragmentEngine, &g_gl.programs[kind][kFragmentEngine])) return 0;
+  return 1;
+}
+
+void DeletePrograms() {
+  for (auto& kind : g_gl.programs)
+    for (GlProgram& p : kind)
+      if (p.id) DeleteProgram(p.id);
+  for (GLuint s : g_vertexShaders)
+    if (s) glDeleteShader(s);
+  for (GLuint s : g_fragmentShaders)
+    if (s) glDeleteShader(s);
+  memset(g_vertexShaders, 0, sizeof g_vertexShaders);
+  memset(g_fragmentShaders, 0, sizeof g_fragmentShaders);
+  memset(g_gl.programs, 0, sizeof g_gl.programs);
+}
 
 }  // namespace gl

@@ -2,6 +2,7 @@
 // program in use, and the render states turned into GL state before a draw.
 #include <cstring>
 
+#include "platform/sdl_gl/gl_alpha_rules.h"
 #include "platform/sdl_gl/gl_device_parts.h"
 
 namespace gl {
@@ -119,8 +120,12 @@ static void SetUniformMatrix(GLint location, float (&shadow)[16], const float* v
   memcpy(shadow, value, sizeof shadow);
 }
 
-// The alpha test and stage uniforms of a program in use.
+// The alpha test and stage uniforms of a program in use; a variant has only the reference.
 void SetAlphaValues(GlProgram* p, const GlAlphaSetting& alpha) {
+  if (!p->general) {
+    if (p->alphaRef >= 0) SetUniform1f(p->alphaRef, &p->alphaRefValue, alpha.ref, p->known);
+    return;
+  }
   SetUniform1i(p->alphaTest, &p->alphaTestValue, alpha.test, p->known);
   SetUniform1i(p->alphaFunc, &p->alphaFuncValue, alpha.func, p->known);
   SetUniform1f(p->alphaRef, &p->alphaRefValue, alpha.ref, p->known);
@@ -177,6 +182,20 @@ static GLenum CompareFunc(uint32_t compare) {
   }
 }
 
+// Whether GL blends now, as the draws left it: -1 unknown, since the last time the state
+// was applied.
+static int32_t g_blending = -1;
+
+static void SetBlending(bool on) {
+  if (g_blending == (on ? 1 : 0)) return;
+  if (on) {
+    glEnable(GL_BLEND);
+  } else {
+    glDisable(GL_BLEND);
+  }
+  g_blending = on ? 1 : 0;
+}
+
 static void ApplyFixedState() {
   const uint32_t* rs = g_gl.renderStates;
   // The engine's counter-clockwise culling drops faces that wind counter-clockwise as seen
@@ -186,16 +205,13 @@ static void ApplyFixedState() {
   if (cull == kCullClockwise || cull == kCullCounterClockwise) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(cull == kCullCounterClockwise ? GL_CCW : GL_CW);
+    // Drawn upright into the window, the winding GL sees turns back.
+    glFrontFace((cull == kCullCounterClockwise) != g_gl.upright ? GL_CCW : GL_CW);
   } else {
     glDisable(GL_CULL_FACE);
   }
-  if (rs[kRsAlphaBlendEnable]) {
-    glEnable(GL_BLEND);
-    glBlendFunc(BlendFactor(rs[kRsSrcBlend]), BlendFactor(rs[kRsDestBlend]));
-  } else {
-    glDisable(GL_BLEND);
-  }
+  glBlendFunc(BlendFactor(rs[kRsSrcBlend]), BlendFactor(rs[kRsDestBlend]));
+  g_blending = -1;
   if (rs[kRsZEnable]) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(CompareFunc(rs[kRsZFunc]));
@@ -209,38 +225,104 @@ static void ApplyFixedState() {
 }
 
 // The alpha stage as the render and texture stage states set it.
-static void SetAlphaUniforms(GlProgram* p) {
+static GlAlphaSetting CurrentAlpha() {
   const uint32_t* rs = g_gl.renderStates;
   const uint32_t* ts = g_gl.stageStates;
-  SetAlphaValues(p, GlAlphaSetting{rs[kRsAlphaTestEnable] ? 1 : 0, (GLint)rs[kRsAlphaFunc],
-                                   (float)(rs[kRsAlphaRef] & 0xFF), (GLint)ts[kTssAlphaOp],
-                                   (GLint)ts[kTssAlphaArg1], (GLint)ts[kTssAlphaArg2]});
+  return GlAlphaSetting{rs[kRsAlphaTestEnable] ? 1 : 0,  (GLint)rs[kRsAlphaFunc],
+                        (float)(rs[kRsAlphaRef] & 0xFF), (GLint)ts[kTssAlphaOp],
+                        (GLint)ts[kTssAlphaArg1],        (GLint)ts[kTssAlphaArg2]};
+}
+
+// A stage argument as the rules read it: on stage 0 the current colour is the diffuse one.
+static GLint StageSource(GLint a) {
+  return ((a & kArgSourceMask) == kArgTexture ? kArgTexture : kArgDiffuse) | (a & kArgComplement);
+}
+
+// The variant built for this alpha setting, or the general program.
+static int32_t VariantFor(const GlAlphaSetting& a) {
+  for (int32_t v = kFragmentGeneral + 1; v < kFragmentVariantCount; ++v) {
+    const GlAlphaSetting& k = kFragmentVariants[v];
+    if (a.op != k.op || StageSource(a.arg1) != k.arg1 || StageSource(a.arg2) != k.arg2) continue;
+    if (a.test == 0 ? k.test == 0 : k.test != 0 && a.func == k.func) return v;
+  }
+  return kFragmentGeneral;
+}
+
+// Whether a pixel of texture alpha 1 and diffuse alpha 1 is kept by the states set and
+// replaces what is there (blending off, or a blend that gives the source at alpha 1).
+static bool OpaquePixelReplaces(const GlAlphaSetting& a) {
+  const float a1 = rules::StageArgument(a.arg1, 1.0f, 1.0f), a2 = rules::StageArgument(a.arg2, 1.0f, 1.0f);
+  const float alpha = rules::StageAlpha(a.op, a1, a2, 1.0f);
+  if (a.test && !rules::AlphaTestPasses(a.func, alpha, a.ref)) return false;
+  const uint32_t* rs = g_gl.renderStates;
+  if (!rs[kRsAlphaBlendEnable]) return true;
+  const uint32_t src = rs[kRsSrcBlend], dst = rs[kRsDestBlend];
+  return alpha == 1.0f && (src == kBlendOne || src == kBlendSrcAlpha) &&
+         (dst == kBlendZero || dst == kBlendInvSrcAlpha);
+}
+
+bool g_shaderVariants = true;  // set by tests and benchmarks only
+
+// The program of this kind for the states set, in use, with its alpha uniforms; blending
+// as set, or off for an opaque draw that replaces what is there.
+static GlProgram* UseProgramFor(int32_t kind, bool opaque) {
+  if (g_gl.stateDirty) ApplyFixedState();
+  const GlAlphaSetting alpha = CurrentAlpha();
+  const bool plain = g_shaderVariants && opaque && OpaquePixelReplaces(alpha);
+  GlProgram* p = ProgramFor(kind, plain              ? kFragmentPlain
+                                  : g_shaderVariants ? VariantFor(alpha)
+                                                     : kFragmentGeneral);
+  SetBlending(g_gl.renderStates[kRsAlphaBlendEnable] != 0 && !plain);
+  if (p == nullptr) return nullptr;
+  UseProgram(p->id);
+  SetAlphaValues(p, alpha);
+  return p;
 }
 
 GfxMatrix WorldViewProjection() { return Multiply(Multiply(g_gl.world4, g_gl.view4), g_gl.projection4); }
 
+// Which way up frames are drawn and how far they are moved (the world program).
+static void SetOrientation(GlProgram* p) {
+  SetUniform1f(p->flip, &p->flipValue, g_gl.upright ? -1.0f : 1.0f, p->known);
+  const float nx = g_gl.upright ? -2.0f * kDirectNudgePixels / (float)g_gl.pixelWidth : 0.0f;
+  const float ny = g_gl.upright ? -2.0f * kDirectNudgePixels / (float)g_gl.pixelHeight : 0.0f;
+  SetUniform2f(p->nudge, p->nudgeValue, nx, ny, p->known);
+}
+
 // The world program with this world * view * projection.
-void UseWorldProgram(const GfxMatrix& m) {
-  if (g_gl.stateDirty) ApplyFixedState();
-  GlProgram* p = &g_gl.world;
-  UseProgram(p->id);
+void UseWorldProgram(const GfxMatrix& m, bool opaque) {
+  GlProgram* p = UseProgramFor(kWorldProgram, opaque);
+  if (p == nullptr) return;
+  SetOrientation(p);
   SetUniformMatrix(p->matrix, p->matrixValue, &m.m[0][0], p->known);
   SetUniform2f(p->halfPixel, p->halfPixelValue, 1.0f / (float)g_gl.width, 1.0f / (float)g_gl.height,
                p->known);
-  SetAlphaUniforms(p);
   p->known = true;
 }
 
-void UseScreenProgram(float pixelOffset) {
-  if (g_gl.stateDirty) ApplyFixedState();
-  GlProgram* p = &g_gl.screen;
-  UseProgram(p->id);
+void UseScreenProgram(float pixelOffset, bool opaque) {
+  GlProgram* p = UseProgramFor(kScreenProgram, opaque);
+  if (p == nullptr) return;
+  SetOrientation(p);
   SetUniform2f(p->viewSize, p->viewSizeValue, (float)g_gl.width, (float)g_gl.height, p->known);
   SetUniform1f(p->pixelOffset, &p->pixelOffsetValue, pixelOffset, p->known);
-  SetAlphaUniforms(p);
   p->known = true;
+}
+
+GlProgram* UseTextProgram(const GlAlphaSetting& alpha, float pixelOffset) {
+  GlProgram* p = ProgramFor(kScreenProgram, g_shaderVariants ? VariantFor(alpha) : kFragmentGeneral);
+  if (p == nullptr) return nullptr;
+  UseProgram(p->id);
+  SetOrientation(p);
+  SetUniform2f(p->viewSize, p->viewSizeValue, (float)g_gl.width, (float)g_gl.height, p->known);
+  SetUniform1f(p->pixelOffset, &p->pixelOffsetValue, pixelOffset, p->known);
+  SetAlphaValues(p, alpha);
+  p->known = true;
+  return p;
 }
 
 GLuint CurrentTextureId() { return g_gl.texture != nullptr ? g_gl.texture->id : g_gl.whiteTexture; }
 
 }  // namespace gl
+
+void GlSetShaderVariants(bool on) { gl::g_shaderVariants = on; }

@@ -1,6 +1,9 @@
 // The OpenGL device's targets: frames are drawn into an offscreen back buffer of the asked
 // size (through a multisampled target when samples are asked for) and shown letterboxed in
-// the window. The back buffer has the pixels of the size it is shown at.
+// the window. The back buffer has the pixels of the size it is shown at. A software
+// renderer copies every pixel of the back buffer into the window at a cost of a third of a
+// menu frame, so there, without samples and when the picture fills the window, frames are
+// drawn straight into the window instead.
 #include "platform/picture_scale.h"
 #include "platform/sdl_gl/gl_device_parts.h"
 
@@ -45,24 +48,46 @@ static void PictureSizeNow(int32_t width, int32_t height, int32_t* pixelWidth, i
   *pixelHeight = r.height > 0 ? r.height : height;
 }
 
+// Whether frames can go straight into the window: a software renderer, no samples, a
+// picture that fills the drawable exactly and a window with a depth buffer.
+static bool g_windowDrawing = true;  // set by tests and benchmarks only
+
+static bool DrawIntoWindow(int32_t samples, int32_t width, int32_t height) {
+  if (!g_windowDrawing || !g_gl.software || samples > 1 || g_gl.window == nullptr) return false;
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(g_gl.window, &dw, &dh);
+  if (dw != width || dh != height) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint depthBits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                        &depthBits);
+  const bool ok = glGetError() == GL_NO_ERROR && depthBits >= 16;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  return ok;
+}
+
 // The back buffer, and in front of it a multisampled target when samples are asked for;
 // when the driver refuses the samples, frames go straight to the back buffer. Both have
-// the picture's own size.
+// the picture's own size. With a software renderer frames may go into the window instead.
 int32_t CreateTargets(int32_t logicalWidth, int32_t logicalHeight, int32_t samples) {
   DeleteTargets();
   while (glGetError() != GL_NO_ERROR) {
   }
   int32_t width, height;
   PictureSizeNow(logicalWidth, logicalHeight, &width, &height);
-  if (!MakeTarget(width, height, 0, &g_gl.backFbo, &g_gl.backColour, &g_gl.backDepth)) {
+  g_gl.samples = 0;
+  g_gl.direct = DrawIntoWindow(samples, width, height);
+  g_gl.upright = g_gl.direct;
+  g_gl.drawFbo = 0;
+  if (!g_gl.direct && !MakeTarget(width, height, 0, &g_gl.backFbo, &g_gl.backColour, &g_gl.backDepth)) {
     DeleteTargets();
     return 0;
   }
-  g_gl.samples = 0;
   g_gl.drawFbo = g_gl.backFbo;
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  if (samples > 1 && samples <= maxSamples) {
+  if (!g_gl.direct && samples > 1 && samples <= maxSamples) {
     if (MakeTarget(width, height, samples, &g_gl.sceneFbo, &g_gl.sceneColour, &g_gl.sceneDepth)) {
       g_gl.samples = samples;
       g_gl.drawFbo = g_gl.sceneFbo;
@@ -116,14 +141,24 @@ void ShowBackBuffer() {
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(g_gl.window, &dw, &dh);
   if (dw < 1 || dh < 1) return;
+  if (g_gl.direct) {
+    // The frame is in the window already; a drawable of another size takes the targets
+    // of its size for the next frame.
+    if (dw != g_gl.pixelWidth || dh != g_gl.pixelHeight) CreateTargets(g_gl.width, g_gl.height, 0);
+    return;
+  }
   const PictureRect r = FitPicture(g_gl.width, g_gl.height, dw, dh);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, g_gl.backFbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glViewport(0, 0, dw, dh);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
+  // The bars only: a picture that fills the drawable leaves nothing to clear, and with the
+  // software renderer a clear costs as much as a fifth of the frame.
+  if (r.x != 0 || r.y != 0 || r.width != dw || r.height != dh) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   bool same = r.width == g_gl.pixelWidth && r.height == g_gl.pixelHeight;
   glBlitFramebuffer(0, 0, g_gl.pixelWidth, g_gl.pixelHeight, r.x, r.y + r.height, r.x + r.width, r.y,
                     GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
@@ -133,4 +168,10 @@ void ShowBackBuffer() {
   g_gl.stateDirty = 1;
 }
 
+GLuint PictureFbo() { return g_gl.direct ? 0 : g_gl.backFbo; }
+
+GLint RowsFromTop(GLint top, GLsizei height) { return g_gl.upright ? g_gl.pixelHeight - top - height : top; }
+
 }  // namespace gl
+
+void GlSetWindowDrawing(bool on) { gl::g_windowDrawing = on; }

@@ -133,12 +133,7 @@ int32_t GlDrawText(GfxFont* handle, const char* text, int32_t left, int32_t top,
   if (g_gl.context == nullptr || f == nullptr || text == nullptr || !Live(f->generation)) return 0;
   FlushDrawBatch();
   glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
-  GlProgram* p = &g_gl.screen;
-  UseProgram(p->id);
-  SetUniform2f(p->viewSize, p->viewSizeValue, (float)g_gl.width, (float)g_gl.height, p->known);
-  SetUniform1f(p->pixelOffset, &p->pixelOffsetValue, 0.0f, p->known);
-  SetAlphaValues(p, kTextAlpha);
-  p->known = true;
+  if (UseTextProgram(kTextAlpha, 0.0f) == nullptr) return 0;
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -156,8 +151,10 @@ int32_t GlDrawText(GfxFont* handle, const char* text, int32_t left, int32_t top,
     int32_t w = right > left ? right - left : 0, h = bottom > top ? bottom - top : 0;
     glEnable(GL_SCISSOR_TEST);
     // Rows from the top, as the back buffer keeps them; in the picture's pixels.
-    glScissor((GLint)lroundf((float)left * g_gl.pixelScale), (GLint)lroundf((float)top * g_gl.pixelScale),
-              (GLsizei)lroundf((float)w * g_gl.pixelScale), (GLsizei)lroundf((float)h * g_gl.pixelScale));
+    const GLsizei sh = (GLsizei)lroundf((float)h * g_gl.pixelScale);
+    glScissor((GLint)lroundf((float)left * g_gl.pixelScale),
+              RowsFromTop((GLint)lroundf((float)top * g_gl.pixelScale), sh),
+              (GLsizei)lroundf((float)w * g_gl.pixelScale), sh);
   }
   BindTexture(scaled ? f->scaledTexture : f->texture);
   BindVertexArray(g_gl.textVao);
