@@ -122,10 +122,8 @@ void Hook(int64_t frame, void*) {
   Engine& e = TheEngine();
   const Phase phase = PhaseOf(frame);
   const int64_t k = frame - PhaseStart(phase);
-  if (frame == 0) {
-    s_run.w = e.deviceWidth;
-    s_run.h = e.deviceHeight;
-  }
+  s_run.w = e.deviceWidth;  // the window's size is known once it is shown
+  s_run.h = e.deviceHeight;
   if (frame == PhaseStart(kEmpty)) {
     FindDensestShippedBoard(e);
     bench::AddBenchBoards(e);

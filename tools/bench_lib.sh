@@ -37,17 +37,22 @@ copy_tree() {
   cp -rp "$self/bench" "$2/bench"
 }
 
+# Builds the program and the benchmarks one by one, so that one that does not build
+# against an older tree leaves the others (its figures are then missing).
 build_tree() {
   # $1 source, $2 build folder
   mkdir -p "$2"
-  targets="pellix bench_play_frame bench_editor_frame bench_frame_allocations bench_render_frames"
+  log=$2/bench-build.log
+  targets="bench_play_frame bench_editor_frame bench_frame_allocations bench_render_frames"
   if [ "$1" = "$self" ]; then targets="$targets bench_gl_floor bench_swap_counter"; fi
-  if cmake -S "$1" -B "$2" -G "Unix Makefiles" -DPELLIX_BENCH=ON -DPELLIX_TESTS=OFF >"$2/bench-build.log" 2>&1 &&
-    cmake --build "$2" -j"$jobs" --target $targets >>"$2/bench-build.log" 2>&1; then
-    return 0
+  if ! cmake -S "$1" -B "$2" -G "Unix Makefiles" -DPELLIX_BENCH=ON -DPELLIX_TESTS=OFF >"$log" 2>&1 ||
+    ! cmake --build "$2" -j"$jobs" --target pellix >>"$log" 2>&1; then
+    tail -n 30 "$log" >&2
+    return 1
   fi
-  tail -n 30 "$2/bench-build.log" >&2
-  return 1
+  for t in $targets; do
+    cmake --build "$2" -j"$jobs" --target "$t" >>"$log" 2>&1 || echo "$t does not build in $2 (see $log)" >&2
+  done
 }
 
 # The median time of a Google Benchmark, in microseconds, from one run of a program.
@@ -115,7 +120,7 @@ startup() {
   # $1 program, $2 extra environment, $3 options
   for i in $(seq 7); do
     t0=$(now_ms)
-    (cd "$work/content" && env $2 "$1" $3 --frames 1 >/dev/null 2>&1)
+    (cd "$work/content" && env $2 "$1" $3 --frames 1 >/dev/null 2>&1) || true
     t1=$(now_ms)
     echo $((t1 - t0))
   done | median
@@ -256,9 +261,17 @@ startup_swaps() {
   rm -f "$work/swaps.txt"
   t0=$(date +%s%N)
   (cd "$dir" && LD_PRELOAD="$shim" PELLIX_SWAP_LOG="$work/swaps.txt" PELLIX_SWAP_MARKS=1,10 PELLIX_SWAP_EXIT=10 \
-    timeout 20 "$@" </dev/null >/dev/null 2>&1) || true
+    timeout 20 "$@" </dev/null >/dev/null 2>&1) 2>/dev/null || true
   awk -v t0="$t0" 'NR == 1 { f = ($2 - t0) / 1e6 } NR == 2 { printf "%.0f %.0f %d\n", f, ($2 - t0) / 1e6, $4 }' \
     "$work/swaps.txt" 2>/dev/null || true
+}
+
+# "FIRST TENTH" medians of the start-ups in $1 and how many of $2 runs showed ten frames.
+startup_medians() {
+  first=$(awk '{ print $1 }' "$1" | median)
+  tenth=$(awk '{ print $2 }' "$1" | median)
+  shown=$(wc -l <"$1")
+  [ "$shown" -eq "$2" ] || echo "($((${2} - shown)) of $2 start-ups ended before their tenth frame; median of the others)"
 }
 
 # Starts Briquolo with the swap counter noting every 20 swaps; sets pid. It has been seen
@@ -334,7 +347,7 @@ section_beside_briquolo() {
       SDL_VIDEODRIVER=x11 "$(tree_field "$tag" 3)/bench_render_frames" --size "$w" "$h" --phase-frames 150 \
         >"$work/frames.txt" 2>/dev/null || true
       echo "$tag at $size:"
-      grep -E '^(phase|main menu|densest)' "$work/frames.txt" || true
+      grep -E '^(phase|main menu|densest shipped board \()' "$work/frames.txt" || true
       keep_rendered "$tag" "x$size" "$work/frames.txt"
     done
     if [ "$size" = 1024x768 ]; then startup_beside_briquolo; fi
@@ -349,8 +362,7 @@ startup_beside_briquolo() {
   if [ -n "$briquolo" ]; then
     home=$work/briquolo-home
     for i in 1 2 3 4 5; do startup_swaps "$home" env HOME="$home" "$briquolo"; done >"$work/starts.txt"
-    first=$(awk '{ print $1 }' "$work/starts.txt" | median)
-    tenth=$(awk '{ print $2 }' "$work/starts.txt" | median)
+    startup_medians "$work/starts.txt" 5
     echo "briquolo start-up: first presented frame $first ms, tenth $tenth ms (median of 5)"
     put briquolo start_first "$first"
     put briquolo start_tenth "$tenth"
@@ -362,8 +374,7 @@ startup_beside_briquolo() {
       content_of "$src"
       startup_swaps "$work/content" "$p" --fps 60 --frames 12
     done >"$work/starts.txt"
-    first=$(awk '{ print $1 }' "$work/starts.txt" | median)
-    tenth=$(awk '{ print $2 }' "$work/starts.txt" | median)
+    startup_medians "$work/starts.txt" 5
     content_of "$src"
     rm -f "$work/swaps.txt"
     (cd "$work/content" && LD_PRELOAD="$shim" PELLIX_SWAP_LOG="$work/swaps.txt" PELLIX_SWAP_MARKS=590 \
@@ -447,16 +458,19 @@ print_summary() {
   for tag in $trees; do
     echo "$tag: $(tree_field "$tag" 2); densest shipped board: $(get "$tag" densest_board | tr '_' ' ') objects"
   done
-  hdr=$(printf '%-62s %-6s %-7s' figure kind goal)
+  quot="$last/$first"
+  qw=${#quot}
+  [ "$qw" -ge 10 ] || qw=10
+  hdr=$(printf '%-66s %-6s %-7s' figure kind goal)
   for tag in $trees; do hdr="$hdr $(printf '%14s' "$tag")"; done
-  [ "$first" = "$last" ] || hdr="$hdr $(printf '%10s' "$last/$first")"
+  [ "$first" = "$last" ] || hdr="$hdr $(printf '%*s' "$qw" "$quot")"
   if [ -n "$briquolo" ]; then hdr="$hdr $(printf '%10s' briquolo)"; fi
   echo "$hdr"
   summary_rows | while IFS='|' read -r key what kind goal; do
-    line=$(printf '%-62s %-6s %-7s' "$what" "$kind" "$goal")
+    line=$(printf '%-66s %-6s %-7s' "$what" "$kind" "$goal")
     for tag in $trees; do line="$line $(printf '%14s' "$(get "$tag" "$key")")"; done
     if [ "$first" != "$last" ]; then
-      line="$line $(printf '%10s' "$(quotient "$(get "$last" "$key")" "$(get "$first" "$key")")")"
+      line="$line $(printf '%*s' "$qw" "$(quotient "$(get "$last" "$key")" "$(get "$first" "$key")")")"
     fi
     if [ -n "$briquolo" ]; then
       case $key in
