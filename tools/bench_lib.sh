@@ -253,7 +253,9 @@ wait_lines() {
 }
 
 # Start-up of a program to its first and tenth presented frame (ms from its start) and
-# its peak memory then, from the swap counter: "FIRST TENTH PEAK_KB".
+# its peak memory then, from the swap counter: "FIRST TENTH PEAK_KB", nothing when it did
+# not get there. It runs under a shell of its own whose messages are dropped: Briquolo
+# crashes now and then while starting, and that shell, not this one, reports it.
 startup_swaps() {
   # $1 folder to run in, $2... the command
   dir=$1
@@ -261,7 +263,7 @@ startup_swaps() {
   rm -f "$work/swaps.txt"
   t0=$(date +%s%N)
   (cd "$dir" && LD_PRELOAD="$shim" PELLIX_SWAP_LOG="$work/swaps.txt" PELLIX_SWAP_MARKS=1,10 PELLIX_SWAP_EXIT=10 \
-    timeout 20 "$@" </dev/null >/dev/null 2>&1) 2>/dev/null || true
+    sh -c '"$@" </dev/null >/dev/null 2>&1; exit $?' sh timeout 20 "$@" 2>/dev/null) || true
   awk -v t0="$t0" 'NR == 1 { f = ($2 - t0) / 1e6 } NR == 2 { printf "%.0f %.0f %d\n", f, ($2 - t0) / 1e6, $4 }' \
     "$work/swaps.txt" 2>/dev/null || true
 }
@@ -271,7 +273,7 @@ startup_medians() {
   first=$(awk '{ print $1 }' "$1" | median)
   tenth=$(awk '{ print $2 }' "$1" | median)
   shown=$(wc -l <"$1")
-  [ "$shown" -eq "$2" ] || echo "($((${2} - shown)) of $2 start-ups ended before their tenth frame; median of the others)"
+  [ "$shown" -eq "$2" ] || echo "($(($2 - shown)) of $2 start-ups ended before their tenth frame: a crash or a hang)"
 }
 
 # Starts Briquolo with the swap counter noting every 20 swaps; sets pid. It has been seen
@@ -363,7 +365,7 @@ startup_beside_briquolo() {
     home=$work/briquolo-home
     for i in 1 2 3 4 5; do startup_swaps "$home" env HOME="$home" "$briquolo"; done >"$work/starts.txt"
     startup_medians "$work/starts.txt" 5
-    echo "briquolo start-up: first presented frame $first ms, tenth $tenth ms (median of 5)"
+    echo "briquolo start-up: first presented frame $first ms, tenth $tenth ms (median of $shown)"
     put briquolo start_first "$first"
     put briquolo start_tenth "$tenth"
   fi
@@ -380,7 +382,7 @@ startup_beside_briquolo() {
     (cd "$work/content" && LD_PRELOAD="$shim" PELLIX_SWAP_LOG="$work/swaps.txt" PELLIX_SWAP_MARKS=590 \
       "$p" --fps 60 --seed 7 --frames 600 --input "$src/tests/data/perf/input.txt" >/dev/null 2>&1) || true
     peak=$(awk '{ printf "%.1f", $4 / 1024 }' "$work/swaps.txt" 2>/dev/null || true)
-    echo "$tag start-up: first presented frame $first ms, tenth $tenth ms (median of 5); peak memory with GL $peak MB"
+    echo "$tag start-up: first presented frame $first ms, tenth $tenth ms (median of $shown); peak memory with GL $peak MB"
     put "$tag" start_first "$first"
     put "$tag" start_tenth "$tenth"
     put "$tag" peak_gl "$peak"
