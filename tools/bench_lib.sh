@@ -170,11 +170,12 @@ keep_rendered() {
 }
 
 run_floor() {
-  # $1 tag, $2 mode, $3 width, $4 height: the floor's CPU ms a frame, kept
-  "$floor" "$2" "$3" "$4" 300 >"$work/floor.txt" 2>&1 || true
+  # $1 tag, $2 mode, $3 width, $4 height, $5 key prefix (floor), $6 SDL video driver
+  # (offscreen): the floor's CPU ms a frame, kept
+  SDL_VIDEODRIVER=${6:-offscreen} "$floor" "$2" "$3" "$4" 300 >"$work/floor.txt" 2>&1 || true
   line=$(grep '^floor ' "$work/floor.txt" || true)
   echo "$1: $line"
-  put "$1" "floor_${2}_$3x$4" "$(echo "$line" | awk '{ for (i = 1; i < NF; ++i) if ($i == "cpu_ms") print $(i + 1) }')"
+  put "$1" "${5:-floor}_${2}_$3x$4" "$(echo "$line" | awk '{ for (i = 1; i < NF; ++i) if ($i == "cpu_ms") print $(i + 1) }')"
 }
 
 section_rendered_frames() {
@@ -346,10 +347,12 @@ section_beside_briquolo() {
       [ "$size" != 1024x768 ] || put briquolo peak_gl "$(awk -v k="${3:-}" 'BEGIN { if (k != "") printf "%.1f", k / 1024 }')"
     fi
     for tag in $trees; do
+      run_floor "$tag" quad "$w" "$h" xfloor x11
+      run_floor "$tag" boxes "$w" "$h" xfloor x11
       SDL_VIDEODRIVER=x11 "$(tree_field "$tag" 3)/bench_render_frames" --size "$w" "$h" --phase-frames 150 \
         >"$work/frames.txt" 2>/dev/null || true
       echo "$tag at $size:"
-      grep -E '^(phase|main menu|densest shipped board \()' "$work/frames.txt" || true
+      grep -E '^(phase|main menu|densest shipped board \(|full board in play)' "$work/frames.txt" || true
       keep_rendered "$tag" "x$size" "$work/frames.txt"
     done
     if [ "$size" = 1024x768 ]; then startup_beside_briquolo; fi
@@ -397,6 +400,8 @@ derive() {
   for size in 800x600 1024x768; do
     put "$tag" "menu_floor_$size" "$(quotient "$(get "$tag" "r${size}_menu_cpu")" "$(get "$tag" "floor_quad_$size")")"
     put "$tag" "full_floor_$size" "$(quotient "$(get "$tag" "r${size}_full_cpu")" "$(get "$tag" "floor_boxes_$size")")"
+    put "$tag" "xmenu_floor_$size" "$(quotient "$(get "$tag" "x${size}_menu_cpu")" "$(get "$tag" "xfloor_quad_$size")")"
+    put "$tag" "xfull_floor_$size" "$(quotient "$(get "$tag" "x${size}_full_cpu")" "$(get "$tag" "xfloor_boxes_$size")")"
     put "$tag" "briq_fps_$size" "$(quotient "$(get "$tag" "x${size}_densest_fps")" "$(get briquolo "x${size}_fps")")"
     put "$tag" "briq_cpu_$size" "$(quotient "$(get "$tag" "x${size}_densest_cpu")" "$(get briquolo "x${size}_cpu")")"
   done
@@ -435,10 +440,22 @@ peak_headless|peak memory, 5000 headless frames|MB|< 150
 paced_menu_cores|paced to 60 fps: main menu, cores used|cores|<= 1
 paced_densest_cores|paced to 60 fps: densest shipped board, cores used|cores|<= 1
 paced_full_cores|paced to 60 fps: full board, cores used|cores|<= 1
+x800x600_menu_cpu|X window: main menu, 800x600, CPU a frame|ms|
+xfloor_quad_800x600|X window: floor, the quad, 800x600, CPU a frame|ms|
+xmenu_floor_800x600|X window: main menu over the quad floor, 800x600|ratio|<= 2
+x800x600_full_cpu|X window: full board, 800x600, CPU a frame|ms|
+xfloor_boxes_800x600|X window: floor, 1000 boxes over the quad, 800x600, CPU a frame|ms|
+xfull_floor_800x600|X window: full board over the boxes floor, 800x600|ratio|<= 1.5
 x800x600_densest_fps|X window: densest shipped board, 800x600|fps|
 x800x600_densest_cpu|X window: densest shipped board, 800x600, CPU a frame|ms|
 briq_fps_800x600|frames a second over Briquolo's, 800x600|ratio|>= 1
 briq_cpu_800x600|CPU a frame over Briquolo's, 800x600|ratio|<= 1
+x1024x768_menu_cpu|X window: main menu, 1024x768, CPU a frame|ms|
+xfloor_quad_1024x768|X window: floor, the quad, 1024x768, CPU a frame|ms|
+xmenu_floor_1024x768|X window: main menu over the quad floor, 1024x768|ratio|<= 2
+x1024x768_full_cpu|X window: full board, 1024x768, CPU a frame|ms|
+xfloor_boxes_1024x768|X window: floor, 1000 boxes over the quad, 1024x768, CPU a frame|ms|
+xfull_floor_1024x768|X window: full board over the boxes floor, 1024x768|ratio|<= 1.5
 x1024x768_densest_fps|X window: densest shipped board, 1024x768|fps|
 x1024x768_densest_cpu|X window: densest shipped board, 1024x768, CPU a frame|ms|
 briq_fps_1024x768|frames a second over Briquolo's, 1024x768|ratio|>= 1
