@@ -34,7 +34,8 @@
 # laid over it, so both are measured by the same benchmark programs; nothing is written
 # into it. PELLIX_BENCH_BUILD is this tree's build folder (build-bench/), PELLIX_BENCH_RUNS
 # the runs of the frame benchmarks of 1 and 2 (3), PELLIX_BENCH_FRAMES the frames of each
-# rendered phase (200), PELLIX_BENCH_JOBS the build's jobs.
+# rendered phase (200), PELLIX_BENCH_JOBS the build's jobs, PELLIX_BENCH_SHOTS=DIR keeps a
+# picture of Briquolo's level as it was measured (needs ImageMagick's import).
 #
 # The machine is shared with whatever else runs: the frame benchmarks keep the best of
 # their runs, pinned to one processor when taskset is there; the CPU time a frame is
