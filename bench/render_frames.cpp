@@ -201,8 +201,8 @@ bool ParseArgs(int argc, char** argv, Args* a) {
 }
 
 void Report(const Args& a) {
-  std::printf("%s at %d x %d, %s, frame times in ms\n", a.headless ? "null device" : "OpenGL device", a.w,
-              a.h, a.paced ? "paced to 60 fps (real clock)" : "unpaced (virtual clock)");
+  std::printf("%s at %d x %d, %s, frame times in ms\n", a.headless ? "null device" : "OpenGL device", s_run.w,
+              s_run.h, a.paced ? "paced to 60 fps (real clock)" : "unpaced (virtual clock)");
   std::printf("%-50s %6s %8s %8s %8s %7s %7s %6s\n", "phase", "frames", "median", "mean", "p95", "fps",
               "cpu_ms", "cores");
   char shipped[96];

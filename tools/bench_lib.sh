@@ -170,27 +170,42 @@ keep_rendered() {
 }
 
 run_floor() {
-  # $1 tag, $2 mode, $3 width, $4 height, $5 key prefix (floor), $6 SDL video driver
-  # (offscreen): the floor's CPU ms a frame, kept
-  SDL_VIDEODRIVER=${6:-offscreen} "$floor" "$2" "$3" "$4" 300 >"$work/floor.txt" 2>&1 || true
-  line=$(grep '^floor ' "$work/floor.txt" || true)
-  echo "$1: $line"
-  put "$1" "${5:-floor}_${2}_$3x$4" "$(echo "$line" | awk '{ for (i = 1; i < NF; ++i) if ($i == "cpu_ms") print $(i + 1) }')"
+  # $1 tag, $2 mode, $3 width, $4 height, $5 SDL video driver: the floor's CPU ms a frame
+  SDL_VIDEODRIVER=$5 "$floor" "$2" "$3" "$4" 300 2>/dev/null |
+    awk '$1 == "floor" { for (i = 1; i < NF; ++i) if ($i == "cpu_ms") print $(i + 1) }'
+}
+
+# The game's rendered frames between two runs of each floor, whose mean is kept: the
+# floor then shares the minutes of machine load the game had.
+# $1 tag, $2 width, $3 height, $4 SDL video driver, $5 prefix of the kept keys
+# (r, x: rWxH_menu_cpu ...; floor_quad_WxH or xfloor_quad_WxH), $6 frames a phase.
+render_between_floors() {
+  fp=floor
+  [ "$5" = r ] || fp=${5}floor
+  quad1=$(run_floor "$1" quad "$2" "$3" "$4")
+  boxes1=$(run_floor "$1" boxes "$2" "$3" "$4")
+  SDL_VIDEODRIVER=$4 "$(tree_field "$1" 3)/bench_render_frames" --size "$2" "$3" --phase-frames "$6" \
+    >"$work/frames.txt" 2>/dev/null || true
+  quad2=$(run_floor "$1" quad "$2" "$3" "$4")
+  boxes2=$(run_floor "$1" boxes "$2" "$3" "$4")
+  quad=$(awk -v a="$quad1" -v b="$quad2" 'BEGIN { if (a != "" && b != "") printf "%.2f", (a + b) / 2 }')
+  boxes=$(awk -v a="$boxes1" -v b="$boxes2" 'BEGIN { if (a != "" && b != "") printf "%.2f", (a + b) / 2 }')
+  echo "$1 at $2x$3: floor (a) one textured quad $quad1 and $quad2 ms CPU a frame, (b) 1000 boxes over it" \
+    "$boxes1 and $boxes2 ms (before and after the game)"
+  put "$1" "${fp}_quad_$2x$3" "$quad"
+  put "$1" "${fp}_boxes_$2x$3" "$boxes"
+  keep_rendered "$1" "$5$2x$3" "$work/frames.txt"
 }
 
 section_rendered_frames() {
   echo "== 5. the game rendered unpaced, offscreen GL, shipped settings, beside the GL floor program"
+  SDL_VIDEODRIVER=offscreen "$floor" quad 64 48 5 2>/dev/null | sed -n 's/.* renderer /renderer: /p'
   for size in 800x600 1024x768; do
     w=${size%x*}
     h=${size#*x}
     for tag in $trees; do
-      run_floor "$tag" quad "$w" "$h"
-      run_floor "$tag" boxes "$w" "$h"
-      SDL_VIDEODRIVER=offscreen "$(tree_field "$tag" 3)/bench_render_frames" --size "$w" "$h" \
-        --phase-frames "$phase_frames" >"$work/frames.txt" 2>/dev/null || true
-      echo "$tag:"
+      render_between_floors "$tag" "$w" "$h" offscreen r "$phase_frames"
       cat "$work/frames.txt"
-      keep_rendered "$tag" "r$size" "$work/frames.txt"
     done
   done
 }
@@ -347,13 +362,8 @@ section_beside_briquolo() {
       [ "$size" != 1024x768 ] || put briquolo peak_gl "$(awk -v k="${3:-}" 'BEGIN { if (k != "") printf "%.1f", k / 1024 }')"
     fi
     for tag in $trees; do
-      run_floor "$tag" quad "$w" "$h" xfloor x11
-      run_floor "$tag" boxes "$w" "$h" xfloor x11
-      SDL_VIDEODRIVER=x11 "$(tree_field "$tag" 3)/bench_render_frames" --size "$w" "$h" --phase-frames 150 \
-        >"$work/frames.txt" 2>/dev/null || true
-      echo "$tag at $size:"
+      render_between_floors "$tag" "$w" "$h" x11 x 150
       grep -E '^(phase|main menu|densest shipped board \(|full board in play)' "$work/frames.txt" || true
-      keep_rendered "$tag" "x$size" "$work/frames.txt"
     done
     if [ "$size" = 1024x768 ]; then startup_beside_briquolo; fi
     stop_xvfb
