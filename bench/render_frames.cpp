@@ -20,6 +20,7 @@
 //                     clock: the "cores" column is then what the game costs a player
 // Each phase's line ends with its frames a second, CPU milliseconds a frame and cores used
 // (CPU seconds over wall seconds).
+#include <epoxy/gl.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -113,7 +114,14 @@ bool KeepBoard(Engine& e, Phase phase, int64_t k) {
   return false;
 }
 
+// Whether each frame is flushed from the hook: with the offscreen driver the swap shows
+// nothing and flushes nothing, and Mesa's software renderer draws only what is flushed
+// (or read back), so a frame drawn straight into the window would be queued and dropped
+// by the next clear, never drawn. A window's swap flushes; this does the same.
+bool s_flushFrames = false;
+
 void Hook(int64_t frame, void*) {
+  if (s_flushFrames && frame > 0) glFlush();
   const Clock start = Now();
   if (s_run.measure) {
     s_run.times[s_run.phase].push_back(start.wallMs - s_run.hookEnd.wallMs);
@@ -236,6 +244,8 @@ int main(int argc, char** argv) {
   InstallSdlGlBackends();
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   s_run.phaseFrames = args.phaseFrames;
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  s_flushFrames = !args.headless && driver && std::strcmp(driver, "offscreen") == 0;
   const std::string dir = bench::CopyShippedContent();
   if (args.w > 0 && args.h > 0) SetScreenSize(dir, args.w, args.h);
   if (chdir(dir.c_str()) != 0) return 1;
