@@ -1,101 +1,106 @@
 #!/bin/sh
-# Every performance measure of the game in one run: builds the benchmarks (build-bench/,
-# or $PELLIX_BENCH_BUILD) and prints
+# Every performance measure of the game in one run, ending with a summary that names each
+# figure absolute (with its unit) or a ratio, beside its goal:
 #   1. one play frame, headless, on the full board (1000 objects) and on a board of 100
-#      (Google Benchmark, bench/play_frame.cpp), and their ratio;
+#      (Google Benchmark, bench/play_frame.cpp), their ratio and the full board over 40 us;
 #   2. one editor frame on the full board with a rubber band open (bench/editor_frame.cpp);
 #   3. heap allocations inside frames: play, editor, menus, info panel
-#      (bench/frame_allocations.cpp; fails when a frame allocates);
+#      (bench/frame_allocations.cpp; the run exits with 1 when a frame allocates);
 #   4. start-up to the first game frame with the shipped content (the whole process with
-#      --frames 1: start-up, one frame, shut-down), headless and with the offscreen GL
-#      driver, the median of several runs;
-#   5. rendered frames per second at 800 x 600 with the offscreen GL driver: main menu,
-#      an empty board, the densest shipped board and the full board in play
-#      (bench/render_frames.cpp);
+#      --frames 1), headless and with the offscreen GL driver, the median of 7 runs;
+#   5. the game rendered unpaced with the offscreen GL driver at 800 x 600 and 1024 x 768:
+#      main menu, an empty board, the densest shipped board (counted when it runs) and the
+#      full board of 1000 objects (bench/render_frames.cpp), frames a second and CPU time a
+#      frame (user + system of the process, every thread of the driver included), each
+#      beside the GL floor program run just before it (bench/gl_floor.cpp: one full-screen
+#      textured quad; 1000 boxes in one draw over it) and the game's ratio over the floor;
 #   6. peak memory (maximum resident set) of a headless run of 5000 frames over the
-#      shipped content (the seeded scenario of tests/data/perf/input.txt).
-# The benchmarks share the machine with whatever else runs: each figure is the best
-# (lowest) of several runs, and the frame benchmarks run pinned to one processor when
-# taskset is there.
+#      shipped content (the seeded scenario of tests/data/perf/input.txt);
+#   7. the game paced to 60 fps by its own clock, shipped settings: cores used (CPU seconds
+#      over wall seconds) in the menu and in play;
+#   8. beside Briquolo (a 3D OpenGL brick game of Debian, /usr/games/briquolo), both in an
+#      X window under Xvfb of the same size: unpaced frames a second and CPU time a frame on
+#      Briquolo's first level and on our densest shipped board, start-up to the first and
+#      the tenth presented frame and peak memory with GL. Frames are counted from outside by
+#      a preloaded swap counter (bench/swap_counter.c), for both games alike; Briquolo is
+#      driven with xdotool. Skipped, with a line saying so, when Briquolo, Xvfb or xdotool
+#      is missing.
+#
+#   tools/bench.sh                    measures the tree that holds this script
+#   tools/bench.sh --compare TREE     measures TREE and this tree in the same run, section
+#                                     by section, and prints this tree over TREE
+# PELLIX_BENCH_ROOT=TREE measures another tree in place of this one. A tree other than this
+# one is copied (without its build folders) under build-bench-trees/ with this tree's bench/
+# laid over it, so both are measured by the same benchmark programs; nothing is written
+# into it. PELLIX_BENCH_BUILD is this tree's build folder (build-bench/), PELLIX_BENCH_RUNS
+# the runs of the frame benchmarks of 1 and 2 (3), PELLIX_BENCH_FRAMES the frames of each
+# rendered phase (200), PELLIX_BENCH_JOBS the build's jobs, PELLIX_BENCH_SHOTS=DIR keeps a
+# picture of Briquolo's level as it was measured (needs ImageMagick's import).
+#
+# The machine is shared with whatever else runs: the frame benchmarks keep the best of
+# their runs, pinned to one processor when taskset is there; the CPU time a frame is
+# steadier than the frame rate, and ratios taken in one run (game over floor, one tree over
+# the other, us over Briquolo) are steadier still.
 set -eu
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${PELLIX_BENCH_BUILD:-$root/build-bench}
+self=$(cd "$(dirname "$0")/.." && pwd)
 runs=${PELLIX_BENCH_RUNS:-3}
-jobs=$(nproc 2>/dev/null || echo 4)
+phase_frames=${PELLIX_BENCH_FRAMES:-200}
+jobs=${PELLIX_BENCH_JOBS:-$(nproc 2>/dev/null || echo 4)}
+other=""
+if [ "${1:-}" = "--compare" ] && [ -n "${2:-}" ]; then
+  other=$(cd "$2" && pwd)
+elif [ $# -gt 0 ]; then
+  echo "usage: tools/bench.sh [--compare TREE]" >&2
+  exit 2
+fi
+root=$(cd "${PELLIX_BENCH_ROOT:-$self}" && pwd)
 
-cmake -S "$root" -B "$build" -G "Unix Makefiles" -DPELLIX_BENCH=ON -DPELLIX_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$jobs" --target pellix bench_play_frame bench_editor_frame bench_frame_allocations \
-  bench_render_frames >/dev/null
+work=$(mktemp -d "${TMPDIR:-/tmp}/pellix-bench-XXXXXX")
+xvfb_pid=""
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+. "$self/tools/bench_lib.sh"
+
+# ---- the trees and their builds
+self_build=${PELLIX_BENCH_BUILD:-$self/build-bench}
+echo "== building the benchmarks"
+build_tree "$self" "$self_build" || {
+  echo "this tree does not build" >&2
+  exit 1
+}
+floor=$self_build/bench_gl_floor
+shim=$self_build/libbench_swap_counter.so
+trees=""
+for tree in $other $root; do
+  tag=$(tree_tag "$tree")
+  if [ "$tree" = "$self" ]; then
+    echo "$tag $self $self_build" >>"$work/trees"
+  else
+    copy=$self/build-bench-trees/$tag
+    copy_tree "$tree" "$copy/source"
+    build_tree "$copy/source" "$copy/build" || echo "$tag: this tree's benchmarks do not build against it" >&2
+    echo "$tag $copy/source $copy/build" >>"$work/trees"
+  fi
+  trees="$trees $tag"
+done
+for tag in $trees; do echo "$tag: $(tree_field "$tag" 2)"; done
 
 pin=""
 if command -v taskset >/dev/null 2>&1; then pin="taskset -c $((jobs > 2 ? 2 : 0))"; fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/pellix-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-
-# The lowest of the numbers on standard input.
-lowest() { sort -g | head -n 1; }
-# The median of the numbers on standard input.
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-# Milliseconds since the epoch.
-now_ms() { date +%s%3N; }
-
-# The median time of a Google Benchmark, in microseconds, from one run of a program.
-bench_median() {
-  # $1 program, $2 benchmark name
-  $pin "$1" --benchmark_filter="^$2/" --benchmark_format=csv 2>/dev/null |
-    awk -F, -v name="\"$2/repeats:5_median\"" '$1 == name { print $3 }'
-}
-
-echo "== 1. play frame, headless (microseconds, median of 5 repetitions, best of $runs runs)"
-full=$(for i in $(seq "$runs"); do bench_median "$build/bench_play_frame" PlayFrame/1000; done | lowest)
-small=$(for i in $(seq "$runs"); do bench_median "$build/bench_play_frame" PlayFrame/100; done | lowest)
-echo "full board (1000 objects): $full us"
-echo "board of 100 objects:      $small us"
-awk -v f="$full" -v s="$small" 'BEGIN { printf "ratio 1000 / 100:          %.2f\n", f / s }'
-
-echo "== 2. editor frame, full board, rubber band open (microseconds)"
-editor=$(for i in $(seq "$runs"); do bench_median "$build/bench_editor_frame" EditorFrame/1000/RubberBand; done | lowest)
-echo "editor frame: $editor us"
-
-echo "== 3. heap allocations inside frames"
 status=0
-"$build/bench_frame_allocations" 2>"$work/allocations.txt" || {
-  cat "$work/allocations.txt" >&2
-  echo "frames allocated" >&2
-  status=1
-}
-
-echo "== 4. start-up to the first game frame, shipped content (ms, median of 7 runs)"
-cp -r "$root/assets" "$work/content"
-startup() {
-  # $1 extra environment for the run, $2 options
-  for i in $(seq 7); do
-    t0=$(now_ms)
-    (cd "$work/content" && env $1 "$build/pellix" $2 --frames 1 >/dev/null 2>&1)
-    t1=$(now_ms)
-    echo $((t1 - t0))
-  done | median
-}
-echo "headless:       $(startup "" --headless) ms"
-echo "offscreen GL:   $(startup SDL_VIDEODRIVER=offscreen "") ms"
-
-echo "== 5. rendered frames at 800 x 600, offscreen GL (best of $runs runs by the full board)"
-best=""
-for i in $(seq "$runs"); do
-  SDL_VIDEODRIVER=offscreen "$build/bench_render_frames" >"$work/frames.txt" 2>&1 || true
-  m=$(awk '/^full board in play/ { print $8 }' "$work/frames.txt")
-  if [ -z "$best" ] || awk -v a="$m" -v b="$best" 'BEGIN { exit !(a < b) }'; then
-    best=$m
-    cp "$work/frames.txt" "$work/best.txt"
-  fi
-done
-cat "$work/best.txt"
-
-echo "== 6. peak memory of a headless run of 5000 frames (maximum resident set)"
-rm -rf "$work/content" && cp -r "$root/assets" "$work/content"
-(cd "$work/content" && /usr/bin/time -f "%M" -o "$work/rss.txt" "$build/pellix" --headless --fps 60 --seed 7 \
-  --frames 5000 --input "$root/tests/data/perf/input.txt" >/dev/null 2>&1)
-awk '{ printf "maximum resident set: %.1f MB\n", $1 / 1024 }' "$work/rss.txt"
+section_play_frames
+section_editor_frame
+section_allocations || status=1
+section_startup
+section_rendered_frames
+section_peak_memory
+section_paced
+section_beside_briquolo
+print_summary
 exit $status
