@@ -62,6 +62,8 @@ int32_t CreateDeviceObjects(const GfxPresentParams* params) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   const char* renderer = (const char*)glGetString(GL_RENDERER);
   g_gl.software = renderer != nullptr && RendererDrawsInSoftware(renderer);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  g_gl.unshown = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
   const int32_t samples = SamplesForDevice(params->multiSampleType >= 2 ? params->multiSampleType : 0);
   return CreateTargets(params->backBufferWidth, params->backBufferHeight, samples);
 }

@@ -178,6 +178,7 @@ struct GlDevice {
   // for its draws, with stateDirty, and back to direct after.
   bool upright;
   bool software;  // the renderer draws in software
+  bool unshown;   // the window shows nothing (SDL's offscreen driver): its swap draws nothing
 
   GlProgram programs[kProgramKinds][kFragmentVariantCount];  // id 0: not linked yet
   GLuint streamVao, streamVbo, streamIbo;                    // the draw batch's vertices, in clip space

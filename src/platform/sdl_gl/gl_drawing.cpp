@@ -165,6 +165,10 @@ int32_t GlPresent() {
   FlushDrawBatch();
   Resolve();
   ShowBackBuffer();
+  // A window that shows nothing has a swap that draws nothing: a frame drawn straight into
+  // it would stay queued in the software renderer, the queue growing frame by frame. It is
+  // drawn here, as a shown window's swap would draw it.
+  if (g_gl.direct && g_gl.unshown) glFinish();
   SDL_GL_SwapWindow(g_gl.window);
   NoteFramePresented();
   return kGfxOk;
