@@ -11,6 +11,7 @@
 //   gl_drawing.cpp     buffers, states, transforms, clear, strips, textures, meshes
 //   gl_draw_batch.cpp  mesh subsets placed on the processor and drawn together
 //   gl_text.cpp        fonts from glyph atlases, drawn in batches
+//   gl_texture_levels.cpp  a texture's picture and its smaller levels
 //
 // How the fixed-function stage the engine configures is reproduced (fragment shader):
 // - colour = texture colour x diffuse colour (the stage's default modulate). Screen
@@ -298,6 +299,9 @@ void GlSetMaterial(const GfxMaterial* material);
 void GlSetLight(const GfxLight* light);
 int32_t GlDrawStrip(GfxVertexBuffer* buffer, int32_t firstVertex, int32_t triangles);
 GfxTexture* GlCreateTexture(const DecodedImage* image);
+// The image as level 0 of the bound texture and its kTextureLevels - 1 smaller levels.
+constexpr int32_t kTextureLevels = 4;
+void UploadTextureLevels(const DecodedImage* image);
 void GlReleaseTexture(GfxTexture* texture);
 GfxMesh* GlCreateMesh(const MeshData* mesh);
 int32_t GlDrawSubset(GfxMesh* mesh, uint32_t subset);
