@@ -98,7 +98,8 @@ struct GlMesh {
 // and, while the picture is drawn larger or smaller than the back buffer's size, a
 // second one at the picture's scale, which draws: text stays sharp at any size.
 struct GlFont {
-  FontAtlas atlas;
+  FontAtlasJob* job;  // the atlas being made; until it is taken atlas and texture are empty
+  FontAtlas atlas;    // the glyphs; its pixels are dropped once they are in the texture
   GLuint texture;
   int64_t generation;
   int32_t height, width, weight;

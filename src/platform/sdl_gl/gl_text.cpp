@@ -1,7 +1,9 @@
 // Text of the OpenGL device: fonts are glyph atlases (font_atlas.h) in a texture each, and
 // a text is drawn as quads of its glyphs, in batches of a fixed size. While the picture is
 // drawn at another size than the back buffer's, each font also has an atlas made for the
-// picture's size, which draws.
+// picture's size, which draws. A font's atlas is rasterised on a thread of its own while
+// start-up goes on (the game makes its four fonts one after the other); it is uploaded when
+// the font first draws, or when any font draws after it is ready.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -95,11 +97,28 @@ int32_t CreateTextBuffers() {
   return glGetError() == GL_NO_ERROR;
 }
 
+// Takes the font's atlas once it is made and uploads it; its pixels are not kept.
+static void FinishFont(GlFont* f) {
+  if (f->job == nullptr) return;
+  const int32_t made = FontAtlasFinish(f->job, &f->atlas);
+  f->job = nullptr;
+  if (!made || !Live(f->generation)) return;  // the font draws nothing
+  f->texture = UploadAtlas(f->atlas);
+  free(f->atlas.rgba);
+  f->atlas.rgba = nullptr;
+}
+
+static void FinishReadyFonts() {
+  for (GlFont* f : g_fonts)
+    if (f && f->job && FontAtlasDone(f->job)) FinishFont(f);
+}
+
 GfxFont* GlCreateFont(int32_t height, int32_t width, int32_t weight, const char* face) {
   if (g_gl.context == nullptr) return nullptr;
   GlFont* f = (GlFont*)calloc(1, sizeof(GlFont));
   if (f == nullptr) return nullptr;
-  if (!FontAtlasBuild(height, width, weight, face, &f->atlas)) {
+  f->job = FontAtlasStart(height, width, weight, face);
+  if (f->job == nullptr) {
     free(f);
     return nullptr;
   }
@@ -108,7 +127,6 @@ GfxFont* GlCreateFont(int32_t height, int32_t width, int32_t weight, const char*
   f->width = width;
   f->weight = weight;
   snprintf(f->face, sizeof f->face, "%s", face ? face : "");
-  f->texture = UploadAtlas(f->atlas);
   for (GlFont*& slot : g_fonts) {
     if (slot != nullptr && Live(slot->generation)) continue;
     slot = f;
@@ -131,6 +149,9 @@ int32_t GlDrawText(GfxFont* handle, const char* text, int32_t left, int32_t top,
                    int32_t bottom, uint32_t format, uint32_t colour) {
   GlFont* f = (GlFont*)handle;
   if (g_gl.context == nullptr || f == nullptr || text == nullptr || !Live(f->generation)) return 0;
+  FinishReadyFonts();
+  FinishFont(f);
+  if (f->texture == 0) return 0;
   FlushDrawBatch();
   glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
   if (UseTextProgram(kTextAlpha, 0.0f) == nullptr) return 0;
@@ -192,8 +213,9 @@ void GlReleaseFont(GfxFont* handle) {
   if (f == nullptr) return;
   for (GlFont*& slot : g_fonts)
     if (slot == f) slot = nullptr;
+  if (f->job) FontAtlasFinish(f->job, &f->atlas);  // a font released before it drew
   DropScaledAtlas(f);
-  if (Live(f->generation)) DeleteTexture(f->texture);
+  if (f->texture && Live(f->generation)) DeleteTexture(f->texture);
   FontAtlasFree(&f->atlas);
   free(f);
 }
