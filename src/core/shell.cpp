@@ -24,6 +24,7 @@
 #include "platform/files.h"
 #include "platform/folder_lock.h"
 #include "platform/headless_backend.h"
+#include "platform/image_prefetch.h"
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
 #include "render/device_startup.h"
@@ -294,11 +295,12 @@ bool OpenWindow(Engine& e, const RunnerOptions& options) {
 
 // The asset folders, then the high scores. From the objects on every loading screen is
 // drawn; during the images only those the frame timer allows. The meshes of the objects
-// are imported by a helper process while the images load.
+// are imported by a helper process while the images load; the images were decoded ahead.
 void LoadContent(Engine& e) {
   PrefetchFolderMeshes("Objects\\");
   e.Log("Loading Textures");
   LoadAssetFolder(e, "Images\\");
+  EndImagePrefetch();
   e.Log("Done Loading Textures\nLoading Objects");
   ShowForcedLoadingScreen(e, "Loading Objects...");
   LoadAssetFolder(e, "Objects\\");
@@ -330,8 +332,11 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
     return 1;
   }
 
+  // The pictures are decoded while the device and the fonts are made.
+  PrefetchFolderImages("Images\\");
   // Without a device the program ends here, high scores untouched.
   if (StartDevice(e, e.window) < 0) {
+    EndImagePrefetch();
     g_platform->UnregisterWindowClass(kTitle);
     UnlockWorkingFolder();
     return -1;

@@ -9,9 +9,33 @@
 
 namespace gl {
 
+namespace {
+// Storage of every level at once where the driver has it: the driver otherwise guesses
+// the levels from the first picture and makes the storage again, with a copy, once the
+// texture is drawn with fewer, which leaves the first storage as garbage on its heap.
+bool HasTextureStorage() {
+  static const bool has = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+  return has;
+}
+
+void PutLevel(int32_t level, int32_t width, int32_t height, const uint8_t* rgba, bool stored) {
+  if (stored)
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  else
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+}  // namespace
+
 void UploadTextureLevels(const DecodedImage* image) {
   const int32_t width = image->width, height = image->height;
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image->rgba);
+  const bool stored = HasTextureStorage();
+  if (stored) {
+    // A small picture has fewer levels: they end at 1 x 1.
+    int32_t levels = 1;
+    while (levels < kTextureLevels && (width >> levels > 0 || height >> levels > 0)) ++levels;
+    glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, width, height);
+  }
+  PutLevel(0, width, height, image->rgba, stored);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kTextureLevels - 1);
   constexpr int32_t kSmallerLevels = kTextureLevels - 1;
   // Room for the first smaller level and the one after it, which are made in turn.
@@ -28,8 +52,7 @@ void UploadTextureLevels(const DecodedImage* image) {
     const int32_t aboveWidth = width >> (level - 1), aboveHeight = height >> (level - 1);
     uint8_t* half = slots[(level - 1) & 1];
     HalveImage(above, aboveWidth, aboveHeight, half);
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, aboveWidth / 2, aboveHeight / 2, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, half);
+    PutLevel(level, aboveWidth / 2, aboveHeight / 2, half, stored);
     above = half;
   }
   free(levels);
