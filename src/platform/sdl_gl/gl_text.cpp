@@ -14,6 +14,12 @@ namespace gl {
 namespace {
 
 constexpr int32_t kTextBatchGlyphs = 512;  // glyphs per draw call of a text
+// Batches the text buffer holds: each batch goes to the next free place in it, and only a
+// full buffer is given up (orphaned) for a fresh one. Orphaning at every batch kept a
+// buffer per text drawn alive until the frame was rasterised (megabytes in a menu frame
+// on the software rasteriser); writing in place at every batch would make a GPU wait.
+constexpr int32_t kTextBatchesPerBuffer = 16;
+int32_t g_textBatch = 0;  // the next free place; the buffer is fresh at 0
 
 // Vertices of the text batches: the layout of screen vertices.
 struct TextVertex {
@@ -89,7 +95,8 @@ int32_t CreateTextBuffers() {
   glGenBuffers(1, &g_gl.textIbo);
   BindVertexArray(g_gl.textVao);
   glBindBuffer(GL_ARRAY_BUFFER, g_gl.textVbo);
-  glBufferData(GL_ARRAY_BUFFER, sizeof g_textVertices, nullptr, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, kTextBatchesPerBuffer * sizeof g_textVertices, nullptr, GL_STREAM_DRAW);
+  g_textBatch = 0;
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g_gl.textIbo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
   ScreenVertexLayout();
@@ -137,9 +144,15 @@ GfxFont* GlCreateFont(int32_t height, int32_t width, int32_t weight, const char*
 }
 
 static void FlushGlyphs(int32_t count) {
-  glBufferData(GL_ARRAY_BUFFER, sizeof g_textVertices, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, (GLsizeiptr)count * 4 * sizeof(TextVertex), g_textVertices);
-  glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
+  if (g_textBatch == kTextBatchesPerBuffer) {
+    glBufferData(GL_ARRAY_BUFFER, kTextBatchesPerBuffer * sizeof g_textVertices, nullptr, GL_STREAM_DRAW);
+    g_textBatch = 0;
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, (GLintptr)(g_textBatch * sizeof g_textVertices),
+                  (GLsizeiptr)count * 4 * sizeof(TextVertex), g_textVertices);
+  glDrawElementsBaseVertex(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr,
+                           g_textBatch * kTextBatchGlyphs * 4);
+  ++g_textBatch;
 }
 
 // Text is drawn as the font's own sprites do: blended by the glyph's coverage times the
