@@ -295,9 +295,8 @@ bool OpenWindow(Engine& e, const RunnerOptions& options) {
 
 // The asset folders, then the high scores. From the objects on every loading screen is
 // drawn; during the images only those the frame timer allows. The meshes of the objects
-// are imported by a helper process while the images load; the images were decoded ahead.
+// were imported by a helper process and the images decoded ahead, from before the window.
 void LoadContent(Engine& e) {
-  PrefetchFolderMeshes("Objects\\");
   e.Log("Loading Textures");
   LoadAssetFolder(e, "Images\\");
   EndImagePrefetch();
@@ -327,7 +326,11 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   ResetEngine();
   Engine& e = TheEngine();
   e.randState = options.seed;
+  // The helper that imports the meshes starts before any window or driver exists: it then
+  // starts fast, and imports them while everything else is made.
+  PrefetchFolderMeshes("Objects\\");
   if (!OpenWindow(e, options)) {
+    EndXMeshPrefetch();
     UnlockWorkingFolder();
     return 1;
   }
@@ -337,6 +340,7 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   // Without a device the program ends here, high scores untouched.
   if (StartDevice(e, e.window) < 0) {
     EndImagePrefetch();
+    EndXMeshPrefetch();
     g_platform->UnregisterWindowClass(kTitle);
     UnlockWorkingFolder();
     return -1;

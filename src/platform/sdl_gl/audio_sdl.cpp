@@ -139,7 +139,10 @@ const AudioDevice* SdlAudioDevice() { return &kDevice; }
 void StartOpeningAudio() {
   if (s_open || s_opening.joinable() || s_answerWaiting) return;
   s_answerWaiting = true;
-  s_opening = std::thread([] { s_openingAnswer = OpenNow(); });
+  s_opening = std::thread([] {
+    s_openingAnswer = OpenNow();
+    SDL_TLSCleanup();  // SDL keeps per-thread data (its error text) for threads it did not make
+  });
 }
 
 void StopOpeningAudio() {

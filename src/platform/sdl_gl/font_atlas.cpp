@@ -279,6 +279,7 @@ FontAtlasJob* FontAtlasStart(int32_t height, int32_t width, int32_t weight, cons
     job->ok = RasteriseAtSize(job->font, job->height, job->width, &job->atlas);
     CloseFontFile(job->font);
     job->font = nullptr;
+    SDL_TLSCleanup();  // SDL keeps per-thread data (its error text) for threads it did not make
     job->done = true;
   });
   return job;
