@@ -295,8 +295,10 @@ bool OpenWindow(Engine& e, const RunnerOptions& options) {
 
 // The asset folders, then the high scores. From the objects on every loading screen is
 // drawn; during the images only those the frame timer allows. The meshes of the objects
-// were imported by a helper process and the images decoded ahead, from before the window.
+// are imported by a helper process started before the window, the images decoded ahead
+// on worker threads while they load.
 void LoadContent(Engine& e) {
+  PrefetchFolderImages("Images\\");
   e.Log("Loading Textures");
   LoadAssetFolder(e, "Images\\");
   EndImagePrefetch();
@@ -335,11 +337,8 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
     return 1;
   }
 
-  // The pictures are decoded while the device and the fonts are made.
-  PrefetchFolderImages("Images\\");
   // Without a device the program ends here, high scores untouched.
   if (StartDevice(e, e.window) < 0) {
-    EndImagePrefetch();
     EndXMeshPrefetch();
     g_platform->UnregisterWindowClass(kTitle);
     UnlockWorkingFolder();
