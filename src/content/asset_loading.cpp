@@ -15,6 +15,7 @@
 #include "core/engine.h"
 #include "platform/files.h"
 #include "platform/image_decode.h"
+#include "platform/image_prefetch.h"
 #include "platform/mesh_batch.h"
 #include "platform/mesh_import.h"
 #include "render/loading_screen.h"
@@ -65,7 +66,9 @@ void LoadTexture(Engine& e, const char* path, const AssetName& cut) {
   char host[kPathChars + 100];
   ReadableHostPath(path, host, sizeof(host));
   DecodedImage image;
-  if (DecodeImageFile(host, &image)) {
+  int32_t decoded = 0;
+  if (!TakePrefetchedImage(host, &image, &decoded)) decoded = DecodeImageFile(host, &image);
+  if (decoded) {
     ApplyColourKey(&image);
     if (gfx) texture = gfx->CreateTexture(&image);
     FreeDecodedImage(&image);
@@ -121,6 +124,25 @@ AssetName CutAssetName(const char* fileName) {
   std::memcpy(cut.name, fileName, nameEnd);
   cut.name[nameEnd] = '\0';
   return cut;
+}
+
+void PrefetchFolderImages(const char* folder) {
+  // The same entries, in the same order and with the same host paths, that
+  // LoadAssetFolder will hand to the texture loader.
+  static char s_hostPaths[kMaxFolderEntries][kPathChars + 100];
+  static const char* s_paths[kMaxFolderEntries];
+  int32_t count = 0;
+  const int32_t entries = ListFolder(folder, s_entries, kMaxFolderEntries);
+  for (int32_t i = 0; i < entries; ++i) {
+    if (KindOf(CutAssetName(s_entries[i].name)) != kAssetTexture) continue;
+    char path[kPathChars];
+    int length = std::snprintf(path, sizeof(path), "%s%s", folder, s_entries[i].name);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof(path)) continue;
+    ReadableHostPath(path, s_hostPaths[count], sizeof(s_hostPaths[count]));
+    s_paths[count] = s_hostPaths[count];
+    ++count;
+  }
+  PrefetchImages(s_paths, count);
 }
 
 void PrefetchFolderMeshes(const char* folder) {

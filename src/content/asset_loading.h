@@ -23,6 +23,10 @@ int32_t LoadAssetFolder(Engine& e, const char* folder);
 // that a later LoadAssetFolder of it finds them ready; nothing is logged or loaded here.
 // EndXMeshPrefetch (platform/mesh_import.h) drops what was not used.
 void PrefetchFolderMeshes(const char* folder);
+// Starts decoding the folder's pictures on threads of their own (platform/image_prefetch.h),
+// so that a later LoadAssetFolder of it only uploads them; nothing is logged or loaded
+// here. EndImagePrefetch drops what was not used.
+void PrefetchFolderImages(const char* folder);
 
 // Imports the .x mesh at the data path into the mesh slot; 0 when it cannot be loaded
 // (the slot stays as it was).

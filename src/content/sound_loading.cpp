@@ -13,6 +13,7 @@
 #include "content/sounds.h"
 #include "core/engine.h"
 #include "platform/files.h"
+#include "platform/parallel_jobs.h"
 
 namespace {
 constexpr size_t kPathChars = 600;
@@ -47,16 +48,36 @@ float SampleAt(const DecodedSound& s, double place, int32_t channel) {
   return at(i) + (at(j) - at(i)) * t;
 }
 
-// Makes the device's sound of a decoded file; null when there is no device or no memory.
-AudioSound* MakeSound(const AudioDevice* device, const DecodedSound& decoded, float pitch, int32_t panStep) {
-  if (!device) return nullptr;
-  const int32_t frames = ResampledFrames(decoded, pitch);
-  int16_t* stereo = new (std::nothrow) int16_t[static_cast<size_t>(frames) * 2];
-  if (!stereo) return nullptr;
-  ResampleToStereo(decoded, pitch, panStep, stereo, frames);
-  AudioSound* sound = device->CreateSound(stereo, frames);
-  delete[] stereo;
-  return sound;
+// One sound the device is given, made from a decoded file at a pitch and a pan step (-1:
+// the file's own channels).
+struct SoundVariant {
+  const DecodedSound* decoded;
+  float pitch;
+  int32_t panStep;
+  int32_t frames;
+  int16_t* stereo;  // null when there is no memory
+  AudioSound** slot;
+};
+
+void ResampleVariant(int32_t index, void* user) {
+  SoundVariant& v = static_cast<SoundVariant*>(user)[index];
+  v.frames = ResampledFrames(*v.decoded, v.pitch);
+  v.stereo = new (std::nothrow) int16_t[static_cast<size_t>(v.frames) * 2];
+  if (v.stereo) ResampleToStereo(*v.decoded, v.pitch, v.panStep, v.stereo, v.frames);
+}
+
+// Makes the device's sounds of these variants into their slots (null where there is no
+// device or no memory). The resampling, the costly part, runs on a few threads at once;
+// the device gets the sounds one by one, in order.
+void MakeSounds(const AudioDevice* device, SoundVariant* variants, int32_t count) {
+  if (!device) return;
+  RunJobs(count, ResampleVariant, variants);
+  for (int32_t i = 0; i < count; ++i) {
+    SoundVariant& v = variants[i];
+    *v.slot = v.stereo ? device->CreateSound(v.stereo, v.frames) : nullptr;
+    delete[] v.stereo;
+    v.stereo = nullptr;
+  }
 }
 
 // Reads Sounds\<name>.wav with its log line; 1 and the sound decoded, or 0.
@@ -92,15 +113,18 @@ void LoadEffect(Engine& e, const char* folder, int32_t effect) {
   DecodedSound decoded;
   if (!ReadSoundFile(e, folder, kSoundEffectNames[effect], kMaxEffectSeconds, &decoded)) return;
   SoundBank& bank = e.sounds;
+  SoundVariant variants[kCatchPitches * kPanSteps];
+  int32_t count = 0;
   for (int32_t pan = 0; pan < kPanSteps; ++pan) {
     if (effect != kSoundBonusCatch) {
-      bank.effects[effect][pan] = MakeSound(bank.device, decoded, 1.0f, pan);
+      variants[count++] = SoundVariant{&decoded, 1.0f, pan, 0, nullptr, &bank.effects[effect][pan]};
       continue;
     }
     for (int32_t kind = 0; kind < kCatchPitches; ++kind)
-      bank.catches[kind][pan] =
-          MakeSound(bank.device, decoded, std::exp2(kCatchSemitones[kind] / 12.0f), pan);
+      variants[count++] = SoundVariant{
+          &decoded, std::exp2(kCatchSemitones[kind] / 12.0f), pan, 0, nullptr, &bank.catches[kind][pan]};
   }
+  MakeSounds(bank.device, variants, count);
   FreeDecodedSound(&decoded);
 }
 }  // namespace
@@ -153,12 +177,16 @@ int32_t LoadSounds(Engine& e, const char* folder) {
   std::snprintf(line, sizeof(line), "Loading from '%s'", folder);
   e.Log(line);
   for (int32_t effect = 0; effect < kSoundEffectCount; ++effect) LoadEffect(e, folder, effect);
+  // The tracks are read (and logged) in turn, then made together.
+  DecodedSound tracks[kMusicTrackCount];
+  SoundVariant variants[kMusicTrackCount];
+  int32_t count = 0;
   for (int32_t track = 0; track < kMusicTrackCount; ++track) {
-    DecodedSound decoded;
-    if (!ReadSoundFile(e, folder, kMusicTrackNames[track], kMaxSoundSeconds, &decoded)) continue;
-    e.sounds.music[track] = MakeSound(e.sounds.device, decoded, 1.0f, -1);
-    FreeDecodedSound(&decoded);
+    if (!ReadSoundFile(e, folder, kMusicTrackNames[track], kMaxSoundSeconds, &tracks[track])) continue;
+    variants[count++] = SoundVariant{&tracks[track], 1.0f, -1, 0, nullptr, &e.sounds.music[track]};
   }
+  MakeSounds(e.sounds.device, variants, count);
+  for (DecodedSound& track : tracks) FreeDecodedSound(&track);
   e.Log("Done Loading Sounds");
   return 1;
 }

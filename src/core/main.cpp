@@ -11,10 +11,12 @@
 #include "core/shell.h"
 #include "platform/assimp/mesh_import_helper.h"
 #include "platform/data_folders.h"
+#include "platform/memory_policy.h"
 #include "platform/scripted_input.h"
 #include "platform/sdl_gl/sdl_gl_backends.h"
 
 int main(int argc, char** argv) {
+  KeepLargeBlocksOffTheHeap();
   // A mesh-import helper run of this binary (platform/mesh_import.h) does only that.
   const int32_t helperStatus = RunMeshImportHelper(argc, argv);
   if (helperStatus >= 0) return helperStatus;

@@ -24,6 +24,7 @@
 #include "platform/files.h"
 #include "platform/folder_lock.h"
 #include "platform/headless_backend.h"
+#include "platform/image_prefetch.h"
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
 #include "render/device_startup.h"
@@ -294,11 +295,13 @@ bool OpenWindow(Engine& e, const RunnerOptions& options) {
 
 // The asset folders, then the high scores. From the objects on every loading screen is
 // drawn; during the images only those the frame timer allows. The meshes of the objects
-// are imported by a helper process while the images load.
+// are imported by a helper process started before the window, the images decoded ahead
+// on worker threads while they load.
 void LoadContent(Engine& e) {
-  PrefetchFolderMeshes("Objects\\");
+  PrefetchFolderImages("Images\\");
   e.Log("Loading Textures");
   LoadAssetFolder(e, "Images\\");
+  EndImagePrefetch();
   e.Log("Done Loading Textures\nLoading Objects");
   ShowForcedLoadingScreen(e, "Loading Objects...");
   LoadAssetFolder(e, "Objects\\");
@@ -325,13 +328,18 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   ResetEngine();
   Engine& e = TheEngine();
   e.randState = options.seed;
+  // The helper that imports the meshes starts before any window or driver exists: it then
+  // starts fast, and imports them while everything else is made.
+  PrefetchFolderMeshes("Objects\\");
   if (!OpenWindow(e, options)) {
+    EndXMeshPrefetch();
     UnlockWorkingFolder();
     return 1;
   }
 
   // Without a device the program ends here, high scores untouched.
   if (StartDevice(e, e.window) < 0) {
+    EndXMeshPrefetch();
     g_platform->UnregisterWindowClass(kTitle);
     UnlockWorkingFolder();
     return -1;

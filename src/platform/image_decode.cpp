@@ -166,6 +166,14 @@ int32_t DecodeImageFile(const char* path, DecodedImage* out) {
   size_t size = 0;
   uint8_t* data = ReadFile(path, &size);
   if (data == nullptr) return 0;
+  const int32_t ok = DecodeImageData(data, size, out);
+  free(data);
+  return ok;
+}
+
+int32_t DecodeImageData(const uint8_t* data, size_t size, DecodedImage* out) {
+  *out = DecodedImage{};
+  if (data == nullptr) return 0;
   int32_t ok = 0;
   ImageSides sides{};
   switch (Sniff(data, size)) {
@@ -178,9 +186,15 @@ int32_t DecodeImageFile(const char* path, DecodedImage* out) {
     case kImageBmp: ok = BmpHeaderFits(data, size) && DecodePicture(data, size, "BMP", out); break;
     case kImageUnknown: break;
   }
-  free(data);
   return ok;
 }
+
+bool ImageDecodesOnAnyThread(const uint8_t* data, size_t size) {
+  const ImageKind kind = Sniff(data, size);
+  return kind == kImageDds || kind == kImagePng;
+}
+
+size_t MaxImageFileBytes() { return (size_t)kMaxImageFileBytes; }
 
 void ApplyColourKey(DecodedImage* image) {
   if (image == nullptr || image->rgba == nullptr) return;

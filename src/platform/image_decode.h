@@ -12,6 +12,13 @@ constexpr int32_t kMaxImageSide = 8192;
 
 // 1 and the pixels in out, or 0 and out empty. The path is a host path.
 int32_t DecodeImageFile(const char* path, DecodedImage* out);
+// The same for the bytes of a whole file already read.
+int32_t DecodeImageData(const uint8_t* data, size_t size, DecodedImage* out);
+// Whether these bytes go to a decoder that keeps no state between decodes (PNG through
+// stb_image, DDS), so decodes of them may run on several threads at once.
+bool ImageDecodesOnAnyThread(const uint8_t* data, size_t size);
+// The largest image file read.
+size_t MaxImageFileBytes();
 int32_t DecodeDds(const uint8_t* data, size_t size, DecodedImage* out);
 // The colour key: opaque black becomes transparent black.
 void ApplyColourKey(DecodedImage* image);

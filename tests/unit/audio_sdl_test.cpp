@@ -65,4 +65,35 @@ TEST_F(AudioSdl, ADriverThatDoesNotExistFailsToOpenWithItsReason) {
   EXPECT_EQ(device->CreateSound(stereo.data(), 100), nullptr);
   EXPECT_EQ(device->PlayEffect(nullptr, 100), 0);
 }
+
+// The opening started ahead gives Open its answer, open or not, as opening then would.
+TEST_F(AudioSdl, AnOpeningStartedAheadAnswersTheNextOpen) {
+  const AudioDevice* device = SdlAudioDevice();
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  StartOpeningAudio();
+  const char* why = device->Open();
+  ASSERT_NE(why, nullptr);
+  EXPECT_NE(std::string(why).find("no audio driver"), std::string::npos) << why;
+
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  StartOpeningAudio();
+  EXPECT_EQ(device->Open(), nullptr);
+  std::vector<int16_t> stereo(2000, 0);
+  AudioSound* sound = device->CreateSound(stereo.data(), 1000);
+  EXPECT_NE(sound, nullptr);
+  device->ReleaseSound(sound);
+}
+
+// An opening that nobody took is closed again: the next Open opens afresh, under the
+// driver asked for then.
+TEST_F(AudioSdl, AnOpeningNobodyTookIsClosedWhenStopped) {
+  const AudioDevice* device = SdlAudioDevice();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  StartOpeningAudio();
+  StopOpeningAudio();
+  std::vector<int16_t> stereo(2000, 0);
+  EXPECT_EQ(device->CreateSound(stereo.data(), 1000), nullptr);  // nothing is open
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  EXPECT_NE(device->Open(), nullptr);
+}
 }  // namespace

@@ -83,4 +83,26 @@ TEST(FontAtlas, LaysOutLinesLeftOrCentredInBatches) {
   FontAtlasFree(&atlas);
 }
 
+// The game's four fonts made at once, each on its own thread, are the fonts made one after
+// the other: the same glyphs in the same places and the same coverage.
+TEST(FontAtlas, FontsMadeAtOnceAreTheFontsMadeInTurn) {
+  const struct { int32_t height, width; } fonts[] = {{23, 8}, {16, 7}, {13, 6}, {7, 4}};
+  FontAtlasJob* jobs[4] = {};
+  for (int32_t i = 0; i < 4; ++i) jobs[i] = FontAtlasStart(fonts[i].height, fonts[i].width, 400, "Arial");
+  for (int32_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(fonts[i].height);
+    ASSERT_NE(jobs[i], nullptr);
+    FontAtlas together, alone;
+    ASSERT_EQ(FontAtlasFinish(jobs[i], &together), 1);
+    ASSERT_EQ(FontAtlasBuild(fonts[i].height, fonts[i].width, 400, "Arial", &alone), 1);
+    EXPECT_EQ(together.lineHeight, alone.lineHeight);
+    EXPECT_EQ(together.horizontalDpi, alone.horizontalDpi);
+    ASSERT_EQ(together.atlasHeight, alone.atlasHeight);
+    EXPECT_EQ(memcmp(together.glyphs, alone.glyphs, sizeof together.glyphs), 0);
+    EXPECT_EQ(memcmp(together.rgba, alone.rgba, (size_t)alone.atlasWidth * alone.atlasHeight * 4), 0);
+    FontAtlasFree(&together);
+    FontAtlasFree(&alone);
+  }
+}
+
 }  // namespace

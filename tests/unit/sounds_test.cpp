@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "content/sound_loading.h"
 #include "game/balls.h"
@@ -16,6 +17,7 @@
 #include "game/game_messages.h"
 #include "game/play_frame.h"
 #include "game_fixture.h"
+#include "platform/wav_reader.h"
 #include "test_support.h"
 
 namespace {
@@ -82,6 +84,36 @@ TEST_F(SoundLoading, EveryShippedSoundIsMadeAtEachPanAndPitch) {
             std::string::npos)
       << log;
   EXPECT_NE(log.find("Found 'Sounds\\music_play.wav' Done.\nDone Loading Sounds"), std::string::npos) << log;
+
+  // Made on several threads at once, each sound is its file resampled on its own.
+  struct Made {
+    const char* file;
+    const AudioSound* sound;
+    float pitch;
+    int32_t pan;
+  };
+  const Made made[] = {{"paddle", bank.effects[kSoundPaddle][0], 1.0f, 0},
+                       {"paddle", bank.effects[kSoundPaddle][kPanSteps - 1], 1.0f, kPanSteps - 1},
+                       {"bonus_catch", bank.catches[7][2], std::exp2(12 / 12.0f), 2},
+                       {"music_play", bank.music[kMusicPlay], 1.0f, -1}};
+  for (const Made& m : made) {
+    DecodedSound decoded;
+    char why[120];
+    ASSERT_EQ(DecodeWavFile((folder.dir + "/Sounds/" + m.file + ".wav").c_str(), &decoded, why, sizeof why),
+              1);
+    const int32_t frames = ResampledFrames(decoded, m.pitch);
+    std::vector<int16_t> alone(static_cast<size_t>(frames) * 2);
+    ResampleToStereo(decoded, m.pitch, m.pan, alone.data(), frames);
+    ASSERT_EQ(NullAudioSoundFrames(m.sound), frames) << m.file;
+    int32_t differing = 0;
+    for (int32_t f = 0; f < frames; ++f) {
+      int16_t left, right;
+      NullAudioSoundFrame(m.sound, f, &left, &right);
+      differing += left != alone[f * 2] || right != alone[f * 2 + 1];
+    }
+    EXPECT_EQ(differing, 0) << m.file;
+    FreeDecodedSound(&decoded);
+  }
 
   ReleaseSounds(TheEngine());
   EXPECT_EQ(Device().soundsMade, 0);

@@ -10,16 +10,22 @@
 // winding are the file's own: the .x importer turns the file's left-handed Direct3D data
 // into right-handed data (mirrored z, reversed winding, v flipped), and
 // aiProcess_ConvertToLeftHanded undoes exactly that.
+//
+// Assimp is loaded by a helper run only (dlopen), never by the game itself: linked into
+// the program it would be loaded, with the libraries it needs, at every start of the game
+// (some milliseconds and megabytes) though the game never imports a mesh in its own
+// process. Its C interface gives the scene its importer class gives.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <assimp/cimport.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
-#include <assimp/Importer.hpp>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -40,6 +46,35 @@ constexpr unsigned kImportFlags = aiProcess_Triangulate | aiProcess_JoinIdentica
                                   aiProcess_GenSmoothNormals | aiProcess_ConvertToLeftHanded |
                                   aiProcess_ValidateDataStructure;
 
+// The library's names for it, the usual first.
+constexpr const char* kAssimpLibraries[] = {"libassimp.so.5", "libassimp.so"};
+
+// The calls of Assimp's C interface the helper makes, found when it starts.
+struct AssimpCalls {
+  decltype(&aiImportFile) importFile;
+  decltype(&aiReleaseImport) releaseImport;
+  decltype(&aiGetMaterialColor) getMaterialColor;
+  decltype(&aiGetMaterialFloatArray) getMaterialFloatArray;
+};
+AssimpCalls g_assimp;
+
+bool LoadAssimp() {
+  void* library = nullptr;
+  for (const char* name : kAssimpLibraries)
+    if (library == nullptr) library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    fprintf(stderr, "pellix: cannot load Assimp: %s\n", dlerror());
+    return false;
+  }
+  g_assimp.importFile = (decltype(&aiImportFile))dlsym(library, "aiImportFile");
+  g_assimp.releaseImport = (decltype(&aiReleaseImport))dlsym(library, "aiReleaseImport");
+  g_assimp.getMaterialColor = (decltype(&aiGetMaterialColor))dlsym(library, "aiGetMaterialColor");
+  g_assimp.getMaterialFloatArray =
+      (decltype(&aiGetMaterialFloatArray))dlsym(library, "aiGetMaterialFloatArray");
+  return g_assimp.importFile && g_assimp.releaseImport && g_assimp.getMaterialColor &&
+         g_assimp.getMaterialFloatArray;
+}
+
 struct MeshBuild {
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;
@@ -49,7 +84,7 @@ struct MeshBuild {
 void ReadColour(const aiMaterial* material, const char* key, unsigned type, unsigned index,
                 const float fallback[4], float out[4]) {
   aiColor4D colour;
-  if (material != nullptr && aiGetMaterialColor(material, key, type, index, &colour) == AI_SUCCESS) {
+  if (material != nullptr && g_assimp.getMaterialColor(material, key, type, index, &colour) == AI_SUCCESS) {
     out[0] = colour.r;
     out[1] = colour.g;
     out[2] = colour.b;
@@ -69,8 +104,9 @@ GfxMaterial ConvertMaterial(const aiMaterial* material) {
   memcpy(out.ambient, out.diffuse, sizeof out.ambient);
   ReadColour(material, AI_MATKEY_COLOR_SPECULAR, kBlack, out.specular);
   ReadColour(material, AI_MATKEY_COLOR_EMISSIVE, kBlack, out.emissive);
-  float power = 0;
-  if (material != nullptr && aiGetMaterialFloat(material, AI_MATKEY_SHININESS, &power) == AI_SUCCESS)
+  ai_real power = 0;
+  if (material != nullptr &&
+      g_assimp.getMaterialFloatArray(material, AI_MATKEY_SHININESS, &power, nullptr) == AI_SUCCESS)
     out.power = power;
   return out;
 }
@@ -160,13 +196,13 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 
 // Imports one file and writes its blob to blobFd; the exit status of a helper run.
 int32_t ImportToBlob(const char* path, int blobFd) {
-  Assimp::Importer importer;
-  const aiScene* scene = importer.ReadFile(path, kImportFlags);
-  if (scene == nullptr || scene->mRootNode == nullptr || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE))
-    return 1;
-
+  const aiScene* scene = g_assimp.importFile(path, kImportFlags);
+  if (scene == nullptr) return 1;
   MeshBuild build;
-  if (!CollectScene(scene, &build) || build.indices.empty()) return 1;
+  const bool whole = scene->mRootNode != nullptr && !(scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) &&
+                     CollectScene(scene, &build) && !build.indices.empty();
+  g_assimp.releaseImport(scene);
+  if (!whole) return 1;
 
   MeshData mesh;
   mesh.vertices = build.vertices.data();
@@ -248,6 +284,8 @@ int32_t RunMeshImportHelper(int argc, char** argv) {
   // to standard error instead, so it cannot corrupt the blob.
   int blobFd = dup(STDOUT_FILENO);
   if (blobFd < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return 1;
+  // Loaded once; a batch's children have it from their parent.
+  if (!LoadAssimp()) return 1;
   if (!batch) return ImportToBlob(argv[2], blobFd);
 
   // A write to a game that has gone ends the batch quietly.

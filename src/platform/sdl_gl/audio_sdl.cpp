@@ -1,12 +1,19 @@
 // The SDL2_mixer audio device. Voice 0 is kept for the music; effects take the first idle
 // voice of the others. Sounds come as 16-bit stereo at kAudioRate and are converted once
 // to whatever the device opened with, then played straight from that copy.
+//
+// Opening the device can take a tenth of a second and more (a sound server that is slow to
+// answer, or none, which the drivers each try in turn). The backend starts opening it on a
+// thread of its own as soon as SDL is up (StartOpeningAudio), so it opens while the window,
+// the fonts and the pictures are made; the game's Open then only takes the answer, at the
+// same place of its start-up as before. Nothing else of SDL's audio is touched meanwhile.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include "platform/sdl_gl/audio_sdl.h"
 
@@ -26,13 +33,17 @@ bool s_open = false;
 int s_rate = 0, s_channels = 0;
 Uint16 s_format = 0;
 const AudioSound* s_music = nullptr;
+// The opening started ahead, and whether the game has taken its answer yet.
+std::thread s_opening;
+const char* s_openingAnswer = nullptr;
+bool s_answerWaiting = false;
 
 const char* Failed(const char* what) {
   std::snprintf(s_why, sizeof(s_why), "%s: %s", what, SDL_GetError());
   return s_why;
 }
 
-const char* Open() {
+const char* OpenNow() {
   if (s_open) return nullptr;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Failed("no audio driver");
   if (Mix_OpenAudio(kAudioRate, AUDIO_S16SYS, 2, kChunkBytes) != 0) {
@@ -48,7 +59,17 @@ const char* Open() {
   return nullptr;
 }
 
+// The answer of the opening started ahead, once it is there; else the device opened now.
+const char* Open() {
+  if (s_opening.joinable()) s_opening.join();
+  if (!s_answerWaiting) return OpenNow();
+  s_answerWaiting = false;
+  return s_openingAnswer;
+}
+
 void Close() {
+  if (s_opening.joinable()) s_opening.join();
+  s_answerWaiting = false;
   if (!s_open) return;
   Mix_HaltChannel(-1);
   Mix_CloseAudio();
@@ -114,3 +135,17 @@ const AudioDevice kDevice = {"SDL2_mixer", Open, Close, CreateSound, ReleaseSoun
 }  // namespace
 
 const AudioDevice* SdlAudioDevice() { return &kDevice; }
+
+void StartOpeningAudio() {
+  if (s_open || s_opening.joinable() || s_answerWaiting) return;
+  s_answerWaiting = true;
+  s_opening = std::thread([] {
+    s_openingAnswer = OpenNow();
+    SDL_TLSCleanup();  // SDL keeps per-thread data (its error text) for threads it did not make
+  });
+}
+
+void StopOpeningAudio() {
+  if (!s_opening.joinable() && !s_answerWaiting) return;
+  Close();  // an answer nobody took: the device is closed again
+}

@@ -4,3 +4,7 @@
 #include "platform/audio.h"
 
 const AudioDevice* SdlAudioDevice();
+// Starts opening the device on a thread of its own (SDL must be initialised); the next
+// Open takes its answer. Stop waits for it and closes a device that nobody took.
+void StartOpeningAudio();
+void StopOpeningAudio();

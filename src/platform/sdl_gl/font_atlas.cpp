@@ -5,11 +5,15 @@
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <thread>
 
 #include "platform/gfx.h"
 
@@ -147,15 +151,30 @@ const FontGlyph* GlyphOf(const FontAtlas* atlas, unsigned char c) {
 
 }  // namespace
 
-int32_t FontResolveFace(const char* face, int32_t weight, char* path, size_t pathSize) {
-  if (path == nullptr || pathSize == 0) return 0;
-  path[0] = 0;
+namespace {
+// SDL2_ttf's library is shared by every font: it is started and stopped, and faces are
+// opened and closed, under this lock; rasterising a face of one's own needs none.
+std::mutex g_ttfLock;
+
+// What fontconfig answered, per face and weight: every font of the game asks for the same
+// face, and each answer costs a reading of the configuration and the font cache.
+struct ResolvedFace {
+  char face[64];
+  int32_t weight;
+  int32_t found;
+  char path[kFontPathChars];
+};
+constexpr int32_t kResolvedFaces = 8;
+ResolvedFace g_resolved[kResolvedFaces];
+int32_t g_resolvedCount = 0;
+std::mutex g_resolveLock;
+
+int32_t AskFontconfig(const char* family, int32_t weight, char* path, size_t pathSize) {
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (config == nullptr) return 0;
   FcPattern* pattern = FcPatternCreate();
   int32_t found = 0;
   if (pattern != nullptr) {
-    const char* family = face != nullptr && face[0] != 0 ? face : "sans-serif";
     FcPatternAddString(pattern, FC_FAMILY, (const FcChar8*)family);
     FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight > 0 ? weight : 400));
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
@@ -172,40 +191,119 @@ int32_t FontResolveFace(const char* face, int32_t weight, char* path, size_t pat
     FcPatternDestroy(pattern);
   }
   FcConfigDestroy(config);
+  return found;
+}
+
+// Opens the font file once it is known; the library is started for it. Null on failure.
+TTF_Font* OpenFontFile(const char* file) {
+  std::lock_guard<std::mutex> hold(g_ttfLock);
+  if (TTF_Init() != 0) return nullptr;
+  TTF_Font* font = TTF_OpenFont(file, 12);
+  if (font == nullptr) TTF_Quit();
+  return font;
+}
+
+void CloseFontFile(TTF_Font* font) {
+  std::lock_guard<std::mutex> hold(g_ttfLock);
+  TTF_CloseFont(font);
+  TTF_Quit();
+}
+
+// Sizes the open face for the asked height and width and rasterises its glyphs.
+int32_t RasteriseAtSize(TTF_Font* font, int32_t height, int32_t width, FontAtlas* out) {
+  double perPoint = AverageWidthPerPoint(font);
+  int32_t pt = MatchPointSize(font, height);
+  // Stretch sideways by opening the face with a horizontal resolution of its own.
+  int32_t hdpi = kBaseDpi;
+  if (width > 0 && perPoint > 0.0) {
+    hdpi = (int32_t)lround(kBaseDpi * width / (perPoint * pt));
+    if (hdpi < kBaseDpi / 8) hdpi = kBaseDpi / 8;
+    if (hdpi > kBaseDpi * 8) hdpi = kBaseDpi * 8;
+  }
+  if (TTF_SetFontSizeDPI(font, pt, (unsigned)hdpi, kBaseDpi) != 0) return 0;
+  out->pointSize = pt;
+  out->horizontalDpi = hdpi;
+  out->lineHeight = TTF_FontHeight(font);
+  out->ascent = TTF_FontAscent(font);
+  return Rasterise(font, out);
+}
+}  // namespace
+
+int32_t FontResolveFace(const char* face, int32_t weight, char* path, size_t pathSize) {
+  if (path == nullptr || pathSize == 0) return 0;
+  path[0] = 0;
+  const char* family = face != nullptr && face[0] != 0 ? face : "sans-serif";
+  std::lock_guard<std::mutex> hold(g_resolveLock);
+  const ResolvedFace* known = nullptr;
+  for (int32_t i = 0; i < g_resolvedCount && known == nullptr; ++i)
+    if (g_resolved[i].weight == weight && strcmp(g_resolved[i].face, family) == 0) known = &g_resolved[i];
+  if (known == nullptr && strlen(family) < sizeof g_resolved[0].face) {
+    ResolvedFace& next =
+        g_resolved[g_resolvedCount < kResolvedFaces ? g_resolvedCount++ : kResolvedFaces - 1];
+    snprintf(next.face, sizeof next.face, "%s", family);
+    next.weight = weight;
+    next.found = AskFontconfig(family, weight, next.path, sizeof next.path);
+    known = &next;
+  }
+  int32_t found = 0;
+  if (known != nullptr)
+    found = known->found && (size_t)snprintf(path, pathSize, "%s", known->path) < pathSize;
+  else
+    found = AskFontconfig(family, weight, path, pathSize);  // a face name too long to keep
   if (!found) path[0] = 0;
   return found;
 }
 
-int32_t FontAtlasBuild(int32_t height, int32_t width, int32_t weight, const char* face, FontAtlas* out) {
+// The job of one atlas: its face is open; the thread rasterises it into the atlas.
+struct FontAtlasJob {
+  TTF_Font* font;
+  int32_t height, width;
+  FontAtlas atlas;
+  int32_t ok;
+  std::atomic<bool> done;
+  std::thread thread;
+};
+
+FontAtlasJob* FontAtlasStart(int32_t height, int32_t width, int32_t weight, const char* face) {
+  if (height < 1 || height > 4 * kMaxPointSize) return nullptr;
+  FontAtlasJob* job = new (std::nothrow) FontAtlasJob{};
+  if (job == nullptr) return nullptr;
+  if (!FontResolveFace(face, weight, job->atlas.file, sizeof job->atlas.file) ||
+      (job->font = OpenFontFile(job->atlas.file)) == nullptr) {
+    delete job;
+    return nullptr;
+  }
+  job->height = height;
+  job->width = width;
+  job->thread = std::thread([job] {
+    job->ok = RasteriseAtSize(job->font, job->height, job->width, &job->atlas);
+    CloseFontFile(job->font);
+    job->font = nullptr;
+    SDL_TLSCleanup();  // SDL keeps per-thread data (its error text) for threads it did not make
+    job->done = true;
+  });
+  return job;
+}
+
+bool FontAtlasDone(const FontAtlasJob* job) { return job == nullptr || job->done; }
+
+int32_t FontAtlasFinish(FontAtlasJob* job, FontAtlas* out) {
   if (out == nullptr) return 0;
   memset(out, 0, sizeof *out);
-  if (height < 1 || height > 4 * kMaxPointSize) return 0;
-  if (!FontResolveFace(face, weight, out->file, sizeof out->file)) return 0;
-  if (TTF_Init() != 0) return 0;
-  int32_t ok = 0;
-  TTF_Font* font = TTF_OpenFont(out->file, 12);
-  if (font != nullptr) {
-    double perPoint = AverageWidthPerPoint(font);
-    int32_t pt = MatchPointSize(font, height);
-    // Stretch sideways by opening the face with a horizontal resolution of its own.
-    int32_t hdpi = kBaseDpi;
-    if (width > 0 && perPoint > 0.0) {
-      hdpi = (int32_t)lround(kBaseDpi * width / (perPoint * pt));
-      if (hdpi < kBaseDpi / 8) hdpi = kBaseDpi / 8;
-      if (hdpi > kBaseDpi * 8) hdpi = kBaseDpi * 8;
-    }
-    if (TTF_SetFontSizeDPI(font, pt, (unsigned)hdpi, kBaseDpi) == 0) {
-      out->pointSize = pt;
-      out->horizontalDpi = hdpi;
-      out->lineHeight = TTF_FontHeight(font);
-      out->ascent = TTF_FontAscent(font);
-      ok = Rasterise(font, out);
-    }
-    TTF_CloseFont(font);
-  }
-  TTF_Quit();
-  if (!ok) FontAtlasFree(out);
+  if (job == nullptr) return 0;
+  job->thread.join();
+  const int32_t ok = job->ok;
+  if (ok)
+    *out = job->atlas;
+  else
+    FontAtlasFree(&job->atlas);
+  delete job;
   return ok;
+}
+
+int32_t FontAtlasBuild(int32_t height, int32_t width, int32_t weight, const char* face, FontAtlas* out) {
+  if (out == nullptr) return 0;
+  return FontAtlasFinish(FontAtlasStart(height, width, weight, face), out);
 }
 
 void FontAtlasFree(FontAtlas* atlas) {

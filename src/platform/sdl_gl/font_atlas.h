@@ -37,6 +37,15 @@ int32_t FontResolveFace(const char* face, int32_t weight, char* path, size_t pat
 // Builds the atlas for a font of that pixel height and average character width (0: the
 // face's own width). 1 on success, 0 and an empty atlas otherwise.
 int32_t FontAtlasBuild(int32_t height, int32_t width, int32_t weight, const char* face, FontAtlas* out);
+
+// The same on a thread of its own, so several fonts are made at once and while the caller
+// goes on: the face is found and opened before Start returns (null when it cannot be),
+// its glyphs are rasterised meanwhile. Finish waits for the atlas (1 and the atlas, or 0
+// and an empty one) and ends the job; Done tells whether it would wait.
+struct FontAtlasJob;
+FontAtlasJob* FontAtlasStart(int32_t height, int32_t width, int32_t weight, const char* face);
+bool FontAtlasDone(const FontAtlasJob* job);
+int32_t FontAtlasFinish(FontAtlasJob* job, FontAtlas* out);
 void FontAtlasFree(FontAtlas* atlas);
 
 // The pixel width of one line of text: the characters up to '\n' or the end.

@@ -11,6 +11,7 @@
 //   gl_drawing.cpp     buffers, states, transforms, clear, strips, textures, meshes
 //   gl_draw_batch.cpp  mesh subsets placed on the processor and drawn together
 //   gl_text.cpp        fonts from glyph atlases, drawn in batches
+//   gl_texture_levels.cpp  a texture's picture and its smaller levels
 //
 // How the fixed-function stage the engine configures is reproduced (fragment shader):
 // - colour = texture colour x diffuse colour (the stage's default modulate). Screen
@@ -97,7 +98,8 @@ struct GlMesh {
 // and, while the picture is drawn larger or smaller than the back buffer's size, a
 // second one at the picture's scale, which draws: text stays sharp at any size.
 struct GlFont {
-  FontAtlas atlas;
+  FontAtlasJob* job;  // the atlas being made; until it is taken atlas and texture are empty
+  FontAtlas atlas;    // the glyphs; its pixels are dropped once they are in the texture
   GLuint texture;
   int64_t generation;
   int32_t height, width, weight;
@@ -299,6 +301,9 @@ void GlSetMaterial(const GfxMaterial* material);
 void GlSetLight(const GfxLight* light);
 int32_t GlDrawStrip(GfxVertexBuffer* buffer, int32_t firstVertex, int32_t triangles);
 GfxTexture* GlCreateTexture(const DecodedImage* image);
+// The image as level 0 of the bound texture and its kTextureLevels - 1 smaller levels.
+constexpr int32_t kTextureLevels = 4;
+void UploadTextureLevels(const DecodedImage* image);
 void GlReleaseTexture(GfxTexture* texture);
 GfxMesh* GlCreateMesh(const MeshData* mesh);
 int32_t GlDrawSubset(GfxMesh* mesh, uint32_t subset);

@@ -231,10 +231,7 @@ GfxTexture* GlCreateTexture(const DecodedImage* image) {
   // Rows from the top go up first, so v = 0 is the image's top as the engine expects.
   glGenTextures(1, &t->id);
   BindTexture(t->id);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               image->rgba);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 3);  // 4 mip levels
-  glGenerateMipmap(GL_TEXTURE_2D);
+  UploadTextureLevels(image);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

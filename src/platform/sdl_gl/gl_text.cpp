@@ -1,7 +1,9 @@
 // Text of the OpenGL device: fonts are glyph atlases (font_atlas.h) in a texture each, and
 // a text is drawn as quads of its glyphs, in batches of a fixed size. While the picture is
 // drawn at another size than the back buffer's, each font also has an atlas made for the
-// picture's size, which draws.
+// picture's size, which draws. A font's atlas is rasterised on a thread of its own while
+// start-up goes on (the game makes its four fonts one after the other); it is uploaded when
+// the font first draws, or when any font draws after it is ready.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,12 @@ namespace gl {
 namespace {
 
 constexpr int32_t kTextBatchGlyphs = 512;  // glyphs per draw call of a text
+// Batches the text buffer holds: each batch goes to the next free place in it, and only a
+// full buffer is given up (orphaned) for a fresh one. Orphaning at every batch kept a
+// buffer per text drawn alive until the frame was rasterised (megabytes in a menu frame
+// on the software rasteriser); writing in place at every batch would make a GPU wait.
+constexpr int32_t kTextBatchesPerBuffer = 16;
+int32_t g_textBatch = 0;  // the next free place; the buffer is fresh at 0
 
 // Vertices of the text batches: the layout of screen vertices.
 struct TextVertex {
@@ -87,7 +95,8 @@ int32_t CreateTextBuffers() {
   glGenBuffers(1, &g_gl.textIbo);
   BindVertexArray(g_gl.textVao);
   glBindBuffer(GL_ARRAY_BUFFER, g_gl.textVbo);
-  glBufferData(GL_ARRAY_BUFFER, sizeof g_textVertices, nullptr, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, kTextBatchesPerBuffer * sizeof g_textVertices, nullptr, GL_STREAM_DRAW);
+  g_textBatch = 0;
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g_gl.textIbo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
   ScreenVertexLayout();
@@ -95,11 +104,28 @@ int32_t CreateTextBuffers() {
   return glGetError() == GL_NO_ERROR;
 }
 
+// Takes the font's atlas once it is made and uploads it; its pixels are not kept.
+static void FinishFont(GlFont* f) {
+  if (f->job == nullptr) return;
+  const int32_t made = FontAtlasFinish(f->job, &f->atlas);
+  f->job = nullptr;
+  if (!made || !Live(f->generation)) return;  // the font draws nothing
+  f->texture = UploadAtlas(f->atlas);
+  free(f->atlas.rgba);
+  f->atlas.rgba = nullptr;
+}
+
+static void FinishReadyFonts() {
+  for (GlFont* f : g_fonts)
+    if (f && f->job && FontAtlasDone(f->job)) FinishFont(f);
+}
+
 GfxFont* GlCreateFont(int32_t height, int32_t width, int32_t weight, const char* face) {
   if (g_gl.context == nullptr) return nullptr;
   GlFont* f = (GlFont*)calloc(1, sizeof(GlFont));
   if (f == nullptr) return nullptr;
-  if (!FontAtlasBuild(height, width, weight, face, &f->atlas)) {
+  f->job = FontAtlasStart(height, width, weight, face);
+  if (f->job == nullptr) {
     free(f);
     return nullptr;
   }
@@ -108,7 +134,6 @@ GfxFont* GlCreateFont(int32_t height, int32_t width, int32_t weight, const char*
   f->width = width;
   f->weight = weight;
   snprintf(f->face, sizeof f->face, "%s", face ? face : "");
-  f->texture = UploadAtlas(f->atlas);
   for (GlFont*& slot : g_fonts) {
     if (slot != nullptr && Live(slot->generation)) continue;
     slot = f;
@@ -119,9 +144,15 @@ GfxFont* GlCreateFont(int32_t height, int32_t width, int32_t weight, const char*
 }
 
 static void FlushGlyphs(int32_t count) {
-  glBufferData(GL_ARRAY_BUFFER, sizeof g_textVertices, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, (GLsizeiptr)count * 4 * sizeof(TextVertex), g_textVertices);
-  glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
+  if (g_textBatch == kTextBatchesPerBuffer) {
+    glBufferData(GL_ARRAY_BUFFER, kTextBatchesPerBuffer * sizeof g_textVertices, nullptr, GL_STREAM_DRAW);
+    g_textBatch = 0;
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, (GLintptr)(g_textBatch * sizeof g_textVertices),
+                  (GLsizeiptr)count * 4 * sizeof(TextVertex), g_textVertices);
+  glDrawElementsBaseVertex(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr,
+                           g_textBatch * kTextBatchGlyphs * 4);
+  ++g_textBatch;
 }
 
 // Text is drawn as the font's own sprites do: blended by the glyph's coverage times the
@@ -131,6 +162,9 @@ int32_t GlDrawText(GfxFont* handle, const char* text, int32_t left, int32_t top,
                    int32_t bottom, uint32_t format, uint32_t colour) {
   GlFont* f = (GlFont*)handle;
   if (g_gl.context == nullptr || f == nullptr || text == nullptr || !Live(f->generation)) return 0;
+  FinishReadyFonts();
+  FinishFont(f);
+  if (f->texture == 0) return 0;
   FlushDrawBatch();
   glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
   if (UseTextProgram(kTextAlpha, 0.0f) == nullptr) return 0;
@@ -192,8 +226,9 @@ void GlReleaseFont(GfxFont* handle) {
   if (f == nullptr) return;
   for (GlFont*& slot : g_fonts)
     if (slot == f) slot = nullptr;
+  if (f->job) FontAtlasFinish(f->job, &f->atlas);  // a font released before it drew
   DropScaledAtlas(f);
-  if (Live(f->generation)) DeleteTexture(f->texture);
+  if (f->texture && Live(f->generation)) DeleteTexture(f->texture);
   FontAtlasFree(&f->atlas);
   free(f);
 }

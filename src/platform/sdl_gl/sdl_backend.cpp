@@ -42,10 +42,12 @@ int32_t RegisterWindowClass(const char*) {
   s_restX = s_restY = 0.0f;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 0;
   StartGamepads();
+  StartOpeningAudio();
   return 1;
 }
 
 void UnregisterWindowClass(const char*) {
+  StopOpeningAudio();
   StopGamepads();
   if (s_window) SDL_DestroyWindow(s_window);
   s_window = nullptr;

@@ -16,11 +16,12 @@
 #include "platform/image_decode.h"
 
 namespace {
-// The memory budget of the decode in progress; the game decodes on one thread.
+// The memory budget of the decode in progress on this thread (pictures may be decoded on
+// several threads at once).
 struct DecodeBudget {
   size_t left = 0;
 };
-DecodeBudget s_budget;
+thread_local DecodeBudget s_budget;
 
 // Every block carries its size in front, so a free or a realloc gives it back.
 constexpr size_t kBlockHeader = 16;

@@ -1,0 +1,163 @@
+// Pictures decoded ahead of their loading (image_prefetch.h). The workers take the files in
+// order, never more than kImagesDecodedAhead past the one the loader waits for; the loader
+// takes them in the same order. Start-up only: the lists are allocated once per prefetch.
+#include "platform/image_prefetch.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/image_decode.h"
+
+namespace {
+
+constexpr int32_t kMaxWorkers = 4;
+
+enum class Stage { kWaiting, kDecoding, kDecoded, kLeftToLoader, kTaken };
+
+struct Prefetched {
+  std::string path;
+  Stage stage = Stage::kWaiting;
+  DecodedImage image;
+  int32_t decoded = 0;
+};
+
+struct Prefetch {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::vector<Prefetched> files;
+  size_t nextToDecode = 0;
+  size_t nextToTake = 0;  // the loader's place: no file this far ahead of it is decoded
+  bool stopping = false;
+  std::vector<std::thread> workers;
+};
+Prefetch g_prefetch;
+
+// The whole file, read without waiting on anything that is not a regular file; false when
+// it is not one or cannot be read (the loader's own reading then reports it).
+bool ReadRegularFile(const char* path, std::vector<uint8_t>* data) {
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+            (size_t)info.st_size <= MaxImageFileBytes();
+  if (ok) {
+    data->resize((size_t)info.st_size);
+    size_t got = 0;
+    while (ok && got < data->size()) {
+      const ssize_t n = read(fd, data->data() + got, data->size() - got);
+      ok = n > 0;
+      if (ok) got += (size_t)n;
+    }
+  }
+  close(fd);
+  return ok;
+}
+
+void Decode(Prefetched* file, const std::string& path) {
+  std::vector<uint8_t> data;
+  DecodedImage image;
+  int32_t decoded = 0;
+  const bool ours = ReadRegularFile(path.c_str(), &data) && ImageDecodesOnAnyThread(data.data(), data.size());
+  if (ours) decoded = DecodeImageData(data.data(), data.size(), &image);
+  std::lock_guard<std::mutex> hold(g_prefetch.lock);
+  if (ours) {
+    file->image = image;
+    file->decoded = decoded;
+    file->stage = Stage::kDecoded;
+  } else {
+    file->stage = Stage::kLeftToLoader;
+  }
+  g_prefetch.changed.notify_all();
+}
+
+void Work() {
+  std::unique_lock<std::mutex> hold(g_prefetch.lock);
+  for (;;) {
+    g_prefetch.changed.wait(hold, [] {
+      return g_prefetch.stopping || g_prefetch.nextToDecode >= g_prefetch.files.size() ||
+             g_prefetch.nextToDecode < g_prefetch.nextToTake + kImagesDecodedAhead;
+    });
+    if (g_prefetch.stopping || g_prefetch.nextToDecode >= g_prefetch.files.size()) return;
+    Prefetched* file = &g_prefetch.files[g_prefetch.nextToDecode++];
+    if (file->stage != Stage::kWaiting) continue;  // skipped by the loader
+    file->stage = Stage::kDecoding;
+    const std::string path = file->path;
+    hold.unlock();
+    Decode(file, path);
+    hold.lock();
+  }
+}
+
+}  // namespace
+
+void PrefetchImages(const char* const* hostPaths, int32_t count) {
+  EndImagePrefetch();
+  if (hostPaths == nullptr || count <= 0) return;
+  {
+    std::lock_guard<std::mutex> hold(g_prefetch.lock);
+    g_prefetch.files.resize((size_t)count);
+    for (int32_t i = 0; i < count; ++i) g_prefetch.files[(size_t)i].path = hostPaths[i] ? hostPaths[i] : "";
+    g_prefetch.nextToDecode = g_prefetch.nextToTake = 0;
+    g_prefetch.stopping = false;
+  }
+  const unsigned cores = std::thread::hardware_concurrency();
+  const int32_t workers = std::min<int32_t>({kMaxWorkers, count, cores > 1 ? (int32_t)cores - 1 : 1});
+  for (int32_t i = 0; i < workers; ++i) g_prefetch.workers.emplace_back(Work);
+}
+
+int32_t TakePrefetchedImage(const char* hostPath, DecodedImage* out, int32_t* decoded) {
+  *out = DecodedImage{};
+  *decoded = 0;
+  if (hostPath == nullptr) return 0;
+  std::unique_lock<std::mutex> hold(g_prefetch.lock);
+  std::vector<Prefetched>& files = g_prefetch.files;
+  size_t i = g_prefetch.nextToTake;
+  while (i < files.size() && files[i].path != hostPath) ++i;
+  if (i == files.size()) return 0;  // not in this prefetch, or asked for out of order
+  Prefetched& file = files[i];
+  if (file.stage == Stage::kTaken) return 0;
+  // Taking this one moves the window of pictures decoded ahead; those skipped go.
+  for (size_t skipped = g_prefetch.nextToTake; skipped < i; ++skipped) {
+    Prefetched& passed = files[skipped];
+    if (passed.stage == Stage::kDecoding) continue;  // its worker keeps it until the end
+    if (passed.stage == Stage::kDecoded) FreeDecodedImage(&passed.image);
+    passed.stage = Stage::kTaken;
+  }
+  g_prefetch.nextToTake = i + 1;
+  g_prefetch.changed.notify_all();
+  g_prefetch.changed.wait(
+      hold, [&file] { return file.stage != Stage::kWaiting && file.stage != Stage::kDecoding; });
+  const bool ours = file.stage == Stage::kDecoded;
+  if (ours) {
+    *out = file.image;
+    *decoded = file.decoded;
+    file.image = DecodedImage{};
+  }
+  file.stage = Stage::kTaken;
+  return ours ? 1 : 0;
+}
+
+void EndImagePrefetch() {
+  {
+    std::lock_guard<std::mutex> hold(g_prefetch.lock);
+    g_prefetch.stopping = true;
+    g_prefetch.changed.notify_all();
+  }
+  for (std::thread& worker : g_prefetch.workers) worker.join();
+  g_prefetch.workers.clear();
+  std::lock_guard<std::mutex> hold(g_prefetch.lock);
+  for (Prefetched& file : g_prefetch.files)
+    if (file.stage == Stage::kDecoded) FreeDecodedImage(&file.image);
+  g_prefetch.files.clear();
+  g_prefetch.nextToDecode = g_prefetch.nextToTake = 0;
+  g_prefetch.stopping = false;
+}
