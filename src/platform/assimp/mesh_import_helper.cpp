@@ -46,8 +46,8 @@ constexpr unsigned kImportFlags = aiProcess_Triangulate | aiProcess_JoinIdentica
                                   aiProcess_GenSmoothNormals | aiProcess_ConvertToLeftHanded |
                                   aiProcess_ValidateDataStructure;
 
-// The library's names for it, the usual first.
-constexpr const char* kAssimpLibraries[] = {"libassimp.so.5", "libassimp.so"};
+// The library's names: the one this program was built against, then the development link.
+constexpr const char* kAssimpLibraries[] = {PELLIX_ASSIMP_SONAME, "libassimp.so"};
 
 // The calls of Assimp's C interface the helper makes, found when it starts.
 struct AssimpCalls {
