@@ -4,9 +4,11 @@
 // without scaling or flipping, which the software renderer does as a memory copy: far
 // cheaper than drawing the textured, blended quads the picture was made of.
 //
-// The target belongs to the context that made it (its generation) and to the size and
-// samples of the targets then in place; a reset, a new window size or a new device makes
-// it stale, and Restore refuses until the next Keep makes it again.
+// The target belongs to the context that made it (its generation) and to the sizes and
+// samples of the targets then in place (the back buffer's, and the picture's, which may
+// be the window's); a reset to another size, a new window size or a new device makes it
+// stale, and Restore refuses until the next Keep makes it again. Frames drawn straight
+// into the window are copied from and into the window's own buffer the same way.
 //
 // PELLIX_GUI_CACHE=0 in the environment keeps no picture (both refuse), so that every
 // frame is drawn in full, for comparing the two.
@@ -20,7 +22,8 @@ namespace {
 
 struct KeptPicture {
   GLuint fbo, colour;
-  int32_t width, height, samples;
+  int32_t width, height, samples;       // the picture's pixels
+  int32_t logicalWidth, logicalHeight;  // the back buffer's size in the engine's pixels
   int64_t generation;
   bool held;  // a picture was copied in since the target was made
 };
@@ -36,7 +39,8 @@ bool KeepingRefused() {
 
 bool KeptFitsTargets() {
   return g_kept.fbo != 0 && Live(g_kept.generation) && g_kept.width == g_gl.pixelWidth &&
-         g_kept.height == g_gl.pixelHeight && g_kept.samples == g_gl.samples;
+         g_kept.height == g_gl.pixelHeight && g_kept.samples == g_gl.samples &&
+         g_kept.logicalWidth == g_gl.width && g_kept.logicalHeight == g_gl.height;
 }
 
 void DropKept() {
@@ -66,6 +70,8 @@ bool MakeKept() {
   g_kept.width = g_gl.pixelWidth;
   g_kept.height = g_gl.pixelHeight;
   g_kept.samples = g_gl.samples;
+  g_kept.logicalWidth = g_gl.width;
+  g_kept.logicalHeight = g_gl.height;
   if (!complete || glGetError() != GL_NO_ERROR) {
     DropKept();
     return false;
@@ -89,7 +95,7 @@ void CopyWhole(GLuint from, GLuint to) {
 }  // namespace
 
 int32_t GlKeepPicture() {
-  if (g_gl.context == nullptr || g_gl.drawFbo == 0 || KeepingRefused()) return kGfxFail;
+  if (g_gl.context == nullptr || (g_gl.drawFbo == 0 && !g_gl.direct) || KeepingRefused()) return kGfxFail;
   FlushDrawBatch();
   if (!KeptFitsTargets() && !MakeKept()) return kGfxFail;
   CopyWhole(g_gl.drawFbo, g_kept.fbo);
