@@ -24,6 +24,7 @@
 #include "bench/bench_world.h"
 #include "core/replay_recorder.h"
 #include "game/game_world.h"
+#include "platform/gfx_null.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's allocator cannot be replaced; nothing is counted in such a build.
@@ -247,6 +248,8 @@ int main(int argc, char** argv) {
   options.frames = kLastFrame;
   options.fps = 60.0;
   options.seed = 1;
+  // The GUI kept between frames takes its course as it does on the OpenGL device.
+  NullGfxGetControl()->keepPictures = 1;
   const int32_t status = RunPellix(options, Hook, nullptr);
   s_armed = false;
   if (chdir("/") != 0) return 1;

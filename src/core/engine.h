@@ -20,6 +20,7 @@
 #include "gui/gui_types.h"
 #include "platform/backend.h"
 #include "platform/gfx.h"
+#include "render/gui_cache.h"
 #include "render/key_bindings.h"
 #include "render/mouse.h"
 #include "render/render_queues.h"
@@ -135,6 +136,7 @@ struct Engine {
   RectF listLogWindow;  // right edge 0: hidden
   uint8_t infoPanelShown;
   char listLogDisplay[kListLogSize];
+  GuiCache guiCache;  // the GUI picture the device keeps (render/gui_cache.h)
 
   // Device and its resources.
   void* window;

@@ -223,4 +223,13 @@ struct GfxDevice {
   // One line for the log on what the device chose that the present parameters do not
   // say (the multisampling it draws with); "" for nothing. Null: never anything.
   const char* (*DeviceNote)();
+
+  // The kept picture: a copy of what the back buffer holds so far in this frame, put back
+  // whole in a later frame, so that a GUI that did not change is not drawn again. Keep
+  // copies the picture; Restore puts the copy back over the whole picture (kGfxOk), or
+  // refuses when none is kept or the one kept has another size or device (after a reset,
+  // a new window size or a new device): the caller then draws again. Null: no kept
+  // picture on this device.
+  int32_t (*KeepPicture)();
+  int32_t (*RestorePicture)();
 };

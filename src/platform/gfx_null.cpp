@@ -39,6 +39,7 @@ NullGfxFrame* Frame() {
     frame->clearCount = 0;
     frame->beginScenes = frame->endScenes = frame->presents = 0;
     frame->stripCount = frame->subsetCount = frame->textCount = frame->textureSetCount = 0;
+    frame->keeps = frame->restores = 0;
     g_frameDone = false;
   }
   return frame;
@@ -107,6 +108,7 @@ int32_t Reset(GfxPresentParams* params) {
   ++g_recording.resetCalls;
   if (params == nullptr || g_control.failReset) return kGfxFail;
   g_recording.resetParams = *params;
+  g_recording.keptWidth = g_recording.keptHeight = 0;
   g_recording.backBufferWidth = params->backBufferWidth;
   g_recording.backBufferHeight = params->backBufferHeight;
   return kGfxOk;
@@ -247,6 +249,27 @@ int32_t Present() {
   ++g_recording.presents;
   g_frameDone = true;
   NoteFramePresented();
+  return kGfxOk;
+}
+
+// The kept picture holds no pixels here, only the size it was kept at. Only when the
+// control block asks: runs that record what was drawn stay as they were.
+int32_t KeepPicture() {
+  if (!g_control.keepPictures || !g_recording.deviceCreated) return kGfxFail;
+  ++Frame()->keeps;
+  ++g_recording.keeps;
+  g_recording.keptWidth = g_recording.backBufferWidth;
+  g_recording.keptHeight = g_recording.backBufferHeight;
+  return kGfxOk;
+}
+
+int32_t RestorePicture() {
+  const NullGfxRecording& r = g_recording;
+  if (!g_control.keepPictures || !r.deviceCreated || r.keptWidth == 0 || r.keptWidth != r.backBufferWidth ||
+      r.keptHeight != r.backBufferHeight)
+    return kGfxFail;
+  ++Frame()->restores;
+  ++g_recording.restores;
   return kGfxOk;
 }
 
@@ -442,6 +465,8 @@ const GfxDevice kNullDevice = {
     SetLight,
     nullptr,
     nullptr,
+    KeepPicture,
+    RestorePicture,
 };
 
 }  // namespace

@@ -41,6 +41,7 @@ struct NullGfxControl {
   int32_t failCreateMesh;
   int32_t failCreateFont;
   int32_t desktopFormat;  // what DesktopFormat reports; 0 reports 22 (X8R8G8B8)
+  int32_t keepPictures;   // KeepPicture and RestorePicture work (else they refuse)
 };
 
 // Records the device hands out in place of real resources. Ordinals count creations of
@@ -115,6 +116,7 @@ struct NullGfxFrame {
   NullTextCall texts[kNullMaxTexts];
   int32_t textureSetCount;
   const GfxTexture* texturesSet[kNullMaxTextureSets];
+  int32_t keeps, restores;  // KeepPicture calls, RestorePicture calls that succeeded
 };
 
 // Everything since the last NullGfxReset.
@@ -145,6 +147,10 @@ struct NullGfxRecording {
   // Totals over all frames.
   int32_t clears, beginScenes, endScenes, presents, strips, subsets, texts, textureSets;
   uint32_t lastClearColour;
+  // The kept picture: the back buffer's size when it was kept (0 none); a Reset drops it,
+  // as a real device's would go stale.
+  int32_t keptWidth, keptHeight;
+  int32_t keeps, restores;
 
   NullGfxFrame frame;
 };

@@ -1,7 +1,8 @@
 // One rendered frame: the render queues that the pass filled are sent to the device and
 // drawn (world meshes with the view of the previous frame, world strips, GUI quads, the
 // cursor, the frame-rate figures and the texts), the text, quad and mesh queues are
-// emptied, the frame is presented and the keyboard is polled.
+// emptied, the frame is presented and the keyboard is polled. GUI quads that did not
+// change since the picture kept of them come back from the device (gui_cache.h).
 //
 // A failed lock ends the frame before anything is drawn and leaves every queue as it was,
 // so the next pass appends behind it and both are drawn together.
@@ -14,6 +15,7 @@
 #include "core/engine.h"
 #include "render/device_check.h"
 #include "render/frame_parts.h"
+#include "render/gui_cache.h"
 #include "render/info_panel.h"
 #include "render/keyboard.h"
 #include "render/matrices.h"
@@ -139,7 +141,6 @@ void DrawQuads(Engine& e, const GfxDevice* gfx) {
     gfx->SetTexture(TextureAt(e, e.queues.quadTexture[first + 3]));
     gfx->DrawStrip(e.frontobject, first, 2);
   }
-  e.queues.quadCount = 0;
 }
 
 // The rate of this frame smoothed over the last few (current) and over about forty
@@ -165,10 +166,15 @@ int32_t RenderFrame(Engine& e) {
   // While F3 is held over the open info panel the device is left alone.
   if (!((e.keys[kVkF3] & 0x80) && e.infoPanelShown)) CheckDevice(e);
 
-  if (e.infoPanelShown)
-    gfx->Clear(kClearTarget, kInfoPanelClear, 1.0f, 0);
-  else
-    gfx->Clear(kClearTarget | kClearZBuffer, kGameClear, 1.0f, 0);
+  const uint32_t clearColour = e.infoPanelShown ? kInfoPanelClear : kGameClear;
+  const bool keepable = GuiKeepable(e, gfx);
+  const bool unchanged = keepable && GuiUnchanged(e, clearColour);
+  // A GUI put back covers every pixel's colour: then only the depth is cleared.
+  if (e.infoPanelShown) {
+    if (!unchanged) gfx->Clear(kClearTarget, clearColour, 1.0f, 0);
+  } else {
+    gfx->Clear(unchanged ? kClearZBuffer : kClearTarget | kClearZBuffer, clearColour, 1.0f, 0);
+  }
   if (gfx->BeginScene() != kGfxOk) {
     e.Log(" Error Beginning Scene");
     return kGfxFail;
@@ -179,7 +185,13 @@ int32_t RenderFrame(Engine& e) {
     gfx->EndScene();
     return 0;
   }
-  DrawQuads(e, gfx);
+  if (!unchanged || !RestoreGui(e, gfx)) {
+    // Refused by the device: the colour the picture would have covered is cleared now.
+    if (unchanged) gfx->Clear(kClearTarget, clearColour, 1.0f, 0);
+    DrawQuads(e, gfx);
+    if (keepable) KeepGui(e, gfx, clearColour);
+  }
+  e.queues.quadCount = 0;
   if (DrawCursor(e, gfx) != 0) {
     gfx->EndScene();
     return kGfxFail;

@@ -159,6 +159,8 @@ const GfxDevice kGlDevice = {
     GlSetLight,
     GlPictureSize,
     MultiSampleNote,
+    GlKeepPicture,
+    GlRestorePicture,
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 //   gl_draw_batch.cpp  mesh subsets placed on the processor and drawn together
 //   gl_text.cpp        fonts from glyph atlases, drawn in batches
 //   gl_texture_levels.cpp  a texture's picture and its smaller levels
+//   gl_texture_targets.cpp  the kept picture: the frame so far copied aside and back
 //
 // How the fixed-function stage the engine configures is reproduced (fragment shader):
 // - colour = texture colour x diffuse colour (the stage's default modulate). Screen
@@ -314,5 +315,7 @@ GfxFont* GlCreateFont(int32_t height, int32_t width, int32_t weight, const char*
 int32_t GlDrawText(GfxFont* font, const char* text, int32_t left, int32_t top, int32_t right, int32_t bottom,
                    uint32_t format, uint32_t colour);
 void GlReleaseFont(GfxFont* font);
+int32_t GlKeepPicture();
+int32_t GlRestorePicture();
 
 }  // namespace gl
