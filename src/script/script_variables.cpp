@@ -121,9 +121,11 @@ Pannel* ThemePanel(Engine& e, int32_t index) {
   return &e.themes[e.currentTheme].pannels[index];
 }
 
+// Scripts and the options look names up many times a frame: the first letters pass
+// over most names before the full comparison.
 const NumericVariable* FindNumeric(const char* name) {
   for (const NumericVariable& v : kNumeric)
-    if (strcasecmp(v.name, name) == 0) return &v;
+    if (FirstLettersMayMatch(v.name[0], name[0]) && strcasecmp(v.name, name) == 0) return &v;
   return nullptr;
 }
 
