@@ -46,16 +46,24 @@ bool List(int32_t cell, int32_t object) {
 }
 
 void ListCells(World& world) {
+  // The pieces lie between the lowest and the highest index of one, usually a short run.
+  int32_t lowest = kMaxObjects, highest = -1;
   for (int32_t o = 0; o < kMaxObjects; ++o) {
-    s_marks.piece[o] = HasFragment(s_marks.board->objects[o], kRowPaddle) ? 1 : 0;
+    const bool piece = HasFragment(s_marks.board->objects[o], kRowPaddle);
+    s_marks.piece[o] = piece ? 1 : 0;
     s_marks.first[o] = -1;
+    if (piece && lowest == kMaxObjects) lowest = o;
+    if (piece) highest = o;
   }
   s_marks.count = 0;
   s_marks.listed = true;
+  if (highest < 0) return;
+  const uint32_t span = static_cast<uint32_t>(highest - lowest);
   for (int32_t c = 0; c < kGridSize; ++c)
     for (int32_t r = 0; r < kGridSize; ++r) {
       const GridCell& cell = world.grid[c][r];
-      if (cell.type == CellEmpty || cell.object < 0 || cell.object >= kMaxObjects) continue;
+      const uint32_t above = static_cast<uint32_t>(cell.object) - static_cast<uint32_t>(lowest);
+      if (cell.type == CellEmpty || above > span) continue;
       if (s_marks.piece[cell.object] && !List(c * kGridSize + r, cell.object)) return;
     }
 }
@@ -78,12 +86,8 @@ void EndGridMarks() {
   s_marks.listed = false;
 }
 
-void MarkGridCell(World& world, GridCell& cell, int32_t type, int32_t object) {
-  // A cell that already holds this piece's mark is listed already.
-  const bool held = cell.type != CellEmpty && cell.object == object;
-  if (type != CellEmpty && !held && IsListedPiece(world, object)) List(CellIndex(world, cell), object);
-  cell.type = type;
-  cell.object = object;
+void ListNewMark(World& world, const GridCell& cell, int32_t object) {
+  if (IsListedPiece(world, object)) List(CellIndex(world, cell), object);
 }
 
 void ClearMarksOf(World& world, int32_t piece) {

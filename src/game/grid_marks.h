@@ -18,7 +18,18 @@ void EndGridMarks();
 
 // The cell takes a mark: its type (not CellEmpty) and the Object that marked it. Every
 // mark of the object pass is written through here.
-void MarkGridCell(World& world, GridCell& cell, int32_t type, int32_t object);
+inline void MarkGridCell(World& world, GridCell& cell, int32_t type, int32_t object);
+
+// A mark that the cell does not hold already may have to be listed.
+void ListNewMark(World& world, const GridCell& cell, int32_t object);
+
+// Defined here: most marks of a pass are the ones the cells hold already.
+inline void MarkGridCell(World& world, GridCell& cell, int32_t type, int32_t object) {
+  const bool held = cell.type != CellEmpty && cell.object == object;
+  if (type != CellEmpty && !held) ListNewMark(world, cell, object);
+  cell.type = type;
+  cell.object = object;
+}
 
 // Every cell whose Object is `piece` becomes empty; its Object stays.
 void ClearMarksOf(World& world, int32_t piece);

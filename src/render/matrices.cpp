@@ -86,26 +86,6 @@ GfxMatrix MatrixMultiply(const GfxMatrix& a, const GfxMatrix& b) {
   return out;
 }
 
-GfxMatrix MatrixRotationThenTranslation(float yaw, float pitch, float roll, float x, float y, float z) {
-  // With all three angles zero (of either sign) every cosine is 1 and every sine a zero,
-  // so the rotation is the identity, and for finite values the product only adds zeroes
-  // to the translation: the translation itself, with a negative zero made positive as
-  // adding a positive zero does. Most meshes of a board are not turned.
-  //
-  // The last row is worked out in one vector register and stored whole: the device copies
-  // the matrix at once, and a copy that reads what several narrower stores have just
-  // written waits for them.
-  const bool unturned = yaw == 0.0f && pitch == 0.0f && roll == 0.0f;
-  if (unturned && std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
-    using Row = float __attribute__((vector_size(16)));
-    GfxMatrix m{{{1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, {}}};
-    const Row last = Row{x, y, z, 1.0f} + Row{0.0f, 0.0f, 0.0f, 0.0f};
-    std::memcpy(m.m[3], &last, sizeof(last));
-    return m;
-  }
-  return MatrixMultiply(MatrixRotationYawPitchRoll(yaw, pitch, roll), MatrixTranslation(x, y, z));
-}
-
 bool MatrixInverse(const GfxMatrix& m, GfxMatrix* out) {
   glm::mat4 g = ToGlm(m);
   float det = glm::determinant(g);
