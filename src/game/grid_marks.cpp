@@ -1,32 +1,54 @@
-// The listed marks of the paddle pieces through one object pass (grid_marks.h).
+// The listed marks of the grid (grid_marks.h).
 //
-// Within a pass a cell comes to hold a piece's mark (a type other than CellEmpty and the
-// piece as its Object) only by a mark written through MarkGridCell: every other write of
-// the pass empties a cell. So the cells listed when the lists are made, and every cell
-// added since, hold all of a piece's marks; a listed cell that another Object marked or
-// that was emptied since is checked and passed over.
+// The lists hold, for every Object, every cell that has its mark (a type other than
+// CellEmpty and the Object as the cell's): a cell comes to hold a mark only through
+// MarkGridCell, which lists it, and every other write the game makes empties a cell. A
+// listed cell may have been emptied or marked by another Object since; a clearing checks
+// each one. A copy of the grid as the last pass left it tells the next pass whether
+// anything else wrote it in between.
 #include "game/grid_marks.h"
 
-#include "content/action_text.h"
+#include <cstring>
 
 namespace {
-constexpr int32_t kMaxListed = 4 * kGridSize * kGridSize;
+constexpr int32_t kGridCells = kGridSize * kGridSize;
+constexpr int32_t kMaxListed = 4 * kGridCells;
 
 struct ListedCell {
   int16_t cell;  // column * kGridSize + row
-  int16_t next;  // the next listed cell of the same Object, -1 none
+  int16_t next;  // the Object's listed cell before this one, -1 none
 };
 
 struct GridMarks {
-  World* world = nullptr;  // the grid of the pass in progress; null outside one or once full
-  const Board* board = nullptr;
-  bool listed = false;
-  uint8_t piece[kMaxObjects];  // the Object was a paddle piece when the cells were listed
-  int16_t first[kMaxObjects];  // its latest listed cell, -1 none
+  const World* world = nullptr;  // whose grid the lists describe
+  bool valid = false;            // the lists hold every marked cell of that grid
+  bool inPass = false;
+  GridCell lastPass[kGridSize][kGridSize];  // the grid as the last pass left it
+  int16_t latest[kMaxObjects];              // each Object's latest listed cell, -1 none
   ListedCell cells[kMaxListed];
   int32_t count = 0;
 };
 GridMarks s_marks;
+
+bool IsMark(const GridCell& cell) {
+  return cell.type != CellEmpty && cell.object >= 0 && cell.object < kMaxObjects;
+}
+
+void List(int32_t cell, int32_t object) {
+  s_marks.cells[s_marks.count] = {static_cast<int16_t>(cell), s_marks.latest[object]};
+  s_marks.latest[object] = static_cast<int16_t>(s_marks.count++);
+}
+
+// From the whole grid: at most one entry for each of its cells.
+void MakeLists(World& world) {
+  s_marks.world = &world;
+  s_marks.valid = true;
+  s_marks.count = 0;
+  for (int16_t& latest : s_marks.latest) latest = -1;
+  for (int32_t c = 0; c < kGridSize; ++c)
+    for (int32_t r = 0; r < kGridSize; ++r)
+      if (IsMark(world.grid[c][r])) List(c * kGridSize + r, world.grid[c][r].object);
+}
 
 int32_t CellIndex(const World& world, const GridCell& cell) {
   const uintptr_t offset =
@@ -34,69 +56,41 @@ int32_t CellIndex(const World& world, const GridCell& cell) {
   return static_cast<int32_t>(offset / sizeof(GridCell));
 }
 
-// False (and the lists given up for the rest of the pass) when they are full.
-bool List(int32_t cell, int32_t object) {
-  if (s_marks.count >= kMaxListed) {
-    s_marks.world = nullptr;
-    return false;
-  }
-  s_marks.cells[s_marks.count] = {static_cast<int16_t>(cell), s_marks.first[object]};
-  s_marks.first[object] = static_cast<int16_t>(s_marks.count++);
-  return true;
-}
-
-void ListCells(World& world) {
-  // The pieces lie between the lowest and the highest index of one, usually a short run.
-  int32_t lowest = kMaxObjects, highest = -1;
-  for (int32_t o = 0; o < kMaxObjects; ++o) {
-    const bool piece = HasFragment(s_marks.board->objects[o], kRowPaddle);
-    s_marks.piece[o] = piece ? 1 : 0;
-    s_marks.first[o] = -1;
-    if (piece && lowest == kMaxObjects) lowest = o;
-    if (piece) highest = o;
-  }
-  s_marks.count = 0;
-  s_marks.listed = true;
-  if (highest < 0) return;
-  const uint32_t span = static_cast<uint32_t>(highest - lowest);
-  for (int32_t c = 0; c < kGridSize; ++c)
-    for (int32_t r = 0; r < kGridSize; ++r) {
-      const GridCell& cell = world.grid[c][r];
-      const uint32_t above = static_cast<uint32_t>(cell.object) - static_cast<uint32_t>(lowest);
-      if (cell.type == CellEmpty || above > span) continue;
-      if (s_marks.piece[cell.object] && !List(c * kGridSize + r, cell.object)) return;
-    }
-}
-
-bool IsListedPiece(const World& world, int32_t object) {
-  return s_marks.world == &world && s_marks.listed && object >= 0 && object < kMaxObjects &&
-         s_marks.piece[object];
+GridCell& CellOfIndex(World& world, int32_t index) {
+  return world.grid[index / kGridSize][index % kGridSize];
 }
 }  // namespace
 
-void BeginGridMarks(World& world, const Board& board) {
-  s_marks.world = &world;
-  s_marks.board = &board;
-  s_marks.listed = false;
+void BeginGridMarks(World& world) {
+  s_marks.inPass = true;
+  const bool kept = s_marks.valid && s_marks.world == &world &&
+                    std::memcmp(s_marks.lastPass, world.grid, sizeof(world.grid)) == 0;
+  if (!kept) MakeLists(world);
 }
 
-void EndGridMarks() {
-  s_marks.world = nullptr;
-  s_marks.board = nullptr;
-  s_marks.listed = false;
+void EndGridMarks(World& world) {
+  std::memcpy(s_marks.lastPass, world.grid, sizeof(world.grid));
+  s_marks.inPass = false;
 }
 
 void ListNewMark(World& world, const GridCell& cell, int32_t object) {
-  if (IsListedPiece(world, object)) List(CellIndex(world, cell), object);
+  if (!s_marks.valid || s_marks.world != &world || object < 0 || object >= kMaxObjects) return;
+  // Full: given up until the next pass makes them afresh; clearings look at the grid.
+  if (s_marks.count >= kMaxListed) {
+    s_marks.valid = false;
+    return;
+  }
+  List(CellIndex(world, cell), object);
 }
 
 void ClearMarksOf(World& world, int32_t piece) {
-  if (s_marks.world == &world && !s_marks.listed) ListCells(world);
-  if (IsListedPiece(world, piece)) {
-    for (int32_t k = s_marks.first[piece]; k >= 0; k = s_marks.cells[k].next) {
-      GridCell& cell = world.grid[s_marks.cells[k].cell / kGridSize][s_marks.cells[k].cell % kGridSize];
+  if (s_marks.inPass && s_marks.valid && s_marks.world == &world && piece >= 0 && piece < kMaxObjects) {
+    for (int32_t k = s_marks.latest[piece]; k >= 0; k = s_marks.cells[k].next) {
+      GridCell& cell = CellOfIndex(world, s_marks.cells[k].cell);
       if (cell.object == piece) cell.type = CellEmpty;
     }
+    // No cell holds the piece's mark now: its list starts again empty.
+    s_marks.latest[piece] = -1;
     return;
   }
   for (auto& column : world.grid)

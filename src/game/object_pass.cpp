@@ -146,7 +146,7 @@ void RunObjectPass(Engine& e) {
   e.blockCount = 0;
   e.ballCount = 0;
   Board* board = CurrentBoard(e);
-  if (board) BeginGridMarks(e.world, *board);
+  BeginGridMarks(e.world);
   for (int32_t i = 0; i < kMaxObjects; ++i) {
     // The loop check counts only while it is switched on.
     if (e.loopCheck) CheckLoop(e);
@@ -158,7 +158,7 @@ void RunObjectPass(Engine& e) {
     if (slot->x < 0.0f || slot->z < 0.0f || slot->x > kFieldEdge || slot->z > kFieldEdge) slot->used = 0;
     RunFragments(e, i, object, *slot);
   }
-  EndGridMarks();
+  EndGridMarks(e.world);
 }
 
 int32_t SetDefaultAction(Engine& e, const char* templateName, int32_t object) {

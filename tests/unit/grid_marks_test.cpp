@@ -1,5 +1,6 @@
-// The paddle pieces' marks through an object pass: each piece clears every cell it marked,
-// wherever on the grid and whenever in the pass the mark was written, and nothing else.
+// The paddle pieces' marks through object passes: each piece clears every cell it marked,
+// wherever on the grid and whenever the mark was written (in the pass, or in between by
+// other means), and nothing else.
 #include "game/grid_marks.h"
 #include "game/balls.h"
 #include "game/object_pass.h"
@@ -12,7 +13,9 @@ TEST_F(GridMarks, APassClearsAPiecesMarksAnywhereAndKeepsTheOthers) {
   int32_t first = Place("Paddle", "Paddle;", 20.0f, 2.0f);
   int32_t second = Place("Paddle", "Paddle;", 30.0f, 2.0f);
   Start();
-  // Marks left by the pieces before this pass, far from them, and one of another Object.
+  RunObjectPass(e);
+  // Written between two passes: marks of the pieces far from them, and one of another
+  // Object.
   Cell(0, 0) = GridCell{CellStandalone, first};
   Cell(49, 49) = GridCell{CellPaddle, first};
   Cell(31, 40) = GridCell{CellDest, second};
