@@ -52,15 +52,21 @@ int32_t FirstFreeTexture(const World& world) {
   return FirstFree(world.textureInfo, kMaxTextures, [](const TextureInfo& t) { return t.name[0] == '\0'; });
 }
 
+namespace {
+bool SameIgnoringCase(const char* a, const char* b) {
+  return FirstLettersMayMatch(a[0], b[0]) && strcasecmp(a, b) == 0;
+}
+}  // namespace
+
 int32_t FindTexture(const World& world, const char* name) {
   for (int32_t i = 0; i < kMaxTextures; ++i)
-    if (strcasecmp(world.textureInfo[i].name, name) == 0) return i;
+    if (SameIgnoringCase(world.textureInfo[i].name, name)) return i;
   return -1;
 }
 
 int32_t FindMesh(const World& world, const char* name) {
   for (int32_t i = 0; i < kMaxMeshes; ++i)
-    if (strcasecmp(world.meshstore[i].name, name) == 0) return i;
+    if (SameIgnoringCase(world.meshstore[i].name, name)) return i;
   return -1;
 }
 
@@ -72,7 +78,7 @@ int32_t FindTemplate(const World& world, const char* name) {
 
 int32_t FindTemplateIgnoringCase(const World& world, const char* name) {
   for (int32_t i = 0; i < kMaxTemplates; ++i)
-    if (strcasecmp(world.objectstore[i].name, name) == 0) return i;
+    if (SameIgnoringCase(world.objectstore[i].name, name)) return i;
   return -1;
 }
 

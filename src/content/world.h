@@ -64,17 +64,21 @@ struct TemplatePart {
 };
 
 // An Objectstore template, and the record of every EObj slot (a live copy of a template).
+//
+// What every frame reads of a slot comes first, with the first parts right behind it: the
+// 1000 slots lie about 14 KB apart, and a pass over them then touches one or two cache
+// lines of each.
 struct ObjectTemplate {
-  float x, y, z;           // live position (EObj only)
-  float maxx, maxy, maxz;  // bounding box over the "xfile" parts
-  float minx, miny, minz;
+  float x, y, z;                       // live position (EObj only)
   float vx, vy, vz, yaw, pitch, roll;  // live velocity and rotation (EObj only)
   int32_t shown, life;                 // drawing mark and frames left of an effect (EObj only)
+  int32_t partEnd;                     // parts from here on are free (name_indexes.h)
+  uint8_t used;                        // in EObj: the slot is live
+  TemplatePart parts[kMaxParts];
+  float maxx, maxy, maxz;  // bounding box over the "xfile" parts
+  float minx, miny, minz;
   char name[20];
   char desc[200];
-  uint8_t used;     // in EObj: the slot is live
-  int32_t partEnd;  // parts from here on are free (name_indexes.h)
-  TemplatePart parts[kMaxParts];
 };
 
 struct MeshstoreEntry {
@@ -170,6 +174,15 @@ int32_t FirstFreePart(const ObjectTemplate& tmpl);
 int32_t FirstFreeEObj(const World& world);
 int32_t FirstFreeMesh(const World& world);
 int32_t FirstFreeTexture(const World& world);
+
+// Whether two names that begin with these bytes may be equal ignoring case: a cheap test
+// before the full comparison, for lookups that run every frame. Letters A-Z fold as the
+// comparison folds them; a byte above 127 is left to the full comparison.
+inline bool FirstLettersMayMatch(char a, char b) {
+  auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+  const unsigned char ua = static_cast<unsigned char>(a), ub = static_cast<unsigned char>(b);
+  return fold(ua) == fold(ub) || ((ua | ub) & 0x80u) != 0;
+}
 
 // Finding by name, first match in slot order (-1 when nothing matches).
 int32_t FindTexture(const World& world, const char* name);   // ignoring case

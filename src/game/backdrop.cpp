@@ -31,6 +31,7 @@ void QueueBackdrop(Engine& e, bool freeListFirst) {
     StripMark* marks = e.queues.marks;
     for (int32_t i = 0; i < kMarksToFree && marks[i].mark != StripFree; ++i) marks[i].mark = StripFree;
   }
+  const int32_t texture = FindTexture(e.world, "backdrop");
   for (const Strip& s : kStrips)
-    AddWorldQuad(e, s.x0, kGroundHeight, s.z0, s.x1, kGroundHeight, s.z1, "backdrop");
+    AddWorldQuadOfTexture(e, s.x0, kGroundHeight, s.z0, s.x1, kGroundHeight, s.z1, texture);
 }

@@ -8,6 +8,7 @@
 #include "game/bonuses.h"
 #include "game/effects.h"
 #include "game/game_world.h"
+#include "game/grid_marks.h"
 
 namespace {
 constexpr float kBallUnitsPerSecond = 10.0f;  // a velocity of length 1 moves this far
@@ -116,12 +117,6 @@ void WearDown(Engine& e, const WearStep& step, Object& block, ObjectTemplate& bl
   if (t >= 0) FillSlotFromTemplate(blockSlot, e.world.objectstore[t], block.x, block.y, block.z);
   SetActionText(block, step.nextAction);
 }
-// Every cell whose object is `piece` becomes empty; its object stays.
-void ClearMarksOf(World& world, int32_t piece) {
-  for (auto& column : world.grid)
-    for (GridCell& cell : column)
-      if (cell.object == piece) cell.type = CellEmpty;
-}
 }  // namespace
 
 void HitCell(Engine& e, int32_t column, int32_t row, int32_t ball) {
@@ -219,8 +214,5 @@ void PaddleStep(Engine& e, int32_t piece, ObjectTemplate& slot) {
     }
   }
   at = CellOfPosition(e.world, slot.x, slot.z);
-  if (at && at->type == CellEmpty) {
-    at->type = CellPaddle;
-    at->object = piece;
-  }
+  if (at && at->type == CellEmpty) MarkGridCell(e.world, *at, CellPaddle, piece);
 }

@@ -23,11 +23,11 @@ void ClearCueQuads(Engine& e) {
   for (int32_t i = 0; i < kMaxWorldVertices && marks[i].mark != StripFree; ++i) marks[i].mark = StripFree;
 }
 
-void QueueShadow(Engine& e, float x, float height, float z, float half) {
+void QueueShadow(Engine& e, float x, float height, float z, float half, int32_t texture) {
   const float lift = std::fmax(height - kFloorHeight, 0.0f);
   const float cx = x + lift * kShadowDriftX, cz = z + lift * kShadowDriftZ;
   const float y = kFloorHeight + kShadowLift;
-  AddWorldQuad(e, cx - half, y, cz - half, cx + half, y, cz + half, "shadow");
+  AddWorldQuadOfTexture(e, cx - half, y, cz - half, cx + half, y, cz + half, texture);
 }
 
 DepthCues::Trail* TrailOf(DepthCues& cues, int32_t slot, uint64_t frame) {
@@ -45,7 +45,7 @@ DepthCues::Trail* TrailOf(DepthCues& cues, int32_t slot, uint64_t frame) {
 }
 
 // The trail of one ball: its last positions, newest first, each a smaller quad.
-void QueueTrail(Engine& e, const ObjectTemplate& ball, int32_t slot) {
+void QueueTrail(Engine& e, const ObjectTemplate& ball, int32_t slot, int32_t texture) {
   DepthCues::Trail* t = TrailOf(e.depthCues, slot, e.frameCount64);
   if (t == nullptr) return;
   if (t->frame + 1 != e.frameCount64) t->length = 0;  // it skipped a frame: start afresh
@@ -61,7 +61,8 @@ void QueueTrail(Engine& e, const ObjectTemplate& ball, int32_t slot) {
   const float width = ball.maxx - ball.minx;
   for (int32_t i = 1; i < t->length; ++i) {
     const float half = width * 0.5f * (1.0f - static_cast<float>(i) / kTrailLength);
-    AddWorldQuad(e, t->x[i] - half, ball.y, t->z[i] - half, t->x[i] + half, ball.y, t->z[i] + half, "trail");
+    AddWorldQuadOfTexture(e, t->x[i] - half, ball.y, t->z[i] - half, t->x[i] + half, ball.y, t->z[i] + half,
+                          texture);
   }
 }
 }  // namespace
@@ -79,14 +80,16 @@ void QueueDepthCues(Engine& e) {
   if (e.lighting || cues.quadsQueued) ClearCueQuads(e);
   cues.quadsQueued = e.lighting;
   if (e.lighting) {
+    // Each texture is looked up once for all the quads of the frame.
+    const int32_t shadow = FindTexture(e.world, "shadow"), trail = FindTexture(e.world, "trail");
     for (int32_t i = 0; i < cues.ballCount; ++i) {
       const ObjectTemplate& ball = e.world.eobj[cues.ballSlots[i]];
       if (ball.used != 1) continue;
-      QueueShadow(e, ball.x, ball.y, ball.z, (ball.maxx - ball.minx) * kShadowScale);
-      if (!e.paused) QueueTrail(e, ball, cues.ballSlots[i]);
+      QueueShadow(e, ball.x, ball.y, ball.z, (ball.maxx - ball.minx) * kShadowScale, shadow);
+      if (!e.paused) QueueTrail(e, ball, cues.ballSlots[i], trail);
     }
     for (const Bonus& b : e.world.bonuses)
-      if (b.type != BonusFree) QueueShadow(e, b.x, b.y, b.z, kBonusShadowHalf);
+      if (b.type != BonusFree) QueueShadow(e, b.x, b.y, b.z, kBonusShadowHalf, shadow);
   }
   if (!e.paused) cues.ballCount = 0;
 }

@@ -244,6 +244,11 @@ void RunEditorPass(Engine& e) {
 
 int32_t AddWorldQuad(Engine& e, float x0, float y0, float z0, float x1, float y1, float z1,
                      const char* texture) {
+  return AddWorldQuadOfTexture(e, x0, y0, z0, x1, y1, z1, FindTexture(e.world, texture ? texture : ""));
+}
+
+int32_t AddWorldQuadOfTexture(Engine& e, float x0, float y0, float z0, float x1, float y1, float z1,
+                              int32_t texture) {
   int32_t i = 0;
   while (i < kMaxWorldVertices && e.queues.marks[i].mark != StripFree) ++i;
   // A list without four vertices of room from its first free one takes no quad.
@@ -254,7 +259,7 @@ int32_t AddWorldQuad(Engine& e, float x0, float y0, float z0, float x1, float y1
     e.queues.world[i + k] = corners[k];
     e.queues.marks[i + k].mark = k < 3 ? StripInside : StripLast;
   }
-  e.queues.marks[i + 3].texture = FindTexture(e.world, texture ? texture : "");
+  e.queues.marks[i + 3].texture = texture;
   e.queues.worldCount = i + 4;
   return 0;
 }

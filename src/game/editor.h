@@ -21,5 +21,9 @@ void RunEditorPass(Engine& e);
 // A textured quad in the world, from (x0, y0, z0) to (x1, y1, z1), into the world strips.
 int32_t AddWorldQuad(Engine& e, float x0, float y0, float z0, float x1, float y1, float z1,
                      const char* texture);
+// The same with the texture slot already looked up (-1 none), for a pass that lays many
+// quads of one texture.
+int32_t AddWorldQuadOfTexture(Engine& e, float x0, float y0, float z0, float x1, float y1, float z1,
+                              int32_t texture);
 // The device pixel a world point falls on, with the view and projection of the frame.
 PointI ProjectToScreen(Engine& e, float x, float y, float z);

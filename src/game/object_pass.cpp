@@ -11,6 +11,7 @@
 #include "game/depth_cues.h"
 #include "game/effects.h"
 #include "game/game_world.h"
+#include "game/grid_marks.h"
 #include "game/serve.h"
 #include "gui/message_boxes.h"
 
@@ -138,15 +139,14 @@ static_assert(sizeof(kFragmentEffects) / sizeof(kFragmentEffects[0]) == kActionR
 
 void MarkCell(Engine& e, int32_t index, const Object& object, int32_t type) {
   GridCell* cell = CellOfPosition(e.world, object.x, object.z);
-  if (!cell) return;
-  cell->type = type;
-  cell->object = index;
+  if (cell) MarkGridCell(e.world, *cell, type, index);
 }
 
 void RunObjectPass(Engine& e) {
   e.blockCount = 0;
   e.ballCount = 0;
   Board* board = CurrentBoard(e);
+  BeginGridMarks(e.world);
   for (int32_t i = 0; i < kMaxObjects; ++i) {
     // The loop check counts only while it is switched on.
     if (e.loopCheck) CheckLoop(e);
@@ -158,6 +158,7 @@ void RunObjectPass(Engine& e) {
     if (slot->x < 0.0f || slot->z < 0.0f || slot->x > kFieldEdge || slot->z > kFieldEdge) slot->used = 0;
     RunFragments(e, i, object, *slot);
   }
+  EndGridMarks(e.world);
 }
 
 int32_t SetDefaultAction(Engine& e, const char* templateName, int32_t object) {

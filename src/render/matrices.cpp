@@ -86,21 +86,6 @@ GfxMatrix MatrixMultiply(const GfxMatrix& a, const GfxMatrix& b) {
   return out;
 }
 
-GfxMatrix MatrixRotationThenTranslation(float yaw, float pitch, float roll, float x, float y, float z) {
-  // With all three angles zero (of either sign) every cosine is 1 and every sine a zero,
-  // so the rotation is the identity, and for finite values the product only adds zeroes
-  // to the translation: the translation itself, with a negative zero made positive as
-  // adding a positive zero does. Most meshes of a board are not turned.
-  const bool unturned = yaw == 0.0f && pitch == 0.0f && roll == 0.0f;
-  if (unturned && std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
-    return GfxMatrix{{{1.0f, 0.0f, 0.0f, 0.0f},
-                      {0.0f, 1.0f, 0.0f, 0.0f},
-                      {0.0f, 0.0f, 1.0f, 0.0f},
-                      {x + 0.0f, y + 0.0f, z + 0.0f, 1.0f}}};
-  }
-  return MatrixMultiply(MatrixRotationYawPitchRoll(yaw, pitch, roll), MatrixTranslation(x, y, z));
-}
-
 bool MatrixInverse(const GfxMatrix& m, GfxMatrix* out) {
   glm::mat4 g = ToGlm(m);
   float det = glm::determinant(g);

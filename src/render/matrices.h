@@ -2,6 +2,8 @@
 // built on GLM: perspective, look-at, translation, yaw-pitch-roll rotation, product,
 // inverse, and projecting a point onto a viewport.
 #pragma once
+#include <cstring>
+
 #include "platform/gfx.h"
 
 GfxMatrix MatrixIdentity();
@@ -16,7 +18,7 @@ GfxMatrix MatrixMultiply(const GfxMatrix& a, const GfxMatrix& b);  // a then b
 // The world matrix of a placed mesh: the rotation, then the translation. The same as
 // MatrixMultiply(MatrixRotationYawPitchRoll(...), MatrixTranslation(...)) to the bit; an
 // unturned mesh at a finite place skips the rotation, which is then exactly the identity.
-GfxMatrix MatrixRotationThenTranslation(float yaw, float pitch, float roll, float x, float y, float z);
+inline GfxMatrix MatrixRotationThenTranslation(float yaw, float pitch, float roll, float x, float y, float z);
 // The inverse; false (and identity) when the matrix has none.
 bool MatrixInverse(const GfxMatrix& m, GfxMatrix* out);
 // A world point transformed by world * view * projection and mapped onto the viewport:
@@ -48,4 +50,27 @@ inline void Vec3ProjectByProduct(const float point[3], const GfxViewport& vp, co
   out[0] = vp.x + (1.0f + ndc[0]) * vp.width / 2.0f;
   out[1] = vp.y + (1.0f - ndc[1]) * vp.height / 2.0f;
   out[2] = vp.minZ + ndc[2] * (vp.maxZ - vp.minZ);
+}
+
+// Defined here so that the drawing of every mesh has it inlined.
+inline GfxMatrix MatrixRotationThenTranslation(float yaw, float pitch, float roll, float x, float y,
+                                               float z) {
+  // With all three angles zero (of either sign) every cosine is 1 and every sine a zero,
+  // so the rotation is the identity, and for finite values the product only adds zeroes
+  // to the translation: the translation itself, with a negative zero made positive as
+  // adding a positive zero does. Most meshes of a board are not turned. (v - v is 0 for
+  // every finite v and no number otherwise.)
+  //
+  // The last row is worked out in one vector register and stored whole: the device copies
+  // the matrix at once, and a copy that reads what several narrower stores have just
+  // written waits for them.
+  const bool unturned = (yaw == 0.0f) & (pitch == 0.0f) & (roll == 0.0f);
+  if (unturned && (x - x) + (y - y) + (z - z) == 0.0f) {
+    using Row = float __attribute__((vector_size(16)));
+    GfxMatrix m{{{1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, {}}};
+    const Row last = Row{x, y, z, 1.0f} + Row{0.0f, 0.0f, 0.0f, 0.0f};
+    std::memcpy(m.m[3], &last, sizeof(last));
+    return m;
+  }
+  return MatrixMultiply(MatrixRotationYawPitchRoll(yaw, pitch, roll), MatrixTranslation(x, y, z));
 }

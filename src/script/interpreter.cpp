@@ -102,6 +102,25 @@ constexpr OperatorText kOperators[] = {
     {"==", kEqual}, {"<=", kAtMost}, {">=", kAtLeast}, {"!=", kDiffer}, {"+=", kAdd}, {"-=", kSubtract},
 };
 
+constexpr bool EveryOperatorEndsInEquals() {
+  for (const OperatorText& o : kOperators)
+    if (o.text[0] == '\0' || o.text[1] != '=' || o.text[2] != '\0') return false;
+  return true;
+}
+static_assert(EveryOperatorEndsInEquals() && sizeof(kOperators) / sizeof(kOperators[0]) < 32);
+
+// The first operator of the table that occurs anywhere in the statement, kAssign for none.
+// Every operator ends in '=', so only the characters before each '=' are looked at.
+Operator FindOperator(const char* statement) {
+  uint32_t found = 0;  // bit k: kOperators[k] occurs
+  for (const char* equals = std::strchr(statement, '='); equals; equals = std::strchr(equals + 1, '=')) {
+    if (equals == statement) continue;
+    for (uint32_t k = 0; k < sizeof(kOperators) / sizeof(kOperators[0]); ++k)
+      if (equals[-1] == kOperators[k].text[0]) found |= 1u << k;
+  }
+  return found == 0 ? kAssign : kOperators[__builtin_ctz(found)].op;
+}
+
 // name op value: the name is everything before the first operator character, blanks
 // included; the value is a decimal literal. Comparisons end the script with their result,
 // which is what makes the one-comparison condition of an if work.
@@ -113,13 +132,7 @@ int32_t RunAssignment(Engine& e, const char* statement) {
   if (*value == '=') ++value;
   int32_t number = FieldInt(value);
 
-  Operator op = kAssign;
-  for (const OperatorText& o : kOperators) {
-    if (std::strstr(statement, o.text)) {
-      op = o.op;
-      break;
-    }
-  }
+  const Operator op = FindOperator(statement);
   int32_t current = GetScriptValue(e, name);
   // Sums stop at the 32-bit limits: Lives at its largest plus one stays there, rather
   // than wrapping to a negative count that ends the game.
@@ -148,9 +161,15 @@ constexpr StatementKind kStatementKinds[] = {
     {"funct(", RunFunction},
 };
 
+bool BeginsWith(const char* statement, const char* prefix) {
+  for (; *prefix != '\0'; ++prefix, ++statement)
+    if (*statement != *prefix) return false;
+  return true;
+}
+
 int32_t RunStatement(Engine& e, const char* statement) {
   for (const StatementKind& kind : kStatementKinds)
-    if (std::strncmp(statement, kind.prefix, std::strlen(kind.prefix)) == 0) return kind.run(e, statement);
+    if (BeginsWith(statement, kind.prefix)) return kind.run(e, statement);
   if (std::strchr(statement, '=')) return RunAssignment(e, statement);
   return LogUnknownFunction(e, statement);
 }

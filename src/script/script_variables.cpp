@@ -121,9 +121,37 @@ Pannel* ThemePanel(Engine& e, int32_t index) {
   return &e.themes[e.currentTheme].pannels[index];
 }
 
+// Scripts, texts and the options look names up a thousand times a frame. For every first
+// byte of a name the variables whose names may begin so are noted once, in table order,
+// with their lengths; a lookup then compares only names of its first letter and length.
+constexpr size_t kNumericCount = sizeof(kNumeric) / sizeof(kNumeric[0]);
+constexpr size_t kNumericWords = (kNumericCount + 63) / 64;
+
+struct NumericIndex {
+  uint64_t byFirst[256][kNumericWords];  // bit i: variable i may begin with this byte
+  size_t length[kNumericCount];
+};
+
+NumericIndex MakeNumericIndex() {
+  NumericIndex index{};
+  for (size_t i = 0; i < kNumericCount; ++i) {
+    index.length[i] = std::strlen(kNumeric[i].name);
+    for (int b = 0; b < 256; ++b)
+      if (FirstLettersMayMatch(kNumeric[i].name[0], static_cast<char>(b)))
+        index.byFirst[b][i / 64] |= uint64_t{1} << (i % 64);
+  }
+  return index;
+}
+
 const NumericVariable* FindNumeric(const char* name) {
-  for (const NumericVariable& v : kNumeric)
-    if (strcasecmp(v.name, name) == 0) return &v;
+  static const NumericIndex index = MakeNumericIndex();
+  const size_t length = std::strlen(name);
+  const uint64_t* words = index.byFirst[static_cast<unsigned char>(name[0])];
+  for (size_t w = 0; w < kNumericWords; ++w)
+    for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1) {
+      const size_t i = w * 64 + static_cast<size_t>(__builtin_ctzll(bits));
+      if (index.length[i] == length && strcasecmp(kNumeric[i].name, name) == 0) return &kNumeric[i];
+    }
   return nullptr;
 }
 
