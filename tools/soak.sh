@@ -51,7 +51,7 @@ status=$?
 milliseconds=$((($(date +%s%N) - start) / 1000000))
 
 python3 - "$work" "$frames" "$status" "$milliseconds" "$max_growth_mb" <<'EOF'
-import json, os, re, sys
+import gzip, json, os, re, sys
 work, frames, status, milliseconds, max_growth = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), float(sys.argv[5])
 seconds = milliseconds / 1000
 log = open(os.path.join(work, "data", "Log.txt"), "rb").read().decode("latin-1")
@@ -83,7 +83,18 @@ print(f"soak: resident memory peak {peak / 1024:.1f} MB, after the first board {
 print(f"soak: Log.txt {len(log)} bytes, {log.count(chr(10)) + 1} lines; sanitizer reports {reports}")
 if reports:
     print(stderr[-6000:], file=sys.stderr)
-# Every game frame presents one frame; start-up's loading screens present a few more.
-ok = status == 0 and ran >= frames and reports == 0 and boards > 0 and growth / 1024 <= max_growth
+# Every game frame presents one frame; start-up's loading screens present a few more. A
+# replay watched from the main menu gives the game back as it was before, its frame count
+# included, so the frames of every replay watched count as presented too.
+watched = 0
+for name in re.findall(r"Watching replay '([^'\n]*)'", log):
+    try:
+        text = gzip.open(os.path.join(work, "data", name.replace("\\", "/")), "rt", encoding="latin-1").read(4096)
+        watched += int(re.search(r"^frames (\d+)$", text, re.M).group(1))
+    except (OSError, AttributeError, ValueError):
+        pass
+if watched:
+    print(f"soak: replays watched {len(re.findall('Watching replay', log))}, their frames {watched}")
+ok = status == 0 and ran + watched >= frames and reports == 0 and boards > 0 and growth / 1024 <= max_growth
 sys.exit(0 if ok else 1)
 EOF
