@@ -44,8 +44,8 @@ int32_t SamplesForDevice(int32_t asked) {
   static const char* const kWhy[] = {
       "",
       "as asked",
-      "it draws in software, where every sample costs as much as a pixel (PELLIX_GL_MULTISAMPLE=asked "
-      "keeps them)",
+      ("it draws in software, where every sample costs as much as a pixel (PELLIX_GL_MULTISAMPLE=asked "
+       "keeps them)"),
       "PELLIX_GL_MULTISAMPLE=asked",
       "PELLIX_GL_MULTISAMPLE=off",
   };
