@@ -220,8 +220,9 @@ struct GfxDevice {
   // The picture's own size in pixels, which may be larger than the back buffer's size in
   // the engine's pixels when it is drawn sharp into a large window; null: the same.
   void (*PictureSize)(int32_t* width, int32_t* height);
-  // One line for the log on what the device chose that the present parameters do not
-  // say (the multisampling it draws with); "" for nothing. Null: never anything.
+  // Lines for the log (split at '\n') on what the device chose that the present
+  // parameters do not say (the multisampling it draws with, how it filters textures); ""
+  // for nothing. Null: never anything.
   const char* (*DeviceNote)();
 
   // The kept picture: a copy of what the back buffer holds so far in this frame, put back

@@ -3,7 +3,9 @@
 // three vertex buffers, the four fonts, the Mouse, the frame timer, the text list, the
 // camera and the message slots. Progress goes to the log line by line, so a reader of
 // Log.txt sees how far start-up came on a machine where it failed.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "core/engine.h"
 #include "gui/message_boxes.h"
@@ -105,11 +107,18 @@ int32_t ChooseMultiSampling(Engine& e, const GfxDevice* gfx, GfxPresentParams* p
   return 0;
 }
 
-// What the device chose for itself (the samples a software renderer draws with), when it
-// says.
+// What the device chose for itself (the samples and the texture filter of a software
+// renderer), when it says: a log line for each of its lines.
 void LogDeviceNote(Engine& e, const GfxDevice* gfx) {
   const char* note = gfx->DeviceNote != nullptr ? gfx->DeviceNote() : nullptr;
-  if (note != nullptr && note[0] != '\0' && note[0] != ' ' && note[0] != ':') e.Log(note);
+  while (note != nullptr && note[0] != '\0') {
+    const char* end = std::strchr(note, '\n');
+    const size_t length = end != nullptr ? (size_t)(end - note) : std::strlen(note);
+    char line[400];
+    std::snprintf(line, sizeof line, "%.*s", (int)std::min(length, sizeof line - 1), note);
+    if (line[0] != '\0' && line[0] != ' ' && line[0] != ':') e.Log(line);
+    note = end != nullptr ? end + 1 : nullptr;
+  }
 }
 
 // Step 4: the device with hardware vertex processing, else software. 1 when a device

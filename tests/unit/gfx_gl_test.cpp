@@ -733,7 +733,89 @@ TEST_F(GlGfx, TheDeviceNamesTheRendererAndTheSamplesItDrawsWith) {
   EXPECT_NE(note.find(choice.samples == 0 ? "draws with none" : "draws with 2"), std::string::npos) << note;
   p = Params(kW, kH, 0);
   ASSERT_EQ(gfx->Reset(&p), kGfxOk);
-  EXPECT_STREQ(gfx->DeviceNote(), "");
+  EXPECT_EQ(std::string(gfx->DeviceNote()).find("Multi Sampling"), std::string::npos) << gfx->DeviceNote();
+}
+
+// A screen quad that does not shrink its texture reads it through the plain sampler, and
+// draws the same pixels as through the texture's own levels: at its size, magnified, and
+// shrunk a little (the software renderer's nearest level is still the picture itself). A
+// quad that shrinks it four times keeps the levels.
+TEST_F(GlGfx, QuadsThatDoNotShrinkTheirTextureDrawTheSamePixelsThroughThePlainSampler) {
+  std::vector<uint8_t> checks(64 * 64 * 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      uint8_t* p = &checks[((size_t)y * 64 + x) * 4];
+      p[0] = (uint8_t)(((x ^ y) & 1) ? 230 : 20), p[1] = (uint8_t)(x * 4), p[2] = (uint8_t)(y * 4),
+      p[3] = 255;
+    }
+  DecodedImage image{64, 64, checks.data()};
+  GfxTexture* t = gfx->CreateTexture(&image);
+  ASSERT_NE(t, nullptr);
+  struct Quad {
+    float x, y, side;
+    bool plain;  // read through the plain sampler
+  } quads[] = {
+      {10, 10, 64, true}, {90, 10, 128, true}, {230, 10, 49, !gl::g_gl.trilinear}, {300, 10, 16, false}};
+  std::vector<uint8_t> pictures[2];
+  for (bool on : {true, false}) {
+    GlSetLevelZeroSampler(on);
+    Begin();
+    gfx->SetTexture(t);
+    for (const Quad& q : quads) {
+      DrawScreenQuad(q.x, q.y, q.x + q.side, q.y + q.side);
+      const GLuint chosen = gl::ScreenStripSampler((const gl::GlVertexBuffer*)front, 0, 2);
+      EXPECT_EQ(chosen != 0, on && q.plain) << q.side << (on ? " on" : " off");
+    }
+    Finish(on ? "plain_sampler_on" : "plain_sampler_off");
+    pictures[on ? 1 : 0] = pixels;
+  }
+  GlSetLevelZeroSampler(true);
+  EXPECT_TRUE(pictures[0] == pictures[1]);
+  gfx->ReleaseTexture(t);
+}
+
+// Textures are read between their two nearest levels on a graphics card, from the nearest
+// one on a renderer that draws in software, unless PELLIX_GL_TRILINEAR says otherwise.
+TEST(GlTextureFilter, ChosenByTheRendererAndTheEnvironment) {
+  struct Case {
+    bool software;
+    const char* forced;
+    bool blend;
+  } cases[] = {
+      {true, nullptr, false}, {false, nullptr, true}, {true, "1", true},
+      {false, "0", false},    {true, "", false},      {false, "yes", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(gl::BlendTextureLevels(c.software, c.forced), c.blend)
+        << c.software << " " << (c.forced ? c.forced : "-");
+}
+
+// A texture made on this machine's renderer is minified as the choice says, and the log
+// line says why when the choice is not a graphics card's default.
+TEST_F(GlGfx, TexturesAreFilteredAsChosenForTheRenderer) {
+  unsetenv("PELLIX_GL_TRILINEAR");
+  const char* renderer = (const char*)glGetString(GL_RENDERER);
+  ASSERT_NE(renderer, nullptr);
+  const bool software = gl::RendererDrawsInSoftware(renderer);
+  std::vector<uint8_t> rgba(16 * 16 * 4, 200);
+  DecodedImage image{16, 16, rgba.data()};
+  GfxTexture* t = gfx->CreateTexture(&image);
+  ASSERT_NE(t, nullptr);
+  GLint filter = 0;
+  glBindTexture(GL_TEXTURE_2D, ((gl::GlTexture*)t)->id);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+  gl::ForgetBindings();
+  EXPECT_EQ(filter, software ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+  const std::string note = gfx->DeviceNote();
+  if (software) {
+    EXPECT_NE(note.find("Texture Filtering: the renderer '" + std::string(renderer) +
+                        "' reads the nearest level only"),
+              std::string::npos)
+        << note;
+  } else {
+    EXPECT_EQ(note.find("Texture Filtering"), std::string::npos) << note;
+  }
+  gfx->ReleaseTexture(t);
 }
 
 }  // namespace

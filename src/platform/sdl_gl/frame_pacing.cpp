@@ -4,21 +4,24 @@
 // - on a 60 Hz display the swap interval is set to 1 after the device is made, and the
 //   swap waits for the retrace;
 // - otherwise (no refresh rate known, other rates, the offscreen driver) each Present
-//   sleeps to the next boundary of a 1/60 s grid: SDL_Delay for all but the last couple
-//   of milliseconds, then a short spin on the performance counter;
+//   sleeps to the next boundary of a 1/60 s grid: a sleep to within half a millisecond
+//   of it (Linux wakes a sleeper a tenth of a millisecond late, seldom more), then a short
+//   spin on the performance counter. The frame is handed to the driver before the wait,
+//   so that a renderer drawing on threads of its own draws it while the game sleeps;
 // - a driver that accepts the swap interval but does not wait (some software paths) is
 //   caught by watching the frame times: a run of frames far faster than 60 per second
 //   turns vertical sync off and the sleep on.
 #include "platform/sdl_gl/frame_pacing.h"
 
 #include <SDL2/SDL.h>
+#include <time.h>
 
 #include "platform/sdl_gl/gfx_gl.h"
 
 namespace {
 constexpr int32_t kTargetRate = 60;
-constexpr double kSpinSeconds = 0.002;  // the end of a wait is spun, not slept
-constexpr double kTooFastShare = 0.5;   // a frame shorter than half the period is fast
+constexpr double kSpinSeconds = 0.0005;  // the end of a wait is spun, not slept
+constexpr double kTooFastShare = 0.5;    // a frame shorter than half the period is fast
 constexpr int32_t kFastFramesToDistrust = 30;
 
 bool s_pacing = false;
@@ -56,9 +59,13 @@ void SleepUntil(uint64_t target) {
     if (now >= target) return;
     uint64_t left = target - now;
     if (left > spin) {
-      SDL_Delay((Uint32)((left - spin) * 1000 / frequency));
+      // To the microsecond: a whole-millisecond sleep would leave up to a millisecond more
+      // to spin.
+      const uint64_t ns = (left - spin) * 1000000000ull / frequency;
+      timespec pause{(time_t)(ns / 1000000000ull), (long)(ns % 1000000000ull)};
+      nanosleep(&pause, nullptr);
     }
-    // The last stretch is spun: SDL_Delay may oversleep by a millisecond or more.
+    // The last stretch is spun: a sleep may end late.
   }
 }
 
@@ -101,7 +108,10 @@ int32_t PacedReset(GfxPresentParams* params) {
 }
 
 int32_t PacedPresent() {
-  if (s_pacing && !s_vsync) WaitForBoundary();
+  if (s_pacing && !s_vsync) {
+    GlSubmitFrame();
+    WaitForBoundary();
+  }
   int32_t result = GlGfxDevice()->Present();
   if (s_pacing && s_vsync) WatchVsync();
   return result;

@@ -42,3 +42,13 @@ void GlSetShaderVariants(bool on);
 // copies them into the window as a graphics card does. Takes effect at the next Reset.
 // For tests and benchmarks that compare the two.
 void GlSetWindowDrawing(bool on);
+
+// Screen quads that do not shrink their texture read it through a sampler of plain
+// bilinear filtering (gl_screen_sampler.cpp) unless this is set off; off, every draw reads
+// with the texture's own filtering. For tests and benchmarks that compare the two.
+void GlSetLevelZeroSampler(bool on);
+
+// What the frame so far asked for goes to the driver now (a flush), so that a renderer
+// that draws on threads of its own draws it while the caller waits for its time to
+// present. Nothing without a device.
+void GlSubmitFrame();

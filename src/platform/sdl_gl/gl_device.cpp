@@ -1,10 +1,12 @@
 // The OpenGL 3.3 core graphics device: its interface, the device and its context, reset
 // and release, and the table of its operations. The parts it is made of are listed in
 // gl_device_parts.h.
+#include <cstdio>
 #include <cstring>
 
 #include "platform/sdl_gl/gfx_gl.h"
 #include "platform/sdl_gl/gl_device_parts.h"
+#include "platform/sdl_gl/raster_threads.h"
 
 namespace gl {
 namespace {
@@ -40,6 +42,8 @@ void DeleteDeviceObjects() {
   if (g_gl.textVao) DeleteVertexArray(g_gl.textVao);
   if (g_gl.textVbo) glDeleteBuffers(1, &g_gl.textVbo);
   if (g_gl.textIbo) glDeleteBuffers(1, &g_gl.textIbo);
+  if (g_gl.levelZeroSampler) glDeleteSamplers(1, &g_gl.levelZeroSampler);
+  g_gl.levelZeroSampler = 0;
   g_gl.streamVao = g_gl.streamVbo = g_gl.streamIbo = 0;
   g_gl.whiteTexture = g_gl.textVao = g_gl.textVbo = g_gl.textIbo = 0;
 }
@@ -56,6 +60,7 @@ int32_t CreateDeviceObjects(const GfxPresentParams* params) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   if (!CreateTextBuffers()) return 0;
+  g_gl.levelZeroSampler = MakeLevelZeroSampler();
   // Vertices without a colour of their own (world strips, meshes) read opaque white.
   glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -64,6 +69,7 @@ int32_t CreateDeviceObjects(const GfxPresentParams* params) {
   g_gl.software = renderer != nullptr && RendererDrawsInSoftware(renderer);
   const char* driver = SDL_GetCurrentVideoDriver();
   g_gl.unshown = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
+  ChooseTextureFilter(renderer != nullptr ? renderer : "");
   const int32_t samples = SamplesForDevice(params->multiSampleType >= 2 ? params->multiSampleType : 0);
   return CreateTargets(params->backBufferWidth, params->backBufferHeight, samples);
 }
@@ -93,6 +99,26 @@ int32_t CreateDevice(void* window, int32_t, GfxPresentParams* params) {
   SDL_GL_SetSwapInterval(params->presentationInterval == kPresentImmediate ? 0 : 1);
   SetDefaultStates();
   return kGfxOk;
+}
+
+// The device's choices for the log, a line each: the samples, the texture filter and the
+// software rasteriser's threads.
+const char* DeviceNote() {
+  static char note[kMultiSampleNoteChars + kTextureFilterNoteChars + 200];
+  const char* renderer = g_gl.context != nullptr ? (const char*)glGetString(GL_RENDERER) : nullptr;
+  const char* lines[] = {MultiSampleNote(), TextureFilterNote(), RasterThreadsNote(renderer)};
+  int32_t used = 0;
+  note[0] = '\0';
+  for (const char* line : lines) {
+    if (line[0] == '\0') continue;
+    const int written = snprintf(note + used, sizeof note - (size_t)used, "%s%s", used > 0 ? "\n" : "", line);
+    if (written < 0 || (size_t)(used + written) >= sizeof note) {
+      note[used] = '\0';  // whole lines only
+      break;
+    }
+    used += written;
+  }
+  return note;
 }
 
 // A GL context is never lost.
@@ -158,7 +184,7 @@ const GfxDevice kGlDevice = {
     GlReadPixels,
     GlSetLight,
     GlPictureSize,
-    MultiSampleNote,
+    DeviceNote,
     GlKeepPicture,
     GlRestorePicture,
 };

@@ -6,6 +6,8 @@
 //   gl_shaders.cpp     the world program (matrices) and the screen program (pixels)
 //   gl_alpha_rules.h   the alpha rules, one text for the fragment program and the processor
 //   gl_multisample.cpp the samples drawn with: none on a renderer that draws in software
+//   gl_texture_filter.cpp  how textures are read between levels: the nearest one in software
+//   gl_screen_sampler.cpp  screen quads that do not shrink their texture read its picture only
 //   gl_targets.cpp     the offscreen back buffer and its letterboxed presentation, or
 //                      the window itself
 //   gl_drawing.cpp     buffers, states, transforms, clear, strips, textures, meshes
@@ -180,13 +182,15 @@ struct GlDevice {
   // into a target of its own (a texture) while frames go into the window sets it false
   // for its draws, with stateDirty, and back to direct after.
   bool upright;
-  bool software;  // the renderer draws in software
-  bool unshown;   // the window shows nothing (SDL's offscreen driver): its swap draws nothing
+  bool software;   // the renderer draws in software
+  bool trilinear;  // textures are read between their two nearest levels (gl_texture_filter.cpp)
+  bool unshown;    // the window shows nothing (SDL's offscreen driver): its swap draws nothing
 
   GlProgram programs[kProgramKinds][kFragmentVariantCount];  // id 0: not linked yet
   GLuint streamVao, streamVbo, streamIbo;                    // the draw batch's vertices, in clip space
   GLuint whiteTexture;
   GLuint textVao, textVbo, textIbo;
+  GLuint levelZeroSampler;  // bilinear from the picture itself (gl_screen_sampler.cpp)
 
   uint32_t renderStates[kRenderStateCount];
   uint32_t stageStates[kStageStateCount];
@@ -208,6 +212,8 @@ void ForgetBindings();
 void UseProgram(GLuint id);
 void BindTexture(GLuint id);
 void BindVertexArray(GLuint id);
+// 0: the texture's own filtering; else the sampler's. Every draw sets the one it reads with.
+void UseSampler(GLuint id);
 void DeleteTexture(GLuint id);
 void DeleteVertexArray(GLuint id);
 void DeleteProgram(GLuint id);
@@ -252,6 +258,22 @@ bool RendererDrawsInSoftware(const char* renderer);
 int32_t SamplesForDevice(int32_t asked);
 constexpr int32_t kMultiSampleNoteChars = 320;
 const char* MultiSampleNote();  // "" when no samples were asked
+
+// gl_screen_sampler.cpp
+// The sampler a screen strip of `triangles` from `first` reads its texture with: the
+// level-zero sampler where no pixel of it shrinks the texture, 0 (the texture's own
+// filtering) elsewhere.
+GLuint ScreenStripSampler(const GlVertexBuffer* b, int32_t first, int32_t triangles);
+GLuint MakeLevelZeroSampler();
+
+// gl_texture_filter.cpp
+bool BlendTextureLevels(bool software, const char* forced);  // forced: PELLIX_GL_TRILINEAR
+// Sets g_gl.trilinear for the context in place (after g_gl.software) and keeps the line
+// for the log (TextureFilterNote, "" on a graphics card left to its default).
+void ChooseTextureFilter(const char* renderer);
+GLint TextureMinFilter();  // what every texture made from now on is minified with
+constexpr int32_t kTextureFilterNoteChars = 320;
+const char* TextureFilterNote();
 
 // gl_targets.cpp
 void DeleteTargets();

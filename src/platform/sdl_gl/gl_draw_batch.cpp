@@ -30,13 +30,18 @@ bool g_drawBatching = true;  // set by tests and benchmarks only
 // the depth test and depth writes on, the draws are grouped by texture (keeping their
 // order within a texture): each pixel then ends up with the nearest piece whatever the
 // order, so the picture is the same; only faces at exactly the same depth could show the
-// other one of two. Every other draw keeps its place.
+// other one of two. Large pieces (a floor under the whole board) go after the others:
+// where a piece already stands in front, the renderer drops their pixels at the depth
+// test before it reads their texture, which on a software renderer is most of the cost
+// of a pixel. Every other draw keeps its place.
+constexpr float kLargeReach = 4.0f;  // world units from a piece's origin to its farthest vertex
 struct PendingDraw {
   const GlMesh* mesh;
   GLuint texture;
   uint32_t firstIndex, indexCount;
   bool orderFree;
   bool opaque;  // an opaque texture and a diffuse alpha of 1 (UseWorldProgram)
+  bool large;   // reaches further than kLargeReach in the world
 };
 PendingDraw g_pending[kBatchDraws];
 GfxMatrix g_pendingMatrices[kBatchDraws];  // world * view * projection of each draw
@@ -91,6 +96,10 @@ bool DrawIsOrderFree(const GlTexture* texture) {
 
 // Sorts draw numbers by their texture, keeping the order of draws of one texture
 // (bottom-up merge through the scratch table).
+bool Before(const PendingDraw& a, const PendingDraw& b) {
+  return a.large != b.large ? !a.large : a.texture < b.texture;
+}
+
 void SortByTexture(int16_t* order, int32_t n) {
   int16_t* from = order;
   int16_t* to = g_drawOrderScratch;
@@ -99,7 +108,7 @@ void SortByTexture(int16_t* order, int32_t n) {
       const int32_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
       int32_t a = lo, b = mid, k = lo;
       while (a < mid && b < hi)
-        to[k++] = g_pending[from[b]].texture < g_pending[from[a]].texture ? from[b++] : from[a++];
+        to[k++] = Before(g_pending[from[b]], g_pending[from[a]]) ? from[b++] : from[a++];
       while (a < mid) to[k++] = from[a++];
       while (b < hi) to[k++] = from[b++];
     }
@@ -202,6 +211,7 @@ void FlushDrawBatch() {
            g_pending[g_drawOrder[k]].opaque == opaque)
       runIndices += g_pending[g_drawOrder[k++]].indexCount;
     UseWorldProgram(Identity(), opaque);
+    UseSampler(0);
     BindTexture(texture);
     glDrawElements(GL_TRIANGLES, (GLsizei)runIndices, GL_UNSIGNED_INT,
                    (void*)((uintptr_t)first * sizeof(uint32_t)));
@@ -213,14 +223,21 @@ void FlushDrawBatch() {
 // drawing it could not touch a pixel: its bounding sphere, moved and scaled by the world
 // matrix, is tested against the six planes of view * projection, with a margin of half a
 // unit for the half-pixel shift and rounding. Anything not finite is drawn.
-bool OutsideView(const GlMesh* m) {
+// How far the mesh reaches from its origin in the world: its radius times the largest
+// stretch of the world matrix (infinite when the matrix is not finite).
+static float WorldReach(const GlMesh* m) {
   const GfxMatrix& w = g_gl.world4;
-  if (w.m[0][3] != 0.0f || w.m[1][3] != 0.0f || w.m[2][3] != 0.0f || w.m[3][3] != 1.0f) return false;
   float scale = 0.0f;
   for (int r = 0; r < 3; ++r)
     scale =
         std::fmax(scale, std::sqrt(w.m[r][0] * w.m[r][0] + w.m[r][1] * w.m[r][1] + w.m[r][2] * w.m[r][2]));
-  const float reach = m->radius * scale + 0.5f;
+  return m->radius * scale;
+}
+
+bool OutsideView(const GlMesh* m) {
+  const GfxMatrix& w = g_gl.world4;
+  if (w.m[0][3] != 0.0f || w.m[1][3] != 0.0f || w.m[2][3] != 0.0f || w.m[3][3] != 1.0f) return false;
+  const float reach = WorldReach(m) + 0.5f;
   if (!std::isfinite(reach)) return false;
   const GfxMatrix vp = Multiply(g_gl.view4, g_gl.projection4);
   const float centre[3] = {w.m[3][0], w.m[3][1], w.m[3][2]};  // where the mesh's origin goes
@@ -265,7 +282,8 @@ int32_t BatchSubset(const GlMesh* m, const GlMeshRange& range) {
   }
   const bool opaque = TextureOpaque() && (!shade.lit || ToByte(shade.diffuse[3]) == 255);
   g_pending[n] = PendingDraw{
-      m, CurrentTextureId(), range.firstIndex, range.indexCount, DrawIsOrderFree(g_gl.texture), opaque};
+      m,      CurrentTextureId(),         range.firstIndex, range.indexCount, DrawIsOrderFree(g_gl.texture),
+      opaque, WorldReach(m) > kLargeReach};
   return 1;
 }
 

@@ -205,8 +205,10 @@ int32_t GlDrawStrip(GfxVertexBuffer* handle, int32_t firstVertex, int32_t triang
   FlushDrawBatch();
   if (b->fvf == kFvfWorldVertex) {
     UseWorldProgram(WorldViewProjection(), TextureOpaque());
+    UseSampler(0);
   } else {
     UseScreenProgram(0.5f, TextureOpaque() && VerticesOpaque(b, firstVertex, triangles + 2));
+    UseSampler(ScreenStripSampler(b, firstVertex, triangles));
   }
   BindTexture(CurrentTextureId());
   BindVertexArray(b->vao);
@@ -232,7 +234,7 @@ GfxTexture* GlCreateTexture(const DecodedImage* image) {
   glGenTextures(1, &t->id);
   BindTexture(t->id);
   UploadTextureLevels(image);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, TextureMinFilter());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -334,6 +336,7 @@ int32_t GlDrawSubset(GfxMesh* handle, uint32_t subset) {
   // waits, and unlit: only the batch shades by the light.
   FlushDrawBatch();
   UseWorldProgram(WorldViewProjection(), TextureOpaque());
+  UseSampler(0);
   BindTexture(CurrentTextureId());
   BindVertexArray(m->vao);
   glDrawElements(GL_TRIANGLES, (GLsizei)range.indexCount, GL_UNSIGNED_INT,
@@ -412,3 +415,9 @@ void GlPictureSize(int32_t* width, int32_t* height) {
 }
 
 }  // namespace gl
+
+void GlSubmitFrame() {
+  if (gl::g_gl.context == nullptr) return;
+  gl::FlushDrawBatch();
+  glFlush();
+}

@@ -37,20 +37,20 @@ GfxMatrix Multiply(const GfxMatrix& a, const GfxMatrix& b) {
 
 bool Live(int64_t generation) { return g_gl.context != nullptr && generation == g_gl.generation; }
 
-// What is bound now: the program in use, the texture on unit 0 (the only unit the device
-// uses) and the vertex array, as this file last set them. A draw that needs what is
+// What is bound now: the program in use, the texture and the sampler on unit 0 (the only
+// unit the device uses) and the vertex array, as this file last set them. A draw that needs what is
 // already bound makes no call; with the software renderer every state call of a draw
 // costs. Every binding and every deletion of a bound object in this file goes through
 // these, and a new or released context forgets them all.
 namespace {
 constexpr GLuint kUnknownBinding = 0xFFFFFFFFu;
 struct GlBound {
-  GLuint program, texture, vao;
+  GLuint program, texture, vao, sampler;
 };
-GlBound g_bound = {kUnknownBinding, kUnknownBinding, kUnknownBinding};
+GlBound g_bound = {kUnknownBinding, kUnknownBinding, kUnknownBinding, kUnknownBinding};
 }  // namespace
 
-void ForgetBindings() { g_bound = {kUnknownBinding, kUnknownBinding, kUnknownBinding}; }
+void ForgetBindings() { g_bound = {kUnknownBinding, kUnknownBinding, kUnknownBinding, kUnknownBinding}; }
 
 void UseProgram(GLuint id) {
   if (g_bound.program == id) return;
@@ -62,6 +62,12 @@ void BindTexture(GLuint id) {
   if (g_bound.texture == id) return;
   glBindTexture(GL_TEXTURE_2D, id);
   g_bound.texture = id;
+}
+
+void UseSampler(GLuint id) {
+  if (g_bound.sampler == id) return;
+  glBindSampler(0, id);
+  g_bound.sampler = id;
 }
 
 void BindVertexArray(GLuint id) {

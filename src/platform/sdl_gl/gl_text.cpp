@@ -150,6 +150,7 @@ static void FlushGlyphs(int32_t count) {
   }
   glBufferSubData(GL_ARRAY_BUFFER, (GLintptr)(g_textBatch * sizeof g_textVertices),
                   (GLsizeiptr)count * 4 * sizeof(TextVertex), g_textVertices);
+  UseSampler(0);  // the atlas's own nearest filtering
   glDrawElementsBaseVertex(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr,
                            g_textBatch * kTextBatchGlyphs * 4);
   ++g_textBatch;

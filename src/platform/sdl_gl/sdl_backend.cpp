@@ -11,6 +11,7 @@
 #include "platform/sdl_gl/audio_sdl.h"
 #include "platform/sdl_gl/frame_pacing.h"
 #include "platform/sdl_gl/gfx_gl.h"
+#include "platform/sdl_gl/raster_threads.h"
 #include "platform/sdl_gl/sdl_gamepad.h"
 #include "platform/sdl_gl/sdl_keys.h"
 
@@ -41,6 +42,8 @@ int32_t RegisterWindowClass(const char*) {
   s_enterTaken = false;
   s_restX = s_restY = 0.0f;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 0;
+  // Before any thread of the game starts and before GL is loaded.
+  ChooseRasterThreads(FramePacing());
   StartGamepads();
   StartOpeningAudio();
   return 1;
