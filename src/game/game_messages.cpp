@@ -1,6 +1,7 @@
 // The play messages, board start, re-creating balls and AddHighScore.
 #include "game/game_messages.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -34,10 +35,25 @@ void EnterHighScore(Engine& e) {
 void ResetLives(Engine& e) { e.lives = 4; }
 void ResetScore(Engine& e) { e.score = 0; }
 void ExtraLife(Engine& e) { e.lives = SaturatingAdd(e.lives, 1); }
+
+bool PositiveZero(float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits == 0;
+}
+
+// Whether clearing the slot would change nothing. The table is large and most of it is
+// never used: a slot left alone keeps its memory untouched, so it is never given pages.
+bool SlotIsClear(const ObjectTemplate& slot) {
+  return slot.used == 0 && slot.shown == 0 && slot.name[0] == '\0' && slot.partEnd == 0 &&
+         PositiveZero(slot.yaw) && PositiveZero(slot.pitch) && PositiveZero(slot.roll) &&
+         PositiveZero(slot.vx) && PositiveZero(slot.vy) && PositiveZero(slot.vz);
+}
 }  // namespace
 
 void ClearPlay(Engine& e, Board& board) {
   for (ObjectTemplate& slot : e.world.eobj) {
+    if (SlotIsClear(slot)) continue;
     slot.used = 0;
     slot.yaw = slot.pitch = slot.roll = 0.0f;
     slot.vx = slot.vy = slot.vz = 0.0f;

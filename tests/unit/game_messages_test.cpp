@@ -115,6 +115,39 @@ TEST_F(GameMessages, BoardStartSetsUpThePackedListOfPieces) {
   EXPECT_NE(ListLog().find("\n setup 1Ball3"), std::string::npos) << ListLog();
 }
 
+// Clearing play leaves every effect slot as a fresh one, whichever of its fields a game
+// left behind (a slot already clear is skipped, so this is what skipping must not miss).
+TEST_F(GameMessages, ClearingPlayClearsEveryFieldALiveSlotLeavesBehind) {
+  const auto dirty = [](ObjectTemplate& s, int field) {
+    switch (field) {
+      case 0: s.used = 1; break;
+      case 1: s.shown = 3; break;
+      case 2: std::strcpy(s.name, "Ball"); break;
+      case 3: s.partEnd = 2, s.parts[0].kind = 1, s.parts[1].kind = 2; break;
+      case 4: s.yaw = -0.0f; break;
+      case 5: s.pitch = 1.5f; break;
+      case 6: s.roll = -2.0f; break;
+      case 7: s.vx = 0.25f; break;
+      case 8: s.vy = -0.0f; break;
+      case 9: s.vz = 7.0f; break;
+    }
+  };
+  for (int field = 0; field < 10; ++field) {
+    ObjectTemplate& slot = e.world.eobj[kMaxEObj - 1 - field];
+    dirty(slot, field);
+    ClearPlay(e, TheBoard());
+    uint32_t bits[6];
+    const float values[6] = {slot.yaw, slot.pitch, slot.roll, slot.vx, slot.vy, slot.vz};
+    std::memcpy(bits, values, sizeof bits);
+    EXPECT_EQ(slot.used, 0) << field;
+    EXPECT_EQ(slot.shown, 0) << field;
+    EXPECT_EQ(slot.name[0], '\0') << field;
+    EXPECT_EQ(slot.partEnd, 0) << field;
+    EXPECT_EQ(slot.parts[0].kind | slot.parts[1].kind, 0) << field;
+    for (uint32_t b : bits) EXPECT_EQ(b, 0u) << field;  // +0, not -0
+  }
+}
+
 TEST_F(GameMessages, TemplateNamesAreMatchedWithCaseAtBoardStart) {
   Place("wall", "Standalone;", 0.0f, 0.0f);
   Start();

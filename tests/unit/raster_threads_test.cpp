@@ -11,12 +11,13 @@ TEST(RasterThreads, OneForEveryFewHundredThousandPixelsWithinTheProcessors) {
     int64_t pixels;
     int32_t cores, threads;
   } cases[] = {
-      {800 * 600, 15, 2},    {1024 * 768, 15, 2},  {1280 * 960, 15, 4}, {1440 * 1080, 15, 4},
-      {2880 * 2160, 15, 15}, {1024 * 768, 1, 1},   {0, 8, 2},           {-5, 8, 2},
+      {800 * 600, 15, 2},    {1024 * 768, 15, 2}, {1280 * 960, 15, 4}, {1440 * 1080, 15, 4},
+      {2880 * 2160, 15, 15}, {1024 * 768, 1, 1},  {0, 8, 2},           {-5, 8, 2},
       {1440 * 1080, 3, 3},   {1024 * 768, 0, 1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(RasterThreadsFor(c.pixels, c.cores), c.threads) << c.pixels << " pixels, " << c.cores << " cores";
+    EXPECT_EQ(RasterThreadsFor(c.pixels, c.cores), c.threads)
+        << c.pixels << " pixels, " << c.cores << " cores";
 }
 
 }  // namespace

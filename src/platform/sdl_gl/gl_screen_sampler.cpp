@@ -65,7 +65,8 @@ GLuint ScreenStripSampler(const GlVertexBuffer* b, int32_t first, int32_t triang
   const double most = g_gl.trilinear ? 0.999 : 1.41;
   const uint8_t* v = b->staging + (size_t)first * kScreenStride;
   for (int32_t t = 0; t < triangles; ++t, v += kScreenStride)
-    if (TexelsPerPixel(v, v + kScreenStride, v + 2 * kScreenStride, g_gl.pixelScale, texW, texH) > most) return 0;
+    if (TexelsPerPixel(v, v + kScreenStride, v + 2 * kScreenStride, g_gl.pixelScale, texW, texH) > most)
+      return 0;
   return g_gl.levelZeroSampler;
 }
 

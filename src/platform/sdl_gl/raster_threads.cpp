@@ -38,7 +38,8 @@ void ChooseRasterThreads(bool paced) {
   snprintf(value, sizeof value, "%d", threads);
   setenv("LP_NUM_THREADS", value, 0);
   snprintf(g_note, sizeof g_note,
-           "Rasteriser Threads: %d for paced pictures of up to %lld x %lld (LP_NUM_THREADS chooses another number)",
+           "Rasteriser Threads: %d for paced pictures of up to %lld x %lld (LP_NUM_THREADS chooses another "
+           "number)",
            threads, (long long)w, (long long)h);
 }
 
