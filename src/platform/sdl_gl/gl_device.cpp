@@ -112,7 +112,7 @@ const char* DeviceNote() {
   for (const char* line : lines) {
     if (line[0] == '\0') continue;
     const int written = snprintf(note + used, sizeof note - (size_t)used, "%s%s", used > 0 ? "\n" : "", line);
-    if (written < 0 || (size_t)(used + written) >= sizeof note) {
+    if (written < 0 || (size_t)used + (size_t)written >= sizeof note) {
       note[used] = '\0';  // whole lines only
       break;
     }
