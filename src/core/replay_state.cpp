@@ -108,6 +108,7 @@ const PlainValue kPlainValues[] = {
     {"keyBindings.serve", kI32, [](Engine& e) -> void* { return &e.keyBindings[kActionServe]; }},
     {"keyBindings.screenshot", kI32, [](Engine& e) -> void* { return &e.keyBindings[kActionScreenshot]; }},
     {"keyBindings.fullScreen", kI32, [](Engine& e) -> void* { return &e.keyBindings[kActionFullScreen]; }},
+    {"pannSnap", kU8, [](Engine& e) -> void* { return &e.pannSnap; }},
 };
 static_assert(kActionCount == 6, "every action's key belongs in the state");
 

@@ -60,6 +60,19 @@ void Animate(Pannel& p, float f) {
   }
 }
 
+// With PannSnap a sliding panel takes its place once it is within kPannSnapUnits of it
+// (a third of a pixel at 1024 x 768): the slide itself is the same, but it ends there
+// instead of creeping on by ever smaller fractions of a pixel for seconds, every one of
+// them a picture drawn anew.
+void SnapWhenClose(Pannel& p) {
+  float top = p.home.top, bottom = p.home.bottom;
+  if (p.open != 1) top = bottom = p.cur.top > 300.0f ? 600.0f : 0.0f;
+  if (std::fabs(p.cur.top - top) < kPannSnapUnits && std::fabs(p.cur.bottom - bottom) < kPannSnapUnits) {
+    p.cur.top = top;
+    p.cur.bottom = bottom;
+  }
+}
+
 // Where the panel stands this frame without animation.
 void Settle(Pannel& p) {
   if (p.open == 1) {
@@ -280,6 +293,7 @@ int32_t ProcessPannel(Engine& e, float x1, float y1, float x2, float y2, int32_t
     // measured) frame rate would throw the panel past its place.
     float f = e.fpsAverage > 3.0f ? 3.0f / e.fpsAverage : 1.0f;
     Animate(p, f);
+    if (e.pannSnap) SnapWhenClose(p);
   } else {
     Settle(p);
   }

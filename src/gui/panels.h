@@ -5,6 +5,9 @@
 
 #include "gui/gui_types.h"
 
+// How near its place a sliding panel stops with PannSnap, in the GUI's 800 x 600 units.
+constexpr float kPannSnapUnits = 0.25f;
+
 struct Engine;
 
 // Runs, animates and draws the panel in (x1, y1)-(x2, y2) in the given mode (preview mode

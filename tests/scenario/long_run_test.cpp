@@ -1,6 +1,6 @@
 // A long seeded run over the shipped content gives the recorded Log.txt and state, byte
 // for byte, and draws the recorded frames on the null device. The input (tests/data/long_run/input.txt,
-// written by `tools/make_soak_input.py 4 30000`) plays games from the menus and the board-set screen, works
+// written by `tools/make_soak_input.py 12 30000`) plays games from the menus and the board-set screen, works
 // in the editor (placing, painting, a rubber band, saving, testing the board), types names into the game-over
 // box and opens the info panel, so the run crosses every pass of the game frame many times.
 //
@@ -25,7 +25,7 @@
 
 namespace {
 constexpr int32_t kFrames = 30000;
-constexpr int32_t kSeed = 3;  // of the game; the input is tools/make_soak_input.py 4 30000
+constexpr int32_t kSeed = 3;  // of the game; the input is tools/make_soak_input.py 12 30000
 
 std::string FixturePath(const char* name) {
   return std::string(PELLIX_SOURCE_DIR) + "/tests/data/long_run/" + name;

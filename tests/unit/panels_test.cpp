@@ -1,6 +1,7 @@
 // Panel processing: scripts, animation, the draw decision, background, close zone and
 // every widget kind, seen through the render queues and the script variables.
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include <cstring>
 #include <string>
@@ -97,6 +98,46 @@ TEST_F(Panels, AClosedPanelRollsToTheNearerEdge) {
     EXPECT_FLOAT_EQ(p.cur.top, c.newTop) << c.top;
     EXPECT_FLOAT_EQ(p.cur.bottom, c.newBottom) << c.top;
   }
+}
+
+// With PannSnap the slide is the same frame for frame until the panel is within a
+// quarter of a unit of its place, where it stops exactly; without, it creeps on for
+// hundreds of frames. Both an opening panel and one closing to the bottom edge.
+TEST_F(Panels, WithPannSnapASlideEndsExactlyInPlaceInsteadOfCreepingOn) {
+  E().pannAnim = 1;
+  E().quality = 10;
+  E().fpsAverage = 60.0f;
+  struct Case {
+    int32_t open;
+    float top, bottom;  // where it stands when the slide starts
+    float endTop, endBottom;
+  } cases[] = {{1, 600, 600, 100, 300}, {0, 320, 520, 600, 600}};
+  for (const Case& c : cases) {
+    Pannel& plain = Panel(0, RectF{100, 100, 500, 300}, c.open);
+    Pannel& snapping = Panel(1, RectF{100, 100, 500, 300}, c.open);
+    plain.cur.top = snapping.cur.top = c.top;
+    plain.cur.bottom = snapping.cur.bottom = c.bottom;
+    int32_t frames = 0;
+    for (; frames < 1000 && (snapping.cur.top != c.endTop || snapping.cur.bottom != c.endBottom); ++frames) {
+      E().pannSnap = 0;
+      Process(plain);
+      E().pannSnap = 1;
+      Process(snapping);
+      NewFrame();
+      const bool near = std::fabs(plain.cur.top - c.endTop) < kPannSnapUnits &&
+                        std::fabs(plain.cur.bottom - c.endBottom) < kPannSnapUnits;
+      if (!near) {
+        ASSERT_EQ(snapping.cur.top, plain.cur.top) << c.open << " frame " << frames;
+        ASSERT_EQ(snapping.cur.bottom, plain.cur.bottom) << c.open << " frame " << frames;
+      }
+    }
+    EXPECT_LT(frames, 200) << c.open;
+    EXPECT_EQ(snapping.cur.top, c.endTop) << c.open;
+    EXPECT_EQ(snapping.cur.bottom, c.endBottom) << c.open;
+    EXPECT_NE(plain.cur.top, c.endTop) << c.open << ": without PannSnap it is still on its way";
+    EXPECT_LT(std::fabs(plain.cur.top - c.endTop), kPannSnapUnits) << c.open;
+  }
+  E().pannSnap = 0;
 }
 
 TEST_F(Panels, WidgetsSquashWithTheRollingPanel) {
