@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gl_test_window.h"
 #include "platform/sdl_gl/gfx_gl.h"
 #include "platform/sdl_gl/gl_device_parts.h"
 #include "render_test_support.h"
@@ -22,11 +23,6 @@ namespace {
 constexpr int32_t kW = 800, kH = 600;
 constexpr uint32_t kBackground = 0xFF000037;
 
-struct ScreenV {
-  float x, y, z, rhw;
-  uint32_t colour;
-  float u, v;
-};
 struct WorldV {
   float x, y, z, u, v;
 };
@@ -59,15 +55,8 @@ glm::vec2 Project(const GfxMatrix& view, const GfxMatrix& proj, glm::vec3 p) {
 class GlGfx : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-    GlSetWindowAttributes(0);
-    window = SDL_CreateWindow("gfx test", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window == nullptr) return;
-    gfx = GlGfxDevice();
-    GfxPresentParams p = Params(kW, kH, 0);
-    if (gfx->CreateInterface(kGfxSdkVersion) != kGfxOk || gfx->CreateDevice(window, 1, &p) != kGfxOk) return;
-    PinLoadedLibraries();
+    if (!StartOffscreenVideo() || !device.Open("gfx test", kW, kH, Params(kW, kH, 0))) return;
+    gfx = device.gfx;
     world = gfx->CreateVertexBuffer(180000, kFvfWorldVertex);
     front = gfx->CreateVertexBuffer(11200, kFvfScreenVertex);
     ready = world != nullptr && front != nullptr;
@@ -76,12 +65,10 @@ class GlGfx : public ::testing::Test {
     if (gfx != nullptr) {
       gfx->ReleaseVertexBuffer(world);
       gfx->ReleaseVertexBuffer(front);
-      gfx->ReleaseDevice();
-      gfx->ReleaseInterface();
     }
-    if (window != nullptr) SDL_DestroyWindow(window);
+    device.Close();
     SDL_Quit();
-    window = nullptr;
+    gfx = nullptr;
     ready = false;
   }
   void SetUp() override {
@@ -96,18 +83,7 @@ class GlGfx : public ::testing::Test {
   }
 
   static GfxPresentParams Params(int32_t w, int32_t h, int32_t samples) {
-    GfxPresentParams p;
-    memset(&p, 0, sizeof p);
-    p.backBufferWidth = w;
-    p.backBufferHeight = h;
-    p.backBufferCount = 1;
-    p.multiSampleType = samples;
-    p.swapEffect = kSwapDiscard;
-    p.windowed = 1;
-    p.enableAutoDepthStencil = 1;
-    p.autoDepthStencilFormat = kFormatD16;
-    p.presentationInterval = kPresentImmediate;
-    return p;
+    return GlTestParams(w, h, samples, true);
   }
   // The states device start-up sets.
   static void EngineStates() {
@@ -174,7 +150,7 @@ class GlGfx : public ::testing::Test {
     return box[2] >= box[0];
   }
 
-  static SDL_Window* window;
+  static GlTestWindow device;
   static const GfxDevice* gfx;
   static GfxVertexBuffer* world;
   static GfxVertexBuffer* front;
@@ -182,7 +158,7 @@ class GlGfx : public ::testing::Test {
   std::vector<uint8_t> pixels;
 };
 
-SDL_Window* GlGfx::window = nullptr;
+GlTestWindow GlGfx::device;
 const GfxDevice* GlGfx::gfx = nullptr;
 GfxVertexBuffer* GlGfx::world = nullptr;
 GfxVertexBuffer* GlGfx::front = nullptr;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gl_test_window.h"
 #include "platform/sdl_gl/gfx_gl.h"
 #include "render_test_support.h"
 
@@ -16,24 +17,11 @@ namespace {
 
 constexpr int32_t kW = 320, kH = 240;
 
-struct ScreenV {
-  float x, y, z, rhw;
-  uint32_t colour;
-  float u, v;
-};
-
 class GlKeptPicture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-    GlSetWindowAttributes(0);
-    window = SDL_CreateWindow("kept picture test", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window == nullptr) return;
-    gfx = GlGfxDevice();
-    GfxPresentParams p = Params(kW, kH, 0);
-    if (gfx->CreateInterface(kGfxSdkVersion) != kGfxOk || gfx->CreateDevice(window, 1, &p) != kGfxOk) return;
-    PinLoadedLibraries();
+    if (!StartOffscreenVideo() || !device.Open("kept picture test", kW, kH, Params(kW, kH, 0))) return;
+    gfx = device.gfx;
     front = gfx->CreateVertexBuffer(28 * 4, kFvfScreenVertex);
     font = gfx->CreateFont(23, 8, 400, "Arial");
     ready = front != nullptr && font != nullptr;
@@ -42,38 +30,19 @@ class GlKeptPicture : public ::testing::Test {
     if (gfx != nullptr) {
       gfx->ReleaseFont(font);
       gfx->ReleaseVertexBuffer(front);
-      gfx->ReleaseDevice();
-      gfx->ReleaseInterface();
     }
-    if (window != nullptr) SDL_DestroyWindow(window);
+    device.Close();
     SDL_Quit();
-    window = nullptr;
+    gfx = nullptr;
     ready = false;
   }
   void SetUp() override {
     if (!ready) GTEST_SKIP() << "no GL 3.3 context: " << SDL_GetError();
-    // The engine's GUI states: alpha test on texels above 0, blended over what is there.
-    gfx->SetRenderState(kRsAlphaTestEnable, 1);
-    gfx->SetRenderState(kRsAlphaRef, 1);
-    gfx->SetRenderState(kRsAlphaFunc, kCmpGreaterEqual);
-    gfx->SetRenderState(kRsDestBlend, kBlendInvSrcAlpha);
-    gfx->SetRenderState(kRsAlphaBlendEnable, 1);
-    gfx->SetTextureStageState(0, kTssAlphaOp, kOpModulate);
-    gfx->SetTextureStageState(0, kTssAlphaArg1, kArgTexture);
-    gfx->SetTextureStageState(0, kTssAlphaArg2, kArgDiffuse);
+    SetGuiStates(gfx);
     gfx->SetTexture(nullptr);
   }
   static GfxPresentParams Params(int32_t w, int32_t h, int32_t samples) {
-    GfxPresentParams p;
-    memset(&p, 0, sizeof p);
-    p.backBufferWidth = w;
-    p.backBufferHeight = h;
-    p.backBufferCount = 1;
-    p.multiSampleType = samples;
-    p.swapEffect = kSwapDiscard;
-    p.windowed = 1;
-    p.presentationInterval = kPresentImmediate;
-    return p;
+    return GlTestParams(w, h, samples, false);
   }
   // A half-transparent slanted quad (edges that multisampling blends) on a cleared frame.
   void DrawScene(uint32_t clear) {
@@ -97,14 +66,14 @@ class GlKeptPicture : public ::testing::Test {
     return pixels;
   }
 
-  static SDL_Window* window;
+  static GlTestWindow device;
   static const GfxDevice* gfx;
   static GfxVertexBuffer* front;
   static GfxFont* font;
   static bool ready;
 };
 
-SDL_Window* GlKeptPicture::window = nullptr;
+GlTestWindow GlKeptPicture::device;
 const GfxDevice* GlKeptPicture::gfx = nullptr;
 GfxVertexBuffer* GlKeptPicture::front = nullptr;
 GfxFont* GlKeptPicture::font = nullptr;

@@ -10,44 +10,24 @@
 #include <cstring>
 #include <vector>
 
+#include "gl_test_window.h"
 #include "platform/sdl_gl/gfx_gl.h"
 #include "render_test_support.h"
 
 namespace {
-struct ScreenV {
-  float x, y, z, rhw;
-  uint32_t colour;
-  float u, v;
-};
 
 // One device on its own window, released with the object.
 struct Device {
-  SDL_Window* window = nullptr;
+  GlTestWindow window;
   const GfxDevice* gfx = GlGfxDevice();
   GfxVertexBuffer* front = nullptr;
   GfxFont* font = nullptr;
   bool ready = false;
 
   Device(int32_t windowW, int32_t windowH, int32_t backW, int32_t backH, int32_t fontH, int32_t fontW) {
-    GlSetWindowAttributes(0);
-    window = SDL_CreateWindow("sharp", 0, 0, windowW, windowH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window) return;
-    GfxPresentParams p{};
-    p.backBufferWidth = backW;
-    p.backBufferHeight = backH;
-    p.backBufferCount = 1;
-    p.swapEffect = 1;
-    p.windowed = 1;
-    p.enableAutoDepthStencil = 1;
-    p.presentationInterval = 0x80000000;
-    if (gfx->CreateInterface(kGfxSdkVersion) != kGfxOk || gfx->CreateDevice(window, 1, &p) != kGfxOk) return;
-    PinLoadedLibraries();
-    gfx->SetRenderState(kRsCullMode, 3);
-    gfx->SetRenderState(kRsAlphaTestEnable, 1);
-    gfx->SetRenderState(kRsAlphaRef, 1);
-    gfx->SetRenderState(kRsAlphaFunc, 7);
-    gfx->SetRenderState(kRsDestBlend, 6);
-    gfx->SetRenderState(kRsAlphaBlendEnable, 1);
+    if (!window.Open("sharp", windowW, windowH, GlTestParams(backW, backH, 0, true))) return;
+    gfx->SetRenderState(kRsCullMode, kCullCounterClockwise);
+    SetGuiStates(gfx);
     front = gfx->CreateVertexBuffer(11200, kFvfScreenVertex);
     font = gfx->CreateFont(fontH, fontW, 400, "Arial");
     ready = front && font;
@@ -55,9 +35,7 @@ struct Device {
   ~Device() {
     if (font) gfx->ReleaseFont(font);
     if (front) gfx->ReleaseVertexBuffer(front);
-    gfx->ReleaseDevice();
-    gfx->ReleaseInterface();
-    if (window) SDL_DestroyWindow(window);
+    window.Close();
   }
   void Quad(float x0, float y0, float x1, float y1) {
     ScreenV q[4] = {{x0, y1, 0, 1, 0xFFFF0000, 0, 1},
@@ -78,8 +56,7 @@ struct Device {
 
 struct GlSharpPicture : ::testing::Test {
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    if (!StartOffscreenVideo()) GTEST_SKIP() << SDL_GetError();
   }
   void TearDown() override { SDL_Quit(); }
 };
@@ -147,7 +124,7 @@ TEST_F(GlSharpPicture, AWindowThatChangesSizeIsFollowedFromTheNextFrame) {
   int32_t w = 0, h = 0;
   d.gfx->PictureSize(&w, &h);
   EXPECT_EQ(w, 800);
-  SDL_SetWindowSize(d.window, 1000, 500);
+  SDL_SetWindowSize(d.window.window, 1000, 500);
   d.gfx->Present();
   d.gfx->PictureSize(&w, &h);
   EXPECT_EQ(w, 666) << "as large as fits, 4:3";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gl_test_window.h"
 #include "platform/mip_chain.h"
 #include "platform/sdl_gl/gfx_gl.h"
 #include "platform/sdl_gl/gl_device_parts.h"
@@ -65,8 +66,7 @@ TEST(MipChain, EachTexelComesFromItsOwnBlock) {
 class TextureLevels : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+    if (!StartOffscreenVideo()) return;
     GlSetWindowAttributes(0);
     window = SDL_CreateWindow("levels test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window == nullptr) return;
