@@ -27,6 +27,7 @@
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
 #include "platform/sdl_gl/sdl_gl_backends.h"
+#include "tests/unit/shipped_copy.h"
 
 namespace bench {
 
@@ -45,8 +46,7 @@ inline std::string CopyShippedContent(const char* settingsLine = nullptr) {
     std::exit(1);
   }
   std::string dir = made;
-  std::filesystem::copy(std::string(PELLIX_SOURCE_DIR) + "/assets", dir,
-                        std::filesystem::copy_options::recursive);
+  ::CopyShippedContent(dir);
   if (settingsLine) {
     std::ofstream settings(dir + "/settings.txt", std::ios::trunc);
     settings << "Pellix settings for a benchmark run.\n`tb10,\n" << settingsLine << "\n";

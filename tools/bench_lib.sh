@@ -66,7 +66,11 @@ bench_median() {
 # A fresh copy of a tree's shipped content to run the game in.
 content_of() {
   rm -rf "$work/content"
-  cp -r "$1/assets" "$work/content"
+  if [ -x "$1/tools/copy_shipped.sh" ]; then
+    "$1/tools/copy_shipped.sh" "$work/content"
+  else
+    cp -r "$1/assets" "$work/content"
+  fi
 }
 
 # ---- 1, 2, 3: the headless frame benchmarks

@@ -16,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 # One game folder a size: the shipped content with the picture test's board and settings.
 for size in 800x600 1024x768; do
   dir="$work/$size"
-  cp -r assets "$dir"
+  tools/copy_shipped.sh "$dir"
   rm -f "$dir"/Boards/*
   cp tests/data/perf_pictures/Boards/* "$dir/Boards/"
   sed "s/settings\`1,800,600,/settings\`1,${size%x*},${size#*x},/" tests/data/perf_pictures/settings.txt > "$dir/settings.txt"

@@ -20,8 +20,7 @@ max_growth_mb=${SOAK_MAX_GROWTH_MB:-8}
 work=$(mktemp -d)
 # SOAK_KEEP=1 keeps the run's folder (data, input, state, memory samples) for a look.
 if [ "${SOAK_KEEP:-0}" = 1 ]; then echo "soak: the run's files are in $work"; else trap 'rm -rf "$work"' EXIT; fi
-cp -r "$root/assets" "$work/data"
-rm -f "$work/data/Log.txt" "$work/data/Highscore.txt"
+"$root/tools/copy_shipped.sh" "$work/data"
 python3 "$root/tools/make_soak_input.py" "$seed" "$frames" > "$work/input.txt"
 
 # AddressSanitizer keeps freed blocks aside (256 MB by default) to catch their use after

@@ -194,8 +194,7 @@ struct ArenaView : ::testing::Test {
   std::string dir;
   void SetUp() override {
     dir = MakeTempFolder("arena-view");
-    const std::string copy = "cp -r '" + std::string(PELLIX_SOURCE_DIR) + "/assets/.' '" + dir + "'";
-    ASSERT_EQ(std::system(copy.c_str()), 0);
+    CopyShippedContent(dir);
   }
   Tour Run(int32_t frameArena) {
     ScopedFolder in(dir);

@@ -19,8 +19,7 @@
 namespace {
 std::string CopyAssets(const char* prefix) {
   std::string dir = MakeTempFolder(prefix);
-  std::string command = "cp -r '" + std::string(PELLIX_SOURCE_DIR) + "/assets/.' '" + dir + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0);
+  CopyShippedContent(dir);
   return dir;
 }
 

@@ -24,11 +24,12 @@
 #include "script/script_variables.h"
 
 namespace {
-const std::string kAssets = std::string(PELLIX_SOURCE_DIR) + "/assets";
+// The shipped content, as the repository holds it.
+const std::string& Assets() { return ShippedContent(); }
 
 std::string CopyAssets() {
   std::string dir = MakeTempFolder("content");
-  std::string command = "cp -r '" + kAssets + "/.' '" + dir + "'";
+  std::string command = "cp -r '" + Assets() + "/.' '" + dir + "'";
   EXPECT_EQ(std::system(command.c_str()), 0);
   return dir;
 }
@@ -80,31 +81,31 @@ TEST(Content, StartUpWithTheShippedContentLogsNoProblem) {
 
 TEST(Content, EveryTextureTheGameAsksForExists) {
   std::set<std::string> have;
-  for (const std::string& file : FilesIn(kAssets + "/Images"))
+  for (const std::string& file : FilesIn(Assets() + "/Images"))
     have.insert(Lower(file.substr(0, file.find_first_of("+."))));
   std::set<std::string> wanted = {"loadpan",      "dxlogo",     "tblogo",    "gear",       "arrow",
                                   "arrowdwn",     "buttup",     "buttdwn",   "buttsel",    "box",
                                   "pann",         "bonusscore", "bonusball", "bonusiball", "bonuskiller",
                                   "bonusnextlev", "bonuscount", "bonuslife", "debri",      "explosion",
                                   "explosion2",   "marble"};
-  std::string theme = ReadFile(kAssets + "/Themes/Default.txt");
+  std::string theme = ReadFile(Assets() + "/Themes/Default.txt");
   for (auto& pan : Records(theme, "pan"))
     if (pan.size() > 4 && !pan[4].empty()) wanted.insert(Lower(pan[4]));
   for (auto& w : Records(theme, "\tp")) wanted.insert(Lower(w.at(4)));
   for (auto& w : Records(theme, "\to"))
     if (w.size() > 6 && !w[6].empty()) wanted.insert(Lower(w[6]));
-  for (const std::string& file : FilesIn(kAssets + "/Objects")) {
+  for (const std::string& file : FilesIn(Assets() + "/Objects")) {
     if (file.size() < 4 || file.substr(file.size() - 4) != ".wob") continue;
-    for (auto& part : Records(ReadFile(kAssets + "/Objects/" + file), "xfile")) {
+    for (auto& part : Records(ReadFile(Assets() + "/Objects/" + file), "xfile")) {
       wanted.insert(Lower(part.at(8)));
       std::string mesh = part.at(7);
       bool meshThere = false;
-      for (const std::string& f : FilesIn(kAssets + "/Objects")) meshThere |= Lower(f) == Lower(mesh) + ".x";
+      for (const std::string& f : FilesIn(Assets() + "/Objects")) meshThere |= Lower(f) == Lower(mesh) + ".x";
       EXPECT_TRUE(meshThere) << file << " wants mesh " << mesh;
     }
   }
   for (const char* mesh : {"part", "spart", "espart", "hqpart"})
-    EXPECT_TRUE(std::ifstream(kAssets + "/Objects/" + mesh + ".x").good()) << mesh;
+    EXPECT_TRUE(std::ifstream(Assets() + "/Objects/" + mesh + ".x").good()) << mesh;
   for (const std::string& name : wanted) EXPECT_TRUE(have.count(name)) << "no texture " << name;
 }
 

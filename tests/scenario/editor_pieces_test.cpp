@@ -16,15 +16,15 @@
 #include "game/object_pass.h"
 
 namespace {
-const std::string kObjects = std::string(PELLIX_SOURCE_DIR) + "/assets/Objects";
+std::string Objects() { return ShippedContent() + "/Objects"; }
 
 void ReadShippedTemplates(Engine& e) {
-  DIR* dir = opendir(kObjects.c_str());
+  DIR* dir = opendir(Objects().c_str());
   ASSERT_NE(dir, nullptr);
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
     if (name.size() > 4 && name.substr(name.size() - 4) == ".wob")
-      ReadEngineFile(e, (kObjects + "/" + name).c_str());
+      ReadEngineFile(e, (Objects() + "/" + name).c_str());
   }
   closedir(dir);
 }

@@ -10,7 +10,7 @@
 namespace {
 TEST(FormatsScenario, ShippedContentLoadsAndHighScoresComeBackAtExit) {
   const std::string dir = MakeTempFolder("formats-scenario");
-  ASSERT_EQ(std::system(("cp -r " + std::string(PELLIX_SOURCE_DIR) + "/assets/. " + dir).c_str()), 0);
+  CopyShippedContent(dir);
   WriteFile(dir + "/Highscore.txt",
             "Highscore file\nsetboardset`Tutorial,\nhighscore`Ann,500,\nhighscore`Bob,200,\n"
             "setboardset`Gone,\nhighscore`Lost,900,\n");

@@ -35,8 +35,7 @@ struct GuiCacheRender : ::testing::Test {
   // 800 x 600, its panels standing in place at once.
   void CopyData() {
     dir = MakeTempFolder("gui-cache-render");
-    const std::string copy = "cp -r " + std::string(PELLIX_SOURCE_DIR) + "/assets/. " + dir;
-    ASSERT_EQ(std::system(copy.c_str()), 0);
+    CopyShippedContent(dir);
     std::string settings = ReadFile(dir + "/settings.txt");
     const size_t at = settings.find("settings`");
     ASSERT_NE(at, std::string::npos);

@@ -34,8 +34,7 @@ std::string FixturePath(const char* name) {
 // The run in a fresh copy of the shipped content; the folder it ran in.
 std::string RunLong() {
   const std::string dir = MakeTempFolder("long-run");
-  std::filesystem::copy(std::string(PELLIX_SOURCE_DIR) + "/assets", dir + "/data",
-                        std::filesystem::copy_options::recursive);
+  CopyShippedContent(dir + "/data");
   std::string out;
   const int status = RunPellixBinary(
       "--headless --data " + dir + "/data --fps 60 --frames " + std::to_string(kFrames) + " --seed " +
@@ -150,8 +149,7 @@ TEST(LongRun, TheSeededRunGivesTheRecordedLogAndState) {
 // digest per 1000 frames.
 TEST(LongRun, TheSeededRunDrawsTheRecordedFrames) {
   const std::string dir = MakeTempFolder("long-run-frames");
-  std::filesystem::copy(std::string(PELLIX_SOURCE_DIR) + "/assets", dir,
-                        std::filesystem::copy_options::recursive);
+  CopyShippedContent(dir);
   ScopedFolder in(dir);
   SetMeshImportHelperBinary(PELLIX_BINARY);
   char error[200] = "";

@@ -37,7 +37,7 @@ int32_t CountOf(const std::string& text, const std::string& what) {
 // screen's steps (once the panel has slid in): paddle speed + three times (50 to 80),
 // mouse sensitivity - three times (75 to 45), then Escape.
 TEST(OptionsScenario, OptionsScreenChoicesComeBackInTheNextRun) {
-  const std::string dir = CopyFolder(PELLIX_SOURCE_DIR "/assets", "options-screen");
+  const std::string dir = CopyFolder(ShippedContent(), "options-screen");
   WriteFile(dir + "/input.txt",
             "60 mouse 511 537\n62 button 0 down\n64 button 0 up\n"
             "160 mouse 434 233\n162 button 0 down\n164 button 0 up\n"
@@ -63,7 +63,7 @@ TEST(OptionsScenario, OptionsScreenChoicesComeBackInTheNextRun) {
 }
 
 TEST(OptionsScenario, ABrokenOptionsFileStartsWithTheDefaultsAndOneLogLine) {
-  const std::string dir = CopyFolder(PELLIX_SOURCE_DIR "/assets", "options-broken");
+  const std::string dir = CopyFolder(ShippedContent(), "options-broken");
   const std::string field(5000, '7');
   const std::vector<std::string> broken = {
       "\x89PNG\r\n\x1a\n garbage \x01\x02`",

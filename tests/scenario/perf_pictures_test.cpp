@@ -115,9 +115,9 @@ struct PerfPictures : ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     dir = MakeTempFolder("perf-pictures");
-    const std::string copy = "cp -r '" + std::string(PELLIX_SOURCE_DIR) + "/assets/.' " + dir + " && rm " +
-                             dir + "/Boards/* && cp '" + kFixture + "/Boards/'* " + dir + "/Boards/ && cp '" +
-                             kFixture + "/settings.txt' " + dir;
+    CopyShippedContent(dir);
+    const std::string copy = "rm " + dir + "/Boards/* && cp '" + kFixture + "/Boards/'* " + dir +
+                             "/Boards/ && cp '" + kFixture + "/settings.txt' " + dir;
     ASSERT_EQ(std::system(copy.c_str()), 0);
     WriteFile(dir + "/input.txt", "5 mouse 400 262\n6 button 0 down\n8 button 0 up\n");
     std::string out;

@@ -29,8 +29,7 @@ const char* kEngineDefaults = "runfunct`Serve=0;ShowFps=1;ConfirmQuit=0;PaddleFo
 // engine's defaults for every play-feel switch.
 std::string ShippedFolder(bool optIn) {
   std::string dir = MakeTempFolder(optIn ? "feel-shipped" : "feel-defaults");
-  EXPECT_EQ(std::system(("cp -r '" + std::string(PELLIX_SOURCE_DIR) + "/assets/.' '" + dir + "'").c_str()),
-            0);
+  CopyShippedContent(dir);
   if (!optIn) WriteFile(dir + "/settings.txt", ReadFile(dir + "/settings.txt") + kEngineDefaults);
   return dir;
 }

@@ -17,9 +17,7 @@
 namespace {
 struct ReliabilityScenario : ::testing::Test {
   std::string dir = MakeTempFolder("reliability");
-  void SetUp() override {
-    ASSERT_EQ(std::system(("cp -r " + std::string(PELLIX_SOURCE_DIR) + "/assets/. " + dir).c_str()), 0);
-  }
+  void SetUp() override { CopyShippedContent(dir); }
   int Run(const std::string& extra, std::string* out = nullptr) {
     return RunPellixBinary("--headless --data " + dir + " --fps 60 --state " + dir + "/state.json " + extra,
                            out);

@@ -24,8 +24,7 @@ std::string At(int gx, int gy) {  // GUI units to the pixels of the shipped 1024
 // real time, and the clicks below must find their buttons).
 std::string GameFolder(const char* name) {
   const std::string dir = MakeTempFolder(name);
-  EXPECT_EQ(std::system(("cp -r '" + std::string(PELLIX_SOURCE_DIR) + "/assets/.' '" + dir + "'").c_str()),
-            0);
+  CopyShippedContent(dir);
   std::string settings = ReadFile(dir + "/settings.txt");
   const size_t at = settings.find("PannAnim=1;");
   EXPECT_NE(at, std::string::npos);

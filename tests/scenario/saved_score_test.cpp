@@ -24,8 +24,7 @@ std::string Click(int frame, int gx, int gy) {
 
 TEST(SavedScore, SaveScoreOnTheGameOverScreenReachesTheFileAtOnce) {
   const std::string dir = MakeTempFolder("saved-score");
-  ASSERT_EQ(std::system(("cp -r '" + std::string(PELLIX_SOURCE_DIR) + "/assets/.' '" + dir + "'").c_str()),
-            0);
+  CopyShippedContent(dir);
   // New Game, then the paddle pushed against the right wall until every ball is lost;
   // Space serves each new ball.
   std::string input = Click(130, 400, 270);

@@ -9,7 +9,8 @@
 #include "../unit/test_support.h"
 
 namespace {
-const std::string kAssets = std::string(PELLIX_SOURCE_DIR) + "/assets";
+// The shipped content, as the repository holds it.
+const std::string& Assets() { return ShippedContent(); }
 
 // A copy of the shipped content whose only board set is one quick board: the ball
 // starts far from the paddle and is lost at once, five times over; with `withBlock` it
@@ -17,7 +18,7 @@ const std::string kAssets = std::string(PELLIX_SOURCE_DIR) + "/assets";
 // board's only one, and breaking it finishes the set.
 std::string QuickLossFolder(bool withBlock, bool keepOpen = true) {
   std::string dir = MakeTempFolder("screens");
-  EXPECT_EQ(std::system(("cp -r '" + kAssets + "/.' '" + dir + "' && rm " + dir + "/Boards/*").c_str()), 0);
+  EXPECT_EQ(std::system(("cp -r '" + Assets() + "/.' '" + dir + "' && rm " + dir + "/Boards/*").c_str()), 0);
   std::string board = "--o = object\n`tb10,Quick,A board lost at once,\nboard`Drop,Lost at once,\n";
   auto raw = [](int row, int from, int to, char code, int extra = -1, char extraCode = '0') {
     std::string line = "\traw`" + std::to_string(row) + ",";
@@ -114,7 +115,7 @@ TEST(ShippedScreens, TheChooserNeverStopsOnAnEmptySlot) {
   const Case cases[] = {{1, 0, "Classic", 1}, {6, 0, "Arena", 2}, {6, 6, "Tutorial", 0}};
   for (const Case& c : cases) {
     std::string dir = MakeTempFolder("chooser");
-    ASSERT_EQ(std::system(("cp -r '" + kAssets + "/.' '" + dir + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("cp -r '" + Assets() + "/.' '" + dir + "'").c_str()), 0);
     std::string input = Click(5, 511, 409);  // Board Sets
     int frame = 120;                         // the chooser has slid in
     for (int i = 0; i < c.nexts; ++i, frame += 10) input += Click(frame, 716, 380);

@@ -23,7 +23,7 @@ std::string CopySoundGame() {
   const std::string dir = MakeTempFolder("sound-scenario");
   const std::string source = PELLIX_SOURCE_DIR;
   const std::string copy =
-      "cp -r " + source + "/tests/data/game/. " + dir + " && cp -r " + source + "/assets/Sounds " + dir;
+      "cp -r " + source + "/tests/data/game/. " + dir + " && cp -r " + ShippedContent() + "/Sounds " + dir;
   EXPECT_EQ(std::system(copy.c_str()), 0);
   std::string theme = ReadFile(dir + "/Themes/Default.txt");
   const size_t runfunct = theme.find("runfunct`p0=1;,");

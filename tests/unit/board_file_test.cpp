@@ -328,7 +328,7 @@ TEST_F(BoardFileTest, AReadOnlyFolderKeepsTheOldFile) {
 }
 
 TEST_F(BoardFileTest, ShippedBoardSetsLoadAndSaveAlike) {
-  const std::string boards = std::string(PELLIX_SOURCE_DIR) + "/assets/Boards/";
+  const std::string boards = ShippedContent() + "/Boards/";
   FolderEntry entries[16];
   const int count = ListFolder(boards.c_str(), entries, 16);
   int files = 0;

@@ -17,7 +17,7 @@
 namespace {
 
 std::string DataDir() { return std::string(PELLIX_SOURCE_DIR) + "/tests/data/"; }
-std::string AssetDir() { return std::string(PELLIX_SOURCE_DIR) + "/assets/Objects/"; }
+std::string AssetDir() { return ShippedContent() + "/Objects/"; }
 
 // The blob a mesh would be sent as: equal blobs mean equal meshes, bit for bit.
 std::vector<uint8_t> BlobOf(const MeshData& mesh) {

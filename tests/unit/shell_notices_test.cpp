@@ -45,7 +45,7 @@ TEST(ShellNotices, TheRunSaysSoWhenItCannotKeepThePlayersData) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string folder = MakeTempFolder("shell-notices");
-    ASSERT_EQ(std::system(("cp -r " + std::string(PELLIX_SOURCE_DIR) + "/assets/. " + folder).c_str()), 0);
+    CopyShippedContent(folder);
     ScopedFolder inFolder{folder};
     const int held = c.prepare();
     StartCleanEngineWithoutDevice();  // the run makes its own

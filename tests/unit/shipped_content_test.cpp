@@ -128,7 +128,7 @@ TEST_F(ShippedContent, ListingsMergeBothFoldersSortedByNameTheWorkingEntryWinnin
 // The engine's own readers, from an empty working folder in front of the game's content.
 TEST_F(ShippedContent, TheEngineLoadsSettingsTexturesAndBoardSetsThroughIt) {
   StartCleanEngine();
-  SetShippedDataFolder(PELLIX_SOURCE_DIR "/assets");
+  SetShippedDataFolder(::ShippedContent().c_str());
   mkdir((work + "/Boards").c_str(), 0755);
   std::string mine = ReadFile(PELLIX_SOURCE_DIR "/tests/data/game/Boards/Game.brd");
   ASSERT_NE(mine.find("Game test"), std::string::npos);
@@ -152,6 +152,6 @@ TEST_F(ShippedContent, TheEngineLoadsSettingsTexturesAndBoardSetsThroughIt) {
   // The log went to the working folder, the shipped one has none.
   EXPECT_NE(ReadFile(work + "/Log.txt").find("Loading File 'settings.txt'"), std::string::npos);
   struct stat info;
-  EXPECT_NE(stat(PELLIX_SOURCE_DIR "/assets/Log.txt", &info), 0);
+  EXPECT_NE(stat((::ShippedContent() + "/Log.txt").c_str(), &info), 0);
 }
 }  // namespace

@@ -28,7 +28,7 @@ struct SoundFolder {
   std::string dir = MakeTempFolder("sounds");
   ScopedFolder in{dir};
   SoundFolder() {
-    const std::string copy = "cp -r " + std::string(PELLIX_SOURCE_DIR) + "/assets/Sounds " + dir;
+    const std::string copy = "cp -r " + ShippedContent() + "/Sounds " + dir;
     EXPECT_EQ(std::system(copy.c_str()), 0);
   }
 };

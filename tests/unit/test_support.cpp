@@ -104,6 +104,15 @@ std::string MakeTempFolder(const char* prefix) {
   return std::string(made);
 }
 
+const std::string& ShippedContent() {
+  static const std::string folder = [] {
+    const std::string dir = MakeTempFolder("shipped-content");
+    CopyShippedContent(dir);
+    return dir;
+  }();
+  return folder;
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;

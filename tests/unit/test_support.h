@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/engine.h"
+#include "shipped_copy.h"
 
 // Resets the engine and selects the headless backend (posted messages cleared). The null
 // device's interface, device, three vertex buffers and four fonts are in place, as device
@@ -19,7 +20,11 @@ void StartGameLog();
 // with ScopedFolder.
 std::string MakeTempFolder(const char* prefix);
 std::string ReadFile(const std::string& path);
+
 void WriteFile(const std::string& path, const std::string& text);
+
+// A copy of the shipped content made once for the test process: to read, not to change.
+const std::string& ShippedContent();
 
 // Changes into a folder for the life of the object.
 struct ScopedFolder {

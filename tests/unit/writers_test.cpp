@@ -118,8 +118,7 @@ TEST_F(WritersTest, NoFileThatCanBeOpenedKeepsTheOldFiles) {
 // ends as usual and keeps the high scores.
 TEST(Writers, AnUnwritableLogDoesNotStopTheGame) {
   const std::string dir = MakeTempFolder("unwritable-log");
-  ASSERT_EQ(std::system(("cp -r '" + std::string(PELLIX_SOURCE_DIR) + "/assets/.' '" + dir + "'").c_str()),
-            0);
+  CopyShippedContent(dir);
   ASSERT_EQ(mkdir((dir + "/Log.txt").c_str(), 0755), 0);
   WriteFile(dir + "/input.txt", "130 mouse 511 345\n132 button 0 down\n135 button 0 up\n");
   std::string out;
