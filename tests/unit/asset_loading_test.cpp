@@ -264,14 +264,10 @@ TEST_F(AssetLoadingTest, AMeshThatFailsKeepsItsSlotFree) {
 }  // namespace
 
 namespace {
-std::string Samples() { return std::string(PELLIX_SHARED_DIR) + "/testdata/"; }
-bool HaveSamples() {
-  struct stat info;
-  return stat(Samples().c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+// Public files made by other programs (tests/data/samples/README.md names their sources).
+std::string Samples() { return std::string(PELLIX_SOURCE_DIR) + "/tests/data/samples/"; }
 
 TEST_F(AssetLoadingTest, RealSampleFilesLoadAndBrokenOnesLoadNothing) {
-  if (!HaveSamples()) GTEST_SKIP() << "no sample files in " << Samples();
   // Most sample names are longer than the loader looks: copied under short names.
   struct Sample {
     const char* from;

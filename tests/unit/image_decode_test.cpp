@@ -15,15 +15,8 @@
 
 namespace {
 
-std::string ImagesDir() { return std::string(PELLIX_SHARED_DIR) + "/testdata/images/"; }
-
-bool HaveImages() {
-  struct stat info;
-  return stat(ImagesDir().c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-#define SKIP_WITHOUT_IMAGES() \
-  if (!HaveImages()) GTEST_SKIP() << "no sample images in " << ImagesDir()
+// Public images made by other programs (tests/data/samples/README.md names their sources).
+std::string ImagesDir() { return std::string(PELLIX_SOURCE_DIR) + "/tests/data/samples/images/"; }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::vector<uint8_t> bytes;
@@ -69,7 +62,6 @@ class ImageDecodeFiles : public testing::Test {
 // interpolates DXT colours and alphas with the same integer rounding as ours, so even the compressed ones
 // match to the bit.
 TEST(ImageDecode, DdsMatchesItsReferencePng) {
-  SKIP_WITHOUT_IMAGES();
   const char* names[] = {
       "uncompressed_rgb",
       "argb-32bpp_MipMaps-1",  // the extended DX10 header
@@ -99,7 +91,6 @@ TEST(ImageDecode, DdsMatchesItsReferencePng) {
 }
 
 TEST(ImageDecode, FilesDecodeWithTheirSize) {
-  SKIP_WITHOUT_IMAGES();
   struct Case {
     const char* file;
     int32_t width, height;
@@ -123,7 +114,6 @@ TEST(ImageDecode, FilesDecodeWithTheirSize) {
 // The three encodings of the same picture agree (the JPEG only roughly), so each decoder
 // delivers rows from the top in R, G, B, A order.
 TEST(ImageDecode, EncodingsOfOnePictureAgree) {
-  SKIP_WITHOUT_IMAGES();
   DecodedImage png, bmp, jpg;
   ASSERT_EQ(DecodeImageFile((ImagesDir() + "hopper.png").c_str(), &png), 1);
   ASSERT_EQ(DecodeImageFile((ImagesDir() + "hopper.bmp").c_str(), &bmp), 1);
@@ -142,7 +132,6 @@ TEST(ImageDecode, EncodingsOfOnePictureAgree) {
 }
 
 TEST(ImageDecode, BrokenAndUnsupportedFilesGiveNothing) {
-  SKIP_WITHOUT_IMAGES();
   const char* files[] = {"broken.png", "bmp_b_badbitcount.bmp", "bmp_b_shortfile.bmp", "no_such_file.png",
                          ""};
   for (const char* file : files) {
@@ -156,7 +145,6 @@ TEST(ImageDecode, BrokenAndUnsupportedFilesGiveNothing) {
 }
 
 TEST_F(ImageDecodeFiles, ContentDecidesTheDecoderNotTheName) {
-  SKIP_WITHOUT_IMAGES();
   const std::string pngNamedBmp = Path("picture.bmp");
   WriteBytes(pngNamedBmp, ReadBytes(ImagesDir() + "hopper.png"));
   const std::string textNamedPng = Path("notes.png");

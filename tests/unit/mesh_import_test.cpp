@@ -18,16 +18,9 @@
 
 namespace {
 
-std::string XDir() { return std::string(PELLIX_SHARED_DIR) + "/testdata/x/"; }
+// Public meshes made by other programs (tests/data/samples/README.md names their sources).
+std::string XDir() { return std::string(PELLIX_SOURCE_DIR) + "/tests/data/samples/x/"; }
 std::string DataDir() { return std::string(PELLIX_SOURCE_DIR) + "/tests/data/"; }
-
-bool HaveXFiles() {
-  struct stat info;
-  return stat(XDir().c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-#define SKIP_WITHOUT_X_FILES() \
-  if (!HaveXFiles()) GTEST_SKIP() << "no sample meshes in " << XDir()
 
 // The test binary runs GoogleTest's main, so the game's executable is the helper.
 class MeshImport : public testing::Test {
@@ -64,7 +57,6 @@ void ExpectNormal(const MeshData& mesh, uint32_t corner, Vec expected) {
 // material; the kwxport box has 24 vertices and 12 triangles under three materials
 // (2 bottom, 2 top, 8 sides).
 TEST_F(MeshImport, SampleFilesLoadWithTheirCounts) {
-  SKIP_WITHOUT_X_FILES();
   struct Case {
     const char* file;
     uint32_t vertices, indices;
@@ -99,7 +91,6 @@ TEST_F(MeshImport, SampleFilesLoadWithTheirCounts) {
 // "3;20,21,23" over (-1,1,1), (1,-1,1), (1,1,0.999999) with normal (0,0,1). The corners
 // come back in the file's order, placed by the frame.
 TEST_F(MeshImport, KeepsTheFileCoordinatesWindingAndFrames) {
-  SKIP_WITHOUT_X_FILES();
   MeshData mesh;
   ASSERT_EQ(ImportXMesh((XDir() + "test_cube_text.x").c_str(), &mesh), 1);
   ASSERT_EQ(mesh.indexCount, 36u);
@@ -140,7 +131,6 @@ TEST_F(MeshImport, KeepsTheFileCoordinatesWindingAndFrames) {
 // over (-0.492126,0,-0.492126) uv (0,0), (0.492126,0,0.492126) uv (1,1) and
 // (-0.492126,0,0.492126) uv (0,1); materials bottom, top, side with powers 31, 53, 57.
 TEST_F(MeshImport, KeepsTextureCoordinatesAndMaterialOrder) {
-  SKIP_WITHOUT_X_FILES();
   MeshData mesh;
   ASSERT_EQ(ImportXMesh((XDir() + "kwxport_test_cubewithvcolors.x").c_str(), &mesh), 1);
   const float h = 0.492126f;
