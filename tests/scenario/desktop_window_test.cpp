@@ -1,8 +1,8 @@
 // The real window under an X server, driven by xdotool: full screen (F11, Alt+Enter) and
 // a resized window keep the clicks on the buttons they are aimed at, Alt+Enter does not
 // pause, and losing the focus pauses play and lets the mouse go until the focus is back.
-// Needs Xvfb and xdotool (skipped without them); a window manager (evilwm) makes full
-// screen really fill the screen, without one the window keeps its size.
+// Needs Xvfb and xdotool, and evilwm for full screen to fill the screen (skipped without
+// them, failed under tools/dev.sh test, which installs them).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -72,9 +72,13 @@ struct XSession {
       server = Spawn("Xvfb", argv, display);
       for (int i = 0; i < 300 && !Run("xdotool getmouselocation > /dev/null 2>&1"); ++i) Sleep(100);
       if (Have("evilwm")) {
-        const char* wmArgv[] = {"evilwm", nullptr};
+        // "fixed" is the X server's own font: evilwm finds no other on a machine without
+        // X fonts, and then exits at once.
+        const char* wmArgv[] = {"evilwm", "-fn", "fixed", nullptr};
         wm = Spawn("evilwm", wmArgv, display);
         Sleep(300);
+        int status;
+        if (waitpid(wm, &status, WNOHANG) == wm) wm = -1;  // the window manager ended already
       }
       return;
     }
@@ -182,9 +186,10 @@ bool WaitForLoop(const std::string& dir) {
 }
 
 TEST(DesktopWindow, FullScreenAndResizeKeepTheClicksOnTheButtons) {
-  if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+  SKIP_OR_FAIL_WITHOUT_TOOLS("Xvfb", "xdotool", "evilwm");
   XSession x;
   ASSERT_GT(x.server, 0);
+  ASSERT_GT(x.wm, 0) << "evilwm ended at once";
   const std::string dir = MakeGameFolder("");
   const pid_t game = StartGame(x, dir);
   const std::string window = x.WindowOf(game);
@@ -223,7 +228,7 @@ TEST(DesktopWindow, FullScreenAndResizeKeepTheClicksOnTheButtons) {
 }
 
 TEST(DesktopWindow, LosingTheFocusPausesPlayAndLetsTheMouseGo) {
-  if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+  SKIP_OR_FAIL_WITHOUT_TOOLS("Xvfb", "xdotool");
   XSession x;
   ASSERT_GT(x.server, 0);
   const std::string dir = MakeGameFolder("runfunct`Gamemode=1;,\n");

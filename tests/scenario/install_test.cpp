@@ -235,7 +235,8 @@ TEST(Install, DesktopEntryAppStreamDataAndManualPageAreValid) {
     EXPECT_NE(out.find("--data DIR"), std::string::npos) << out;
     ++checked;
   }
-  if (checked == 0) GTEST_SKIP() << "no desktop-file-validate, appstreamcli or man here";
+  if (checked == 3) return;
+  SKIP_OR_FAIL_WITHOUT_TOOLS("desktop-file-validate", "appstreamcli", "man");
 }
 
 // The player's options of an installed game live in the per-user configuration folder:

@@ -14,10 +14,6 @@
 #include "../unit/test_support.h"
 
 namespace {
-bool Have(const char* tool) {
-  return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
-}
-
 // Waits for a child for up to `seconds`; its exit status, or -1 when it is still running.
 int WaitFor(pid_t pid, double seconds) {
   auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -68,7 +64,7 @@ struct Xvfb {
 };
 
 TEST(Window, OpensUnderXAndEndsOnEscape) {
-  if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "Xvfb or xdotool missing";
+  SKIP_OR_FAIL_WITHOUT_TOOLS("Xvfb", "xdotool");
   Xvfb x;
   ASSERT_GT(x.pid, 0);
   std::string dir = MakeTempFolder("window");

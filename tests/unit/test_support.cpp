@@ -153,6 +153,19 @@ ScopedFileSizeLimit::~ScopedFileSizeLimit() {
   std::signal(SIGXFSZ, previousHandler);
 }
 
+std::string MissingTools(std::initializer_list<const char*> tools) {
+  std::string missing;
+  for (const char* tool : tools)
+    if (std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) != 0)
+      missing += std::string(" ") + tool;
+  return missing;
+}
+
+bool ToolsRequired() {
+  const char* required = std::getenv("PELLIX_REQUIRE_TOOLS");
+  return required && std::string(required) == "1";
+}
+
 int RunPellixBinary(const std::string& arguments, std::string* out) {
   std::string command = std::string(PELLIX_BINARY) + " " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");

@@ -1,6 +1,7 @@
 // Helpers shared by the unit tests: a clean engine on the headless backend, temporary
 // folders, and reading files back.
 #pragma once
+#include <initializer_list>
 #include <string>
 
 #include "core/engine.h"
@@ -43,6 +44,17 @@ struct ScopedFileSizeLimit {
   unsigned long long savedCurrent, savedMaximum;
   void (*previousHandler)(int);
 };
+
+// The programs of a list that are not on PATH, by name ("" when all are there).
+std::string MissingTools(std::initializer_list<const char*> tools);
+// Under `tools/dev.sh test` (PELLIX_REQUIRE_TOOLS=1) every tool a test uses is installed
+// first, so a missing one is a failure there, not a skip.
+bool ToolsRequired();
+#define SKIP_OR_FAIL_WITHOUT_TOOLS(...)                                                          \
+  if (const std::string missing_tools_ = MissingTools({__VA_ARGS__}); !missing_tools_.empty()) { \
+    if (ToolsRequired()) FAIL() << "missing:" << missing_tools_ << " (install it)";              \
+    GTEST_SKIP() << "missing:" << missing_tools_;                                                \
+  }
 
 // Runs the pellix binary with arguments; returns the exit status, output in out.
 int RunPellixBinary(const std::string& arguments, std::string* out = nullptr);
