@@ -40,7 +40,8 @@ std::vector<std::string> TrackedFiles() {
 bool WrittenByTheGame(const std::string& relative) {
   const std::string top = relative.substr(0, relative.find('/'));
   return top == "Log.txt" || top.rfind("Highscore.txt", 0) == 0 || top == ".pellix-lock" ||
-         top == "options.txt" || top == "Replays" || top == "Screenshots" || relative == "Boards/Boardsaved.brd";
+         top == "options.txt" || top == "Replays" || top == "Screenshots" ||
+         relative == "Boards/Boardsaved.brd";
 }
 
 // Without git (a source tarball): every file of assets/ but what the game writes.
