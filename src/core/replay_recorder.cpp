@@ -4,7 +4,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "content/boardset_files.h"
 #include "content/text_builder.h"
@@ -17,6 +16,7 @@
 #include "platform/data_folders.h"
 #include "platform/files.h"
 #include "platform/gzip_text.h"
+#include "platform/wall_clock.h"
 
 namespace {
 constexpr size_t kHeaderRoom = 8192;
@@ -92,11 +92,10 @@ void TapKeyboard(uint8_t keys[256]) {
   }
 }
 
-void FormatDate(char* out, size_t size, const char* format) {
-  const time_t now = time(nullptr);
-  struct tm local;
-  localtime_r(&now, &local);
-  strftime(out, size, format, &local);
+void FormatDate(char* out, size_t size) {
+  LocalDateTime now;
+  ReadLocalDateTime(&now);
+  FormatDateTime(now, out, size);
 }
 
 // The header, written into the room before the state so the file is one text.
@@ -155,7 +154,7 @@ void BeginRecording(Engine& e) {
   s_rec.frames = 0;
   s_rec.setFinished = 0;
   s_rec.gameNumber += 1;
-  FormatDate(s_rec.date, sizeof(s_rec.date), "%Y-%m-%d %H:%M:%S");
+  FormatDate(s_rec.date, sizeof(s_rec.date));
   TextBuilder settings = MakeTextBuilder(s_settings, sizeof(s_settings) - 1);
   AppendReplaySettings(&settings, e);
   s_settings[settings.overflowed ? 0 : settings.length] = '\0';
@@ -181,7 +180,7 @@ void InstallReplayTaps(PlatformBackend* backend) {
 void ReplayRunStarts(Engine& e, int32_t announce) {
   s_rec = Recording{};
   // The first date formatted loads the time zone, here rather than in a frame.
-  FormatDate(s_rec.date, sizeof(s_rec.date), "%Y-%m-%d %H:%M:%S");
+  FormatDate(s_rec.date, sizeof(s_rec.date));
   s_rec.gameNumber = HighestReplayNumber();
   NoteReplaysChanged();  // the list of another folder, or of an earlier run, is gone
   if (!e.recordReplays || !announce) return;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/data_folders.h"
+#include "platform/wall_clock.h"
 
 namespace {
 bool ParseInt64(const char* text, int64_t lo, int64_t hi, int64_t* out) {
@@ -85,6 +86,19 @@ bool SetSeed(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
   if (!ParseInt64(v, 0, UINT32_MAX, &seed))
     return Fail(error, errorSize, "--seed: '%s' is not a seed (0 to 4294967295)", v);
   o->seed = static_cast<uint32_t>(seed);
+  o->seedGiven = 1;
+  return true;
+}
+
+// "now", or a day with an optional time of day.
+bool SetDate(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
+  if (std::strcmp(v, "now") == 0) {
+    o->dateMode = kDateNow;
+    return true;
+  }
+  if (!ParseDateTime(v, &o->date))
+    return Fail(error, errorSize, "--date: '%s' is not now, YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS", v);
+  o->dateMode = kDateGiven;
   return true;
 }
 
@@ -147,6 +161,12 @@ const RunnerOption kOptions[] = {
     {"--frames", nullptr, "N", "quit once N game frames have run", SetFrames},
     {"--fps", nullptr, "F", "virtual clock: every frame lasts exactly 1/F s", SetFps},
     {"--seed", nullptr, "S", "seed of the game's random numbers (default 1)", SetSeed},
+    {"--date", nullptr, "WHEN",
+     "the date and time the game's clock shows (replays, screenshots):\n"
+     "YYYY-MM-DD, YYYY-MM-DDTHH:MM:SS or now; also PELLIX_DATE=WHEN.\n"
+     "Without it a run with --headless, --fps, --seed or --input\n"
+     "sees 2000-01-01 12:00:00 on every day, a game the machine's clock",
+     SetDate},
     {"--input", nullptr, "FILE", "scripted mouse and keyboard (see the README)", SetInput},
     {"--state", nullptr, "FILE", "write the game state as JSON when the game ends", SetState},
     {"--screenshot", nullptr, "N:FILE", "save the frame presented by game frame N as a PNG", AddScreenshot},
@@ -257,6 +277,10 @@ int32_t ParseRunnerOptions(int argc, char** argv, RunnerOptions* o, char* error,
   static const GetoptTable table = MakeGetoptTable();
   opterr = 0;  // the reasons are ours, in one line
   optind = 0;  // start afresh on every parse
+  const char* dateFromEnvironment = std::getenv("PELLIX_DATE");
+  if (dateFromEnvironment && dateFromEnvironment[0] && !SetDate(o, dateFromEnvironment, error, errorSize))
+    return Fail(error, errorSize, "PELLIX_DATE: '%s' is not now, YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS",
+                dateFromEnvironment);
   for (;;) {
     const int answer = getopt_long(argc, argv, table.shortOptions, table.longOptions, nullptr);
     if (answer == -1) break;

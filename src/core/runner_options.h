@@ -4,8 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/backend.h"
+
 constexpr int32_t kMaxScreenshots = 32;
 constexpr int32_t kDisplayFullScreen = 1, kDisplayWindowed = 2;
+// Which date the run sees: by its kind (a scripted run a fixed one, a player's game the
+// machine's), the one given, or the machine's clock whatever the run.
+constexpr int32_t kDateByRun = 0, kDateGiven = 1, kDateNow = 2;
 
 struct ScreenshotRequest {
   int64_t frame;
@@ -18,6 +23,9 @@ struct RunnerOptions {
   int64_t frames;         // --frames: quit once this many game frames ran; -1 none
   double fps;             // --fps: virtual clock; 0 none
   uint32_t seed;          // --seed
+  int32_t seedGiven;      // --seed was given
+  int32_t dateMode;       // --date (or PELLIX_DATE): kDateByRun, kDateGiven or kDateNow
+  LocalDateTime date;     // with kDateGiven
   char inputPath[1024];   // --input
   char statePath[1024];   // --state (made absolute before the change of folder)
   char replayPath[1024];  // --replay: play this replay instead of the menus
@@ -27,6 +35,7 @@ struct RunnerOptions {
   int32_t displayMode;  // --fullscreen 1, --windowed 2, else 0: as the settings and options say
 };
 
-// 1 on success; 0 with a one-line reason in error.
+// 1 on success; 0 with a one-line reason in error. PELLIX_DATE in the environment counts as
+// a --date that the command line's own --date overrides.
 int32_t ParseRunnerOptions(int argc, char** argv, RunnerOptions* options, char* error, size_t errorSize);
 void PrintUsage();

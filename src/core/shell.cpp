@@ -27,6 +27,7 @@
 #include "platform/image_prefetch.h"
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
+#include "platform/wall_clock.h"
 #include "render/device_startup.h"
 #include "render/loading_screen.h"
 #include "render/shutdown.h"
@@ -216,6 +217,18 @@ PlatformBackend* ChooseBackend(const RunnerOptions& options) {
   return g_backends.windowed();
 }
 
+// A scripted run (no display, a virtual clock, a seed or scripted input) sees one date on
+// every day, so what it records and draws does not change with the day it runs on; a
+// player's game keeps the machine's clock.
+void InstallRunDate(PlatformBackend* backend, const RunnerOptions& options) {
+  if (options.dateMode == kDateGiven) {
+    InstallFixedDate(backend, options.date);
+    return;
+  }
+  const bool scripted = options.headless || options.fps > 0 || options.seedGiven || options.inputPath[0];
+  if (options.dateMode == kDateByRun && scripted) InstallFixedDate(backend, kScriptedRunDate);
+}
+
 // Everything of the platform layer a run needs: its backend, scripted input and the clock.
 bool SetUpPlatform(const RunnerOptions& options, GameFrameHook hook) {
   g_platform = ChooseBackend(options);
@@ -227,7 +240,7 @@ bool SetUpPlatform(const RunnerOptions& options, GameFrameHook hook) {
   }
   if (options.inputPath[0] || hook) InstallScriptedInput(g_platform);
   if (options.fps > 0) InstallVirtualClock(g_platform, options.fps);
-  // Real play is paced to 60 frames a second; the virtual clock's runs are not.
+  InstallRunDate(g_platform, options);
   InstallReplayTaps(g_platform);
   // Real play is paced to 60 frames a second; the virtual clock's runs are not, and a
   // replay keeps the pace of its recorded clock.

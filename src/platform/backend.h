@@ -1,6 +1,6 @@
 // The platform layer: the window and its messages, keyboard state, the system cursor,
-// yes/no boxes, the high-resolution counter, the mouse device, the graphics device and
-// the audio device.
+// yes/no boxes, the high-resolution counter and the local date, the mouse device, the
+// graphics device and the audio device.
 // One backend is chosen at start-up (SDL2 + OpenGL, or headless) and fills this table;
 // the engine calls only through it.
 //
@@ -69,6 +69,12 @@ struct GamepadState {
   int16_t axes[kPadAxisCount];
 };
 
+// A moment of the local clock: the calendar day and the time of day.
+struct LocalDateTime {
+  int32_t year, month, day;  // 2027, 1 .. 12, 1 .. 31
+  int32_t hour, minute, second;
+};
+
 struct PlatformBackend {
   const char* name;
 
@@ -92,6 +98,8 @@ struct PlatformBackend {
   // High-resolution counter.
   int64_t (*CounterFrequency)();
   int64_t (*CounterRead)();
+  // The local date and time of day (what a replay's header and a screenshot's name carry).
+  void (*ReadLocalTime)(LocalDateTime* out);
 
   // Mouse device: relative motion and buttons, exclusive while the window has the focus.
   int32_t (*MouseCreate)(void* window);  // 0 or kGfxFail

@@ -7,6 +7,7 @@
 
 #include "platform/gfx_null.h"
 #include "platform/message_queue.h"
+#include "platform/wall_clock.h"
 
 namespace {
 HeadlessControl s_control = {1, 0, "", "", 0, 0, 0, 0};
@@ -64,6 +65,7 @@ PlatformBackend* HeadlessBackend() {
   s_backend.MessageBoxOk = MessageBoxOk;
   s_backend.CounterFrequency = CounterFrequency;
   s_backend.CounterRead = CounterRead;
+  s_backend.ReadLocalTime = ReadSystemLocalTime;
   s_backend.MouseCreate = MouseCreate;
   s_backend.MouseAcquire = MouseAcquire;
   s_backend.MouseRead = MouseRead;

@@ -6,12 +6,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "core/engine.h"
 #include "core/shell.h"
 #include "gui/message_boxes.h"
 #include "platform/data_folders.h"
+#include "platform/wall_clock.h"
 
 namespace {
 constexpr const char* kFolder = "Screenshots";
@@ -62,13 +62,12 @@ void PlayerScreenshotName(int year, int month, int day, int hour, int minute, in
 void SavePlayerScreenshotIfAsked(Engine& e, const GfxDevice* gfx) {
   if (!s_playerWants) return;
   s_playerWants = false;
-  const time_t now = std::time(nullptr);
-  tm local{};
-  localtime_r(&now, &local);
+  LocalDateTime now;
+  ReadLocalDateTime(&now);
   char path[96];
   for (int attempt = 0; attempt < 100; ++attempt) {
-    PlayerScreenshotName(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                         local.tm_sec, attempt, path, sizeof(path));
+    PlayerScreenshotName(now.year, now.month, now.day, now.hour, now.minute, now.second, attempt, path,
+                         sizeof(path));
     if (!Exists(path)) break;
   }
   int32_t width = e.deviceWidth, height = e.deviceHeight;

@@ -51,6 +51,8 @@ TEST(Runner, BadOptionsAndInputFilesExitWith2AndWriteNothing) {
       {"--seed=", "--seed"},
       {"stray-word", "unknown option 'stray-word'"},
       {"--frames=3 --bogus=1", "unknown option '--bogus=1'"},
+      {"--date 2027-02-29", "--date: '2027-02-29'"},
+      {"--date tomorrow", "--date: 'tomorrow'"},
   };
   for (const Case& c : cases) {
     std::string out;

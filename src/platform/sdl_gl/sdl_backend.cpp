@@ -14,6 +14,7 @@
 #include "platform/sdl_gl/raster_threads.h"
 #include "platform/sdl_gl/sdl_gamepad.h"
 #include "platform/sdl_gl/sdl_keys.h"
+#include "platform/wall_clock.h"
 
 namespace {
 SDL_Window* s_window = nullptr;
@@ -333,6 +334,7 @@ PlatformBackend* SdlBackend() {
   s_backend.MessageBoxOk = MessageBoxOk;
   s_backend.CounterFrequency = CounterFrequency;
   s_backend.CounterRead = CounterRead;
+  s_backend.ReadLocalTime = ReadSystemLocalTime;
   s_backend.MouseCreate = MouseCreate;
   s_backend.MouseAcquire = MouseAcquire;
   s_backend.MouseRead = MouseRead;
