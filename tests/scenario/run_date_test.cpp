@@ -34,8 +34,8 @@ struct NoDateFromTheEnvironment {
 int RunOnDay(const std::string& wallClock, const std::string& arguments, std::string* out) {
   // faketime comes in through LD_PRELOAD, ahead of a sanitized build's runtime.
   const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string asanOptions = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") +
-                                  "verify_asan_link_order=0";
+  const std::string asanOptions =
+      std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
   const std::string command = "ASAN_OPTIONS='" + asanOptions + "' faketime '" + wallClock + "' " +
                               std::string(PELLIX_BINARY) + " " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
@@ -55,7 +55,8 @@ std::string RecordedDate(const std::string& path) {
   const int64_t size = UnpackGzip(packed.data(), packed.size(), text, sizeof(text), &reason, true);
   ReplayHeader header{};
   char error[200];
-  if (size <= 0 || !ParseReplayHeader(text, static_cast<size_t>(size), &header, error, sizeof(error))) return "";
+  if (size <= 0 || !ParseReplayHeader(text, static_cast<size_t>(size), &header, error, sizeof(error)))
+    return "";
   return header.date;
 }
 
@@ -84,8 +85,8 @@ Picture MenuAfterAGame(const std::string& wallClock, const std::string& dateOpti
             0)
       << out;
   EXPECT_NE(RecordedDate(dir + "/Replays/game-000001.pxr"), "") << out;
-  EXPECT_EQ(RunOnDay(wallClock, "--data " + dir + " --fps 60 --frames 30 --screenshot 20:" + dir + "/menu.png",
-                     &out),
+  EXPECT_EQ(RunOnDay(wallClock,
+                     "--data " + dir + " --fps 60 --frames 30 --screenshot 20:" + dir + "/menu.png", &out),
             0)
       << out;
   Picture menu;
@@ -111,8 +112,8 @@ TEST(RunDate, AScriptedRunRecordsOneDateOnEveryDayAndDateSetsIt) {
     const std::string dir = GameFolder();
     std::string out;
     ASSERT_EQ(RunOnDay(c.wallClock,
-                       "--headless --data " + dir + " --fps 60 --frames 400 --input " + dir + "/new_game.txt " +
-                           c.option,
+                       "--headless --data " + dir + " --fps 60 --frames 400 --input " + dir +
+                           "/new_game.txt " + c.option,
                        &out),
               0)
         << out;
