@@ -36,5 +36,9 @@ int32_t FrameTimer::SetDeadline(int32_t hundredths) {
 int64_t FrameTimer::PastDeadline() {
   if (!started) return 0;
   now = g_platform->CounterRead();
-  return ((now - deadline) * 100) / frequency;
+  // In whole seconds and the rest, so a counter that reads far from its deadline (a
+  // nanosecond counter of a long-running machine against the deadline 0 of a fresh
+  // timer) does not overflow on the way.
+  const int64_t gap = now - deadline;
+  return gap / frequency * 100 + (gap % frequency) * 100 / frequency;
 }

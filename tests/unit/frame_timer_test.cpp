@@ -62,6 +62,18 @@ TEST_F(FrameTimerTest, DeadlinesInHundredths) {
   EXPECT_EQ(timer.PastDeadline(), -8);
 }
 
+// A nanosecond counter that reads far from the deadline: a machine up for years, or a
+// clock moved by faketime, against a fresh timer's deadline 0.
+TEST_F(FrameTimerTest, AFarDeadlineCountsWithoutOverflow) {
+  s_frequency = 1000000000;
+  ASSERT_EQ(timer.Start(), 0);
+  s_counter = int64_t(1833677124) * 1000000000 + 656000000;  // 1833677124.656 s
+  EXPECT_EQ(timer.PastDeadline(), int64_t(183367712465));
+  timer.SetDeadline(8);
+  s_counter += 90000000;  // 9 hundredths later: one past the deadline
+  EXPECT_EQ(timer.PastDeadline(), 1);
+}
+
 TEST_F(FrameTimerTest, NoCounterMeansNotStarted) {
   s_frequency = 0;
   EXPECT_EQ(timer.Start(), static_cast<int32_t>(0x80004005));
