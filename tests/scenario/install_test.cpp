@@ -231,7 +231,11 @@ TEST(Install, DesktopEntryAppStreamDataAndManualPageAreValid) {
     ++checked;
   }
   if (Shell("command -v man") == 0) {
-    EXPECT_EQ(Shell("MANWIDTH=80 man -l '" + share + "/man/man6/pellix.6' | col -b", &out), 0) << out;
+    // man's sandbox refuses calls a preloaded library makes (faketime's, when the whole
+    // test run is under faketime), and its pipeline then fails.
+    EXPECT_EQ(
+        Shell("MAN_DISABLE_SECCOMP=1 MANWIDTH=80 man -l '" + share + "/man/man6/pellix.6' | col -b", &out), 0)
+        << out;
     EXPECT_NE(out.find("--data DIR"), std::string::npos) << out;
     ++checked;
   }

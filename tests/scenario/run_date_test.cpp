@@ -36,8 +36,10 @@ int RunOnDay(const std::string& wallClock, const std::string& arguments, std::st
   const char* asan = std::getenv("ASAN_OPTIONS");
   const std::string asanOptions =
       std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
-  const std::string command = "ASAN_OPTIONS='" + asanOptions + "' faketime '" + wallClock + "' " +
-                              std::string(PELLIX_BINARY) + " " + arguments + " 2>&1";
+  // A test run that is itself under faketime hands its own on: the game gets only this one.
+  const std::string command = "env -u LD_PRELOAD -u FAKETIME -u FAKETIME_SHARED ASAN_OPTIONS='" +
+                              asanOptions + "' faketime '" + wallClock + "' " + std::string(PELLIX_BINARY) +
+                              " " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return -1;
   char buffer[4096];
