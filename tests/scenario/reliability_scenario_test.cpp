@@ -65,6 +65,38 @@ TEST_F(ReliabilityScenario, ASecondCopyInTheSameFolderDoesNotStart) {
   EXPECT_NE(ReadFile(At("Log.txt")).find("Entering Message Loop"), std::string::npos);
 }
 
+// Something else under the lock file's name (a folder, a link, dangling or not, a FIFO)
+// would let a second copy start beside the first one: the copy does not start, says
+// why, and writes nothing.
+TEST_F(ReliabilityScenario, ALockFileThatIsNoPlainFileKeepsTheCopyFromStarting) {
+  struct Case {
+    const char* what;
+    int (*plant)(const char* path);
+  } cases[] = {
+      {"a folder", [](const char* path) { return mkdir(path, 0755); }},
+      {"a dangling link", [](const char* path) { return symlink("nowhere/lock", path); }},
+      {"a link to a file", [](const char* path) { return symlink("Highscore.txt", path); }},
+      {"a FIFO", [](const char* path) { return mkfifo(path, 0644); }},
+  };
+  const std::string scores = "Highscore file\nsetboardset`Tutorial,\nhighscore`First,70,\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(At("Log.txt"), "the other copy's log");
+    WriteFile(At("Highscore.txt"), scores);
+    ASSERT_EQ(c.plant(At(kFolderLockFile).c_str()), 0);
+    std::string out;
+    EXPECT_EQ(Run("--frames 2", &out), 1);
+    EXPECT_NE(out.find("'.pellix-lock' is not a plain file: the folder cannot be locked"), std::string::npos)
+        << out;
+    EXPECT_TRUE(ReadFile(At("Log.txt")) == "the other copy's log");  // untouched
+    EXPECT_EQ(ReadFile(At("Highscore.txt")), scores);
+    EXPECT_NE(access(At("state.json").c_str(), F_OK), 0);
+    ASSERT_EQ(std::system(("rm -r " + At(kFolderLockFile)).c_str()), 0);
+  }
+  std::string out;
+  ASSERT_EQ(Run("--frames 2", &out), 0) << out;  // with the name free again the game starts
+}
+
 // --frames 0 runs no frame: it quits at once, as Escape before the first frame would.
 TEST_F(ReliabilityScenario, NoFramesQuitsAtOnce) {
   std::string out;
