@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -46,23 +47,31 @@ bool Exists(const char* hostPath) { return access(hostPath, F_OK) == 0; }
 
 bool ReadOnlyMode(const char* mode) { return mode[0] == 'r' && !std::strchr(mode, '+'); }
 
-// Appends the entries of one host folder that are not among the first `known` entries
-// (sorted by name) to entries[count..]; the new count.
-int32_t AppendFolder(const char* host, FolderEntry* entries, int32_t count, int32_t known,
-                     int32_t maxEntries) {
+bool ByName(const FolderEntry& a, const FolderEntry& b) { return std::strcmp(a.name, b.name) < 0; }
+
+// The entries of one host folder with the smallest names, at most `room` of them, into
+// entries[0..] (sorted by name); names found among skip[0..skipCount) (sorted) are left
+// out. The names left out for want of room are added to *cut. Every entry of the folder
+// is looked at before any is left out, so what a full listing keeps does not depend on
+// the order the file system gives them in.
+int32_t GatherFolder(const char* host, FolderEntry* entries, int32_t room, const FolderEntry* skip,
+                     int32_t skipCount, int64_t* cut) {
   DIR* dir = opendir(host);
-  if (!dir) return count;
+  if (!dir || room <= 0) {
+    if (dir) closedir(dir);
+    return 0;
+  }
+  int32_t count = 0;  // entries[0..count) is a heap, the largest name on top
   while (dirent* entry = readdir(dir)) {
-    if (count >= maxEntries) break;
     if (IsOwnTemporaryName(entry->d_name)) continue;  // a file being written, or a stale one
     FolderEntry probe;
     std::snprintf(probe.name, sizeof(probe.name), "%s", entry->d_name);
-    if (known > 0 && std::bsearch(&probe, entries, static_cast<size_t>(known), sizeof(FolderEntry),
-                                  [](const void* a, const void* b) {
-                                    return std::strcmp(static_cast<const FolderEntry*>(a)->name,
-                                                       static_cast<const FolderEntry*>(b)->name);
-                                  }))
+    if (skipCount > 0 && std::binary_search(skip, skip + skipCount, probe, ByName))
       continue;  // the working folder's entry of this name wins
+    if (count == room && !ByName(probe, entries[0])) {
+      ++*cut;  // past every name kept so far
+      continue;
+    }
     char full[1400];
     JoinPath(host, entry->d_name, full, sizeof(full));
     // Only folders and regular files are listed: a FIFO, socket or device would block or
@@ -72,21 +81,46 @@ int32_t AppendFolder(const char* host, FolderEntry* entries, int32_t count, int3
       LogFileProblem("is not a regular file: skipped", full);
       continue;
     }
-    FolderEntry& out = entries[count++];
-    out = probe;
-    out.attributes = 0;
-    if (S_ISDIR(info.st_mode)) out.attributes |= kAttributeDirectory;
-    if (access(full, W_OK) != 0) out.attributes |= kAttributeReadOnly;
+    probe.attributes = 0;
+    if (S_ISDIR(info.st_mode)) probe.attributes |= kAttributeDirectory;
+    if (access(full, W_OK) != 0) probe.attributes |= kAttributeReadOnly;
+    if (count == room) {
+      std::pop_heap(entries, entries + count, ByName);  // the largest name goes
+      --count;
+      ++*cut;
+    }
+    entries[count++] = probe;
+    std::push_heap(entries, entries + count, ByName);
   }
   closedir(dir);
+  std::sort_heap(entries, entries + count, ByName);
   return count;
 }
 
-void SortByName(FolderEntry* entries, int32_t count) {
-  std::qsort(entries, static_cast<size_t>(count), sizeof(FolderEntry), [](const void* a, const void* b) {
-    return std::strcmp(static_cast<const FolderEntry*>(a)->name, static_cast<const FolderEntry*>(b)->name);
-  });
+// The first `room` names of two sorted lists into `a` (which holds the first list and has
+// the room): a merge from the back, so nothing of `a` is overwritten before it moved.
+int32_t MergeFirst(FolderEntry* a, int32_t aCount, const FolderEntry* b, int32_t bCount, int32_t room,
+                   int64_t* cut) {
+  int32_t takeA = 0, takeB = 0;
+  while (takeA + takeB < room && (takeA < aCount || takeB < bCount)) {
+    if (takeB == bCount || (takeA < aCount && ByName(a[takeA], b[takeB])))
+      ++takeA;
+    else
+      ++takeB;
+  }
+  *cut += (aCount - takeA) + (bCount - takeB);
+  int32_t to = takeA + takeB, fromA = takeA, fromB = takeB;
+  while (fromB > 0) {
+    if (fromA > 0 && ByName(b[fromB - 1], a[fromA - 1]))
+      a[--to] = a[--fromA];
+    else
+      a[--to] = b[--fromB];
+  }
+  return takeA + takeB;
 }
+
+// The entries of the shipped folder, before they are merged with the working folder's.
+FolderEntry s_shippedEntries[kMaxFolderEntries];
 }  // namespace
 
 void HostPath(const char* path, char* out, size_t outSize) {
@@ -160,15 +194,24 @@ int32_t ListFolder(const char* folder, FolderEntry* entries, int32_t maxEntries)
   char host[1024];
   HostPath(folder, host, sizeof(host));
   if (host[0] == '\0') std::snprintf(host, sizeof(host), ".");
-  int32_t count = AppendFolder(host, entries, 0, 0, maxEntries);
+  const int32_t room = maxEntries < kMaxFolderEntries ? maxEntries : kMaxFolderEntries;
+  int64_t cut = 0;
+  int32_t count = GatherFolder(host, entries, room, nullptr, 0, &cut);
   if (s_shipped[0] && host[0] != '/') {
-    SortByName(entries, count);
     char shipped[2200];
     const int n = std::snprintf(shipped, sizeof(shipped), "%s/%s", s_shipped, host);
-    if (n > 0 && static_cast<size_t>(n) < sizeof(shipped))
-      count = AppendFolder(shipped, entries, count, count, maxEntries);
+    if (n > 0 && static_cast<size_t>(n) < sizeof(shipped)) {
+      const int32_t more = GatherFolder(shipped, s_shippedEntries, room, entries, count, &cut);
+      count = MergeFirst(entries, count, s_shippedEntries, more, room, &cut);
+    }
   }
-  SortByName(entries, count);
+  if (cut > 0 && s_fileLog) {
+    char line[1400];
+    std::snprintf(line, sizeof(line),
+                  "'%s' holds more entries than the %d listed: the %lld last by name are left out", folder,
+                  static_cast<int>(room), static_cast<long long>(cut));
+    s_fileLog(line);
+  }
   return count;
 }
 

@@ -46,11 +46,13 @@ FILE* OpenRegularFile(const char* hostPath);
 // Opens for reading ("r", "rb") through ReadableHostPath and OpenRegularFile, for any
 // other mode in the working folder.
 FILE* OpenDataFile(const char* path, const char* mode);
-// Fills up to maxEntries entries of the folder (a data path, with or without its final
-// separator), "." and ".." included, sorted by name; returns the count (0 for a missing
-// folder). Only folders and regular files are listed (anything else is reported to the
-// file log), and no temporary file of ReplaceFileAtomically. With a shipped folder, its entries of the same
-// folder are merged in.
+// Fills up to maxEntries (at most kMaxFolderEntries) entries of the folder (a data path,
+// with or without its final separator), "." and ".." included, sorted by name; returns
+// the count (0 for a missing folder). Only folders and regular files are listed (anything
+// else is reported to the file log), and no temporary file of ReplaceFileAtomically. With
+// a shipped folder, its entries of the same folder are merged in. A folder with more
+// entries lists the first ones by name over all of them (both folders together), and the
+// file log says how many were left out.
 int32_t ListFolder(const char* folder, FolderEntry* entries, int32_t maxEntries);
 // Writes a file whole or not at all: the text goes to a temporary file in the same
 // folder, which then replaces the old file. 1 on success; on failure the old file stays.
