@@ -56,9 +56,7 @@ int64_t ReadWhole(const char* path, char* buf, size_t size, bool* tooLarge) {
 // The replay names in the working folder's Replays/, sorted; read with the directory
 // system call itself, which allocates nothing (the C library's directory reading does).
 int32_t ListReplayNames() {
-  char host[1024];
-  HostPath("Replays", host, sizeof(host));
-  const int fd = open(host, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = OpenFolder("Replays");  // not through a link (files.h)
   if (fd < 0) return 0;
   alignas(8) char buf[16384];
   int32_t count = 0;
@@ -154,9 +152,7 @@ int32_t PruneReplayFolder(int32_t recent) {
       if (s_list[k].header.score == s_list[i].header.score && k < i) best = false;
     }
     if (best) continue;
-    char host[1024];
-    HostPath(s_list[i].path, host, sizeof(host));
-    if (unlink(host) == 0) ++removed;
+    if (RemoveDataFile(s_list[i].path)) ++removed;
   }
   return removed;
 }

@@ -1,6 +1,7 @@
 // The whole program where a run is cut short or shares its folder: temporary files left
 // by a killed writer, a second copy in the same folder, no frame at all, a file-size
 // limit, and a Log.txt that is a link.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "../unit/test_support.h"
@@ -95,6 +97,45 @@ TEST_F(ReliabilityScenario, ALockFileThatIsNoPlainFileKeepsTheCopyFromStarting) 
   }
   std::string out;
   ASSERT_EQ(Run("--frames 2", &out), 0) << out;  // with the name free again the game starts
+}
+
+// A Replays/ that is a link points at someone else's files: a recorded game is neither
+// written there nor are the old replays there pruned or their temporary files removed,
+// and the log says so.
+TEST_F(ReliabilityScenario, ALinkedReplaysFolderIsNeitherWrittenNorPruned) {
+  const std::string target = MakeTempFolder("reliability-replays");
+  for (int n = 1; n <= 30; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "game-%06d.pxr", n);
+    WriteFile(target + "/" + name, "pellix replay 1\nversion 1.0.0\nboardset Tutorial\nboardhash 0\nscore " +
+                                       std::to_string(n) + "\nframes 0\nframes\nend of replay\n");
+  }
+  WriteFile(target + "/" + kTemporaryFilePrefix + "Ab12Cd", "theirs");
+  const std::string before = ReadFile(target + "/game-000001.pxr");
+  ASSERT_EQ(symlink(target.c_str(), At("Replays").c_str()), 0);
+  // New Game on the main menu (the panels standing still), then some play.
+  std::string settings = ReadFile(At("settings.txt"));
+  settings.replace(settings.find("PannAnim=1;"), 11, "PannAnim=0;");
+  WriteFile(At("settings.txt"), settings);
+  WriteFile(At("input.txt"),
+            "100 mouse 511 345\n102 button 0 down\n105 button 0 up\n150 key 32 down\n"
+            "152 key 32 up\n");
+  std::string out;
+  ASSERT_EQ(Run("--frames 400 --input " + At("input.txt"), &out), 0) << out;
+  const std::string log = ReadFile(At("Log.txt"));
+  EXPECT_NE(log.find("Message 'rlives;' processed"), std::string::npos) << "no game was played";
+  EXPECT_NE(log.find("'Replays' is a symbolic link: nothing is written or removed through it"),
+            std::string::npos);
+  EXPECT_NE(log.find("could not be written"), std::string::npos);
+  int32_t files = 0;
+  if (DIR* folder = opendir(target.c_str())) {
+    while (dirent* entry = readdir(folder))
+      files += std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0;
+    closedir(folder);
+  }
+  EXPECT_EQ(files, 31);  // the 30 replays and the temporary file, no more and no fewer
+  EXPECT_EQ(ReadFile(target + "/game-000001.pxr"), before);
+  EXPECT_EQ(ReadFile(target + "/" + kTemporaryFilePrefix + "Ab12Cd"), "theirs");
 }
 
 // --frames 0 runs no frame: it quits at once, as Escape before the first frame would.
