@@ -11,7 +11,9 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -66,7 +68,12 @@ void Decode(Prefetched* file, const std::string& path) {
   std::vector<uint8_t> data;
   DecodedImage image;
   int32_t decoded = 0;
-  const bool ours = ReadRegularFile(path.c_str(), &data) && ImageDecodesOnAnyThread(data.data(), data.size());
+  bool ours = false;
+  try {
+    ours = ReadRegularFile(path.c_str(), &data) && ImageDecodesOnAnyThread(data.data(), data.size());
+  } catch (const std::bad_alloc&) {
+    ours = false;  // no room for the file's bytes here: the loader tries it itself
+  }
   if (ours) decoded = DecodeImageData(data.data(), data.size(), &image);
   std::lock_guard<std::mutex> hold(g_prefetch.lock);
   if (ours) {
@@ -111,7 +118,16 @@ void PrefetchImages(const char* const* hostPaths, int32_t count) {
   }
   const unsigned cores = std::thread::hardware_concurrency();
   const int32_t workers = std::min<int32_t>({kMaxWorkers, count, cores > 1 ? (int32_t)cores - 1 : 1});
-  for (int32_t i = 0; i < workers; ++i) g_prefetch.workers.emplace_back(Work);
+  // A thread that cannot be had (an address-space or process limit) is done without; with
+  // none at all the loader decodes every picture itself, on its own thread.
+  try {
+    for (int32_t i = 0; i < workers; ++i) g_prefetch.workers.emplace_back(Work);
+  } catch (const std::system_error&) {
+  }
+  if (g_prefetch.workers.empty()) {
+    std::lock_guard<std::mutex> hold(g_prefetch.lock);
+    g_prefetch.files.clear();
+  }
 }
 
 int32_t TakePrefetchedImage(const char* hostPath, DecodedImage* out, int32_t* decoded) {

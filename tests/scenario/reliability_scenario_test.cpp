@@ -165,6 +165,31 @@ TEST_F(ReliabilityScenario, AFileSizeLimitStopsTheLogNotTheGame) {
   EXPECT_NE(ReadFile(At("Highscore.txt")).find("highscore`Kept,70,\n"), std::string::npos);
 }
 
+// Under an address-space limit the threads that decode ahead cannot all be had (each
+// wants its stack): the game starts with those there are, down to its own thread alone,
+// rather than ending on the first refusal.
+TEST_F(ReliabilityScenario, AnAddressSpaceLimitLeavesTheWorkToTheThreadsThereAre) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
+#endif
+#endif
+  const std::string limited = "sh -c 'ulimit -v 250000 && exec " + std::string(PELLIX_BINARY) +
+                              " --headless --data " + dir + " --fps 60 --frames 30' 2>&1; echo status $?";
+  FILE* pipe = popen(limited.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char buffer[4096];
+  std::string out;
+  while (size_t n = std::fread(buffer, 1, sizeof(buffer), pipe)) out.append(buffer, n);
+  pclose(pipe);
+  EXPECT_NE(out.find("status 0"), std::string::npos) << out;  // not aborted (134)
+  const std::string log = ReadFile(At("Log.txt"));
+  EXPECT_NE(log.find("Entering Message Loop"), std::string::npos);
+  EXPECT_NE(log.find("Saving Highscore File Done"), std::string::npos);
+}
+
 // A Log.txt that is a symbolic link is not followed: its target stays as it was.
 TEST_F(ReliabilityScenario, ALogThatIsALinkIsNotFollowed) {
   const std::string target = dir + "/precious.txt";
