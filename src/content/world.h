@@ -146,6 +146,7 @@ struct World {
   MeshstoreEntry meshstore[kMaxMeshes];
   GfxTexture* textures[kMaxTextures];  // empty where a load failed
   TextureInfo textureInfo[kMaxTextures];
+  int64_t textureBytes[kMaxTextures];  // what each slot's picture took decoded (the loader's budget)
   GridCell grid[kGridSize][kGridSize];
   Bonus bonuses[kMaxBonuses];
   int32_t bonusCounter;                 // destroyed blocks since the program started

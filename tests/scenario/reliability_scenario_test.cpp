@@ -5,18 +5,97 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "../unit/test_support.h"
 #include "platform/files.h"
 #include "platform/folder_lock.h"
 
 namespace {
+// A sanitizer maps shadow memory and keeps freed blocks a while, so limits and peaks of
+// memory mean nothing under one.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// A valid PNG of the largest sides, one colour: a small file (its rows compress to almost
+// nothing) that decodes to 256 MB.
+void WriteLargestPng(const std::string& path) {
+  constexpr uint32_t kSide = 8192;
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  auto chunk = [&png](const char* type, const std::string& data) {
+    const uint32_t length = static_cast<uint32_t>(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>(length >> shift);
+    const std::string body = std::string(type, 4) + data;
+    png += body;
+    const uint32_t crc = static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+    for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>(crc >> shift);
+  };
+  std::string header;
+  for (uint32_t side : {kSide, kSide})
+    for (int shift = 24; shift >= 0; shift -= 8) header += static_cast<char>(side >> shift);
+  header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA
+  chunk("IHDR", header);
+  std::string row(1 + kSide * 4, '\0');
+  for (uint32_t x = 0; x < kSide; ++x) row.replace(1 + x * 4, 4, "\xc8\x1e\x1e\xff", 4);
+  z_stream z{};
+  ASSERT_EQ(deflateInit(&z, 6), Z_OK);
+  std::string packed;
+  char out[1 << 16];
+  for (uint32_t y = 0; y <= kSide; ++y) {
+    z.next_in = reinterpret_cast<Bytef*>(row.data());
+    z.avail_in = y < kSide ? static_cast<uInt>(row.size()) : 0;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(out);
+      z.avail_out = sizeof(out);
+      deflate(&z, y < kSide ? Z_NO_FLUSH : Z_FINISH);
+      packed.append(out, sizeof(out) - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  chunk("IDAT", packed);
+  chunk("IEND", "");
+  WriteFile(path, png);
+}
+
+// Runs the game and gives its exit status and the most memory it held (kB resident).
+int RunMeasured(const std::vector<std::string>& arguments, long* maxResidentKb) {
+  std::vector<char*> argv{const_cast<char*>(PELLIX_BINARY)};
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execv(PELLIX_BINARY, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child) return -1;
+  *maxResidentKb = usage.ru_maxrss;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 struct ReliabilityScenario : ::testing::Test {
   std::string dir = MakeTempFolder("reliability");
   void SetUp() override { CopyShippedContent(dir); }
@@ -169,13 +248,7 @@ TEST_F(ReliabilityScenario, AFileSizeLimitStopsTheLogNotTheGame) {
 // wants its stack): the game starts with those there are, down to its own thread alone,
 // rather than ending on the first refusal.
 TEST_F(ReliabilityScenario, AnAddressSpaceLimitLeavesTheWorkToTheThreadsThereAre) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-  GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
-#endif
-#endif
+  if (kSanitized) GTEST_SKIP() << "a sanitizer's shadow memory does not fit under the limit";
   const std::string limited = "sh -c 'ulimit -v 250000 && exec " + std::string(PELLIX_BINARY) +
                               " --headless --data " + dir + " --fps 60 --frames 30' 2>&1; echo status $?";
   FILE* pipe = popen(limited.c_str(), "r");
@@ -188,6 +261,27 @@ TEST_F(ReliabilityScenario, AnAddressSpaceLimitLeavesTheWorkToTheThreadsThereAre
   const std::string log = ReadFile(At("Log.txt"));
   EXPECT_NE(log.find("Entering Message Loop"), std::string::npos);
   EXPECT_NE(log.find("Saving Highscore File Done"), std::string::npos);
+}
+
+// Ten valid pictures of the largest sides decode to 2.5 GB: the pictures decoded ahead
+// and the files being decoded share one budget, and the pictures kept share another, so
+// the game neither holds them all at once nor keeps them all; the shipped ones still load.
+TEST_F(ReliabilityScenario, TheLargestPicturesShareOneBudget) {
+  if (kSanitized) GTEST_SKIP() << "a sanitizer's allocator keeps freed memory a while";
+  WriteLargestPng(At("Images/zlarge0.png"));
+  for (int i = 1; i < 10; ++i)
+    ASSERT_EQ(
+        link(At("Images/zlarge0.png").c_str(), At("Images/zlarge" + std::to_string(i) + ".png").c_str()), 0);
+  long peakKb = 0;
+  ASSERT_EQ(RunMeasured({"--headless", "--data", dir, "--fps", "60", "--frames", "2"}, &peakKb), 0);
+  const std::string log = ReadFile(At("Log.txt"));
+  EXPECT_LT(peakKb, 1400L * 1024) << "at most a budget of pictures ahead and one more";
+  EXPECT_EQ(log.find("Unable to decode 'Images\\ball.png'"), std::string::npos);
+  EXPECT_NE(log.find("Found 'Images\\zlarge0.png'"), std::string::npos);
+  EXPECT_NE(
+      log.find("Unable to keep 'Images\\zlarge9.png': the pictures loaded would take more than 1024 MB"),
+      std::string::npos);
+  EXPECT_EQ(log.find("Unable to keep 'Images\\zlarge0.png'"), std::string::npos);
 }
 
 // A Log.txt that is a symbolic link is not followed: its target stays as it was.
