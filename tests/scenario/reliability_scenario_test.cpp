@@ -284,6 +284,32 @@ TEST_F(ReliabilityScenario, TheLargestPicturesShareOneBudget) {
   EXPECT_EQ(log.find("Unable to keep 'Images\\zlarge0.png'"), std::string::npos);
 }
 
+// A window size in options.txt past any screen (16384 x 16384, within the options' range)
+// opened a window of 4 GB: the window fits the screen (1024 x 768 under the offscreen
+// driver), and the player's size then follows the window.
+TEST_F(ReliabilityScenario, AWindowSizePastTheScreenOpensAWindowThatFitsIt) {
+  WriteFile(At("options.txt"), "`tb10,\nrunfunct`WinWidth=16384;,\nrunfunct`WinHeight=16384;,\n");
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string kept = asan ? asan : "";
+  // The GL driver is unloaded before the program ends: LeakSanitizer cannot name its blocks.
+  setenv("ASAN_OPTIONS", (kept + (kept.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+  long peakKb = 0;
+  const int status =
+      RunMeasured({"--data", dir, "--fps", "60", "--frames", "5", "--state", At("state.json")}, &peakKb);
+  if (asan)
+    setenv("ASAN_OPTIONS", kept.c_str(), 1);
+  else
+    unsetenv("ASAN_OPTIONS");
+  ASSERT_EQ(status, 0);
+  const std::string state = ReadFile(At("state.json"));
+  EXPECT_NE(state.find("\"WinWidth\":1024,"), std::string::npos);
+  EXPECT_NE(state.find("\"WinHeight\":768,"), std::string::npos);
+  if (!kSanitized) {
+    EXPECT_LT(peakKb, 1024L * 1024) << "a window of the screen's size, not of gigabytes";
+  }
+}
+
 // A Log.txt that is a symbolic link is not followed: its target stays as it was.
 TEST_F(ReliabilityScenario, ALogThatIsALinkIsNotFollowed) {
   const std::string target = dir + "/precious.txt";
