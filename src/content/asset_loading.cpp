@@ -48,13 +48,21 @@ AssetKind KindOf(const AssetName& cut) {
 
 const GfxDevice* Device() { return g_platform ? g_platform->gfx : nullptr; }
 
+// The pictures kept in the texture slots take at most kKeptPictureBytes decoded (a graphics
+// device keeps each as large, and its smaller levels besides): whether one more fits.
+bool PictureFitsTheBudget(const World& world, int64_t bytes) {
+  int64_t kept = 0;
+  for (int64_t slotBytes : world.textureBytes) kept += slotBytes;
+  return kept + bytes <= kKeptPictureBytes;
+}
+
 void LoadTexture(Engine& e, const char* path, const AssetName& cut) {
   int32_t slot = FirstFreeTexture(e.world);
   if (slot < 0) slot = 0;  // all in use: slot 0's texture is replaced
   TextureInfo& info = e.world.textureInfo[slot];
   SetTextureName(e.world, slot, cut.name);
   info.frames = cut.frames;
-  char line[kPathChars + 100];
+  char line[kPathChars + 200];
   std::snprintf(line, sizeof(line), "Found '%s' named '%s' coppied to '%d'", path, info.name, slot);
   e.Log(line);
 
@@ -68,10 +76,21 @@ void LoadTexture(Engine& e, const char* path, const AssetName& cut) {
   DecodedImage image;
   int32_t decoded = 0;
   if (!TakePrefetchedImage(host, &image, &decoded)) decoded = DecodeImageFile(host, &image);
-  if (decoded) {
+  const int64_t bytes = decoded ? static_cast<int64_t>(image.width) * image.height * 4 : 0;
+  e.world.textureBytes[slot] = 0;
+  if (decoded && !PictureFitsTheBudget(e.world, bytes)) {
+    FreeDecodedImage(&image);
+    std::snprintf(
+        line, sizeof(line),
+        "Unable to keep '%s': the pictures loaded would take more than %d MB; texture slot '%d' has "
+        "no picture",
+        path, static_cast<int>(kKeptPictureBytes >> 20), slot);
+    e.Log(line);
+  } else if (decoded) {
     ApplyColourKey(&image);
     if (gfx) texture = gfx->CreateTexture(&image);
     FreeDecodedImage(&image);
+    e.world.textureBytes[slot] = bytes;
   } else {
     std::snprintf(line, sizeof(line), "Unable to decode '%s': texture slot '%d' has no picture", path, slot);
     e.Log(line);

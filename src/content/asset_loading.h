@@ -16,6 +16,10 @@ struct AssetName {
 };
 AssetName CutAssetName(const char* fileName);
 
+// The most the pictures kept in the texture slots take decoded, all together: a picture
+// past it is not kept (its slot has no picture, and the log says why).
+constexpr int64_t kKeptPictureBytes = int64_t{1} << 30;
+
 // Loads every entry of the folder (a data path ending in a backslash). Returns 1 in every
 // case; a missing folder simply has no entries.
 int32_t LoadAssetFolder(Engine& e, const char* folder);

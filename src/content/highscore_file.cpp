@@ -22,7 +22,9 @@
 
 namespace {
 constexpr size_t kFieldLimit = 199;  // fields, keywords and the rest of a line
-constexpr int32_t kRecordLines = 900;
+// Every line is read, wherever a loaded set's block stands (the game's own file holds at
+// most 1 + 10 x 21 + 900 lines); past this many the file is taken as not the game's.
+constexpr int32_t kRecordLines = 100000;
 constexpr int32_t kNoSet = -1;  // the last "setboardset" named no loaded set
 
 // The whole file: its first line, and per board set its name line and 20 score lines,
@@ -52,42 +54,52 @@ HighScoreEntry* FirstFreeEntry(Boardset& set) {
   return nullptr;
 }
 
-// A score field the writer could have written: a decimal integer within 32 bits.
+// A score field the writer could have written: a decimal integer within 32 bits, not 0
+// (an empty entry is never written).
 bool IsWrittenScore(const char* text) {
   const char* digits = text[0] == '-' ? text + 1 : text;
   if (digits[0] == '\0' || std::strspn(digits, "0123456789") != std::strlen(digits)) return false;
   errno = 0;
   const long long value = std::strtoll(text, nullptr, 10);
-  return errno == 0 && value >= INT32_MIN && value <= INT32_MAX;
+  return errno == 0 && value != 0 && value >= INT32_MIN && value <= INT32_MAX;
 }
 
-void Carry(CarriedHighScores& carried, int32_t setLine, const char* name, const char* score) {
-  if (carried.count >= kMaxCarriedHighScoreLines) return;
+// False when there is no room left for the line.
+bool Carry(CarriedHighScores& carried, int32_t setLine, const char* name, const char* score) {
+  if (carried.count >= kMaxCarriedHighScoreLines) return false;
   CarriedHighScoreLine& line = carried.lines[carried.count++];
   line.setLine = setLine;
   CopyField(line.name, name);
   CopyField(line.score, score);
+  return true;
 }
 
-// Keeps a file that did not read cleanly, so the first rewrite cannot lose what it held.
-void KeepUncleanFile(Engine& e, const char* path) {
+// Keeps a file that did not read cleanly, so the first rewrite cannot lose what it held;
+// false when it holds scores and no copy could be kept.
+bool KeepUncleanFile(Engine& e, const char* path) {
   char host[1024];
   HostPath(path, host, sizeof(host));
   struct stat info;
-  if (stat(host, &info) != 0 || !S_ISREG(info.st_mode)) return;  // nothing that holds scores
+  if (stat(host, &info) != 0 || !S_ISREG(info.st_mode)) return true;  // nothing that holds scores
   char copy[1100];
   char line[1300];
-  if (KeepCopyOfFile(path, copy, sizeof(copy)))
+  const bool kept = KeepCopyOfFile(path, copy, sizeof(copy)) != 0;
+  if (kept)
     std::snprintf(line, sizeof(line), " Highscore file did not read cleanly: kept as '%s'", copy);
   else
-    std::snprintf(line, sizeof(line), " Highscore file did not read cleanly, and no copy could be kept");
+    std::snprintf(line, sizeof(line),
+                  " Highscore file did not read cleanly, and no copy could be kept (all %d names of "
+                  "copies taken?): it is not rewritten in this run",
+                  static_cast<int>(kMaxKeptCopies));
   e.Log(line);
+  return kept;
 }
 }  // namespace
 
 int32_t ReadHighScores(Engine& e, const char* path) {
   CarriedHighScores& carried = e.world.carriedHighScores;
   carried.count = 0;
+  carried.leaveFileAsItIs = 0;
   TextReader reader;
   bool clean = reader.Open(path);
   if (!clean) e.Log(" Highscore file not found.");
@@ -104,19 +116,20 @@ int32_t ReadHighScores(Engine& e, const char* path) {
     if (strcasecmp(keyword, "highscore") == 0) {
       reader.ReadUntil(',', kFieldLimit, text);
       reader.ReadUntil(',', kFieldLimit, score);
-      // Before any set is named a line joins set 0, which keeps it only when in use.
-      clean = clean && (setNamed || e.world.boardsets[0].used) && IsWrittenScore(score);
-      // Lines after a "setboardset" that named no loaded set are carried, rather than
-      // joining the table of whichever set was selected before.
+      // Lines after a "setboardset" that named no loaded set are carried as they stand,
+      // rather than joining the table of whichever set was selected before.
       if (selected == kNoSet) {
-        Carry(carried, 0, text, score);
+        if (!Carry(carried, 0, text, score)) clean = false;
         continue;
       }
+      // Before any set is named a line joins set 0, which keeps it only when in use.
+      clean = clean && (setNamed || e.world.boardsets[0].used) && IsWrittenScore(score);
       HighScoreEntry* entry = FirstFreeEntry(e.world.boardsets[selected]);
       if (!entry) {
         clean = false;  // a full table skips the line
         continue;
       }
+      if (entry->score < 0) clean = false;  // a negative score read before gives up its slot
       if (std::strlen(text) >= sizeof(entry->name)) clean = false;  // the name is cut
       CopyField(entry->name, text);
       entry->score = FieldInt(score);
@@ -124,7 +137,7 @@ int32_t ReadHighScores(Engine& e, const char* path) {
       reader.ReadUntil(',', kFieldLimit, text);
       selected = FindLoadedBoardset(e.world, text);
       setNamed = true;
-      if (selected == kNoSet) Carry(carried, 1, text, "");
+      if (selected == kNoSet && !Carry(carried, 1, text, "")) clean = false;
     } else if (keyword[0] != '\0') {
       clean = false;  // a line the writer never writes
     }
@@ -132,7 +145,7 @@ int32_t ReadHighScores(Engine& e, const char* path) {
   // The file read whole: its end reached, no limit met, no failed read.
   if (reader.limitMet || reader.readFailed || (n == kRecordLines && reader.Readable())) clean = false;
   reader.Close();
-  if (!clean) KeepUncleanFile(e, path);
+  if (!clean && !KeepUncleanFile(e, path)) carried.leaveFileAsItIs = 1;
   e.Log(" Done");
   return 1;
 }
@@ -166,8 +179,13 @@ int32_t WriteHighScores(Engine& e, const char* path) {
     }
     AppendText(&text, ",\n");
   }
-  s_lastWriteSaved = !text.overflowed && ReplaceFileAtomically(path, text.data, text.length);
-  if (!s_lastWriteSaved) e.Log(" Unable to open high score file.");
+  if (e.world.carriedHighScores.leaveFileAsItIs) {
+    e.Log(" Highscore file left as it is: it did not read cleanly and no copy of it could be kept.");
+    s_lastWriteSaved = false;
+  } else {
+    s_lastWriteSaved = !text.overflowed && ReplaceFileAtomically(path, text.data, text.length);
+    if (!s_lastWriteSaved) e.Log(" Unable to open high score file.");
+  }
   e.Log(" Done");
   if (!s_lastWriteSaved) CreateMessage(e, 5, "The high scores could not be saved");
   return 1;

@@ -130,6 +130,9 @@ struct CarriedHighScoreLine {
 };
 constexpr int32_t kMaxCarriedHighScoreLines = 900;  // every line the reader reads
 struct CarriedHighScores {
+  // The file read did not read cleanly and no copy of it could be kept: rewriting it
+  // would lose what the reader could not take in, so it stays as it is for the run.
+  int32_t leaveFileAsItIs;
   int32_t count;
   CarriedHighScoreLine lines[kMaxCarriedHighScoreLines];
 };
@@ -143,6 +146,7 @@ struct World {
   MeshstoreEntry meshstore[kMaxMeshes];
   GfxTexture* textures[kMaxTextures];  // empty where a load failed
   TextureInfo textureInfo[kMaxTextures];
+  int64_t textureBytes[kMaxTextures];  // what each slot's picture took decoded (the loader's budget)
   GridCell grid[kGridSize][kGridSize];
   Bonus bonuses[kMaxBonuses];
   int32_t bonusCounter;                 // destroyed blocks since the program started

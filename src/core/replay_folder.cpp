@@ -18,7 +18,7 @@
 namespace {
 constexpr int32_t kMaxReplayFiles = 512;
 char s_names[kMaxReplayFiles][256];
-const char* s_sorted[kMaxReplayFiles];
+char* s_sorted[kMaxReplayFiles];
 ReplayListEntry s_list[kMaxReplayFiles];
 char s_packed[kMaxReplayText + 65536];
 char s_headerText[16 * 1024];
@@ -53,27 +53,50 @@ int64_t ReadWhole(const char* path, char* buf, size_t size, bool* tooLarge) {
   close(fd);
   return static_cast<int64_t>(got);
 }
-// The replay names in the working folder's Replays/, sorted; read with the directory
-// system call itself, which allocates nothing (the C library's directory reading does).
-int32_t ListReplayNames() {
-  char host[1024];
-  HostPath("Replays", host, sizeof(host));
-  const int fd = open(host, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// The number of a replay's name ("game-000012.pxr"), or 0 for another name.
+int32_t ReplayNumber(const char* name) {
+  int number = 0;
+  char tail[8] = "";
+  return std::sscanf(name, "game-%d.%7s", &number, tail) == 2 && std::strcmp(tail, "pxr") == 0 && number > 0
+             ? number
+             : 0;
+}
+
+bool NameAfter(const char* a, const char* b) { return std::strcmp(a, b) > 0; }
+
+// The names of the newest replays in the working folder's Replays/ (the last
+// kMaxReplayFiles by name, of all there are), sorted; read with the directory system
+// call itself, which allocates nothing (the C library's directory reading does). The
+// highest replay number of all of them goes to *highest. A Replays/ that is a symbolic
+// link is not the game's: nothing is listed in it (files.h).
+int32_t ListReplayNames(int32_t* highest) {
+  *highest = 0;
+  const int fd = OpenFolder("Replays");
   if (fd < 0) return 0;
   alignas(8) char buf[16384];
-  int32_t count = 0;
+  int32_t count = 0;  // s_sorted[0..count) is a heap, the first name on top
   for (;;) {
     const long n = syscall(SYS_getdents64, fd, buf, sizeof(buf));
     if (n <= 0) break;
     for (long off = 0; off < n;) {
       const auto* d = reinterpret_cast<const struct dirent64*>(buf + off);
       off += d->d_reclen;
-      if (count < kMaxReplayFiles && (d->d_type == DT_REG || d->d_type == DT_UNKNOWN) &&
-          IsReplayName(d->d_name) && std::strlen(d->d_name) < sizeof(s_names[0])) {
-        std::snprintf(s_names[count], sizeof(s_names[0]), "%s", d->d_name);
-        s_sorted[count] = s_names[count];
-        ++count;
+      if (!(d->d_type == DT_REG || d->d_type == DT_UNKNOWN) || !IsReplayName(d->d_name) ||
+          std::strlen(d->d_name) >= sizeof(s_names[0]))
+        continue;
+      *highest = std::max(*highest, ReplayNumber(d->d_name));
+      char* slot = nullptr;
+      if (count < kMaxReplayFiles) {
+        slot = s_names[count];
+      } else if (NameAfter(d->d_name, s_sorted[0])) {
+        std::pop_heap(s_sorted, s_sorted + count, NameAfter);  // the oldest kept name goes
+        slot = s_sorted[--count];
+      } else {
+        continue;  // older than every name kept
       }
+      std::snprintf(slot, sizeof(s_names[0]), "%s", d->d_name);
+      s_sorted[count++] = slot;
+      std::push_heap(s_sorted, s_sorted + count, NameAfter);
     }
   }
   close(fd);
@@ -113,15 +136,8 @@ int32_t ReadReplayHeader(const char* path, ReplayHeader* header) {
 }
 
 int32_t HighestReplayNumber() {
-  const int32_t count = ListReplayNames();
   int32_t highest = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    int number = 0;
-    char tail[8] = "";
-    if (std::sscanf(s_sorted[i], "game-%d.%7s", &number, tail) == 2 && std::strcmp(tail, "pxr") == 0 &&
-        number > highest)
-      highest = number;
-  }
+  ListReplayNames(&highest);
   return highest;
 }
 
@@ -130,7 +146,8 @@ void ReplayPathOf(int32_t number, char* out, size_t outSize) {
 }
 
 int32_t ListReplays(ReplayListEntry* entries, int32_t maxEntries) {
-  const int32_t count = ListReplayNames();
+  int32_t highest = 0;
+  const int32_t count = ListReplayNames(&highest);
   int32_t listed = 0;
   // Names count up, so the newest come last.
   for (int32_t i = count - 1; i >= 0 && listed < maxEntries; --i) {
@@ -154,9 +171,7 @@ int32_t PruneReplayFolder(int32_t recent) {
       if (s_list[k].header.score == s_list[i].header.score && k < i) best = false;
     }
     if (best) continue;
-    char host[1024];
-    HostPath(s_list[i].path, host, sizeof(host));
-    if (unlink(host) == 0) ++removed;
+    if (RemoveDataFile(s_list[i].path)) ++removed;
   }
   return removed;
 }

@@ -57,14 +57,25 @@ void InstallStopSignals() {
 }
 
 // Two copies in one folder would overwrite each other's files: the second one says so
-// and ends before it writes anything (folder_lock.h).
+// and ends before it writes anything (folder_lock.h). So does a copy that cannot tell,
+// because something else has taken the lock file's name.
 bool AnotherCopyRunsHere() {
-  if (LockWorkingFolder() != kFolderHeldElsewhere) return false;
+  const int32_t lock = LockWorkingFolder();
+  if (lock == kFolderHeldElsewhere) {
+    constexpr const char* kText =
+        "Another copy of Pellix is already running in this folder.\n\nOnly one copy at a time "
+        "may use a folder, so that no high score or saved board is overwritten. Close the other "
+        "copy first.";
+    std::fprintf(stderr, "pellix: another copy of the game is running in this folder\n");
+    g_platform->MessageBoxOk(kText, kTitle);
+    return true;
+  }
+  if (lock != kFolderLockRefused) return false;
   constexpr const char* kText =
-      "Another copy of Pellix is already running in this folder.\n\nOnly one copy at a time "
-      "may use a folder, so that no high score or saved board is overwritten. Close the other "
-      "copy first.";
-  std::fprintf(stderr, "pellix: another copy of the game is running in this folder\n");
+      "Pellix cannot make sure that no other copy runs in this folder: its lock file "
+      ".pellix-lock is not a plain file (a folder or a link has that name).\n\nRemove "
+      ".pellix-lock from the folder and start the game again.";
+  std::fprintf(stderr, "pellix: '%s' is not a plain file: the folder cannot be locked\n", kFolderLockFile);
   g_platform->MessageBoxOk(kText, kTitle);
   return true;
 }

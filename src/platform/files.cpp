@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
 // The shipped content behind the working folder; empty for none.
@@ -46,23 +48,31 @@ bool Exists(const char* hostPath) { return access(hostPath, F_OK) == 0; }
 
 bool ReadOnlyMode(const char* mode) { return mode[0] == 'r' && !std::strchr(mode, '+'); }
 
-// Appends the entries of one host folder that are not among the first `known` entries
-// (sorted by name) to entries[count..]; the new count.
-int32_t AppendFolder(const char* host, FolderEntry* entries, int32_t count, int32_t known,
-                     int32_t maxEntries) {
+bool ByName(const FolderEntry& a, const FolderEntry& b) { return std::strcmp(a.name, b.name) < 0; }
+
+// The entries of one host folder with the smallest names, at most `room` of them, into
+// entries[0..] (sorted by name); names found among skip[0..skipCount) (sorted) are left
+// out. The names left out for want of room are added to *cut. Every entry of the folder
+// is looked at before any is left out, so what a full listing keeps does not depend on
+// the order the file system gives them in.
+int32_t GatherFolder(const char* host, FolderEntry* entries, int32_t room, const FolderEntry* skip,
+                     int32_t skipCount, int64_t* cut) {
   DIR* dir = opendir(host);
-  if (!dir) return count;
+  if (!dir || room <= 0) {
+    if (dir) closedir(dir);
+    return 0;
+  }
+  int32_t count = 0;  // entries[0..count) is a heap, the largest name on top
   while (dirent* entry = readdir(dir)) {
-    if (count >= maxEntries) break;
     if (IsOwnTemporaryName(entry->d_name)) continue;  // a file being written, or a stale one
     FolderEntry probe;
     std::snprintf(probe.name, sizeof(probe.name), "%s", entry->d_name);
-    if (known > 0 && std::bsearch(&probe, entries, static_cast<size_t>(known), sizeof(FolderEntry),
-                                  [](const void* a, const void* b) {
-                                    return std::strcmp(static_cast<const FolderEntry*>(a)->name,
-                                                       static_cast<const FolderEntry*>(b)->name);
-                                  }))
+    if (skipCount > 0 && std::binary_search(skip, skip + skipCount, probe, ByName))
       continue;  // the working folder's entry of this name wins
+    if (count == room && !ByName(probe, entries[0])) {
+      ++*cut;  // past every name kept so far
+      continue;
+    }
     char full[1400];
     JoinPath(host, entry->d_name, full, sizeof(full));
     // Only folders and regular files are listed: a FIFO, socket or device would block or
@@ -72,21 +82,46 @@ int32_t AppendFolder(const char* host, FolderEntry* entries, int32_t count, int3
       LogFileProblem("is not a regular file: skipped", full);
       continue;
     }
-    FolderEntry& out = entries[count++];
-    out = probe;
-    out.attributes = 0;
-    if (S_ISDIR(info.st_mode)) out.attributes |= kAttributeDirectory;
-    if (access(full, W_OK) != 0) out.attributes |= kAttributeReadOnly;
+    probe.attributes = 0;
+    if (S_ISDIR(info.st_mode)) probe.attributes |= kAttributeDirectory;
+    if (access(full, W_OK) != 0) probe.attributes |= kAttributeReadOnly;
+    if (count == room) {
+      std::pop_heap(entries, entries + count, ByName);  // the largest name goes
+      --count;
+      ++*cut;
+    }
+    entries[count++] = probe;
+    std::push_heap(entries, entries + count, ByName);
   }
   closedir(dir);
+  std::sort_heap(entries, entries + count, ByName);
   return count;
 }
 
-void SortByName(FolderEntry* entries, int32_t count) {
-  std::qsort(entries, static_cast<size_t>(count), sizeof(FolderEntry), [](const void* a, const void* b) {
-    return std::strcmp(static_cast<const FolderEntry*>(a)->name, static_cast<const FolderEntry*>(b)->name);
-  });
+// The first `room` names of two sorted lists into `a` (which holds the first list and has
+// the room): a merge from the back, so nothing of `a` is overwritten before it moved.
+int32_t MergeFirst(FolderEntry* a, int32_t aCount, const FolderEntry* b, int32_t bCount, int32_t room,
+                   int64_t* cut) {
+  int32_t takeA = 0, takeB = 0;
+  while (takeA + takeB < room && (takeA < aCount || takeB < bCount)) {
+    if (takeB == bCount || (takeA < aCount && ByName(a[takeA], b[takeB])))
+      ++takeA;
+    else
+      ++takeB;
+  }
+  *cut += (aCount - takeA) + (bCount - takeB);
+  int32_t to = takeA + takeB, fromA = takeA, fromB = takeB;
+  while (fromB > 0) {
+    if (fromA > 0 && ByName(b[fromB - 1], a[fromA - 1]))
+      a[--to] = a[--fromA];
+    else
+      a[--to] = b[--fromB];
+  }
+  return takeA + takeB;
 }
+
+// The entries of the shipped folder, before they are merged with the working folder's.
+FolderEntry s_shippedEntries[kMaxFolderEntries];
 }  // namespace
 
 void HostPath(const char* path, char* out, size_t outSize) {
@@ -160,81 +195,174 @@ int32_t ListFolder(const char* folder, FolderEntry* entries, int32_t maxEntries)
   char host[1024];
   HostPath(folder, host, sizeof(host));
   if (host[0] == '\0') std::snprintf(host, sizeof(host), ".");
-  int32_t count = AppendFolder(host, entries, 0, 0, maxEntries);
+  const int32_t room = maxEntries < kMaxFolderEntries ? maxEntries : kMaxFolderEntries;
+  int64_t cut = 0;
+  int32_t count = GatherFolder(host, entries, room, nullptr, 0, &cut);
   if (s_shipped[0] && host[0] != '/') {
-    SortByName(entries, count);
     char shipped[2200];
     const int n = std::snprintf(shipped, sizeof(shipped), "%s/%s", s_shipped, host);
-    if (n > 0 && static_cast<size_t>(n) < sizeof(shipped))
-      count = AppendFolder(shipped, entries, count, count, maxEntries);
+    if (n > 0 && static_cast<size_t>(n) < sizeof(shipped)) {
+      const int32_t more = GatherFolder(shipped, s_shippedEntries, room, entries, count, &cut);
+      count = MergeFirst(entries, count, s_shippedEntries, more, room, &cut);
+    }
   }
-  SortByName(entries, count);
+  if (cut > 0 && s_fileLog) {
+    char line[1400];
+    std::snprintf(line, sizeof(line),
+                  "'%s' holds more entries than the %d listed: the %lld last by name are left out", folder,
+                  static_cast<int>(room), static_cast<long long>(cut));
+    s_fileLog(line);
+  }
   return count;
+}
+
+namespace {
+// A name for a temporary file: the prefix and six characters that differ from call to
+// call and from process to process (mkstemp's kind, made here because the file is made
+// relative to a folder's descriptor).
+void TemporaryName(char* out, size_t outSize) {
+  static uint64_t s_state = 0;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  s_state +=
+      0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(getpid()) << 32) ^ static_cast<uint64_t>(now.tv_nsec);
+  uint64_t x = s_state;
+  constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  char tail[7];
+  for (char& c : tail) {
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ull;
+    c = kLetters[x % (sizeof(kLetters) - 1)];
+  }
+  tail[6] = '\0';
+  std::snprintf(out, outSize, "%s%s", kTemporaryFilePrefix, tail);
+}
+
+// The whole buffer to a descriptor; false when a write fails (a full disk, a size limit).
+bool WriteAll(int fd, const char* data, size_t size) {
+  size_t written = 0;
+  while (written < size) {
+    const ssize_t n = write(fd, data + written, size - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    written += static_cast<size_t>(n);
+  }
+  return true;
+}
+}  // namespace
+
+int OpenFolder(const char* hostFolder) {
+  // The player's own folders outside the game's (an absolute path) are theirs to link.
+  if (hostFolder[0] == '/') return open(hostFolder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  char folder[1024];
+  if (std::snprintf(folder, sizeof(folder), "%s", hostFolder) >= static_cast<int>(sizeof(folder))) return -1;
+  int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (char* part = folder; dir >= 0 && *part;) {
+    char* end = std::strchr(part, '/');
+    if (end) *end = '\0';
+    if (*part) {
+      const int next = openat(dir, part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      struct stat info;
+      if (next < 0 && fstatat(dir, part, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode))
+        LogFileProblem("is a symbolic link: nothing is written or removed through it", folder);
+      close(dir);
+      dir = next;
+    }
+    if (!end) break;
+    *end = '/';
+    part = end + 1;
+  }
+  return dir;
+}
+
+int OpenFolderOf(const char* hostPath, const char** name) {
+  const char* slash = std::strrchr(hostPath, '/');
+  *name = slash ? slash + 1 : hostPath;
+  char folder[1024];
+  const int length = !slash ? 0 : slash == hostPath ? 1 : static_cast<int>(slash - hostPath);
+  if (length >= static_cast<int>(sizeof(folder))) return -1;
+  std::snprintf(folder, sizeof(folder), "%.*s", length, hostPath);
+  return OpenFolder(folder);
 }
 
 int32_t ReplaceFileAtomically(const char* path, const char* data, size_t size) {
   char host[1024];
   HostPath(path, host, sizeof(host));
+  const char* name = nullptr;
+  const int dir = OpenFolderOf(host, &name);
+  if (dir < 0) return 0;
   // The temporary file lies beside the file it replaces, under a name no loader takes
   // for content (and folder listings leave out).
-  char temp[1100];
-  const char* slash = std::strrchr(host, '/');
-  const int folderLength = slash ? static_cast<int>(slash - host + 1) : 0;
-  std::snprintf(temp, sizeof(temp), "%.*s%sXXXXXX", folderLength, host, kTemporaryFilePrefix);
-  int fd = mkstemp(temp);
-  if (fd < 0) return 0;
-  bool ok = true;
-  size_t written = 0;
-  while (ok && written < size) {
-    ssize_t n = write(fd, data + written, size - written);
-    if (n <= 0)
-      ok = false;
-    else
-      written += static_cast<size_t>(n);
+  char temp[64];
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    TemporaryName(temp, sizeof(temp));
+    fd = openat(dir, temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) break;
   }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (close(fd) != 0) ok = false;
-  if (ok) {
-    // Keep the old file's permissions where there was one.
-    struct stat info;
-    if (stat(host, &info) == 0)
-      chmod(temp, info.st_mode & 07777);
-    else
-      chmod(temp, 0644);
-    if (rename(temp, host) != 0) ok = false;
-  }
-  if (!ok) {
-    unlink(temp);
+  if (fd < 0) {
+    close(dir);
     return 0;
   }
+  // The old file's permissions where there was one, read and write bits only: a set-user
+  // or set-group bit, or execute bits, never pass to a file of data. The link itself
+  // where the old name is one (it is replaced, not followed).
+  struct stat info;
+  const bool old = fstatat(dir, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
+  bool ok = fchmod(fd, old ? (info.st_mode & 0666) : 0644) == 0;
+  ok = ok && WriteAll(fd, data, size) && fsync(fd) == 0;
+  if (close(fd) != 0) ok = false;
   // The new name is on the disk once the folder is flushed too, so a power cut right
   // after a save cannot bring back the old file.
-  char folder[1100];
-  std::snprintf(folder, sizeof(folder), "%.*s", folderLength > 0 ? folderLength : 1,
-                folderLength > 0 ? host : ".");
-  const int dir = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
+  if (ok) ok = renameat(dir, temp, dir, name) == 0;
+  if (ok)
     fsync(dir);
-    close(dir);
-  }
-  return 1;
+  else
+    unlinkat(dir, temp, 0);
+  close(dir);
+  return ok ? 1 : 0;
+}
+
+int32_t RemoveDataFile(const char* path) {
+  char host[1024];
+  HostPath(path, host, sizeof(host));
+  const char* name = nullptr;
+  const int dir = OpenFolderOf(host, &name);
+  if (dir < 0) return 0;
+  const int removed = unlinkat(dir, name, 0);
+  close(dir);
+  return removed == 0 ? 1 : 0;
+}
+
+int CreateNewDataFile(const char* path) {
+  char host[1024];
+  HostPath(path, host, sizeof(host));
+  const char* name = nullptr;
+  const int dir = OpenFolderOf(host, &name);
+  if (dir < 0) return -1;
+  const int fd = openat(dir, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  close(dir);
+  return fd;
 }
 
 int32_t RemoveStaleTemporaryFiles(const char* folder) {
   char host[1024];
   HostPath(folder, host, sizeof(host));
-  if (host[0] == '\0') std::snprintf(host, sizeof(host), ".");
-  DIR* dir = opendir(host);
-  if (!dir) return 0;
+  const int fd = OpenFolder(host);  // no link on the way
+  DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
+  if (!dir) {
+    if (fd >= 0) close(fd);
+    return 0;
+  }
   int32_t removed = 0;
   while (dirent* entry = readdir(dir)) {
     if (!IsOwnTemporaryName(entry->d_name) && !IsOldTemporaryName(entry->d_name)) continue;
-    char full[1400];
-    JoinPath(host, entry->d_name, full, sizeof(full));
     struct stat info;
-    if (lstat(full, &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    if (unlink(full) == 0) {
+    if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (unlinkat(fd, entry->d_name, 0) == 0) {
       ++removed;
+      char full[1400];
+      JoinPath(host[0] ? host : ".", entry->d_name, full, sizeof(full));
       LogFileProblem("was left by an interrupted save: removed", full);
     }
   }

@@ -46,15 +46,33 @@ FILE* OpenRegularFile(const char* hostPath);
 // Opens for reading ("r", "rb") through ReadableHostPath and OpenRegularFile, for any
 // other mode in the working folder.
 FILE* OpenDataFile(const char* path, const char* mode);
-// Fills up to maxEntries entries of the folder (a data path, with or without its final
-// separator), "." and ".." included, sorted by name; returns the count (0 for a missing
-// folder). Only folders and regular files are listed (anything else is reported to the
-// file log), and no temporary file of ReplaceFileAtomically. With a shipped folder, its entries of the same
-// folder are merged in.
+// Fills up to maxEntries (at most kMaxFolderEntries) entries of the folder (a data path,
+// with or without its final separator), "." and ".." included, sorted by name; returns
+// the count (0 for a missing folder). Only folders and regular files are listed (anything
+// else is reported to the file log), and no temporary file of ReplaceFileAtomically. With
+// a shipped folder, its entries of the same folder are merged in. A folder with more
+// entries lists the first ones by name over all of them (both folders together), and the
+// file log says how many were left out.
 int32_t ListFolder(const char* folder, FolderEntry* entries, int32_t maxEntries);
+// Nothing is written or removed through a symbolic link inside the working folder: a
+// linked folder on the way (a "Replays" that is a link) refuses every write and removal
+// there, and says so in the file log; a file name that is a link is replaced, not
+// followed. The player's own folders outside it (an absolute path) are used as they are.
+//
+// Opens a host folder ("" for the working folder) that way; the descriptor or -1.
+int OpenFolder(const char* hostFolder);
+// The same for the folder of a host path, with the path's last part in *name.
+int OpenFolderOf(const char* hostPath, const char** name);
 // Writes a file whole or not at all: the text goes to a temporary file in the same
-// folder, which then replaces the old file. 1 on success; on failure the old file stays.
+// folder, which then replaces the old file (keeping its read and write permission bits,
+// never a set-user, set-group, sticky or execute bit). 1 on success; on failure the old
+// file stays.
 int32_t ReplaceFileAtomically(const char* path, const char* data, size_t size);
+// Removes a file (a data path); 1 when it went.
+int32_t RemoveDataFile(const char* path);
+// Makes a new file (a data path) for writing, never one that exists or a link; the
+// descriptor or -1.
+int CreateNewDataFile(const char* path);
 // Removes the temporary files that a writer killed in the middle of a save left in a
 // folder (a data path; "" for the working folder), also those of the older naming
 // ("<name>.tmp-XXXXXX"). Only safe while no other copy of the game writes there.

@@ -3,20 +3,37 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace {
 int s_lockFd = -1;  // the descriptor that holds the lock; -1 for none
+
+// Whether a failed open of the lock file only means the folder cannot take a new file
+// (a read-only folder or file system): nothing can then be written there either, so the
+// run may go on without the lock. Anything else in the lock file's place (a folder, a
+// link, dangling or not, a name that cannot be opened) would let a second copy start
+// beside this one as well, so the run does not go on.
+bool OnlyReadOnly(int openError) {
+  struct stat info;
+  if (lstat(kFolderLockFile, &info) == 0) return false;  // something is there and is refused
+  return openError == EROFS || openError == EACCES || openError == EPERM;
+}
 }  // namespace
 
 int32_t LockWorkingFolder() {
   UnlockWorkingFolder();
   // Read-only is enough for flock; O_NOFOLLOW keeps a planted link from creating a file
-  // elsewhere.
+  // elsewhere (and refuses a link outright).
   const int fd = open(kFolderLockFile, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) return kFolderNotLockable;
+  if (fd < 0) return OnlyReadOnly(errno) ? kFolderNotLockable : kFolderLockRefused;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {  // a FIFO or a device
+    close(fd);
+    return kFolderLockRefused;
+  }
   while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     const bool held = errno == EWOULDBLOCK;

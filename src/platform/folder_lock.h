@@ -11,7 +11,10 @@
 enum FolderLockResult : int32_t {
   kFolderLocked = 1,     // this copy holds the lock
   kFolderHeldElsewhere,  // another running copy holds it
-  kFolderNotLockable,    // no lock file could be made (a read-only folder): go on without
+  kFolderNotLockable,    // no lock file could be made (a read-only folder), or the file
+                         // system has no locks: go on without
+  kFolderLockRefused,    // the lock file's name holds something else (a folder, a link, a
+                         // FIFO): no lock can be had, so this copy does not start
 };
 
 // The lock file, in the working folder: a hidden name that no loader lists.

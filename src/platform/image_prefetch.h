@@ -7,13 +7,17 @@
 // them as it always did. Nothing here logs.
 //
 // At most kImagesDecodedAhead pictures wait decoded at a time, so the pictures of a folder
-// are never all in memory at once.
+// are never all in memory at once, and together with the files being decoded (at their
+// decode's most) they take at most a budget (kImagePrefetchBudgetBytes), or one picture
+// more than it: a worker waits for room before it reads a file, except for the one the
+// loader waits for.
 #pragma once
 #include <cstdint>
 
 #include "platform/gfx.h"
 
 constexpr int32_t kImagesDecodedAhead = 6;
+constexpr int64_t kImagePrefetchBudgetBytes = int64_t{512} << 20;
 
 // Starts decoding these host paths, in this order (a new prefetch ends the previous one).
 void PrefetchImages(const char* const* hostPaths, int32_t count);
@@ -23,3 +27,7 @@ void PrefetchImages(const char* const* hostPaths, int32_t count);
 int32_t TakePrefetchedImage(const char* hostPath, DecodedImage* out, int32_t* decoded);
 // Waits for the threads and drops every picture nobody took.
 void EndImagePrefetch();
+// The budget of the next prefetches (tests set a small one); the most the pictures ahead
+// took in the last prefetch.
+void SetImagePrefetchBudget(int64_t bytes);
+int64_t ImagePrefetchPeakBytes();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -25,9 +26,15 @@ void RunJobs(int32_t count, void (*job)(int32_t index, void* user), void* user) 
   run.job = job;
   run.user = user;
   const unsigned cores = std::thread::hardware_concurrency();
-  const int32_t helpers = std::min<int32_t>({kMaxJobThreads, count, cores > 1 ? (int32_t)cores : 1}) - 1;
+  const int32_t wanted = std::min<int32_t>({kMaxJobThreads, count, cores > 1 ? (int32_t)cores : 1}) - 1;
   std::thread threads[kMaxJobThreads];
-  for (int32_t t = 0; t < helpers; ++t) threads[t] = std::thread(TakeJobs, &run);
+  int32_t helpers = 0;
+  // A thread that cannot be had (an address-space or process limit) leaves its share to
+  // the threads there are, the caller's at least.
+  try {
+    for (; helpers < wanted; ++helpers) threads[helpers] = std::thread(TakeJobs, &run);
+  } catch (const std::system_error&) {
+  }
   TakeJobs(&run);
   for (int32_t t = 0; t < helpers; ++t) threads[t].join();
 }

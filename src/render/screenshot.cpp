@@ -2,8 +2,9 @@
 #include "render/screenshot.h"
 
 #include <stb/stb_image_write.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +12,7 @@
 #include "core/shell.h"
 #include "gui/message_boxes.h"
 #include "platform/data_folders.h"
+#include "platform/files.h"
 #include "platform/wall_clock.h"
 
 namespace {
@@ -35,9 +37,32 @@ const uint8_t* ReadBackBuffer(const GfxDevice* gfx, int32_t width, int32_t heigh
   return gfx->ReadPixels(s_pixels, width, height) == kGfxOk ? s_pixels : nullptr;
 }
 
-bool Exists(const char* path) {
-  struct stat info;
-  return stat(path, &info) == 0;
+// The PNG's bytes to the file being written; a failed write marks it failed.
+struct PngFile {
+  int fd;
+  bool ok;
+};
+void WritePngBytes(void* context, void* data, int size) {
+  PngFile* file = static_cast<PngFile*>(context);
+  const char* bytes = static_cast<const char*>(data);
+  for (int done = 0; file->ok && done < size;) {
+    const ssize_t n = write(file->fd, bytes + done, static_cast<size_t>(size - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) file->ok = false;
+    if (n > 0) done += static_cast<int>(n);
+  }
+}
+
+// The first free name of the second (attempt 0 .. 99) in Screenshots/, made new there:
+// never a file that exists, nor one through a link (files.h). The descriptor or -1.
+int CreateScreenshotFile(const LocalDateTime& now, char* path, size_t pathSize) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    PlayerScreenshotName(now.year, now.month, now.day, now.hour, now.minute, now.second, attempt, path,
+                         pathSize);
+    const int fd = CreateNewDataFile(path);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 }  // namespace
 
@@ -65,16 +90,20 @@ void SavePlayerScreenshotIfAsked(Engine& e, const GfxDevice* gfx) {
   LocalDateTime now;
   ReadLocalDateTime(&now);
   char path[96];
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    PlayerScreenshotName(now.year, now.month, now.day, now.hour, now.minute, now.second, attempt, path,
-                         sizeof(path));
-    if (!Exists(path)) break;
-  }
   int32_t width = e.deviceWidth, height = e.deviceHeight;
   if (gfx->PictureSize) gfx->PictureSize(&width, &height);
-  const uint8_t* pixels = MakeFolders(kFolder) ? ReadBackBuffer(gfx, width, height) : nullptr;
+  MakeFolders(kFolder);  // a link of that name stays a link: the file is then refused
+  const uint8_t* pixels = ReadBackBuffer(gfx, width, height);
+  PlayerScreenshotName(now.year, now.month, now.day, now.hour, now.minute, now.second, 0, path, sizeof(path));
+  PngFile file{pixels ? CreateScreenshotFile(now, path, sizeof(path)) : -1, true};
+  bool saved = false;
+  if (file.fd >= 0) {
+    saved = stbi_write_png_to_func(WritePngBytes, &file, width, height, 4, pixels, width * 4) && file.ok;
+    if (close(file.fd) != 0) saved = false;
+    if (!saved) RemoveDataFile(path);  // no half picture is left
+  }
   char line[160];
-  if (pixels && stbi_write_png(path, width, height, 4, pixels, width * 4)) {
+  if (saved) {
     std::snprintf(line, sizeof(line), "Screenshot saved as %s", path);
     e.Log(line);
     CreateMessage(e, kMessageSeconds, line);

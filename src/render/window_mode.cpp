@@ -1,6 +1,8 @@
 // Keeping the engine's full-screen flag and window size and the real window agreeing.
 #include "render/window_mode.h"
 
+#include <algorithm>
+
 #include "core/engine.h"
 
 namespace {
@@ -14,8 +16,8 @@ int32_t s_settling = 0;        // frames left before the window's size counts ag
 
 void WindowSizeAtStart(const Engine& e, int32_t* width, int32_t* height) {
   const bool own = e.windowWidth > 0 && e.windowHeight > 0;
-  *width = own ? e.windowWidth : e.deviceWidth;
-  *height = own ? e.windowHeight : e.deviceHeight;
+  *width = std::min(own ? e.windowWidth : e.deviceWidth, kMaxWindowSide);
+  *height = std::min(own ? e.windowHeight : e.deviceHeight, kMaxWindowSide);
 }
 
 void StartFollowingWindowMode(Engine& e) {

@@ -9,6 +9,11 @@
 
 struct Engine;
 
+// The largest side a window is opened with (an 8K screen's width): a size kept in the
+// player's options, or the settings' one, past it is cut to it, so no hand-edited size
+// makes a window of gigabytes. The window backend fits it to the screen besides.
+constexpr int32_t kMaxWindowSide = 7680;
+
 // The size the window is opened with.
 void WindowSizeAtStart(const Engine& e, int32_t* width, int32_t* height);
 // The window as it was made counts as agreeing with the engine.

@@ -4,6 +4,7 @@
 // another one moves the paddle in its place; the screenshot key saves the picture.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -137,8 +138,8 @@ TEST(OptionsScenario, TheCommandLineChoosesFullScreenOrAWindow) {
   }
 }
 
-TEST(OptionsScenario, TheScreenshotKeySavesThePictureWithAMessage) {
-  const std::string dir = CopyFolder(PELLIX_SOURCE_DIR "/tests/data/game", "options-shot");
+// The game of tests/data/game with the screenshot key F12, pressed once, on the GL device.
+nlohmann::json RunWithOneScreenshot(const std::string& dir) {
   WriteFile(dir + "/settings.txt", ReadFile(dir + "/settings.txt") + "runfunct`KeyShot=123;,\n");
   WriteFile(dir + "/input.txt", "10 key 123 down\n11 key 123 up\n");
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -152,6 +153,12 @@ TEST(OptionsScenario, TheScreenshotKeySavesThePictureWithAMessage) {
     setenv("ASAN_OPTIONS", kept.c_str(), 1);
   else
     unsetenv("ASAN_OPTIONS");
+  return state;
+}
+
+TEST(OptionsScenario, TheScreenshotKeySavesThePictureWithAMessage) {
+  const std::string dir = CopyFolder(PELLIX_SOURCE_DIR "/tests/data/game", "options-shot");
+  nlohmann::json state = RunWithOneScreenshot(dir);
   ASSERT_FALSE(state.is_discarded());
   std::vector<std::string> shots;
   if (DIR* folder = opendir((dir + "/Screenshots").c_str())) {
@@ -172,5 +179,25 @@ TEST(OptionsScenario, TheScreenshotKeySavesThePictureWithAMessage) {
   for (const nlohmann::json& m : state["messages"])
     shown = shown || m["text"].get<std::string>().find("Screenshot saved") != std::string::npos;
   EXPECT_TRUE(shown) << "a brief message says so";
+}
+
+// A Screenshots/ that is a link points at someone else's files: the picture is not
+// written through it, and the log and the message say it could not be saved.
+TEST(OptionsScenario, AScreenshotIsNotWrittenThroughALinkedFolder) {
+  const std::string dir = CopyFolder(PELLIX_SOURCE_DIR "/tests/data/game", "options-shot-link");
+  const std::string target = MakeTempFolder("options-shot-target");
+  ASSERT_EQ(symlink(target.c_str(), (dir + "/Screenshots").c_str()), 0);
+  nlohmann::json state = RunWithOneScreenshot(dir);
+  ASSERT_FALSE(state.is_discarded());
+  int32_t written = 0;
+  if (DIR* folder = opendir(target.c_str())) {
+    while (dirent* entry = readdir(folder)) written += entry->d_name[0] != '.';
+    closedir(folder);
+  }
+  EXPECT_EQ(written, 0);
+  const std::string log = ReadFile(dir + "/Log.txt");
+  EXPECT_NE(log.find("'Screenshots' is a symbolic link: nothing is written or removed through it"),
+            std::string::npos);
+  EXPECT_NE(log.find("Screenshot could not be saved as Screenshots/pellix-"), std::string::npos);
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/board_file.h"
+#include "platform/files.h"
 #include "test_support.h"
 
 namespace {
@@ -87,7 +88,7 @@ TEST_F(HighScoreFileTest, ReadingFillsTheFirstFreeEntryInFileOrder) {
       "highscore`First,1,\n"  // before any set is named: set 0
       "setboardset`Beta,\n"
       "highscore`Neg,-5,\n"   // a negative score takes a slot that counts as free ...
-      "HIGHSCORE`Low,10,\n"   // ... so the next line overwrites it; keywords ignore case
+      "HIGHSCORE`Low,10,\n"   // ... so the next line overwrites it (a copy is kept); keywords ignore case
       "highscore`High,99,\n"  // kept in file order, not sorted
       "highscore`Last,-1,\n"
       "setboardset`beta,\n"  // names match with case: this names no loaded set ...
@@ -109,7 +110,7 @@ TEST_F(HighScoreFileTest, ReadingFillsTheFirstFreeEntryInFileOrder) {
     EXPECT_STREQ(Set(1).highscores[i].name, beta[i].name) << i;
     EXPECT_EQ(Set(1).highscores[i].score, beta[i].score) << i;
   }
-  EXPECT_EQ(Logged(), " Done");
+  EXPECT_EQ(Logged(), " Highscore file did not read cleanly: kept as 'Highscore.txt.bak' Done");
 }
 
 TEST_F(HighScoreFileTest, LinesBeforeAnySetGoToSetZeroAndAFullTableSkipsLines) {
@@ -222,5 +223,77 @@ TEST_F(HighScoreFileTest, AFileThatDidNotReadCleanlyIsKeptBeforeItIsReplaced) {
   ReadText(cases[0]);
   EXPECT_EQ(ReadFile("Highscore.txt.bak2"), cases[0]);
   EXPECT_EQ(ReadFile("Highscore.txt.bak"), cases[7]);
+}
+
+// No score of a loaded set leaves the live file however far down its block stands, and a
+// file that loses anything on its rewrite keeps a copy first; what the rewrite writes then
+// reads cleanly, so no further copy is made at the next start.
+TEST_F(HighScoreFileTest, ALoadedSetsScoresStayInTheLiveFileAndTheRewriteReadsCleanly) {
+  Load(0, "Alpha");
+  std::string carried = "setboardset`Gone,\n";
+  for (int i = 1; i < kMaxCarriedHighScoreLines; ++i) carried += "highscore`G" + std::to_string(i) + ",5,\n";
+  const std::string alpha = "setboardset`Alpha,\nhighscore`Ann,10,\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    bool copied;       // a copy is kept before the rewrite
+    const char* kept;  // a line the rewritten file holds
+  } cases[] = {
+      {"a negative score replaced by the next line",
+       "Highscore file\nsetboardset`Alpha,\nhighscore`Neg,-5,\nhighscore`Low,10,\n", true,
+       "highscore`Low,10,\n"},
+      {"a negative score last in its table", "Highscore file\n" + alpha + "highscore`Neg,-5,\n", false,
+       "highscore`Neg,-5,\n"},
+      {"a score of 0", "Highscore file\n" + alpha + "highscore`Nil,0,\n", true, "highscore`Ann,10,\n"},
+      {"a loaded set past 900 lines", "Highscore file\n" + carried + alpha, false, "highscore`Ann,10,\n"},
+      {"more lines of sets not loaded than are carried",
+       "Highscore file\n" + carried + "highscore`Over,4,\n" + alpha, true, "highscore`Ann,10,\n"},
+      {"a set not loaded with a score that is no number",
+       "Highscore file\n" + alpha + "setboardset`Gone,\nhighscore`Bob,ten,\n", false, "highscore`Bob,ten,\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* copy : {"Highscore.txt.bak", "Highscore.txt.bak2"}) unlink(copy);
+    StartCleanEngine();
+    Load(0, "Alpha");
+    ReadText(c.text);
+    EXPECT_EQ(access("Highscore.txt.bak", F_OK) == 0, c.copied);
+    if (c.copied) {
+      EXPECT_TRUE(ReadFile("Highscore.txt.bak") == c.text);
+    }
+    WriteHighScores(TheEngine(), "Highscore.txt");
+    const std::string rewritten = ReadFile("Highscore.txt");
+    EXPECT_NE(rewritten.find(c.kept), std::string::npos);
+    EXPECT_EQ(rewritten.rfind("Highscore file\nsetboardset`Alpha,\nhighscore`", 0), 0u);
+    unlink("Highscore.txt.bak");
+    StartCleanEngine();
+    Load(0, "Alpha");
+    ReadHighScores(TheEngine(), "Highscore.txt");
+    EXPECT_NE(access("Highscore.txt.bak", F_OK), 0) << "the rewritten file did not read cleanly";
+  }
+}
+
+// With every name of a copy taken, a file that did not read cleanly is not rewritten at
+// all (that would lose what the reader could not take in): the log and the screen say the
+// scores could not be saved.
+TEST_F(HighScoreFileTest, AFileThatCannotBeCopiedIsNotRewritten) {
+  Load(0, "Alpha");
+  WriteFile("Highscore.txt.bak", "first copy");
+  for (int n = 2; n <= kMaxKeptCopies; ++n) WriteFile("Highscore.txt.bak" + std::to_string(n), "a copy");
+  const std::string text =
+      "Highscore file\nsetboardset`Alpha,\nhighscore`Ann,10,\nnot a line the game writes`x,\n";
+  ReadText(text);
+  Score(0, 1, "New", 5);
+  WriteHighScores(TheEngine(), "Highscore.txt");
+  EXPECT_EQ(ReadFile("Highscore.txt"), text);
+  EXPECT_EQ(ReadFile("Highscore.txt.bak"), "first copy");
+  EXPECT_EQ(HighScoresSaved(), 0);
+  EXPECT_NE(Logged().find(" Highscore file did not read cleanly, and no copy could be kept"),
+            std::string::npos);
+  EXPECT_NE(
+      Logged().find("Saving Highscore File Highscore file left as it is: it did not read cleanly and no "
+                    "copy of it could be kept. Done"),
+      std::string::npos)
+      << Logged();
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -128,6 +129,35 @@ TEST_F(ImagePrefetch, APictureAskedForOutOfTurnIsStillItsOwn) {
   FreeDecodedImage(&image);
   EndImagePrefetch();
   EXPECT_EQ(TakePrefetchedImage(paths[6].c_str(), &image, &decoded), 0);
+}
+
+// The pictures ahead and the files being decoded share one budget: however far ahead the
+// workers may go, they take at most the budget, or one picture's decode beyond it (the one
+// the loader waits for goes whatever is held), and the loader still gets every picture.
+TEST_F(ImagePrefetch, ThePicturesAheadStayWithinTheirBudget) {
+  std::vector<std::string> paths;
+  int64_t largest = 0;  // what one file's decode takes at most: the file, its rows, the picture
+  for (int32_t i = 0; i < 12; ++i) {
+    paths.push_back(Path("large" + std::to_string(i) + ".png"));
+    WriteSolidPng(paths.back(), Rgb{10 * i, 40, 200 - 10 * i}, 256, 256);
+    struct stat info;
+    ASSERT_EQ(stat(paths.back().c_str(), &info), 0);
+    largest = std::max<int64_t>(largest, info.st_size + 2 * 256 * 256 * 4);
+  }
+  constexpr int64_t kBudget = 600 * 1024;  // room for one decode and a picture waiting
+  SetImagePrefetchBudget(kBudget);
+  Start(paths);
+  for (const std::string& path : paths) {
+    DecodedImage image;
+    int32_t decoded = 0;
+    ASSERT_EQ(TakePrefetchedImage(path.c_str(), &image, &decoded), 1) << path;
+    ExpectAsDecoded(path, image, decoded);
+    FreeDecodedImage(&image);
+  }
+  EndImagePrefetch();
+  SetImagePrefetchBudget(kImagePrefetchBudgetBytes);
+  EXPECT_GT(ImagePrefetchPeakBytes(), 0);
+  EXPECT_LE(ImagePrefetchPeakBytes(), kBudget + largest);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <string>
 
 #include "test_support.h"
@@ -47,5 +48,34 @@ TEST(ReplayFolder, KeepsTheNewestAndTheBestOfEachSet) {
   ASSERT_EQ(ListReplays(list, 40), 22);
   EXPECT_EQ(std::string(list[0].path), "Replays\\game-000026.pxr");
   EXPECT_EQ(list[0].header.score, 126);
+}
+
+// A folder with more replays than one listing holds is judged by all of them: the next
+// game is numbered past the highest there (so no kept replay is overwritten), the list
+// shows the newest, and pruning, the newest listing at a time, keeps the best of the set
+// however old it is.
+TEST(ReplayFolder, AFolderOfMoreReplaysThanAListingIsJudgedByAllOfThem) {
+  const std::string folder = MakeTempFolder("replay-folder-full");
+  ScopedFolder in(folder);
+  ASSERT_EQ(mkdir("Replays", 0755), 0);
+  constexpr int kGames = 3000;
+  for (int n = 1; n <= kGames; ++n) WriteReplay(n, "A", n == 7 ? 90000 : n);  // game 7 the best
+  EXPECT_EQ(HighestReplayNumber(), kGames);
+  static ReplayListEntry list[kMaxListedReplays];
+  ASSERT_EQ(ListReplays(list, kMaxListedReplays), kMaxListedReplays);
+  int32_t inOrder = 0;  // the newest first, one after another
+  for (int k = 0; k < kMaxListedReplays; ++k) {
+    char path[64];
+    std::snprintf(path, sizeof(path), "Replays\\game-%06d.pxr", kGames - k);
+    inOrder += std::strcmp(list[k].path, path) == 0;
+  }
+  EXPECT_EQ(inOrder, kMaxListedReplays);
+  int removed = 0;
+  for (int round = 0; round < 20; ++round) removed += PruneReplayFolder(20);
+  EXPECT_EQ(removed, kGames - 21);
+  std::string wrong;  // the games kept that should have gone, or gone that should be kept
+  for (int n = 1; n <= kGames; ++n)
+    if (Kept(n) != (n == 7 || n > kGames - 20)) wrong += " " + std::to_string(n);
+  EXPECT_EQ(wrong, "");
 }
 }  // namespace

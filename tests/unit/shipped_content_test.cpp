@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -123,6 +124,34 @@ TEST_F(ShippedContent, ListingsMergeBothFoldersSortedByNameTheWorkingEntryWinnin
 
   SetShippedDataFolder("");
   EXPECT_EQ(Names("Boards\\"), (std::vector<std::string>{".", "..", "02-Classic.brd", "Boardsaved.brd"}));
+}
+
+// A folder with more entries than a listing holds lists the first names of all of them,
+// both folders together, whatever order the file system gives them in, and the log says
+// how many were left out: a crowded working folder cannot push out what sorts before it.
+TEST_F(ShippedContent, AFullListingKeepsTheFirstNamesOfAllEntriesAndSaysSo) {
+  StartCleanEngine();
+  mkdir((work + "/Images").c_str(), 0755);
+  mkdir((shipped + "/Images").c_str(), 0755);
+  std::vector<std::string> all = {".", ".."};
+  for (int i = 0; i < kMaxFolderEntries + 100; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "img%05d.png", i);
+    WriteFile(work + "/Images/" + name, "");
+    all.push_back(name);
+  }
+  WriteFile(shipped + "/Images/Ball.png", "shipped");  // sorts before every "img"
+  WriteFile(shipped + "/Images/img00000.png", "the working folder's wins");
+  all.push_back("Ball.png");
+  std::sort(all.begin(), all.end());
+  all.resize(kMaxFolderEntries);
+  EXPECT_EQ(Names("Images\\"), all);
+  EXPECT_NE(
+      std::string(TheEngine().ListLog)
+          .find("'Images\\' holds more entries than the 4096 listed: the 103 last by name are left out"),
+      std::string::npos)
+      << TheEngine().ListLog;
+  EXPECT_EQ(ReadData("Images\\img00000.png"), "");
 }
 
 // The engine's own readers, from an empty working folder in front of the game's content.

@@ -98,4 +98,27 @@ TEST_F(WindowMode, AScriptAndTheWindowItselfAreFollowed) {
   EXPECT_EQ(w, 1024) << "without a size of its own the settings' size";
   EXPECT_EQ(h, 768);
 }
+
+// A size the options file or the settings hold past any screen (16384 is within the
+// options' range) opens a window of at most kMaxWindowSide a side, not one of gigabytes.
+TEST_F(WindowMode, AWindowPastAnyScreenIsOpenedCutToTheLargestSide) {
+  struct Case {
+    int32_t ownWidth, ownHeight, deviceWidth, deviceHeight, width, height;
+  } cases[] = {
+      {16384, 16384, 1024, 768, kMaxWindowSide, kMaxWindowSide},
+      {16384, 900, 1024, 768, kMaxWindowSide, 900},
+      {0, 0, 20000, 768, kMaxWindowSide, 768},
+      {1280, 720, 1024, 768, 1280, 720},
+  };
+  for (const Case& c : cases) {
+    E().windowWidth = c.ownWidth;
+    E().windowHeight = c.ownHeight;
+    E().deviceWidth = c.deviceWidth;
+    E().deviceHeight = c.deviceHeight;
+    int32_t w = 0, h = 0;
+    WindowSizeAtStart(E(), &w, &h);
+    EXPECT_EQ(w, c.width) << c.ownWidth << " x " << c.ownHeight;
+    EXPECT_EQ(h, c.height) << c.ownWidth << " x " << c.ownHeight;
+  }
+}
 }  // namespace

@@ -14,6 +14,7 @@
 #include "content/action_text.h"
 #include "content/board_file.h"
 #include "content/highscore_file.h"
+#include "core/replay_folder.h"
 #include "platform/files.h"
 #include "test_support.h"
 
@@ -112,6 +113,64 @@ TEST_F(WritersTest, NoFileThatCanBeOpenedKeepsTheOldFiles) {
                "\nSaving Boardset[0] to file 'Saved.brd'... Unable to open save file. Done"
                "\nMessage[1] Created \"The board set could not be saved\"");
   EXPECT_EQ(TempFilesLeft(), 0);
+}
+
+// A rewritten file keeps the read and write bits of the one it replaces, and no other:
+// a set-user, set-group or sticky bit, or an execute bit, never passes to the new file.
+// A name that is a link is replaced by the file, not followed.
+TEST_F(WritersTest, ARewrittenFileKeepsOnlyTheReadAndWriteBitsOfTheOld) {
+  struct Case {
+    mode_t old;
+    mode_t expected;
+  } cases[] = {{0600, 0600}, {0640, 0640}, {04755, 0644}, {06777, 0666}, {01666, 0666}, {02640, 0640}};
+  for (const Case& c : cases) {
+    WriteFile("Highscore.txt", "old");
+    ASSERT_EQ(chmod("Highscore.txt", c.old), 0);  // root may set every bit of its own file
+    ASSERT_EQ(ReplaceFileAtomically("Highscore.txt", "new", 3), 1);
+    struct stat info;
+    ASSERT_EQ(stat("Highscore.txt", &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.expected) << std::oct << c.old;
+    EXPECT_EQ(ReadFile("Highscore.txt"), "new");
+  }
+  unlink("Highscore.txt");
+  WriteFile("elsewhere.txt", "not scores");
+  ASSERT_EQ(chmod("elsewhere.txt", 04755), 0);
+  ASSERT_EQ(symlink("elsewhere.txt", "Highscore.txt"), 0);
+  ASSERT_EQ(ReplaceFileAtomically("Highscore.txt", "new", 3), 1);
+  EXPECT_EQ(ReadFile("elsewhere.txt"), "not scores");
+  struct stat info;
+  ASSERT_EQ(lstat("Highscore.txt", &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+// A folder of the game's that is a link (Replays/ here, pointing at someone's files) is
+// not the game's: nothing is written into its target or removed from it, and the log
+// says why.
+TEST_F(WritersTest, NothingIsWrittenOrRemovedThroughALinkedFolder) {
+  const std::string target = MakeTempFolder("link-target");
+  WriteFile(target + "/game-000001.pxr", "theirs");
+  WriteFile(target + std::string("/") + kTemporaryFilePrefix + "abc123", "theirs too");
+  ASSERT_EQ(symlink(target.c_str(), "Replays"), 0);
+  ASSERT_EQ(mkdir("Boards/Deeper", 0755), 0);
+  ASSERT_EQ(symlink(target.c_str(), "Boards/Deeper/Linked"), 0);
+  EXPECT_EQ(ReplaceFileAtomically("Replays\\game-000002.pxr", "mine", 4), 0);
+  EXPECT_EQ(ReplaceFileAtomically("Boards\\Deeper\\Linked\\Boardsaved.brd", "mine", 4), 0);
+  EXPECT_EQ(RemoveStaleTemporaryFiles("Replays\\"), 0);
+  EXPECT_EQ(HighestReplayNumber(), 0);
+  EXPECT_EQ(PruneReplayFolder(0), 0);
+  EXPECT_EQ(ReadFile(target + "/game-000001.pxr"), "theirs");
+  EXPECT_EQ(ReadFile(target + std::string("/") + kTemporaryFilePrefix + "abc123"), "theirs too");
+  EXPECT_NE(access((target + "/game-000002.pxr").c_str(), F_OK), 0);
+  EXPECT_NE(access((target + "/Boardsaved.brd").c_str(), F_OK), 0);
+  EXPECT_NE(std::string(TheEngine().ListLog)
+                .find("'Replays' is a symbolic link: nothing is written or removed through it"),
+            std::string::npos)
+      << TheEngine().ListLog;
+  EXPECT_NE(std::string(TheEngine().ListLog)
+                .find("'Boards/Deeper/Linked' is a symbolic link: nothing is written or removed through it"),
+            std::string::npos);
+  EXPECT_EQ(ReplaceFileAtomically("Boards\\Deeper\\Boardsaved.brd", "mine", 4), 1);  // a real folder
 }
 
 // Log.txt is a folder here, so no log line can be written: the game starts, plays and

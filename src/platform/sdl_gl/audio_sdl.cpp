@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #include "platform/sdl_gl/audio_sdl.h"
@@ -139,10 +140,14 @@ const AudioDevice* SdlAudioDevice() { return &kDevice; }
 void StartOpeningAudio() {
   if (s_open || s_opening.joinable() || s_answerWaiting) return;
   s_answerWaiting = true;
-  s_opening = std::thread([] {
-    s_openingAnswer = OpenNow();
-    SDL_TLSCleanup();  // SDL keeps per-thread data (its error text) for threads it did not make
-  });
+  try {
+    s_opening = std::thread([] {
+      s_openingAnswer = OpenNow();
+      SDL_TLSCleanup();  // SDL keeps per-thread data (its error text) for threads it did not make
+    });
+  } catch (const std::system_error&) {
+    s_answerWaiting = false;  // no thread to be had (an address-space limit): Open opens it then
+  }
 }
 
 void StopOpeningAudio() {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #include "platform/gfx.h"
@@ -275,13 +276,21 @@ FontAtlasJob* FontAtlasStart(int32_t height, int32_t width, int32_t weight, cons
   }
   job->height = height;
   job->width = width;
-  job->thread = std::thread([job] {
+  auto rasterise = [job] {
     job->ok = RasteriseAtSize(job->font, job->height, job->width, &job->atlas);
     CloseFontFile(job->font);
     job->font = nullptr;
-    SDL_TLSCleanup();  // SDL keeps per-thread data (its error text) for threads it did not make
+  };
+  try {
+    job->thread = std::thread([job, rasterise] {
+      rasterise();
+      SDL_TLSCleanup();  // SDL keeps per-thread data (its error text) for threads it did not make
+      job->done = true;
+    });
+  } catch (const std::system_error&) {
+    rasterise();  // no thread to be had (an address-space limit): on this one, at once
     job->done = true;
-  });
+  }
   return job;
 }
 
@@ -291,7 +300,7 @@ int32_t FontAtlasFinish(FontAtlasJob* job, FontAtlas* out) {
   if (out == nullptr) return 0;
   memset(out, 0, sizeof *out);
   if (job == nullptr) return 0;
-  job->thread.join();
+  if (job->thread.joinable()) job->thread.join();  // not when it ran on the caller's thread
   const int32_t ok = job->ok;
   if (ok)
     *out = job->atlas;

@@ -66,6 +66,12 @@ void* CreateWindow(const char* title, int32_t x, int32_t y, int32_t width, int32
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   // Full screen keeps the desktop's mode; the device scales its back buffer to it.
   if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // A window is at most as large as the screen can show (a larger one only costs memory).
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    width = width < usable.w ? width : usable.w;
+    height = height < usable.h ? height : usable.h;
+  }
   s_window = SDL_CreateWindow(title, x, y, width, height, flags);
   return s_window;
 }
