@@ -93,6 +93,9 @@ struct Engine {
   int32_t replayChoice;           // ReplayChoice: the row of the Replays screen's list chosen
   int32_t replayWatch;            // ReplayWatch: 1 plays the chosen replay (core/replay_watching.h)
 
+  // The editor's aids, each off unless the shipped settings turn it on.
+  uint8_t quietFix;     // QuietFix: "fix." lists only the pieces it clears
+
   // Play feel, each off unless a script switches it on (ShowFps starts on).
   uint8_t serve;         // Serve: new balls wait for the player's serve
   uint8_t serving;       // Serving (read only): balls are waiting

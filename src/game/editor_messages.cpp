@@ -85,9 +85,14 @@ void RelinkSlots(Engine& e, Board& board) {
 }
 }  // namespace
 
+// With QuietFix on, "ObjectCleared" is listed once for each Object that held a piece and
+// loses it now, rather than for every free Object of the thousand.
 void FixBoard(Engine& e) {
   Board* board = CurrentBoard(e);
   if (!board) return;
+  int32_t cleared = 0;
+  for (const Object& o : board->objects)
+    if (o.act[0] == '\0' && (o.name[0] != '\0' || o.origact[0] != '\0' || o.used == 1)) ++cleared;
   PackObjects(e, *board);
   RelinkSlots(e, *board);
   for (Object& o : board->objects) {
@@ -95,12 +100,14 @@ void FixBoard(Engine& e) {
       o.used = 0;
       o.origact[0] = '\0';
       o.link = kNone;
-      e.AppendListLog("\nObjectCleared");
+      if (!e.quietFix) e.AppendListLog("\nObjectCleared");
     } else {
       o.used = 1;
       CopyField(o.origact, o.act);
     }
   }
+  if (e.quietFix)
+    for (int32_t i = 0; i < cleared; ++i) e.AppendListLog("\nObjectCleared");
 }
 
 // [SECTION] restoreact.

@@ -1,0 +1,76 @@
+// The shipped editor played through the runner as a player uses it: the object-info
+// panel's buttons act on the selected piece, "Keep edits" lists only what it cleared,
+// Save keeps the copy apart from its set and says so, a Test game's way back to the menu
+// leads to the editor, and the editor's view keeps the board's near row clear of the
+// panels at the bottom. Positions are GUI units of the shipped screen (800 x 600), turned
+// into device pixels of the shipped 1024 x 768 window.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "../unit/render_test_support.h"
+#include "../unit/shipped_copy.h"
+#include "../unit/test_support.h"
+
+namespace {
+constexpr int kSettled = 100;  // frames after Board Editor: the editor's panels stand still
+
+std::string ShippedCopy(const char* prefix) {
+  std::string dir = MakeTempFolder(prefix);
+  CopyShippedContent(dir);
+  return dir;
+}
+
+// A click at a point of the GUI screen: the pointer moves there, the button goes down two
+// frames later and up two frames after that.
+std::string Click(int frame, int guiX, int guiY) {
+  const int x = guiX * 1023 / 800, y = guiY * 767 / 600;
+  return std::to_string(frame) + " mouse " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+         std::to_string(frame + 2) + " button 0 down\n" + std::to_string(frame + 4) + " button 0 up\n";
+}
+
+std::string Key(int frame, int vk) {
+  return std::to_string(frame) + " key " + std::to_string(vk) + " down\n" + std::to_string(frame + 2) +
+         " key " + std::to_string(vk) + " up\n";
+}
+
+// The shipped screens' buttons and the floor points of Tutorial's first board.
+const std::string kBoardEditor = Click(5, 400, 370);
+const std::string kNewGame = Click(5, 400, 270);
+const std::string kSelectBlock = Click(kSettled, 407, 317);  // the block at column 24, row 10
+const int kKeepEditsX = 152, kSaveX = 427, kTestX = 610, kBarY = 20;
+const int kRestoreX = 236, kRestoreY = 574, kCopyX = 236, kDeleteX = 398, kLowRowY = 587;
+
+nlohmann::json RunEditor(const std::string& dir, const std::string& input, int frames,
+                         const std::string& extra = "") {
+  WriteFile(dir + "/input.txt", input);
+  std::string out;
+  EXPECT_EQ(RunPellixBinary("--headless --data " + dir + " --fps 60 --frames " + std::to_string(frames) +
+                                " --input " + dir + "/input.txt --state " + dir + "/state.json" + extra,
+                            &out),
+            0)
+      << out;
+  return nlohmann::json::parse(ReadFile(dir + "/state.json"));
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(EditorScreens, KeepEditsListsOnlyThePiecesItClears) {
+  std::string dir = ShippedCopy("editor-fix");
+  // The Delete key removes the selected block; Keep edits then clears its Object.
+  std::string input =
+      kBoardEditor + kSelectBlock + Key(kSettled + 10, 46) + Click(kSettled + 20, kKeepEditsX, kBarY);
+  nlohmann::json state = RunEditor(dir, input, kSettled + 40);
+  const std::string log = state["engine"]["ListLog"];
+  ASSERT_NE(log.find("Object[28] Deleted"), std::string::npos);
+  ASSERT_NE(log.find("Message 'fix.' processed"), std::string::npos);
+  EXPECT_EQ(Count(log, "ObjectCleared"), 1u);
+}
+}  // namespace
