@@ -62,6 +62,35 @@ size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
+TEST(EditorScreens, TheObjectInfoButtonsActOnTheSelectedPiece) {
+  struct Case {
+    const char* button;
+    int x, y;
+    const char* listed;  // what the list log says the button did
+  };
+  const Case cases[] = {
+      {"Restore Action", kRestoreX, kRestoreY, "Object[28]'s Action Restored to 'Dest;NFNL;50Points;"},
+      {"Delete", kDeleteX, kLowRowY, "Object[28] Deleted"},
+      {"Copy", kCopyX, kLowRowY, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string dir = ShippedCopy("editor-info");
+    nlohmann::json state =
+        RunEditor(dir, kBoardEditor + kSelectBlock + Click(kSettled + 20, c.x, c.y), kSettled + 40);
+    ASSERT_EQ(state["vars"]["Gamemode"], 2) << c.button;
+    const std::string log = state["engine"]["ListLog"];
+    if (c.listed) {
+      EXPECT_NE(log.find(c.listed), std::string::npos) << c.button << "\n" << log.substr(log.size() - 300);
+    } else {
+      // Copy makes the selected piece's template the one placed next: Block, the second
+      // of the list.
+      EXPECT_EQ(state["engine"]["selectedTemplate"], 1) << c.button;
+    }
+    // Delete drops the selection; the other two keep it.
+    EXPECT_EQ(state["engine"]["selectedObject"], std::string(c.button) == "Delete" ? 9000 : 28) << c.button;
+  }
+}
+
 TEST(EditorScreens, KeepEditsListsOnlyThePiecesItClears) {
   std::string dir = ShippedCopy("editor-fix");
   // The Delete key removes the selected block; Keep edits then clears its Object.
