@@ -13,6 +13,7 @@
 
 #include "content/action_text.h"
 #include "content/boardset_files.h"
+#include "content/boardset_names.h"
 #include "content/text_builder.h"
 #include "content/text_reader.h"
 #include "core/engine.h"
@@ -268,6 +269,15 @@ int32_t ReadBoardFile(Engine& e, const char* path) {
   char line[256];
   std::snprintf(line, sizeof(line), " Loading Board Set '%s'", set.name);
   e.Log(line);
+  // Scores follow a set by its name: a second set of one name is loaded under a name of
+  // its own, or the two would share one block of Highscore.txt and lose scores.
+  BoardsetName fileName;
+  CopyField(fileName, set.name);
+  if (GiveBoardsetOwnName(e.world, setIndex)) {
+    std::snprintf(line, sizeof(line), " The name '%s' is taken: the set is loaded as '%s'", fileName,
+                  set.name);
+    e.Log(line);
+  }
   CopyField(set.desc, ReadField(r));
   set.used = 1;
 

@@ -102,4 +102,36 @@ TEST(EditorScreens, KeepEditsListsOnlyThePiecesItClears) {
   ASSERT_NE(log.find("Message 'fix.' processed"), std::string::npos);
   EXPECT_EQ(Count(log, "ObjectCleared"), 1u);
 }
+
+// An older game saved the copy under its set's own name, and wrote one block of
+// Highscore.txt for each of the two sets of that name. Read now, the second block is the
+// copy's (loaded as "Tutorial (2)"), or is kept under that name while the copy is away:
+// every score stays in the live file, and no name has two blocks.
+TEST(EditorScreens, AnOlderSavedCopyKeepsItsOwnScores) {
+  std::string blocks = "Highscore file\nsetboardset`Tutorial,\n";
+  for (int i = 0; i < 20; ++i)
+    blocks += "highscore`first" + std::to_string(i) + "," + std::to_string(2000 - i) + ",\n";
+  blocks += "setboardset`Tutorial,\n";
+  for (int i = 0; i < 5; ++i)
+    blocks += "highscore`copy" + std::to_string(i) + "," + std::to_string(5000 - i) + ",\n";
+  for (bool copyLoaded : {true, false}) {
+    std::string dir = ShippedCopy("editor-old-copy");
+    if (copyLoaded) WriteFile(dir + "/Boards/Boardsaved.brd", ReadFile(dir + "/Boards/01-Tutorial.brd"));
+    WriteFile(dir + "/Highscore.txt", blocks);
+    nlohmann::json state = RunEditor(dir, "", 3);
+    const std::string scores = ReadFile(dir + "/Highscore.txt");
+    EXPECT_EQ(Count(scores, "setboardset`Tutorial,"), 1u) << scores;
+    EXPECT_EQ(Count(scores, "setboardset`Tutorial (2),"), 1u) << scores;
+    for (int i = 0; i < 20; ++i)
+      EXPECT_EQ(Count(scores, "highscore`first" + std::to_string(i) + ","), 1u) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Count(scores, "highscore`copy" + std::to_string(i) + ","), 1u) << i;
+    EXPECT_LT(scores.find("first19"), scores.find("setboardset`Tutorial (2),")) << scores;
+    EXPECT_GT(scores.find("copy0"), scores.find("setboardset`Tutorial (2),")) << scores;
+    if (!copyLoaded) continue;
+    ASSERT_EQ(state["boardsets"].size(), 4u);
+    EXPECT_EQ(state["boardsets"][3]["name"], "Tutorial (2)");
+    EXPECT_EQ(state["boardsets"][3]["highscores"].size(), 5u);
+    EXPECT_EQ(state["boardsets"][0]["highscores"][0]["name"], "first0");
+  }
+}
 }  // namespace
