@@ -69,6 +69,8 @@ constexpr size_t kMaxSaveBytes =
 
 // Built at save time, never in a play frame's hot path; static so nothing is allocated.
 char s_saveText[kMaxSaveBytes];
+// Whether the last save reached the disk.
+bool s_lastSaveWritten = false;
 // The raw-line log line: a tab, the row field and 50 cells of up to 199 characters.
 char s_rawLog[2 + (kFieldLimit + 1) * (kRawCells + 1) + 1];
 
@@ -300,6 +302,10 @@ int32_t ReadBoardFile(Engine& e, const char* path) {
 }
 
 int32_t WriteBoardFile(Engine& e, const char* name, int32_t setIndex) {
+  return WriteBoardFileAs(e, name, setIndex, nullptr);
+}
+
+int32_t WriteBoardFileAs(Engine& e, const char* name, int32_t setIndex, const char* setName) {
   char line[512];
   std::snprintf(line, sizeof(line), "Saving Boardset[%d] to file '%s.brd'...", setIndex, name);
   e.Log(line);
@@ -316,7 +322,7 @@ int32_t WriteBoardFile(Engine& e, const char* name, int32_t setIndex) {
     AppendText(&text, "`");
     AppendTextField(&text, e.magic);
     AppendText(&text, ",");
-    AppendFieldValue(&text, set.name);
+    AppendFieldValue(&text, setName ? setName : set.name, sizeof(set.name));
     AppendText(&text, ",");
     AppendFieldValue(&text, set.desc);
     AppendText(&text, ",\n");
@@ -327,5 +333,8 @@ int32_t WriteBoardFile(Engine& e, const char* name, int32_t setIndex) {
   if (!saved) e.Log(" Unable to open save file.");
   e.Log(" Done");
   if (!saved) CreateMessage(e, 5, "The board set could not be saved");
+  s_lastSaveWritten = saved != 0;
   return 1;
 }
+
+int32_t BoardFileSaved() { return s_lastSaveWritten ? 1 : 0; }

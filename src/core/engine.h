@@ -98,6 +98,7 @@ struct Engine {
   // The editor's aids, each off unless the shipped settings turn it on.
   uint8_t quietFix;     // QuietFix: "fix." lists only the pieces it clears
   uint8_t panelClicks;  // PanelClicks: a press on a panel's picture is the panel's, not the board's
+  uint8_t saveAsCopy;   // SaveAsCopy: "save." names the saved copy apart and says where it went
 
   // Play feel, each off unless a script switches it on (ShowFps starts on).
   uint8_t serve;         // Serve: new balls wait for the player's serve

@@ -9,10 +9,12 @@
 #include <cstring>
 
 #include "content/board_file.h"
+#include "content/boardset_names.h"
 #include "game/effects.h"
 #include "game/game_messages.h"
 #include "game/game_world.h"
 #include "game/object_pass.h"
+#include "gui/message_boxes.h"
 
 const EditorMessage kEditorMessages[] = {
     {"fix.", "Message 'fix.' processed", FixBoard},
@@ -170,7 +172,22 @@ void CheckBoard(Engine& e) {
 
 // [SECTION] save.
 
-void SaveBoardset(Engine& e) { WriteBoardFile(e, "Boardsaved", e.inBoardset); }
+// With SaveAsCopy on, the copy is saved under a name of its own ("Tutorial (edited)"), so
+// at the next start it stands beside its set in the chooser and keeps its own scores, and
+// a message box says where it went.
+void SaveBoardset(Engine& e) {
+  if (!e.saveAsCopy || e.inBoardset < 0 || e.inBoardset >= kMaxBoardsets) {
+    WriteBoardFile(e, "Boardsaved", e.inBoardset);
+    return;
+  }
+  BoardsetName copyName;
+  EditedCopyName(e.world.boardsets[e.inBoardset].name, copyName);
+  WriteBoardFileAs(e, "Boardsaved", e.inBoardset, copyName);
+  if (!BoardFileSaved()) return;  // the writer has said so
+  char text[sizeof(Message::text)];
+  std::snprintf(text, sizeof(text), "Saved as '%s' in Boards/Boardsaved.brd", copyName);
+  CreateMessage(e, 5, text);
+}
 
 // [SECTION] reload.
 

@@ -103,6 +103,29 @@ TEST(EditorScreens, KeepEditsListsOnlyThePiecesItClears) {
   EXPECT_EQ(Count(log, "ObjectCleared"), 1u);
 }
 
+TEST(EditorScreens, SaveKeepsTheCopyApartFromItsSetAndSaysSo) {
+  std::string dir = ShippedCopy("editor-save");
+  nlohmann::json state = RunEditor(dir, kBoardEditor + Click(kSettled, kSaveX, kBarY), kSettled + 20);
+  const std::string saved = ReadFile(dir + "/Boards/Boardsaved.brd");
+  EXPECT_NE(saved.find("`tb10,Tutorial (edited),Eight short boards that teach the game,\n"),
+            std::string::npos)
+      << saved.substr(0, 200);
+  bool told = false;
+  for (const nlohmann::json& m : state["messages"])
+    told = told || (m["timer"] > 0 && m["text"] == "Saved as 'Tutorial (edited)' in Boards/Boardsaved.brd");
+  EXPECT_TRUE(told) << state["messages"].dump();
+
+  // At the next start the copy stands beside its set, under its own name, with a table of
+  // its own in Highscore.txt.
+  state = RunEditor(dir, "", 3);
+  std::vector<std::string> names;
+  for (const nlohmann::json& set : state["boardsets"]) names.push_back(set["name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"Tutorial", "Classic", "Arena", "Tutorial (edited)"}));
+  const std::string scores = ReadFile(dir + "/Highscore.txt");
+  EXPECT_EQ(Count(scores, "setboardset`Tutorial,"), 1u) << scores;
+  EXPECT_EQ(Count(scores, "setboardset`Tutorial (edited),"), 1u) << scores;
+}
+
 // An older game saved the copy under its set's own name, and wrote one block of
 // Highscore.txt for each of the two sets of that name. Read now, the second block is the
 // copy's (loaded as "Tutorial (2)"), or is kept under that name while the copy is away:
