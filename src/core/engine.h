@@ -99,6 +99,7 @@ struct Engine {
   uint8_t quietFix;     // QuietFix: "fix." lists only the pieces it clears
   uint8_t panelClicks;  // PanelClicks: a press on a panel's picture is the panel's, not the board's
   uint8_t saveAsCopy;   // SaveAsCopy: "save." names the saved copy apart and says where it went
+  int32_t editorTest;   // EditorTest: the theme's mark of a game started by the editor's Test
 
   // Play feel, each off unless a script switches it on (ShowFps starts on).
   uint8_t serve;         // Serve: new balls wait for the player's serve

@@ -157,4 +157,34 @@ TEST(EditorScreens, AnOlderSavedCopyKeepsItsOwnScores) {
     EXPECT_EQ(state["boardsets"][0]["highscores"][0]["name"], "first0");
   }
 }
+
+TEST(EditorScreens, TheMenuOfATestGameIsTheEditor) {
+  struct Case {
+    const char* way;
+    std::string start;  // how the game began
+    std::string back;   // how the player leaves it
+    int gamemode, inPan;
+  };
+  const int play = kSettled + 120;  // the tested board has started by then
+  const std::string pausedBack = Key(play, 27) + Click(play + 60, 400, 322);
+  const Case cases[] = {
+      {"Test, Escape, Back to menu", kBoardEditor + Click(kSettled, kTestX, kBarY), pausedBack, 2, 5},
+      {"Test, the bar's Menu", kBoardEditor + Click(kSettled, kTestX, kBarY), Click(play, 760, 580), 2, 5},
+      {"New Game, Escape, Back to menu", kNewGame, pausedBack, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::string dir = ShippedCopy("editor-test");
+    nlohmann::json state = RunEditor(dir, c.start + c.back, play + 120);
+    EXPECT_EQ(state["vars"]["Gamemode"], c.gamemode) << c.way;
+    EXPECT_EQ(state["vars"]["in_pan"], c.inPan) << c.way;
+    EXPECT_EQ(state["vars"]["EditorTest"], 0) << c.way << ": the mark is gone once the game is left";
+    if (c.gamemode != 2) continue;
+    // The board is loaded for editing again after the game, its pieces shown.
+    const std::string log = ReadFile(dir + "/Log.txt");
+    const size_t played = log.find("Board[0]'First Steps' Loaded\n");
+    ASSERT_NE(played, std::string::npos) << c.way;
+    EXPECT_NE(log.find("Board[0]'First Steps' Loaded for Editing", played), std::string::npos) << c.way;
+    EXPECT_GT(state["eobj"].size(), 40u) << c.way;
+  }
+}
 }  // namespace
