@@ -187,4 +187,43 @@ TEST(EditorScreens, TheMenuOfATestGameIsTheEditor) {
     EXPECT_GT(state["eobj"].size(), 40u) << c.way;
   }
 }
+
+// Rendered on the GL device: the near row of Tutorial's first board, its killers, stands
+// between the piece list and the right edge above the panels at the bottom, which do not
+// hide any of it.
+TEST(EditorScreens, ThePanelsAtTheBottomLeaveTheNearRowInSight) {
+  ChildLeakCheckOff leakCheckOff;
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  std::string dir = ShippedCopy("editor-view");
+  const Rgb killer{255, 0, 255}, pann{0, 160, 0};
+  WriteSolidPng(dir + "/Images/killer.png", killer);
+  WriteSolidPng(dir + "/Images/pann.png", pann);
+  // Plain colours: no lighting; an 800 x 600 window, so device pixels are GUI units.
+  WriteFile(dir + "/settings.txt", ReadFile(dir + "/settings.txt") + "runfunct`Lighting=0;Backdrop=0;,\n");
+  std::string settings = ReadFile(dir + "/settings.txt");
+  settings.replace(settings.find("settings`1,1024,768,"), 20, "settings`1,800,600,");
+  WriteFile(dir + "/settings.txt", settings);
+  WriteFile(dir + "/input.txt", "5 mouse 400 370\n7 button 0 down\n9 button 0 up\n20 mouse 790 300\n");
+  std::string out;
+  ASSERT_EQ(RunPellixBinary("--data " + dir + " --fps 60 --frames 130 --input " + dir +
+                                "/input.txt --screenshot 120:" + dir + "/editor.png",
+                            &out),
+            0)
+      << out;
+  Picture p;
+  ASSERT_TRUE(p.Load(dir + "/editor.png"));
+  KeepPicture(p, "editor-near-row");
+  ASSERT_EQ(p.width, 800);
+  // The panel of the selected piece, 155 to 480 across from 505 down, shows its background.
+  EXPECT_GT(p.ShareOf(160, 530, 470, 560, pann, 40), 0.5);
+  // The killers of the near row show whole above the panels, every pixel row of them
+  // across the middle of the board, and none is drawn under the panels.
+  int32_t rows = 0;
+  for (int32_t y = 40; y < 505; ++y) rows += p.ShareOf(350, y, 450, y + 1, killer, 60) > 0.5;
+  EXPECT_GE(rows, 8);
+  double x = 0, y = 0;
+  ASSERT_TRUE(p.CentreOf(150, 40, 800, 600, killer, &x, &y, 60));
+  EXPECT_LT(y, 495.0);
+  EXPECT_EQ(p.ShareOf(155, 505, 795, 595, killer, 60), 0.0);
+}
 }  // namespace
