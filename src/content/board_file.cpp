@@ -13,6 +13,7 @@
 
 #include "content/action_text.h"
 #include "content/boardset_files.h"
+#include "content/boardset_names.h"
 #include "content/text_builder.h"
 #include "content/text_reader.h"
 #include "core/engine.h"
@@ -68,6 +69,8 @@ constexpr size_t kMaxSaveBytes =
 
 // Built at save time, never in a play frame's hot path; static so nothing is allocated.
 char s_saveText[kMaxSaveBytes];
+// Whether the last save reached the disk.
+bool s_lastSaveWritten = false;
 // The raw-line log line: a tab, the row field and 50 cells of up to 199 characters.
 char s_rawLog[2 + (kFieldLimit + 1) * (kRawCells + 1) + 1];
 
@@ -268,6 +271,15 @@ int32_t ReadBoardFile(Engine& e, const char* path) {
   char line[256];
   std::snprintf(line, sizeof(line), " Loading Board Set '%s'", set.name);
   e.Log(line);
+  // Scores follow a set by its name: a second set of one name is loaded under a name of
+  // its own, or the two would share one block of Highscore.txt and lose scores.
+  BoardsetName fileName;
+  CopyField(fileName, set.name);
+  if (GiveBoardsetOwnName(e.world, setIndex)) {
+    std::snprintf(line, sizeof(line), " The name '%s' is taken: the set is loaded as '%s'", fileName,
+                  set.name);
+    e.Log(line);
+  }
   CopyField(set.desc, ReadField(r));
   set.used = 1;
 
@@ -290,6 +302,10 @@ int32_t ReadBoardFile(Engine& e, const char* path) {
 }
 
 int32_t WriteBoardFile(Engine& e, const char* name, int32_t setIndex) {
+  return WriteBoardFileAs(e, name, setIndex, nullptr);
+}
+
+int32_t WriteBoardFileAs(Engine& e, const char* name, int32_t setIndex, const char* setName) {
   char line[512];
   std::snprintf(line, sizeof(line), "Saving Boardset[%d] to file '%s.brd'...", setIndex, name);
   e.Log(line);
@@ -306,7 +322,7 @@ int32_t WriteBoardFile(Engine& e, const char* name, int32_t setIndex) {
     AppendText(&text, "`");
     AppendTextField(&text, e.magic);
     AppendText(&text, ",");
-    AppendFieldValue(&text, set.name);
+    AppendFieldValue(&text, setName ? setName : set.name, sizeof(set.name));
     AppendText(&text, ",");
     AppendFieldValue(&text, set.desc);
     AppendText(&text, ",\n");
@@ -317,5 +333,8 @@ int32_t WriteBoardFile(Engine& e, const char* name, int32_t setIndex) {
   if (!saved) e.Log(" Unable to open save file.");
   e.Log(" Done");
   if (!saved) CreateMessage(e, 5, "The board set could not be saved");
+  s_lastSaveWritten = saved != 0;
   return 1;
 }
+
+int32_t BoardFileSaved() { return s_lastSaveWritten ? 1 : 0; }

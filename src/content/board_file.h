@@ -14,3 +14,7 @@ int32_t ReadBoardFile(Engine& e, const char* path);
 // save leaves any old file as it was and says so in the log and on the screen (a message
 // box). Returns 1 in every case.
 int32_t WriteBoardFile(Engine& e, const char* name, int32_t setIndex);
+// The same with the set written under setName rather than its own name (nullptr: its own).
+int32_t WriteBoardFileAs(Engine& e, const char* name, int32_t setIndex, const char* setName);
+// 1 when the last save reached the disk.
+int32_t BoardFileSaved();

@@ -4,7 +4,9 @@
 // Nothing in the file is ever lost by rewriting it: the lines of board sets not loaded in
 // this run are carried through unchanged, and a file that did not read cleanly (a read
 // error, a field over its limit, a line the reader does not know, more entries than a
-// table holds) is kept under a copy's name before the first rewrite can replace it.
+// table holds) is kept under a copy's name before the first rewrite can replace it. Loaded
+// sets have names of their own, so the file holds one block a name; an older file that
+// names a set twice gives its second block to the set loaded as "name (2)".
 #include "content/highscore_file.h"
 
 #include <strings.h>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "content/boardset_names.h"
 #include "content/text_builder.h"
 #include "content/text_reader.h"
 #include "core/engine.h"
@@ -46,6 +49,37 @@ int32_t FindLoadedBoardset(const World& world, const char* text) {
   for (int32_t i = 0; i < kMaxBoardsets; ++i)
     if (world.boardsets[i].used && std::strcmp(world.boardsets[i].name, name) == 0) return i;
   return kNoSet;
+}
+
+// The set names the file's "setboardset" lines have named so far, as cut to the field.
+BoardsetName s_namedSets[kRecordLines];
+int32_t s_namedSetCount = 0;
+
+bool NamedBefore(const char* name) {
+  for (int32_t i = 0; i < s_namedSetCount; ++i)
+    if (std::strcmp(s_namedSets[i], name) == 0) return true;
+  return false;
+}
+
+// The name a "setboardset" line selects. A file written before loaded sets had names of
+// their own may name one set twice: the writer wrote the second set of that name, which
+// is now loaded as "name (2)", after the first, so the second block is that set's (and
+// is carried under that name when it is not loaded), never a second helping of the
+// first set's table. 1 when the line repeated a name.
+int32_t SelectedName(char* text, size_t size) {
+  BoardsetName name;
+  CopyField(name, text);
+  bool repeated = NamedBefore(name);
+  for (int32_t n = 2; repeated && n <= kRecordLines + 1; ++n) {
+    BoardsetName numbered;
+    NumberedBoardsetName(text, n, numbered);
+    if (NamedBefore(numbered)) continue;
+    CopyField(name, numbered);
+    CopyField(text, size, numbered);
+    break;
+  }
+  if (s_namedSetCount < kRecordLines) CopyField(s_namedSets[s_namedSetCount++], name);
+  return repeated ? 1 : 0;
 }
 
 HighScoreEntry* FirstFreeEntry(Boardset& set) {
@@ -106,6 +140,7 @@ int32_t ReadHighScores(Engine& e, const char* path) {
 
   int32_t selected = 0;
   bool setNamed = false;
+  s_namedSetCount = 0;
   char text[kFieldLimit + 1];
   char score[kFieldLimit + 1];
   char keyword[kFieldLimit + 1];
@@ -135,6 +170,7 @@ int32_t ReadHighScores(Engine& e, const char* path) {
       entry->score = FieldInt(score);
     } else if (strcasecmp(keyword, "setboardset") == 0) {
       reader.ReadUntil(',', kFieldLimit, text);
+      if (SelectedName(text, sizeof(text))) clean = false;  // the old file is kept as it was
       selected = FindLoadedBoardset(e.world, text);
       setNamed = true;
       if (selected == kNoSet && !Carry(carried, 1, text, "")) clean = false;

@@ -87,11 +87,19 @@ struct Engine {
   int32_t blockCount, ballCount;  // counted by the object pass
   Vec3f worldMouse;               // m.x, m.y, m.z
   int32_t previewSlot;            // the EObj slot the editor's preview took in the last frame
+  uint8_t pointerOnGui;           // the pointer is over a picture the panels drew this frame
+  uint8_t pressOnGui;             // the left button went down over one, kept while it is held
   DepthCues depthCues;            // shadows and trails of the balls while Lighting is on
   ArenaView arenaView;            // the eye that frames the board in play (FrameArena)
   uint8_t recordReplays;          // Replays: every game is recorded (core/replay_recorder.h)
   int32_t replayChoice;           // ReplayChoice: the row of the Replays screen's list chosen
   int32_t replayWatch;            // ReplayWatch: 1 plays the chosen replay (core/replay_watching.h)
+
+  // The editor's aids, each off unless the shipped settings turn it on.
+  uint8_t quietFix;     // QuietFix: "fix." lists only the pieces it clears
+  uint8_t panelClicks;  // PanelClicks: a press on a panel's picture is the panel's, not the board's
+  uint8_t saveAsCopy;   // SaveAsCopy: "save." names the saved copy apart and says where it went
+  int32_t editorTest;   // EditorTest: the theme's mark of a game started by the editor's Test
 
   // Play feel, each off unless a script switches it on (ShowFps starts on).
   uint8_t serve;         // Serve: new balls wait for the player's serve

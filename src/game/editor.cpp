@@ -68,6 +68,12 @@ PointI Project(const ScreenProjection& p, float x, float y, float z) {
   return PointI{TruncateToInt(out[0] / p.width * 800.0f), TruncateToInt(out[1] / p.height * 600.0f)};
 }
 
+// With PanelClicks on, a press that went down on a picture the panels drew (a panel's
+// background, a button, the piece list, the object's info) belongs to the panels until the
+// button comes up: it neither places, nor picks, nor drops the selection, so a button
+// there works on the piece that is selected.
+bool ClickIsThePanels(Engine& e) { return e.panelClicks && e.pressOnGui; }
+
 // [SECTION] placing
 
 // Places the selected template at the snapped point (x, y, z); g is the preview slot.
@@ -136,6 +142,7 @@ void PreviewAndPlace(Engine& e, Board* board) {
   preview.used = 0;  // shown, never live
 
   bool painting = ButtonDown(e, 0) && KeyDown(e, kVkLeftShift);
+  if (ClickIsThePanels(e) || (e.panelClicks && e.pointerOnGui)) return;
   if (board && (e.buttonState == kReleased || painting)) PlaceTemplate(e, *board, x, y, z);
 }
 
@@ -188,7 +195,7 @@ int32_t VisitPieces(Engine& e, Board& board, BoardCounts& counts) {
       slot->used = 0;
       CreateMessage(e, 3, "Blocks Cannot be placed outside the boundries.");
     }
-    if (buttonHeld && Picked(e, projection, *slot)) {
+    if (buttonHeld && !ClickIsThePanels(e) && Picked(e, projection, *slot)) {
       e.selectedObject = i;  // the last piece picked in the pass stays selected
       ++picked;
     }
@@ -233,7 +240,7 @@ void RunEditorPass(Engine& e) {
 
   BoardCounts counts{};
   int32_t picked = board ? VisitPieces(e, *board, counts) : 0;
-  if (e.buttonState > 1 && picked == 0) e.selectedObject = kNone;
+  if (e.buttonState > 1 && picked == 0 && !ClickIsThePanels(e)) e.selectedObject = kNone;
   WriteWarnings(e, counts);
   DrawSelectionMarker(e);
 

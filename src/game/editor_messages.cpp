@@ -9,10 +9,12 @@
 #include <cstring>
 
 #include "content/board_file.h"
+#include "content/boardset_names.h"
 #include "game/effects.h"
 #include "game/game_messages.h"
 #include "game/game_world.h"
 #include "game/object_pass.h"
+#include "gui/message_boxes.h"
 
 const EditorMessage kEditorMessages[] = {
     {"fix.", "Message 'fix.' processed", FixBoard},
@@ -85,9 +87,14 @@ void RelinkSlots(Engine& e, Board& board) {
 }
 }  // namespace
 
+// With QuietFix on, "ObjectCleared" is listed once for each Object that held a piece and
+// loses it now, rather than for every free Object of the thousand.
 void FixBoard(Engine& e) {
   Board* board = CurrentBoard(e);
   if (!board) return;
+  int32_t cleared = 0;
+  for (const Object& o : board->objects)
+    if (o.act[0] == '\0' && (o.name[0] != '\0' || o.origact[0] != '\0' || o.used == 1)) ++cleared;
   PackObjects(e, *board);
   RelinkSlots(e, *board);
   for (Object& o : board->objects) {
@@ -95,12 +102,14 @@ void FixBoard(Engine& e) {
       o.used = 0;
       o.origact[0] = '\0';
       o.link = kNone;
-      e.AppendListLog("\nObjectCleared");
+      if (!e.quietFix) e.AppendListLog("\nObjectCleared");
     } else {
       o.used = 1;
       CopyField(o.origact, o.act);
     }
   }
+  if (e.quietFix)
+    for (int32_t i = 0; i < cleared; ++i) e.AppendListLog("\nObjectCleared");
 }
 
 // [SECTION] restoreact.
@@ -163,7 +172,22 @@ void CheckBoard(Engine& e) {
 
 // [SECTION] save.
 
-void SaveBoardset(Engine& e) { WriteBoardFile(e, "Boardsaved", e.inBoardset); }
+// With SaveAsCopy on, the copy is saved under a name of its own ("Tutorial (edited)"), so
+// at the next start it stands beside its set in the chooser and keeps its own scores, and
+// a message box says where it went.
+void SaveBoardset(Engine& e) {
+  if (!e.saveAsCopy || e.inBoardset < 0 || e.inBoardset >= kMaxBoardsets) {
+    WriteBoardFile(e, "Boardsaved", e.inBoardset);
+    return;
+  }
+  BoardsetName copyName;
+  EditedCopyName(e.world.boardsets[e.inBoardset].name, copyName);
+  WriteBoardFileAs(e, "Boardsaved", e.inBoardset, copyName);
+  if (!BoardFileSaved()) return;  // the writer has said so
+  char text[sizeof(Message::text)];
+  std::snprintf(text, sizeof(text), "Saved as '%s' in Boards/Boardsaved.brd", copyName);
+  CreateMessage(e, 5, text);
+}
 
 // [SECTION] reload.
 

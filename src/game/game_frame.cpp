@@ -23,14 +23,17 @@
 
 namespace {
 constexpr int32_t kNormalMode = 0;
+constexpr int32_t kWentDown = 3;  // buttonState of the frame the left button goes down
 
 // The 20 panels of the current theme, over the whole screen, in index order.
 void PanelPass(Engine& e) {
   if (e.currentTheme < 0 || e.currentTheme >= kMaxThemes) return;
   // The list log shows only while a panel that places it is shown.
   if (e.playerView) e.listLogWindow.right = 0.0f;
+  e.pointerOnGui = 0;  // until a picture drawn in the pass lies under the pointer
   for (Pannel& p : e.themes[e.currentTheme].pannels)
     ProcessPannel(e, 0.0f, 0.0f, 800.0f, 600.0f, kNormalMode, p);
+  if (e.buttonState == kWentDown) e.pressOnGui = e.pointerOnGui;
 }
 }  // namespace
 

@@ -123,6 +123,7 @@ int32_t Image(Engine& e, RectF rect, int32_t texture, int32_t frame, int32_t fra
   QueueScreenQuad(e.queues, GuiToDeviceX(e, rect.left), GuiToDeviceY(e, rect.top),
                   GuiToDeviceX(e, rect.right), GuiToDeviceY(e, rect.bottom), u0, u1, texture);
   if (!PointerInside(e, rect)) return 0;
+  e.pointerOnGui = 1;  // what lies under a drawn picture is hidden from the pointer
   return e.buttonState == kClick ? 2 : 1;
 }
 

@@ -101,6 +101,10 @@ const NumericVariable kNumeric[] = {
     {"PannSnap", kFlag, [](Engine& e) -> void* { return &e.pannSnap; }, 0, nullptr},
     {"Boardset.used", kReadOnly, nullptr, 0, BoardsetUsed},
     {"HSPlace", kReadOnly, nullptr, 0, HighScorePlace},
+    {"QuietFix", kFlag, [](Engine& e) -> void* { return &e.quietFix; }, 0, nullptr},
+    {"PanelClicks", kFlag, [](Engine& e) -> void* { return &e.panelClicks; }, 0, nullptr},
+    {"SaveAsCopy", kFlag, [](Engine& e) -> void* { return &e.saveAsCopy; }, 0, nullptr},
+    {"EditorTest", kInt, [](Engine& e) -> void* { return &e.editorTest; }, 0, nullptr},
 };
 
 // p0 .. p13: the open flag of that panel of the current theme; -1 when the name is none.

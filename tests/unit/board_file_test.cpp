@@ -345,7 +345,10 @@ TEST_F(BoardFileTest, ShippedBoardSetsLoadAndSaveAlike) {
     ReadBoardFile(TheEngine(), "Boards\\Copy.brd");
     const Boardset& a = W().boardsets[0];
     const Boardset& b = W().boardsets[1];
-    EXPECT_STREQ(a.name, b.name);
+    // The copy holds the set's name; read beside the set, it is loaded under a name of
+    // its own.
+    EXPECT_NE(ReadFile("Boards/Copy.brd").find(std::string("`tb10,") + a.name + ","), std::string::npos);
+    EXPECT_EQ(std::string(b.name), std::string(a.name) + " (2)");
     for (int i = 0; i < kMaxBoards; ++i) {
       ASSERT_EQ(a.boards[i].used, b.boards[i].used) << name << " board " << i;
       EXPECT_STREQ(a.boards[i].name, b.boards[i].name);
