@@ -30,6 +30,9 @@ else
   done
 fi
 
+# Where UndefinedBehaviorSanitizer stops a target (the build never recovers), say where.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+
 artifacts=$dir/fuzz-artifacts
 mkdir -p "$artifacts"
 failed=0

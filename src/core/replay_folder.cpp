@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -28,12 +29,14 @@ bool IsReplayName(const char* name) {
   return n > 4 && std::strcmp(name + n - 4, ".pxr") == 0;
 }
 
-// The whole file into buf with plain reads (nothing allocated); its size or -1.
+// The whole file into buf with plain reads (nothing allocated); its size, -1 when it
+// cannot be read, -2 when it is no regular file (a FIFO would wait for a writer for ever).
 int64_t ReadWhole(const char* path, char* buf, size_t size, bool* tooLarge) {
   char host[1024];
   ReadableHostPath(path, host, sizeof(host));
-  const int fd = open(host, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
+  const int fd = OpenRegularFileDescriptor(host);
+  struct stat info;
+  if (fd < 0) return stat(host, &info) == 0 && !S_ISREG(info.st_mode) ? -2 : -1;
   size_t got = 0;
   *tooLarge = false;
   for (;;) {
@@ -109,7 +112,7 @@ int64_t ReadReplayFile(const char* path, char* out, size_t outSize, char* error,
   bool tooLarge = false;
   const int64_t packed = ReadWhole(path, s_packed, sizeof(s_packed), &tooLarge);
   if (packed < 0) {
-    std::snprintf(error, errorSize, "cannot read the file");
+    std::snprintf(error, errorSize, packed == -2 ? "it is not a regular file" : "cannot read the file");
     return -1;
   }
   if (tooLarge) {

@@ -11,3 +11,8 @@ inline int32_t ClampToInt32(int64_t value) {
 }
 inline int32_t SaturatingAdd(int32_t a, int32_t b) { return ClampToInt32(int64_t{a} + b); }
 inline int32_t SaturatingSubtract(int32_t a, int32_t b) { return ClampToInt32(int64_t{a} - b); }
+
+// A counter that only ever counts up (frames presented, blocks destroyed) and that a replay's
+// state may set to any value: past the largest value it counts on from 0, so it stays
+// non-negative and its parity keeps alternating.
+inline int32_t CountOn(int32_t counter) { return counter < INT32_MAX ? counter + 1 : 0; }

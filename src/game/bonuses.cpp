@@ -189,7 +189,7 @@ void BonusChance(Engine& e, const ObjectTemplate& blockSlot, float vx, float vz)
   int32_t free = -1;
   for (int32_t i = 0; i < kMaxBonuses && free < 0; ++i)
     if (e.world.bonuses[i].type == BonusFree) free = i;
-  e.world.bonusCounter += 1;
+  e.world.bonusCounter = CountOn(e.world.bonusCounter);
   if (free < 0 || e.world.bonusCounter % 2 != 0) return;
   int32_t type = static_cast<int32_t>(8.0f * e.Random01());
   if (type == 8) type = BonusScore;

@@ -7,6 +7,7 @@
 
 #include "content/options_file.h"
 #include "core/engine.h"
+#include "core/saturating_sum.h"
 #include "game/editor.h"
 #include "game/editor_messages.h"
 #include "game/play_frame.h"
@@ -39,8 +40,9 @@ void PanelPass(Engine& e) {
 
 int32_t AdjustQuality(Engine& e) {
   if (e.aQuality) {
-    if (e.fpsCurrent > 0.0f && e.fpsCurrent < 20.0f) e.quality -= 1;
-    if (e.fpsCurrent >= 30.0f) e.quality += 1;
+    // The level may come from a replay, the settings or a theme at either 32-bit limit.
+    if (e.fpsCurrent > 0.0f && e.fpsCurrent < 20.0f) e.quality = SaturatingSubtract(e.quality, 1);
+    if (e.fpsCurrent >= 30.0f) e.quality = SaturatingAdd(e.quality, 1);
   }
   e.quality = std::clamp(e.quality, 0, 10);
   return e.infoPanelShown ? 0 : 1;

@@ -139,7 +139,8 @@ void RunSpinner(Engine& e, const Widget& w, RectF rect) {
   else
     value = GetScriptValue(e, w.script);
   int32_t result;
-  if (w.right - w.left > w.bottom - w.top) {
+  // A theme's corners may lie at either 32-bit limit: the sides are measured in 64 bits.
+  if (int64_t{w.right} - w.left > int64_t{w.bottom} - w.top) {
     result = SliderH(e, rect, value, w.value);
     Label(e, RectF{rect.left, rect.top - 10.0f, rect.right, 0.0f}, w.script, 0);
   } else {

@@ -9,7 +9,8 @@
 // with grey instead of failing, so a JPEG must end with its end-of-image marker.
 // Decoders allocate whatever size a header claims, so the header is read here first and
 // an image larger than kMaxImageSide on a side is refused before a decoder sees it; a
-// PNG's chunks must all lie within the file. Other formats are refused.
+// PNG's chunks must all lie within the file; a JPEG's scans are counted, so that a small
+// file cannot keep the decoder busy for minutes. Other formats are refused.
 #include "platform/image_decode.h"
 
 #include <cstdio>
@@ -118,6 +119,24 @@ bool JpegEndsWhole(const uint8_t* data, size_t size) {
   }
 }
 
+// The scans of a JPEG: every scan begins with its marker FF DA, and inside entropy-coded
+// data an FF is always followed by 00 or a restart marker, so the pairs FF DA in the file
+// count every scan a decoder can reach (a thumbnail's scans, or the bytes inside another
+// segment, count as well: a little too many, never too few). False when the decoder's
+// work would pass the limits of image_decode.h.
+bool JpegScansFit(const uint8_t* data, size_t size, ImageSides sides) {
+  int64_t scans = 0;
+  const uint8_t* p = data;
+  const uint8_t* end = data + size;
+  while (end - p >= 2) {
+    const uint8_t* mark = static_cast<const uint8_t*>(memchr(p, 0xFF, static_cast<size_t>(end - p - 1)));
+    if (mark == nullptr) break;
+    if (mark[1] == 0xDA && ++scans > kMaxJpegScans) return false;
+    p = mark + 1;
+  }
+  return scans * sides.width * sides.height <= kMaxJpegScanPixels;
+}
+
 // The info header after the 14-byte file header: the old 12-byte core header holds
 // 16-bit sides, every later one signed 32-bit sides (a negative height is top-down).
 bool BmpHeaderFits(const uint8_t* data, size_t size) {
@@ -181,7 +200,7 @@ int32_t DecodeImageData(const uint8_t* data, size_t size, DecodedImage* out) {
     case kImagePng: ok = PngHeaderFits(data, size, &sides) && DecodePicture(data, size, "PNG", out); break;
     case kImageJpeg:
       ok = JpegHeaderFits(data, size, &sides) && JpegEndsWhole(data, size) &&
-           DecodePicture(data, size, "JPG", out);
+           JpegScansFit(data, size, sides) && DecodePicture(data, size, "JPG", out);
       break;
     case kImageBmp: ok = BmpHeaderFits(data, size) && DecodePicture(data, size, "BMP", out); break;
     case kImageUnknown: break;

@@ -9,6 +9,13 @@
 #include "platform/gfx.h"
 
 constexpr int32_t kMaxImageSide = 8192;
+// A progressive JPEG is decoded in scans, each over the whole image, and a scan of
+// nothing but end-of-block runs takes a few bytes of the file: a small file could make
+// the decoder pass over its pixels tens of thousands of times. A JPEG may have at most
+// this many scans, and its scans times its pixels may come to at most the second limit
+// (64 scans of the largest image).
+constexpr int32_t kMaxJpegScans = 256;
+constexpr int64_t kMaxJpegScanPixels = int64_t{64} * kMaxImageSide * kMaxImageSide;
 
 // 1 and the pixels in out, or 0 and out empty. The path is a host path.
 int32_t DecodeImageFile(const char* path, DecodedImage* out);

@@ -1,5 +1,6 @@
-// .x mesh import, the game's side: starts the helper process (mesh_import_helper.cpp),
-// collects its blob within a time limit and checks it before use. A helper that crashes,
+// .x mesh import, the game's side: starts the helper process (mesh_import_helper.cpp)
+// under limits of processor time and address space, collects its blob within a time
+// limit and checks it before use. A helper that crashes,
 // hangs, ends badly or writes a malformed blob means the mesh cannot be loaded.
 //
 // Several files can be handed to one batch helper ahead of time (PrefetchXMeshes): it
@@ -13,6 +14,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -51,6 +53,17 @@ int64_t NowMs() {
   return (int64_t)t.tv_sec * 1000 + t.tv_nsec / 1000000;
 }
 
+// The limits a helper process runs under (mesh_import.h).
+struct HelperLimits {
+  rlimit cpu, core, addressSpace;
+};
+HelperLimits LimitsOfAHelper() {
+  const rlim_t seconds = static_cast<rlim_t>(MeshImportHelperCpuSeconds());
+  const uint64_t bytes = MeshImportHelperAddressSpace();
+  const rlim_t space = bytes > 0 ? static_cast<rlim_t>(bytes) : RLIM_INFINITY;
+  return HelperLimits{{seconds, seconds}, {0, 0}, {space, space}};
+}
+
 // Starts the helper with these arguments (argv[0] is the binary) and its standard output
 // on a pipe; the pid, or -1.
 pid_t StartHelper(char* const* argv, int* readFd) {
@@ -62,6 +75,8 @@ pid_t StartHelper(char* const* argv, int* readFd) {
   for (char** e = environ; e != nullptr && *e != nullptr; ++e) env.push_back(*e);
   env.push_back(mark);
   env.push_back(nullptr);
+
+  const HelperLimits limits = LimitsOfAHelper();
 
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return -1;
@@ -79,6 +94,11 @@ pid_t StartHelper(char* const* argv, int* readFd) {
     setpgid(0, 0);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);
+    // A hostile file may make the importer compute or allocate without end: its time and
+    // address space are bounded, and a crash writes no core file into the game's folder.
+    if (setrlimit(RLIMIT_CPU, &limits.cpu) != 0 || setrlimit(RLIMIT_CORE, &limits.core) != 0 ||
+        (limits.addressSpace.rlim_cur != RLIM_INFINITY && setrlimit(RLIMIT_AS, &limits.addressSpace) != 0))
+      _exit(127);
     // Whatever a crashing importer prints is of no use to a player; the game's log says
     // that the mesh could not be loaded. Run the helper by hand to see it.
     if (dup2(fds[1], STDOUT_FILENO) < 0 || dup2(devNull, STDIN_FILENO) < 0 ||
@@ -263,6 +283,22 @@ void SetMeshImportHelperBinary(const char* path) {
 
 void SetMeshImportTimeout(int32_t milliseconds) {
   g_timeoutMs = milliseconds >= 1 ? milliseconds : kDefaultTimeoutMs;
+}
+
+int32_t MeshImportHelperCpuSeconds() { return (g_timeoutMs + 999) / 1000; }
+
+uint64_t MeshImportHelperAddressSpace() {
+#if defined(__SANITIZE_ADDRESS__)
+  return 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return 0;
+#else
+  return kMeshImportHelperAddressSpace;
+#endif
+#else
+  return kMeshImportHelperAddressSpace;
+#endif
 }
 
 int32_t ImportXMesh(const char* path, MeshData* out) {

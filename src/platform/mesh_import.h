@@ -36,3 +36,14 @@ void SetMeshImportHelperBinary(const char* path);
 // How long a helper may run before it is killed and the mesh counts as not loadable;
 // 5000 ms unless set (values below 1 restore the default).
 void SetMeshImportTimeout(int32_t milliseconds);
+
+// Each helper process (and each child of a batch) runs under limits set before it starts:
+// processor time as long as the timeout (in whole seconds, at least 1), no core file, and
+// an address space of kMeshImportHelperAddressSpace. The importer needs some 2.9 GB for a
+// mesh at the vertex limit, and takes longer than the timeout for it; 2 GB is what one of
+// some 600,000 vertices needs, with the program's own libraries mapped.
+constexpr uint64_t kMeshImportHelperAddressSpace = uint64_t{2} << 30;
+int32_t MeshImportHelperCpuSeconds();
+// The address space set, in bytes; 0 for none in a build with AddressSanitizer, whose
+// shadow memory alone takes terabytes of address space.
+uint64_t MeshImportHelperAddressSpace();

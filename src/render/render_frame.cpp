@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "core/engine.h"
+#include "core/saturating_sum.h"
 #include "render/device_check.h"
 #include "render/frame_parts.h"
 #include "render/gui_cache.h"
@@ -203,7 +204,7 @@ int32_t RenderFrame(Engine& e) {
   e.queues.textCount = 0;
   gfx->EndScene();
   e.loopCount = 0;
-  e.frameCounter += 1;
+  e.frameCounter = CountOn(e.frameCounter);
   SaveScreenshotIfAsked(e, gfx);
   SavePlayerScreenshotIfAsked(e, gfx);
   gfx->Present();

@@ -322,4 +322,17 @@ TEST_F(ReliabilityScenario, ALogThatIsALinkIsNotFollowed) {
   ASSERT_EQ(lstat(At("Log.txt").c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
 }
+
+// --replay of a FIFO, a folder or a device is refused at once with one line: opening the
+// FIFO used to wait for a writer for ever. (The watchdog only ends a run that waits.)
+TEST_F(ReliabilityScenario, AReplayThatIsNoRegularFileIsRefusedAtOnce) {
+  const std::string fifo = At("game.pxr");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, At("Boards"), std::string("/dev/zero")}) {
+    std::string out;
+    const int status = RunPellixBinary("--headless --data " + dir + " --replay " + path, &out, 60);
+    EXPECT_EQ(status, 2) << path << ": " << out;
+    EXPECT_EQ(out, "pellix: " + path + ": not a replay that can be played: it is not a regular file\n");
+  }
+}
 }  // namespace

@@ -80,6 +80,20 @@ TEST_F(Bonuses, NoFreeSlotStillCountsTheBlock) {
   EXPECT_EQ(e.randState, before);
 }
 
+// The count of destroyed blocks comes from a replay's state too: past the largest value
+// it counts on from 0, every second block still drawing.
+TEST_F(Bonuses, TheBlockCountCountsOnFromZeroPastItsLimit) {
+  ObjectTemplate block{};
+  e.world.bonusCounter = INT32_MAX - 1;
+  uint32_t before = e.randState;
+  BonusChance(e, block, 0, 0);
+  EXPECT_EQ(e.world.bonusCounter, INT32_MAX);
+  EXPECT_EQ(e.randState, before);  // odd: no draw
+  BonusChance(e, block, 0, 0);
+  EXPECT_EQ(e.world.bonusCounter, 0);
+  EXPECT_NE(e.randState, before);  // even: a draw
+}
+
 TEST_F(Bonuses, DestroyedBlocksFeedTheChance) {
   int32_t ball = Place("Ball", "Ball;", 10.2f, 10.2f);
   int32_t blocks[4];

@@ -413,6 +413,10 @@ Bytes EncodeXBox(XForm form) {
   return b;
 }
 
+Bytes CompressBinaryX(const Bytes& binaryFile) {
+  return Compressed(Bytes(binaryFile.begin() + std::min<size_t>(16, binaryFile.size()), binaryFile.end()));
+}
+
 bool WriteBytesTo(const std::string& path, const Bytes& bytes) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;

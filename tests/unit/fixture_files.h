@@ -33,6 +33,8 @@ FixturePicture ExpectedPixels(const FixturePicture& picture, ImageForm form);
 // up by 2, and three materials (bottom, top, sides: 2, 2 and 8 triangles).
 enum class XForm { kText, kBinary, kCompressed };
 Bytes EncodeXBox(XForm form);
+// The MSZIP-compressed form of a binary .x file (header and body), as kCompressed is made.
+Bytes CompressBinaryX(const Bytes& binaryFile);
 constexpr float kXBoxLift = 2.0f;
 constexpr float kXBoxPowers[3] = {10.0f, 20.0f, 30.0f};
 

@@ -76,13 +76,25 @@ TEST_F(FrameState, RenderedFrameEmptiesTheQueuesAndCounts) {
   }
 }
 
+// A replay's state may set the frame counter to the largest value: it counts on from 0,
+// so the pictures it animates never get a negative frame.
+TEST_F(FrameState, TheFrameCounterCountsOnFromZeroPastItsLimit) {
+  E().frameCounter = INT32_MAX;
+  EXPECT_EQ(RenderFrame(E()), 0);
+  EXPECT_EQ(E().frameCounter, 0);
+  EXPECT_EQ(RenderFrame(E()), 0);
+  EXPECT_EQ(E().frameCounter, 1);
+}
+
+// The level may come from a replay, the settings or a theme at either 32-bit limit.
 TEST_F(FrameState, QualityIsAdjustedByTheCurrentRateAndClamped) {
   struct Case {
     uint8_t auto_;
     float fps;
     int32_t before, after;
-  } cases[] = {{0, 50, 14, 10}, {0, 5, -2, 0}, {1, 15, 5, 4},   {1, 0, 5, 5},
-               {1, 35, 5, 6},   {1, 25, 5, 5}, {1, 30, 10, 10}, {1, 19.9f, 0, 0}};
+  } cases[] = {{0, 50, 14, 10},        {0, 5, -2, 0},         {1, 15, 5, 4},         {1, 0, 5, 5},
+               {1, 35, 5, 6},          {1, 25, 5, 5},         {1, 30, 10, 10},       {1, 19.9f, 0, 0},
+               {1, 35, INT32_MAX, 10}, {1, 15, INT32_MIN, 0}, {0, 35, INT32_MAX, 10}};
   for (const Case& c : cases) {
     E().aQuality = c.auto_;
     E().fpsCurrent = c.fps;

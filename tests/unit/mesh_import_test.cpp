@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -291,6 +292,62 @@ TEST_F(MeshImportHelpers, MisbehavingHelpersMeanNotLoadable) {
   SetMeshImportHelperBinary((dir_ + "/no_such_helper").c_str());
   MeshData mesh;
   EXPECT_EQ(ImportXMesh(meshFile.c_str(), &mesh), 0);
+}
+
+// Each helper runs under the limits of processor time (the timeout), core files and
+// address space that the game sets before it starts; the stand-in helper sends its blob
+// only when it finds them.
+TEST_F(MeshImportHelpers, TheHelperRunsUnderLimitsOfTimeAndAddressSpace) {
+  const uint64_t space = MeshImportHelperAddressSpace();
+  const std::string spaceShown = space > 0 ? std::to_string(space / 1024) : "unlimited";
+  const std::string meshFile = DataDir() + "triangle_in_frame.x";
+  for (int32_t timeout : {3000, 7500}) {
+    SCOPED_TRACE(timeout);
+    SetMeshImportTimeout(timeout);
+    const std::string seconds = std::to_string((timeout + 999) / 1000);
+    const std::string script = "[ \"$(ulimit -t)\" = " + seconds +
+                               " ] && [ \"$(ulimit -c)\" = 0 ] && [ \"$(ulimit -v)\" = " + spaceShown +
+                               " ] && exec cat '" + blob_ + "'; exit 1";
+    SetMeshImportHelperBinary(Write("limited", "#!/bin/sh\n" + script + "\n", true).c_str());
+    MeshData mesh;
+    EXPECT_EQ(ImportXMesh(meshFile.c_str(), &mesh), 1);
+    FreeMeshData(&mesh);
+  }
+}
+
+// The largest resident size of a helper run by hand on this file, in MB. A fresh
+// process measures it: a child forked from this test process would count the pages it
+// shares with it.
+long HelperPeakMegabytes(const std::string& file) {
+  const std::string command =
+      "python3 -c 'import resource, subprocess, sys; subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, "
+      "stderr=subprocess.DEVNULL); print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024)' '" +
+      std::string(PELLIX_BINARY) + "' --mesh-import-helper '" + file + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  long megabytes = -1;
+  if (std::fscanf(pipe, "%ld", &megabytes) != 1) megabytes = -1;
+  pclose(pipe);
+  return megabytes;
+}
+
+// A file of 0.4 KB whose mesh claims 300,000,000 vertices (or -1 of them) is refused
+// before the importer makes room for them: it used to take 3.5 GB for a second or two.
+TEST_F(MeshImportHelpers, AMeshClaimingMoreThanItsFileHoldsIsRefusedWithoutItsMemory) {
+  std::string text = "xof 0303txt 0032\n// " + std::string(300, '-') + "\n";
+  text += "Mesh Claim {\n 300000000;\n 0.0;0.0;0.0;;\n 1;\n 3;0,0,0;;\n}\n";
+  for (const char* count : {"300000000", "-1"}) {
+    SCOPED_TRACE(count);
+    std::string file = text;
+    file.replace(file.find("300000000"), 9, count);
+    const std::string path = Write("claim.x", file, false);
+    const long peak = HelperPeakMegabytes(path);
+    EXPECT_GE(peak, 1);
+    EXPECT_LT(peak, 200);
+    MeshData mesh;
+    EXPECT_EQ(ImportXMesh(path.c_str(), &mesh), 0);
+    EXPECT_EQ(mesh.vertices, nullptr);
+  }
 }
 
 // Inside a helper (a binary whose main() does not handle the helper arguments and runs as

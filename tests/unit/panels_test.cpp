@@ -298,6 +298,18 @@ TEST_F(Panels, SpinnerWritesItsVariableClampedEveryFrame) {
   EXPECT_EQ(Shown(), "/\\|\\/|10|/\\|\\/|0");
 }
 
+// A theme may put a spinner's corners at the 32-bit limits: it is still wider than tall,
+// a horizontal slider with its caption.
+TEST_F(Panels, ASpinnerAcrossTheWholeIntegerRangeIsHorizontal) {
+  E().score = 3;
+  Pannel& p = Panel(0, RectF{0, 0, 800, 600}, 1);
+  Widget& w = Add(p, WidgetSpinner, INT32_MIN, 100, INT32_MAX, 120, "", "Score");
+  w.value = 5;
+  Process(p);
+  EXPECT_EQ(Shown(), "<|>|3|Score");
+  EXPECT_EQ(E().score, 3);
+}
+
 TEST_F(Panels, OptBoxWaitsForTheButtonToBeReleased) {
   E().inPan = 1;
   Pannel& p = Panel(0, RectF{0, 0, 800, 600}, 1);

@@ -166,8 +166,9 @@ bool ToolsRequired() {
   return required && std::string(required) == "1";
 }
 
-int RunPellixBinary(const std::string& arguments, std::string* out) {
+int RunPellixBinary(const std::string& arguments, std::string* out, int watchdogSeconds) {
   std::string command = std::string(PELLIX_BINARY) + " " + arguments + " 2>&1";
+  if (watchdogSeconds > 0) command = "timeout -s KILL " + std::to_string(watchdogSeconds) + " " + command;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return -1;
   std::string text;

@@ -56,5 +56,6 @@ bool ToolsRequired();
     GTEST_SKIP() << "missing:" << missing_tools_;                                                \
   }
 
-// Runs the pellix binary with arguments; returns the exit status, output in out.
-int RunPellixBinary(const std::string& arguments, std::string* out = nullptr);
+// Runs the pellix binary with arguments; returns the exit status, output in out. With a
+// watchdog (seconds above 0) a run still going then is killed (status 137).
+int RunPellixBinary(const std::string& arguments, std::string* out = nullptr, int watchdogSeconds = 0);

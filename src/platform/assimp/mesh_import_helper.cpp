@@ -33,9 +33,11 @@
 #include <vector>
 
 #include "platform/assimp/mesh_import_helper.h"
+#include "platform/files.h"
 #include "platform/mesh_batch.h"
 #include "platform/mesh_blob.h"
 #include "platform/mesh_import.h"
+#include "platform/x_file_counts.h"
 
 namespace {
 
@@ -194,8 +196,26 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
+// Whether the counts of the file fit in its size (x_file_counts.h); a file that is not
+// a regular file or cannot be read is the importer's to refuse.
+bool CountsFit(const char* path) {
+  FILE* file = OpenRegularFile(path);
+  if (file == nullptr) return true;
+  std::vector<uint8_t> data;
+  uint8_t chunk[65536];
+  size_t got = 0;
+  while (data.size() <= kMaxXFileBytes && (got = fread(chunk, 1, sizeof chunk, file)) > 0)
+    data.insert(data.end(), chunk, chunk + got);
+  fclose(file);
+  char reason[200];
+  if (CheckXFileCounts(data.data(), data.size(), reason, sizeof reason) != XFileCounts::kTooMany) return true;
+  fprintf(stderr, "pellix: %s: not imported: %s\n", path, reason);
+  return false;
+}
+
 // Imports one file and writes its blob to blobFd; the exit status of a helper run.
 int32_t ImportToBlob(const char* path, int blobFd) {
+  if (!CountsFit(path)) return 1;
   const aiScene* scene = g_assimp.importFile(path, kImportFlags);
   if (scene == nullptr) return 1;
   MeshBuild build;

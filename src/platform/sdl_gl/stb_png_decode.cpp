@@ -79,9 +79,58 @@ void* BudgetRealloc(void* pointer, size_t size) {
 
 static_assert(STBI_MAX_DIMENSIONS == kMaxImageSide, "stb_image refuses what the header check refuses");
 
+namespace {
+uint32_t ChunkLength(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+         static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+// stb_image appends each IDAT chunk's data to what it gathered so far, and before the
+// first byte there is no buffer to append to: copying an empty chunk onto none is
+// undefined. Such chunks hold nothing, so the file decodes the same without them. True
+// when an empty IDAT comes before the first one with data (the chunks lie within the
+// file: image_decode.cpp checked them).
+bool EmptyIdatComesFirst(const uint8_t* data, size_t size) {
+  for (size_t p = 8; size - p >= 12;) {
+    const uint32_t length = ChunkLength(data + p);
+    if (std::memcmp(data + p + 4, "IDAT", 4) == 0) return length == 0;
+    if (size - p - 12 < length) return false;
+    p += 12 + static_cast<size_t>(length);
+  }
+  return false;
+}
+
+// A copy (of malloc) of the file without its empty IDAT chunks, its size in *copySize.
+uint8_t* WithoutEmptyIdats(const uint8_t* data, size_t size, size_t* copySize) {
+  auto* copy = static_cast<uint8_t*>(std::malloc(size));
+  if (!copy) return nullptr;
+  std::memcpy(copy, data, 8);
+  size_t used = 8, p = 8;
+  while (size - p >= 12) {
+    const size_t chunk = 12 + static_cast<size_t>(ChunkLength(data + p));
+    if (size - p < chunk) break;
+    if (chunk > 12 || std::memcmp(data + p + 4, "IDAT", 4) != 0) {
+      std::memcpy(copy + used, data + p, chunk);
+      used += chunk;
+    }
+    p += chunk;
+  }
+  *copySize = used;
+  return copy;
+}
+}  // namespace
+
 int32_t DecodePngWithStbImage(const uint8_t* data, size_t size, DecodedImage* out) {
   *out = DecodedImage{};
   if (size < 24 || size > INT32_MAX) return 0;
+  if (EmptyIdatComesFirst(data, size)) {
+    size_t copySize = 0;
+    uint8_t* copy = WithoutEmptyIdats(data, size, &copySize);
+    if (!copy) return 0;
+    const int32_t ok = DecodePngWithStbImage(copy, copySize, out);
+    std::free(copy);
+    return ok;
+  }
   // The sides of the IHDR chunk, big-endian, at bytes 16 and 20.
   auto side = [data](size_t at) {
     return static_cast<int64_t>(data[at]) << 24 | data[at + 1] << 16 | data[at + 2] << 8 | data[at + 3];
