@@ -110,6 +110,7 @@ const PlainValue kPlainValues[] = {
     {"keyBindings.fullScreen", kI32, [](Engine& e) -> void* { return &e.keyBindings[kActionFullScreen]; }},
     {"pannSnap", kU8, [](Engine& e) -> void* { return &e.pannSnap; }},
     {"messagesMode", kI32, [](Engine& e) -> void* { return &e.messagesMode; }},
+    {"pannClose", kU8, [](Engine& e) -> void* { return &e.pannClose; }},
 };
 static_assert(kActionCount == 6, "every action's key belongs in the state");
 

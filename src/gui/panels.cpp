@@ -310,7 +310,11 @@ int32_t ProcessPannel(Engine& e, float x1, float y1, float x2, float y2, int32_t
       }
     }
     // The close zone stands at the home rectangle's top-right corner on the screen itself.
-    if (Button(e, RectF{p.home.right - 40.0f, p.home.top, p.home.right, p.home.top + 40.0f}, " ")) p.open = 0;
+    // A theme whose own rules open and close every panel turns it off (PannClose 0): an
+    // invisible zone there only takes clicks meant for what lies under it.
+    if (e.pannClose &&
+        Button(e, RectF{p.home.right - 40.0f, p.home.top, p.home.right, p.home.top + 40.0f}, " "))
+      p.open = 0;
 
     float sx = Scale(p.cur.right - p.cur.left, p.home.right - p.home.left);
     float sy = Scale(p.cur.bottom - p.cur.top, p.home.bottom - p.home.top);

@@ -243,6 +243,19 @@ TEST(PlayFeelScenario, TheMenusShowTheirOwnMessageBoxes) {
   }
 }
 
+// A click anywhere on the "Click or press Space to serve" panel serves, its top-right
+// corner too, where the panel's invisible close zone took the click.
+TEST(PlayFeelScenario, AClickAnywhereOnTheServePanelServes) {
+  const int points[][2] = {{400, 275}, {515, 260}, {285, 294}};  // GUI units on the panel
+  for (const auto& at : points) {
+    const GameRun waiting = Play(true, kNewGame, 200);
+    ASSERT_EQ(waiting.state["vars"]["Serving"], 1);
+    ASSERT_EQ(OpenPanel(waiting.state, 12), 1);
+    const GameRun run = Play(true, kNewGame + Click(200, at[0], at[1]), 220);
+    EXPECT_EQ(run.state["vars"]["Serving"], 0) << at[0] << "," << at[1];
+  }
+}
+
 // In-process runs that look at every frame.
 struct Watch {
   std::vector<int> timeLeft;  // from the board's start until the next board
