@@ -119,6 +119,7 @@ struct Engine {
   uint8_t playerView;        // PlayerView: special panels in the player's words
   uint8_t showCatch;         // ShowCatch: a caught bonus is named over the paddle
   uint8_t backdrop;          // Backdrop: a far picture around the arena
+  uint8_t cursorTrack;       // CursorTrack: the cursor drawn where the pointer is, every frame
   int32_t messagesMode;      // Gamemode of the last game frame (boxes close on the way back)
   uint8_t setFinished;       // SetFinished: set when the set was finished, cleared by scripts
   int32_t lastHighScore;     // place (0..19) of the entry AddHS made last, kNone for none

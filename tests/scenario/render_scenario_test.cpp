@@ -89,6 +89,33 @@ TEST_F(RenderScenario, APanelItsButtonAndTheArrowCursorStandWhereTheyBelong) {
   EXPECT_GT(p.ShareOf(450, 100, 790, 300, kBlack, 4), 0.99);
 }
 
+// As in play and its pause: frames without a cursor while the pointer moves on, then the
+// arrow again, shown in a frame in which the pointer stands still. With CursorTrack it is
+// drawn where the pointer is, not where it was last drawn (where the clicks do not go).
+TEST_F(RenderScenario, AfterFramesWithoutACursorTheArrowShowsWhereThePointerIs) {
+  CopyData("gui");
+  GuiImages();
+  // The panel's rule: the arrow while paused (Enter toggles), no cursor otherwise.
+  WriteFile(dir + "/Themes/Default.txt",
+            "Cursor theme`tb10,\ntheme`Cursor,The arrow only while paused,\n"
+            "pan`0,0,0,0,,m.type=0;if(paused==1){m.type=1;};,\n");
+  WriteFile(dir + "/settings.txt", ReadFile(dir + "/settings.txt") + "runfunct`Gamemode=4;CursorTrack=1;,\n");
+  // Shown at 200,150; hidden; the pointer moves to 600,450 while hidden; shown again.
+  Run(30,
+      "0 mouse 200 150\n2 key 13 down\n4 key 13 up\n10 key 13 down\n12 key 13 up\n"
+      "15 mouse 600 450\n20 key 13 down\n22 key 13 up\n",
+      {"8:first", "26:again"});
+  Picture first = Shot("first");
+  Picture again = Shot("again");
+  EXPECT_GT(first.ShareOf(203, 153, 245, 195, kArrowUp), 0.99);
+  EXPECT_GT(again.ShareOf(603, 453, 645, 495, kArrowUp), 0.99) << "the arrow stands on the pointer";
+  EXPECT_LT(again.ShareOf(150, 100, 300, 250, kArrowUp), 0.01) << "nothing is left where it was";
+  nlohmann::json state = nlohmann::json::parse(ReadFile(dir + "/state.json"));
+  EXPECT_EQ(state["guiMouse"]["x"], 600);
+  EXPECT_EQ(state["guiMouse"]["y"], 450);
+  EXPECT_EQ(state["vars"]["paused"], 1);
+}
+
 TEST_F(RenderScenario, F3ShowsTheInfoPanelOverItsDarkBlue) {
   CopyData("gui");
   GuiImages();
