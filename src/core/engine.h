@@ -63,6 +63,7 @@ struct Engine {
   int32_t mousespeed;   // Mousespeed
   uint8_t pannAnim;     // PannAnim
   uint8_t pannSnap;     // PannSnap: a sliding panel stops once it is within kPannSnapUnits
+  uint8_t pannSteady;   // PannSteady: panels never seen out of place (gui/panels.h)
   uint8_t pannClose;    // PannClose: the invisible close zone of every panel (starts on)
   uint8_t lighting;     // Lighting: 1 lights the meshes and draws shadows and trails
   uint8_t loopCheck;    // LoopCheck

@@ -107,6 +107,7 @@ const NumericVariable kNumeric[] = {
     {"EditorTest", kInt, [](Engine& e) -> void* { return &e.editorTest; }, 0, nullptr},
     {"PannClose", kFlag, [](Engine& e) -> void* { return &e.pannClose; }, 0, nullptr},
     {"CursorTrack", kFlag, [](Engine& e) -> void* { return &e.cursorTrack; }, 0, nullptr},
+    {"PannSteady", kFlag, [](Engine& e) -> void* { return &e.pannSteady; }, 0, nullptr},
 };
 
 // p0 .. p13: the open flag of that panel of the current theme; -1 when the name is none.
