@@ -14,6 +14,7 @@
 #include "content/name_indexes.h"
 #include "content/settings.h"
 #include "core/engine.h"
+#include "gui/panels.h"
 #include "script/interpreter.h"
 
 int32_t ReadIntField(TextReader& reader, int32_t limit) {
@@ -76,6 +77,8 @@ void ReadPanel(RecordContext& c) {
   float* home[] = {&pannel.home.left, &pannel.home.top, &pannel.home.right, &pannel.home.bottom};
   float* cur[] = {&pannel.cur.left, &pannel.cur.top, &pannel.cur.right, &pannel.cur.bottom};
   for (int32_t i = 0; i < 4; ++i) *home[i] = *cur[i] = ReadFloatField(c.reader);
+  // Panels start closed: with PannSteady they start where a closed panel stands.
+  if (c.e.pannSteady) PlacePanelOutOfSight(pannel);
   ReadTextField(c.reader, pannel.image);
   ReadTextField(c.reader, pannel.script);
   pannel.used = 1;

@@ -87,6 +87,7 @@ void ResetEngine() {
   e.timer.Clear();
   e.mousespeed = 50;
   e.showFps = 1;
+  e.pannClose = 1;  // every panel has its close zone unless a theme says otherwise
   e.soundVolume = kDefaultSoundVolume;
   e.musicVolume = kDefaultMusicVolume;
   SetDefaultKeyBindings(e);

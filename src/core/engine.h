@@ -63,6 +63,8 @@ struct Engine {
   int32_t mousespeed;   // Mousespeed
   uint8_t pannAnim;     // PannAnim
   uint8_t pannSnap;     // PannSnap: a sliding panel stops once it is within kPannSnapUnits
+  uint8_t pannSteady;   // PannSteady: panels never seen out of place (gui/panels.h)
+  uint8_t pannClose;    // PannClose: the invisible close zone of every panel (starts on)
   uint8_t lighting;     // Lighting: 1 lights the meshes and draws shadows and trails
   uint8_t loopCheck;    // LoopCheck
   int32_t warnLevel;    // WarnLevel
@@ -118,6 +120,8 @@ struct Engine {
   uint8_t playerView;        // PlayerView: special panels in the player's words
   uint8_t showCatch;         // ShowCatch: a caught bonus is named over the paddle
   uint8_t backdrop;          // Backdrop: a far picture around the arena
+  uint8_t cursorTrack;       // CursorTrack: the cursor drawn where the pointer is, every frame
+  int32_t messagesMode;      // Gamemode of the last game frame (boxes close on the way back)
   uint8_t setFinished;       // SetFinished: set when the set was finished, cleared by scripts
   int32_t lastHighScore;     // place (0..19) of the entry AddHS made last, kNone for none
   int32_t lastHighScoreSet;  // its board set

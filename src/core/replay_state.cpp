@@ -109,6 +109,9 @@ const PlainValue kPlainValues[] = {
     {"keyBindings.screenshot", kI32, [](Engine& e) -> void* { return &e.keyBindings[kActionScreenshot]; }},
     {"keyBindings.fullScreen", kI32, [](Engine& e) -> void* { return &e.keyBindings[kActionFullScreen]; }},
     {"pannSnap", kU8, [](Engine& e) -> void* { return &e.pannSnap; }},
+    {"messagesMode", kI32, [](Engine& e) -> void* { return &e.messagesMode; }},
+    {"pannClose", kU8, [](Engine& e) -> void* { return &e.pannClose; }},
+    {"pannSteady", kU8, [](Engine& e) -> void* { return &e.pannSteady; }},
 };
 static_assert(kActionCount == 6, "every action's key belongs in the state");
 

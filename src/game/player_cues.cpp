@@ -52,7 +52,12 @@ void DrawSelectionMarker(Engine& e) {
 }
 
 void CloseMessagesInMenus(Engine& e) {
-  if (!e.playerView || (e.gamemode != 0 && e.gamemode != 3)) return;
+  // Once, when the game comes back to the menus: the boxes a board put up go, and those
+  // the menus raise themselves (the quit question, a screenshot's note) stay to be read.
+  const bool inMenus = e.gamemode == 0 || e.gamemode == 3;
+  const bool cameBack = inMenus && e.messagesMode != 0 && e.messagesMode != 3;
+  e.messagesMode = e.gamemode;
+  if (!e.playerView || !cameBack) return;
   for (Message& m : e.messages)
     if (m.timer > 0.0f) m.timer = -10.0f;  // closed and free at once
 }

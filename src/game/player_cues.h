@@ -13,6 +13,7 @@ void NoteCatch(Engine& e, int32_t type, float sx, float sy);
 void DrawCatch(Engine& e);
 // With PlayerView on: a marker around the selected piece of the editor.
 void DrawSelectionMarker(Engine& e);
-// With PlayerView on, in the menus (Gamemode 0 and 3) the message boxes a board start
-// put up are closed, so they never cover a menu screen.
+// With PlayerView on, in the frame the game comes back to the menus (Gamemode 0 or 3 after
+// any other) the message boxes a board start put up are closed, so they never cover a
+// menu screen; boxes raised in the menus show as anywhere else. Once a game frame.
 void CloseMessagesInMenus(Engine& e);

@@ -73,6 +73,13 @@ void SnapWhenClose(Pannel& p) {
   }
 }
 
+// With PannSteady a panel as large as the screen (a backdrop, a menu over the whole
+// screen) does not slide: squashed into a strip while it rolls it shows a picture that
+// stands nowhere, so it is in place while open and gone at once when closed.
+bool CoversScreen(const Pannel& p) {
+  return p.home.left <= 0.0f && p.home.top <= 0.0f && p.home.right >= 800.0f && p.home.bottom >= 600.0f;
+}
+
 // Where the panel stands this frame without animation.
 void Settle(Pannel& p) {
   if (p.open == 1) {
@@ -288,7 +295,9 @@ int32_t ProcessPannel(Engine& e, float x1, float y1, float x2, float y2, int32_t
 
   const RectF remembered = p.cur;
   bool animate = mode == kNormalMode && e.pannAnim && e.quality > 3;
-  if (animate) {
+  if (animate && e.pannSteady && CoversScreen(p)) {
+    Settle(p);  // for good, as a slide would: the panel stays where it settled
+  } else if (animate) {
     // About 3 / fps of the remaining way each frame, so a panel settles in about a second
     // at any frame rate; never more than the whole way, or a very low (or not yet
     // measured) frame rate would throw the panel past its place.
@@ -310,7 +319,11 @@ int32_t ProcessPannel(Engine& e, float x1, float y1, float x2, float y2, int32_t
       }
     }
     // The close zone stands at the home rectangle's top-right corner on the screen itself.
-    if (Button(e, RectF{p.home.right - 40.0f, p.home.top, p.home.right, p.home.top + 40.0f}, " ")) p.open = 0;
+    // A theme whose own rules open and close every panel turns it off (PannClose 0): an
+    // invisible zone there only takes clicks meant for what lies under it.
+    if (e.pannClose &&
+        Button(e, RectF{p.home.right - 40.0f, p.home.top, p.home.right, p.home.top + 40.0f}, " "))
+      p.open = 0;
 
     float sx = Scale(p.cur.right - p.cur.left, p.home.right - p.home.left);
     float sy = Scale(p.cur.bottom - p.cur.top, p.home.bottom - p.home.top);
@@ -342,4 +355,9 @@ int32_t ProcessPannel(Engine& e, float x1, float y1, float x2, float y2, int32_t
   // The current rectangle only changes for good while the panel animates.
   if (mode != kNormalMode || !e.pannAnim || e.quality <= 3) p.cur = remembered;
   return 1;
+}
+
+void PlacePanelOutOfSight(Pannel& p) {
+  const float edge = p.home.top > 300.0f ? 600.0f : 0.0f;
+  p.cur = RectF{p.home.left, edge, p.home.right, edge};
 }

@@ -1,7 +1,8 @@
 // The cursor: one quad in its own vertex buffer, drawn over the GUI. The arrow (pressed or
 // not) stands with its top-left corner on the pointer, the animated gear is centred on it.
 // Its corners are only recomputed when the pointer moved, so a change of kind while the
-// pointer stands still keeps the old corners until it moves.
+// pointer stands still keeps the old corners until it moves; with CursorTrack they are
+// recomputed every frame the cursor is drawn.
 #include "core/engine.h"
 #include "render/frame_parts.h"
 #include "render/gui_units.h"
@@ -75,7 +76,10 @@ int32_t DrawCursor(Engine& e, const GfxDevice* gfx) {
     if (!e.mouseobject) return kGfxFail;
     ScreenVertex* v = static_cast<ScreenVertex*>(gfx->Lock(e.mouseobject, 4 * sizeof(ScreenVertex)));
     if (!v) return kGfxFail;
-    if (e.guiMouse.x != e.guiMouse.prevX || e.guiMouse.y != e.guiMouse.prevY) PlaceCorners(e, kind, v);
+    // CursorTrack places them every frame: after frames that drew no cursor (play) the
+    // pointer has moved on, and after a change of kind the corners are the other kind's.
+    const bool moved = e.guiMouse.x != e.guiMouse.prevX || e.guiMouse.y != e.guiMouse.prevY;
+    if (moved || e.cursorTrack) PlaceCorners(e, kind, v);
     SetTextureCoordinates(e, texture, v);
     gfx->Unlock(e.mouseobject);
     gfx->SetTexture(e.world.textures[texture]);

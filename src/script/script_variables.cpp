@@ -43,6 +43,9 @@ int32_t HighScorePlace(Engine& e) {
   return 0;
 }
 
+// Lives as a player counts them: the -1 that ends the game shows as none left.
+int32_t LivesLeft(Engine& e) { return e.lives > 0 ? e.lives : 0; }
+
 // The numeric variables, in the order they are tested and listed (the state dump's
 // "vars" follow this order: a new variable goes at the end).
 const NumericVariable kNumeric[] = {
@@ -105,6 +108,10 @@ const NumericVariable kNumeric[] = {
     {"PanelClicks", kFlag, [](Engine& e) -> void* { return &e.panelClicks; }, 0, nullptr},
     {"SaveAsCopy", kFlag, [](Engine& e) -> void* { return &e.saveAsCopy; }, 0, nullptr},
     {"EditorTest", kInt, [](Engine& e) -> void* { return &e.editorTest; }, 0, nullptr},
+    {"PannClose", kFlag, [](Engine& e) -> void* { return &e.pannClose; }, 0, nullptr},
+    {"CursorTrack", kFlag, [](Engine& e) -> void* { return &e.cursorTrack; }, 0, nullptr},
+    {"PannSteady", kFlag, [](Engine& e) -> void* { return &e.pannSteady; }, 0, nullptr},
+    {"LivesLeft", kReadOnly, nullptr, 0, LivesLeft},
 };
 
 // p0 .. p13: the open flag of that panel of the current theme; -1 when the name is none.

@@ -214,6 +214,48 @@ TEST(PlayFeelScenario, EscapeInTheMenusGoesBackAndTwiceFromTheMainMenuQuits) {
   EXPECT_LT(quit.state["engine"]["frameCount64"].get<int>(), 110);
 }
 
+// Boxes the menus raise show there: the quit question and the screenshot's note (F12).
+// The board's own boxes still go on the way back to the menus.
+TEST(PlayFeelScenario, TheMenusShowTheirOwnMessageBoxes) {
+  struct Case {
+    std::string input;
+    int frames;
+    const char* text;  // the start of a box shown at the end (each for 3 s), or null for none
+  };
+  const Case cases[] = {
+      {Key(50, kEscape), 150, "Press Escape again to quit"},
+      {Key(50, 123), 150, "Screenshot saved as Screenshots/pellix-"},
+      {kNewGame + Click(200, 740, 579), 215, nullptr},  // Menu in the in-game bar
+  };
+  for (const Case& c : cases) {
+    const GameRun run = Play(true, c.input, c.frames);
+    ASSERT_EQ(run.state["vars"]["Gamemode"], 0) << c.input;
+    std::vector<std::string> shown;
+    for (const json& m : run.state["messages"])
+      if (m["timer"].get<double>() > 0.0) shown.push_back(m["text"]);
+    if (!c.text) {
+      EXPECT_NE(run.log.find("Message[0] Created \"First Steps\""), std::string::npos);
+      EXPECT_TRUE(shown.empty()) << shown.front();
+      continue;
+    }
+    ASSERT_EQ(shown.size(), 1u) << c.text;
+    EXPECT_EQ(shown[0].rfind(c.text, 0), 0u) << shown[0];
+  }
+}
+
+// A click anywhere on the "Click or press Space to serve" panel serves, its top-right
+// corner too, where the panel's invisible close zone took the click.
+TEST(PlayFeelScenario, AClickAnywhereOnTheServePanelServes) {
+  const int points[][2] = {{400, 275}, {515, 260}, {285, 294}};  // GUI units on the panel
+  for (const auto& at : points) {
+    const GameRun waiting = Play(true, kNewGame, 200);
+    ASSERT_EQ(waiting.state["vars"]["Serving"], 1);
+    ASSERT_EQ(OpenPanel(waiting.state, 12), 1);
+    const GameRun run = Play(true, kNewGame + Click(200, at[0], at[1]), 220);
+    EXPECT_EQ(run.state["vars"]["Serving"], 0) << at[0] << "," << at[1];
+  }
+}
+
 // In-process runs that look at every frame.
 struct Watch {
   std::vector<int> timeLeft;  // from the board's start until the next board

@@ -89,6 +89,64 @@ TEST_F(RenderScenario, APanelItsButtonAndTheArrowCursorStandWhereTheyBelong) {
   EXPECT_GT(p.ShareOf(450, 100, 790, 300, kBlack, 4), 0.99);
 }
 
+// As in play and its pause: frames without a cursor while the pointer moves on, then the
+// arrow again, shown in a frame in which the pointer stands still. With CursorTrack it is
+// drawn where the pointer is, not where it was last drawn (where the clicks do not go).
+TEST_F(RenderScenario, AfterFramesWithoutACursorTheArrowShowsWhereThePointerIs) {
+  CopyData("gui");
+  GuiImages();
+  // The panel's rule: the arrow while paused (Enter toggles), no cursor otherwise.
+  WriteFile(dir + "/Themes/Default.txt",
+            "Cursor theme`tb10,\ntheme`Cursor,The arrow only while paused,\n"
+            "pan`0,0,0,0,,m.type=0;if(paused==1){m.type=1;};,\n");
+  WriteFile(dir + "/settings.txt", ReadFile(dir + "/settings.txt") + "runfunct`Gamemode=4;CursorTrack=1;,\n");
+  // Shown at 200,150; hidden; the pointer moves to 600,450 while hidden; shown again.
+  Run(30,
+      "0 mouse 200 150\n2 key 13 down\n4 key 13 up\n10 key 13 down\n12 key 13 up\n"
+      "15 mouse 600 450\n20 key 13 down\n22 key 13 up\n",
+      {"8:first", "26:again"});
+  Picture first = Shot("first");
+  Picture again = Shot("again");
+  EXPECT_GT(first.ShareOf(203, 153, 245, 195, kArrowUp), 0.99);
+  EXPECT_GT(again.ShareOf(603, 453, 645, 495, kArrowUp), 0.99) << "the arrow stands on the pointer";
+  EXPECT_LT(again.ShareOf(150, 100, 300, 250, kArrowUp), 0.01) << "nothing is left where it was";
+  nlohmann::json state = nlohmann::json::parse(ReadFile(dir + "/state.json"));
+  EXPECT_EQ(state["guiMouse"]["x"], 600);
+  EXPECT_EQ(state["guiMouse"]["y"], 450);
+  EXPECT_EQ(state["vars"]["paused"], 1);
+}
+
+// Sliding panels, as a finished game shows them with PannSteady: the first frame shows no
+// panel that is not open (the theme's panels are read closed and would roll away from
+// their homes, all of them over each other), and a backdrop over the whole screen is there
+// in full from the first frame it is open instead of rolling down squashed.
+TEST_F(RenderScenario, PanelsAreOnlySeenWhereTheyAreMeantToBe) {
+  const Rgb kBackdrop{200, 90, 0};
+  CopyData("gui");
+  GuiImages();
+  WriteSolidPng(dir + "/Images/backdrop.png", kBackdrop);
+  // Panel 0 is the backdrop, shown while paused (Enter toggles), panel 1 a plain one that
+  // never opens.
+  WriteFile(dir + "/Themes/Default.txt",
+            "Slides theme`tb10,\ntheme`Slides,A backdrop and a panel,\n"
+            "pan`0,0,800,600,backdrop,,\npan`100,100,400,300,pann,,\n"
+            "pan`0,0,0,0,,p0=0;if(paused==1){p0=1;};,\n");
+  WriteFile(dir + "/settings.txt",
+            ReadFile(dir + "/settings.txt") + "runfunct`PannAnim=1;AQuality=0;Quality=5;PannSteady=1;,\n");
+  // The backdrop opens once the averaged frame rate is near the 60 of the clock.
+  Run(100, "0 mouse 600 450\n70 key 13 down\n72 key 13 up\n", {"0:start", "74:open"});
+  Picture start = Shot("start");
+  Picture open = Shot("open");
+  EXPECT_LT(start.ShareOf(0, 0, 800, 600, kBackdrop, 10), 0.001);
+  EXPECT_LT(start.ShareOf(0, 0, 800, 600, kPann, 10), 0.001);
+  EXPECT_GT(start.ShareOf(603, 453, 645, 495, kArrowUp), 0.99) << "the arrow is drawn";
+  EXPECT_GT(open.ShareOf(0, 60, 800, 600, kBackdrop, 10), 0.95);
+  EXPECT_LT(open.ShareOf(0, 0, 800, 600, kPann, 10), 0.001);
+  nlohmann::json state = nlohmann::json::parse(ReadFile(dir + "/state.json"));
+  EXPECT_EQ(state["panels"][0]["open"], 1);
+  EXPECT_EQ(state["panels"][1]["cur"], nlohmann::json::array({100, 0, 400, 0}));
+}
+
 TEST_F(RenderScenario, F3ShowsTheInfoPanelOverItsDarkBlue) {
   CopyData("gui");
   GuiImages();

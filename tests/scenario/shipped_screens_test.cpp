@@ -1,12 +1,19 @@
 // The shipped theme's screens played through the runner as a player clicks and types: the
 // game-over name box takes typing at once and Save Score shows the table with the entry,
-// a score that cannot enter the table is told so, and the board-set chooser never stops
-// on an empty slot. Positions are device pixels of the shipped 1024 x 768 window.
+// a score that cannot enter the table is told so, the board-set chooser never stops on an
+// empty slot, and the in-game bar never counts a negative number of lives. Positions are
+// device pixels of the shipped 1024 x 768 window.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../unit/test_support.h"
+#include "core/runner_options.h"
+#include "core/shell.h"
+#include "platform/gfx_null.h"
+#include "platform/mesh_import.h"
+#include "platform/scripted_input.h"
 
 namespace {
 // The shipped content, as the repository holds it.
@@ -126,5 +133,37 @@ TEST(ShippedScreens, TheChooserNeverStopsOnAnEmptySlot) {
     EXPECT_NE(state.find("\"in_boardset\":" + std::to_string(c.index)), std::string::npos);
     EXPECT_NE(state.find("\"Boardset.used\":1"), std::string::npos);
   }
+}
+
+// What the in-game bar showed after "Lives left" in the frames drawn once the game was
+// over (Lives -1), one text a frame the bar was drawn.
+void NoteLivesShownAtGameOver(int64_t, void* user) {
+  if (TheEngine().lives >= 0) return;
+  const NullGfxFrame& f = NullGfxGetRecording()->frame;
+  for (int32_t i = 0; i + 1 < f.textCount && i + 1 < kNullMaxTexts; ++i)
+    if (std::string(f.texts[i].text) == "Lives left")
+      static_cast<std::vector<std::string>*>(user)->push_back(f.texts[i + 1].text);
+}
+
+// The bar stays on screen for the game over's first frames (it slides away): it never
+// counts the -1 that ends the game as a life.
+TEST(ShippedScreens, TheBarNeverShowsANegativeCountOfLives) {
+  std::string dir = QuickLossFolder(true);
+  WriteFile(dir + "/input.txt", Click(5, 511, 345));  // New Game
+  ScopedFolder in(dir);
+  SetMeshImportHelperBinary(PELLIX_BINARY);
+  StartCleanEngineWithoutDevice();
+  char error[200] = "";
+  ASSERT_EQ(LoadInputScript((dir + "/input.txt").c_str(), error, sizeof(error)), 1) << error;
+  RunnerOptions options{};
+  options.headless = 1;
+  options.frames = kGameOver;
+  options.fps = 60;
+  options.seed = 1;
+  CopyField(options.inputPath, (dir + "/input.txt").c_str());
+  std::vector<std::string> shown;
+  ASSERT_EQ(RunPellix(options, NoteLivesShownAtGameOver, &shown), 0);
+  ASSERT_FALSE(shown.empty()) << "the bar is drawn after the game ended";
+  for (const std::string& lives : shown) EXPECT_EQ(lives, "0");
 }
 }  // namespace

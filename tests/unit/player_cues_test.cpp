@@ -93,19 +93,26 @@ TEST_F(PlayerCues, ThePlayFrameKeepsTheBackdropBesideTheLightingsQuads) {
   }
 }
 
+// In the frame the game comes back to the menus from play or the editor; a box raised in
+// the menus themselves stays.
 TEST_F(PlayerCues, TheMenusCloseTheBoardsMessageBoxes) {
   struct Case {
-    int32_t gamemode;
+    int32_t lastMode, gamemode;
     uint8_t playerView;
     bool closed;
   };
-  const Case cases[] = {{0, 1, true}, {3, 1, true}, {1, 1, false}, {2, 1, false}, {0, 0, false}};
+  const Case cases[] = {{1, 0, 1, true},  {1, 3, 1, true},  {2, 0, 1, true},  {1, 1, 1, false},
+                        {1, 2, 1, false}, {1, 0, 0, false}, {0, 0, 1, false}, {3, 0, 1, false},
+                        {0, 3, 1, false}, {4, 0, 1, true},  {0, 1, 1, false}};
   for (const Case& c : cases) {
     e.messages[0].timer = 3.0f;
+    e.messagesMode = c.lastMode;
     e.gamemode = c.gamemode;
     e.playerView = c.playerView;
     CloseMessagesInMenus(e);
-    EXPECT_EQ(e.messages[0].timer <= -10.0f, c.closed) << c.gamemode << " " << int{c.playerView};
+    EXPECT_EQ(e.messages[0].timer <= -10.0f, c.closed)
+        << c.lastMode << " " << c.gamemode << " " << int{c.playerView};
+    EXPECT_EQ(e.messagesMode, c.gamemode);
   }
 }
 }  // namespace
