@@ -101,6 +101,10 @@ struct Engine {
   uint8_t saveAsCopy;   // SaveAsCopy: "save." names the saved copy apart and says where it went
   int32_t editorTest;   // EditorTest: the theme's mark of a game started by the editor's Test
 
+  // The paddle's step in the object pass (game/balls.h). Where each paddle piece stood when
+  // the pass began, by Object index: noted for every piece before any of them moves.
+  float paddleFromX[kMaxObjects];
+
   // Play feel, each off unless a script switches it on (ShowFps starts on).
   uint8_t serve;         // Serve: new balls wait for the player's serve
   uint8_t serving;       // Serving (read only): balls are waiting

@@ -83,7 +83,19 @@ void BlockLimit(Engine& e, int32_t, Object& object, ObjectTemplate& slot) {
   e.blockCount += 1;
 }
 
-void Paddle(Engine& e, int32_t i, Object&, ObjectTemplate& slot) { PaddleStep(e, i, slot); }
+// Where every paddle piece stands before any of them moves. A piece that met a wall
+// pushes the whole row back, also the pieces whose turn is still to come; their own
+// move then brings them back to where they stood, and their step must look from there.
+void NotePaddleStarts(Engine& e, Board* board) {
+  if (!board) return;
+  for (int32_t i = 0; i < kMaxObjects; ++i) {
+    const Object& object = board->objects[i];
+    if (!HasFragment(object, kRowPaddle)) continue;
+    if (const ObjectTemplate* slot = LiveSlot(e, object)) e.paddleFromX[i] = slot->x;
+  }
+}
+
+void Paddle(Engine& e, int32_t i, Object&, ObjectTemplate& slot) { PaddleStep(e, i, slot, e.paddleFromX[i]); }
 // A ball waiting for the serve stays where it is and still counts as a ball in play.
 void Ball(Engine& e, int32_t i, Object& object, ObjectTemplate& slot) {
   if (!BallsWait(e)) BallStep(e, i, slot);
@@ -147,6 +159,7 @@ void RunObjectPass(Engine& e) {
   e.ballCount = 0;
   Board* board = CurrentBoard(e);
   BeginGridMarks(e.world);
+  NotePaddleStarts(e, board);
   for (int32_t i = 0; i < kMaxObjects; ++i) {
     // The loop check counts only while it is switched on.
     if (e.loopCheck) CheckLoop(e);
