@@ -104,6 +104,9 @@ struct Engine {
   // The paddle's step in the object pass (game/balls.h). Where each paddle piece stood when
   // the pass began, by Object index: noted for every piece before any of them moves.
   float paddleFromX[kMaxObjects];
+  // Set when a board start empties the grid, cleared when the next object pass ends: in
+  // that pass the grid holds only the marks of the Objects visited so far.
+  uint8_t boardFirstPass;
 
   // Play feel, each off unless a script switches it on (ShowFps starts on).
   uint8_t serve;         // Serve: new balls wait for the player's serve

@@ -118,6 +118,10 @@ void WearDown(Engine& e, const WearStep& step, Object& block, ObjectTemplate& bl
   SetActionText(block, step.nextAction);
 }
 
+// The rows whose fragments mark the grid.
+constexpr uint32_t kMarkingRows = (1u << kRowKiller) | (1u << kRowStandalone) | (1u << kRowHWall) |
+                                  (1u << kRowH2Wall) | (1u << kRowHBlock) | (1u << kRowDest);
+
 // What stops a paddle piece in a cell: whether something does, and the Object that marked
 // the cell (-1 for none, or for the outside of the grid, which stops it like a wall).
 struct InTheWay {
@@ -125,10 +129,19 @@ struct InTheWay {
   int32_t object;
 };
 
-// Anything but an empty cell and the paddle's own stops the piece.
-InTheWay CellInTheWay(Engine& e, int32_t column, int32_t row) {
+// Anything but an empty cell and the paddle's own stops the piece. In the board's first
+// pass the grid holds only the marks of the Objects visited so far: a cell that an Object
+// later in the list will mark in this pass stops it as well, so the walls listed after
+// the paddle stand from the board's first frame on.
+InTheWay CellInTheWay(Engine& e, const Board& board, int32_t piece, int32_t column, int32_t row) {
   const GridCell& cell = e.world.grid[column][row];
   if (cell.type != CellPaddle && cell.type != CellEmpty) return {true, cell.object};
+  if (!e.boardFirstPass || cell.type != CellEmpty) return {false, -1};
+  for (int32_t i = piece + 1; i < kMaxObjects; ++i) {
+    const Object& o = board.objects[i];
+    if ((o.fragments & kMarkingRows) == 0 || !LiveSlot(e, o)) continue;
+    if (GridIndex(o.x + 0.5f) == column && GridIndex(o.z + 0.5f) == row) return {true, i};
+  }
   return {false, -1};
 }
 
@@ -137,18 +150,19 @@ InTheWay CellInTheWay(Engine& e, int32_t column, int32_t row) {
 // more than a cell in a frame must not pass a wall it never stood in, and a paddle faster
 // than its own length would otherwise pass one whole and leave the arena for good. A move
 // within a cell or into the next looks at the cell it ends in alone.
-InTheWay FirstInTheWay(Engine& e, const ObjectTemplate& slot, float fromX) {
+InTheWay FirstInTheWay(Engine& e, const Board& board, int32_t piece, const ObjectTemplate& slot,
+                       float fromX) {
   const int32_t to = GridIndex(slot.x + 0.5f), row = GridIndex(slot.z + 0.5f);
   if (to < 0 || row < 0) return {true, -1};
   const int32_t from = GridIndex(fromX + 0.5f);
   if (from >= 0 && from != to) {
     const int32_t step = to > from ? 1 : -1;
     for (int32_t c = from + step; c != to; c += step) {
-      const InTheWay met = CellInTheWay(e, c, row);
+      const InTheWay met = CellInTheWay(e, board, piece, c, row);
       if (met.stopped) return met;
     }
   }
-  return CellInTheWay(e, to, row);
+  return CellInTheWay(e, board, piece, to, row);
 }
 }  // namespace
 
@@ -230,7 +244,7 @@ void PaddleStep(Engine& e, int32_t piece, ObjectTemplate& slot, float fromX) {
   ClearMarksOf(e.world, piece);
 
   Board* board = CurrentBoard(e);
-  const InTheWay met = board ? FirstInTheWay(e, slot, fromX) : InTheWay{false, -1};
+  const InTheWay met = board ? FirstInTheWay(e, *board, piece, slot, fromX) : InTheWay{false, -1};
   if (met.stopped) {
     // The paddle moved into something: every piece in the row of what it met undoes this
     // frame's move. A cell outside the grid, or one whose Object has no slot, stands in

@@ -172,6 +172,7 @@ void RunObjectPass(Engine& e) {
     RunFragments(e, i, object, *slot);
   }
   EndGridMarks(e.world);
+  e.boardFirstPass = 0;
 }
 
 int32_t SetDefaultAction(Engine& e, const char* templateName, int32_t object) {

@@ -294,23 +294,27 @@ TEST_F(Balls, PaddleMovingIntoAWallIsPushedBackWithItsRow) {
   EXPECT_EQ(Cell(24, 5).type, CellPaddle);
 }
 
-// A paddle of three pieces in row 2 at 20..22 between walls at 16 and 30 makes one move
-// of `move` cells (its velocity, kept two thirds, with no input). A move that would
-// carry a piece into a wall or past it is undone for the whole row, however far it goes;
-// one that crosses only empty cells and the paddle's own is not.
+// A paddle of three pieces in row 2 at 20..22 between walls at 16 and 30, the walls
+// coming after the paddle in the board's list, makes one move of `move` cells (its
+// velocity, kept two thirds, with no input). A move that would carry a piece into a wall
+// or past it is undone for the whole row, however far it goes, also in the board's first
+// frame; one that crosses only empty cells and the paddle's own is not.
 struct FastMoveCase {
   const char* what;
   float move;
+  bool firstFrame;  // the move comes in the board's first frame
   bool stopped;
 };
 
 TEST_F(Balls, APaddleNeverPassesAWallHoweverFastItMoves) {
   const FastMoveCase cases[] = {
-      {"three cells left, onto empty cells", -3.0f, false},
-      {"four cells left, into the wall", -4.0f, true},
-      {"seven cells left, the whole paddle past the wall", -7.0f, true},
-      {"twelve cells right, the whole paddle past the wall", 12.0f, true},
-      {"forty cells left, out of the grid", -40.0f, true},
+      {"three cells left, onto empty cells", -3.0f, false, false},
+      {"four cells left, into the wall", -4.0f, false, true},
+      {"seven cells left, the whole paddle past the wall", -7.0f, false, true},
+      {"twelve cells right, the whole paddle past the wall", 12.0f, false, true},
+      {"forty cells left, out of the grid", -40.0f, false, true},
+      {"twelve cells right in the first frame", 12.0f, true, true},
+      {"seven cells right in the first frame, onto empty cells", 7.0f, true, false},
   };
   for (const FastMoveCase& c : cases) {
     SetUp();
@@ -319,7 +323,7 @@ TEST_F(Balls, APaddleNeverPassesAWallHoweverFastItMoves) {
     Place("Wall", "Standalone;", 16.0f, 2.0f);
     Place("Wall", "Standalone;", 30.0f, 2.0f);
     Start();
-    RunObjectPass(e);
+    if (!c.firstFrame) RunObjectPass(e);
     for (int32_t p : pieces) SlotOf(p).vx = c.move * 1.5f;
     RunObjectPass(e);
     for (int32_t k = 0; k < 3; ++k) {
