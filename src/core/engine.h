@@ -101,9 +101,11 @@ struct Engine {
   uint8_t saveAsCopy;   // SaveAsCopy: "save." names the saved copy apart and says where it went
   int32_t editorTest;   // EditorTest: the theme's mark of a game started by the editor's Test
 
-  // The paddle's step in the object pass (game/balls.h). Where each paddle piece stood when
-  // the pass began, by Object index: noted for every piece before any of them moves.
+  // The paddle's step in the object pass (game/balls.h), by Object index, for this pass:
+  // where each paddle piece stood when the pass began, noted before any of them moves, and
+  // how far the step of another piece pushed it back before its own turn.
   float paddleFromX[kMaxObjects];
+  float paddleBackX[kMaxObjects];
   // Set when a board start empties the grid, cleared when the next object pass ends: in
   // that pass the grid holds only the marks of the Objects visited so far.
   uint8_t boardFirstPass;

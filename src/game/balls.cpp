@@ -253,10 +253,13 @@ void PaddleStep(Engine& e, int32_t piece, ObjectTemplate& slot, float fromX) {
     float h = slot.z;
     if (met.object >= 0 && met.object < kMaxObjects)
       if (ObjectTemplate* marker = LinkedSlot(e, board->objects[met.object])) h = marker->z;
-    for (Object& other : board->objects) {
+    for (int32_t i = 0; i < kMaxObjects; ++i) {
+      const Object& other = board->objects[i];
       if (!HasFragment(other, kRowPaddle)) continue;
       ObjectTemplate* otherSlot = LiveSlot(e, other);
-      if (otherSlot && otherSlot->z == h) otherSlot->x -= v;
+      if (!otherSlot || otherSlot->z != h) continue;
+      otherSlot->x -= v;
+      if (i > piece) e.paddleBackX[i] += v;  // its turn is still to come
     }
   }
   GridCell* at = CellOfPosition(e.world, slot.x, slot.z);

@@ -87,6 +87,7 @@ void BlockLimit(Engine& e, int32_t, Object& object, ObjectTemplate& slot) {
 // pushes the whole row back, also the pieces whose turn is still to come; their own
 // move then brings them back to where they stood, and their step must look from there.
 void NotePaddleStarts(Engine& e, Board* board) {
+  for (float& back : e.paddleBackX) back = 0.0f;
   if (!board) return;
   for (int32_t i = 0; i < kMaxObjects; ++i) {
     const Object& object = board->objects[i];
@@ -167,8 +168,11 @@ void RunObjectPass(Engine& e) {
     Object& object = board->objects[i];
     ObjectTemplate* slot = LiveSlot(e, object);
     if (!slot) continue;
-    // A slot that left the field stops being live, but its fragments run this once more.
-    if (slot->x < 0.0f || slot->z < 0.0f || slot->x > kFieldEdge || slot->z > kFieldEdge) slot->used = 0;
+    // A slot that left the field stops being live, but its fragments run this once more. A
+    // paddle piece pushed back before its turn is judged where it stood: its own move,
+    // about to come, takes it back there, however far the push-back sent it.
+    const float x = slot->x + e.paddleBackX[i];
+    if (x < 0.0f || slot->z < 0.0f || x > kFieldEdge || slot->z > kFieldEdge) slot->used = 0;
     RunFragments(e, i, object, *slot);
   }
   EndGridMarks(e.world);

@@ -49,7 +49,8 @@ struct BoardWatch {
 // Looks at every paddle piece of the board in play, as the last frame left it. A piece's
 // walls are the wall cells nearest to its place on the board (the Object's own position)
 // in its row, to the left and to the right; the grid's edge where a row has none. The
-// piece's cell must lie strictly between them, in the same row.
+// piece's cell must lie strictly between them, in the same row, and its slot must still
+// be in play (a slot the game saw beyond the field's edge is no longer).
 void LookAtPaddle(Engine& e, const Board& board, int64_t frame, BoardWatch* watch) {
   ++watch->frames;
   int32_t pieces = 0;
@@ -65,12 +66,13 @@ void LookAtPaddle(Engine& e, const Board& board, int64_t frame, BoardWatch* watc
     while (left >= 0 && !IsWall(e.world.grid[left][row].type)) --left;
     while (right < kGridSize && !IsWall(e.world.grid[right][row].type)) ++right;
     const int32_t column = GridIndex(slot->x + 0.5f);
-    const bool inside = column > left && column < right && GridIndex(slot->z + 0.5f) == row;
+    const bool inside =
+        column > left && column < right && GridIndex(slot->z + 0.5f) == row && slot->used == 1;
     if (!inside && watch->firstEscape.empty())
       watch->firstEscape = "frame " + std::to_string(frame) + ": piece " + std::to_string(i) + " at x " +
-                           std::to_string(slot->x) + ", z " + std::to_string(slot->z) + ", walls at " +
-                           std::to_string(left) + " and " + std::to_string(right) + " of row " +
-                           std::to_string(row);
+                           std::to_string(slot->x) + ", z " + std::to_string(slot->z) +
+                           (slot->used == 1 ? "" : ", out of play") + ", walls at " + std::to_string(left) +
+                           " and " + std::to_string(right) + " of row " + std::to_string(row);
   }
   watch->pieces = std::max(watch->pieces, pieces);
 }

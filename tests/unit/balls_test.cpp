@@ -298,7 +298,8 @@ TEST_F(Balls, PaddleMovingIntoAWallIsPushedBackWithItsRow) {
 // coming after the paddle in the board's list, makes one move of `move` cells (its
 // velocity, kept two thirds, with no input). A move that would carry a piece into a wall
 // or past it is undone for the whole row, however far it goes, also in the board's first
-// frame; one that crosses only empty cells and the paddle's own is not.
+// frame, and every piece stays in play; one that crosses only empty cells and the
+// paddle's own is not undone.
 struct FastMoveCase {
   const char* what;
   float move;
@@ -329,6 +330,7 @@ TEST_F(Balls, APaddleNeverPassesAWallHoweverFastItMoves) {
     for (int32_t k = 0; k < 3; ++k) {
       const float expected = 20.0f + k + (c.stopped ? 0.0f : c.move);
       EXPECT_NEAR(SlotOf(pieces[k]).x, expected, 1e-4f) << c.what << ", piece " << k;
+      EXPECT_EQ(SlotOf(pieces[k]).used, 1) << c.what << ", piece " << k;
     }
     EXPECT_EQ(Cell(16, 2).type, CellStandalone) << c.what;
     EXPECT_EQ(Cell(30, 2).type, CellStandalone) << c.what;
