@@ -103,6 +103,15 @@ struct Engine {
   uint8_t saveAsCopy;   // SaveAsCopy: "save." names the saved copy apart and says where it went
   int32_t editorTest;   // EditorTest: the theme's mark of a game started by the editor's Test
 
+  // The paddle's step in the object pass (game/balls.h), by Object index, for this pass:
+  // where each paddle piece stood when the pass began, noted before any of them moves, and
+  // how far the step of another piece pushed it back before its own turn.
+  float paddleFromX[kMaxObjects];
+  float paddleBackX[kMaxObjects];
+  // Set when a board start empties the grid, cleared when the next object pass ends: in
+  // that pass the grid holds only the marks of the Objects visited so far.
+  uint8_t boardFirstPass;
+
   // Play feel, each off unless a script switches it on (ShowFps starts on).
   uint8_t serve;         // Serve: new balls wait for the player's serve
   uint8_t serving;       // Serving (read only): balls are waiting

@@ -251,6 +251,8 @@ void PlayAfterFrame(Engine& e) {
 
 void StopReplay() { s_play.stopWanted = 1; }
 
+void EndReplayRun() { s_play = Player{}; }
+
 void PauseReplay() {
   if (s_play.inWindow) s_play.paused = 1;
 }

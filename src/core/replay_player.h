@@ -31,6 +31,9 @@ void PlayBeforeFrame(Engine& e);
 void PlayAfterFrame(Engine& e);
 // Ends the replay after its next frame.
 void StopReplay();
+// The run is over: a replay that played has ended with it, so a later run in the same
+// process (an in-process test's) starts with none playing.
+void EndReplayRun();
 // Pauses a replay in a window (its window lost the focus).
 void PauseReplay();
 // The replay that plays is watched from the game (core/replay_watching.h).

@@ -400,5 +400,6 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
 
   g_platform->UnregisterWindowClass(kTitle);
   UnlockWorkingFolder();
+  EndReplayRun();
   return refused ? 2 : 0;
 }

@@ -117,6 +117,53 @@ void WearDown(Engine& e, const WearStep& step, Object& block, ObjectTemplate& bl
   if (t >= 0) FillSlotFromTemplate(blockSlot, e.world.objectstore[t], block.x, block.y, block.z);
   SetActionText(block, step.nextAction);
 }
+
+// The rows whose fragments mark the grid.
+constexpr uint32_t kMarkingRows = (1u << kRowKiller) | (1u << kRowStandalone) | (1u << kRowHWall) |
+                                  (1u << kRowH2Wall) | (1u << kRowHBlock) | (1u << kRowDest);
+
+// What stops a paddle piece in a cell: whether something does, and the Object that marked
+// the cell (-1 for none, or for the outside of the grid, which stops it like a wall).
+struct InTheWay {
+  bool stopped;
+  int32_t object;
+};
+
+// Anything but an empty cell and the paddle's own stops the piece. In the board's first
+// pass the grid holds only the marks of the Objects visited so far: a cell that an Object
+// later in the list will mark in this pass stops it as well, so the walls listed after
+// the paddle stand from the board's first frame on.
+InTheWay CellInTheWay(Engine& e, const Board& board, int32_t piece, int32_t column, int32_t row) {
+  const GridCell& cell = e.world.grid[column][row];
+  if (cell.type != CellPaddle && cell.type != CellEmpty) return {true, cell.object};
+  if (!e.boardFirstPass || cell.type != CellEmpty) return {false, -1};
+  for (int32_t i = piece + 1; i < kMaxObjects; ++i) {
+    const Object& o = board.objects[i];
+    if ((o.fragments & kMarkingRows) == 0 || !LiveSlot(e, o)) continue;
+    if (GridIndex(o.x + 0.5f) == column && GridIndex(o.z + 0.5f) == row) return {true, i};
+  }
+  return {false, -1};
+}
+
+// What stops a paddle piece on this frame's move, looked at along its row cell by cell,
+// from the one after the cell it started in up to the one it ends in: a piece that moves
+// more than a cell in a frame must not pass a wall it never stood in, and a paddle faster
+// than its own length would otherwise pass one whole and leave the arena for good. A move
+// within a cell or into the next looks at the cell it ends in alone.
+InTheWay FirstInTheWay(Engine& e, const Board& board, int32_t piece, const ObjectTemplate& slot,
+                       float fromX) {
+  const int32_t to = GridIndex(slot.x + 0.5f), row = GridIndex(slot.z + 0.5f);
+  if (to < 0 || row < 0) return {true, -1};
+  const int32_t from = GridIndex(fromX + 0.5f);
+  if (from >= 0 && from != to) {
+    const int32_t step = to > from ? 1 : -1;
+    for (int32_t c = from + step; c != to; c += step) {
+      const InTheWay met = CellInTheWay(e, board, piece, c, row);
+      if (met.stopped) return met;
+    }
+  }
+  return CellInTheWay(e, board, piece, to, row);
+}
 }  // namespace
 
 void HitCell(Engine& e, int32_t column, int32_t row, int32_t ball) {
@@ -192,27 +239,29 @@ void IballStep(Engine& e, int32_t ball, ObjectTemplate& slot) {
   MoveBall(e, slot);
 }
 
-void PaddleStep(Engine& e, int32_t piece, ObjectTemplate& slot) {
+void PaddleStep(Engine& e, int32_t piece, ObjectTemplate& slot, float fromX) {
   // Every cell this piece marked loses its mark.
   ClearMarksOf(e.world, piece);
 
   Board* board = CurrentBoard(e);
-  GridCell* at = CellOfPosition(e.world, slot.x, slot.z);
-  int32_t type = at ? at->type : CellStandalone;
-  if (board && type != CellPaddle && type != CellEmpty) {
+  const InTheWay met = board ? FirstInTheWay(e, *board, piece, slot, fromX) : InTheWay{false, -1};
+  if (met.stopped) {
     // The paddle moved into something: every piece in the row of what it met undoes this
     // frame's move. A cell outside the grid, or one whose Object has no slot, stands in
     // this piece's own row.
     float v = slot.vx;
     float h = slot.z;
-    if (at && at->object >= 0 && at->object < kMaxObjects)
-      if (ObjectTemplate* marker = LinkedSlot(e, board->objects[at->object])) h = marker->z;
-    for (Object& other : board->objects) {
+    if (met.object >= 0 && met.object < kMaxObjects)
+      if (ObjectTemplate* marker = LinkedSlot(e, board->objects[met.object])) h = marker->z;
+    for (int32_t i = 0; i < kMaxObjects; ++i) {
+      const Object& other = board->objects[i];
       if (!HasFragment(other, kRowPaddle)) continue;
       ObjectTemplate* otherSlot = LiveSlot(e, other);
-      if (otherSlot && otherSlot->z == h) otherSlot->x -= v;
+      if (!otherSlot || otherSlot->z != h) continue;
+      otherSlot->x -= v;
+      if (i > piece) e.paddleBackX[i] += v;  // its turn is still to come
     }
   }
-  at = CellOfPosition(e.world, slot.x, slot.z);
+  GridCell* at = CellOfPosition(e.world, slot.x, slot.z);
   if (at && at->type == CellEmpty) MarkGridCell(e.world, *at, CellPaddle, piece);
 }

@@ -19,4 +19,6 @@ void HitCell(Engine& e, int32_t column, int32_t row, int32_t ball);
 // The steps the object pass runs for an Object with "Ball;", "Iball;" and "Paddle;".
 void BallStep(Engine& e, int32_t ball, ObjectTemplate& slot);
 void IballStep(Engine& e, int32_t ball, ObjectTemplate& slot);
-void PaddleStep(Engine& e, int32_t piece, ObjectTemplate& slot);
+// fromX is where the paddle piece stood before this frame moved it: the step looks at
+// every cell of its row from there to where it stands now.
+void PaddleStep(Engine& e, int32_t piece, ObjectTemplate& slot, float fromX);

@@ -63,6 +63,7 @@ void ClearPlay(Engine& e, Board& board) {
   }
   for (auto& column : e.world.grid)
     for (GridCell& cell : column) cell = GridCell{CellEmpty, 0};
+  e.boardFirstPass = 1;
   for (Object& object : board.objects) {
     if (object.origact[0] != '\0') continue;
     object.used = 0;

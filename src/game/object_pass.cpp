@@ -83,7 +83,20 @@ void BlockLimit(Engine& e, int32_t, Object& object, ObjectTemplate& slot) {
   e.blockCount += 1;
 }
 
-void Paddle(Engine& e, int32_t i, Object&, ObjectTemplate& slot) { PaddleStep(e, i, slot); }
+// Where every paddle piece stands before any of them moves. A piece that met a wall
+// pushes the whole row back, also the pieces whose turn is still to come; their own
+// move then brings them back to where they stood, and their step must look from there.
+void NotePaddleStarts(Engine& e, Board* board) {
+  for (float& back : e.paddleBackX) back = 0.0f;
+  if (!board) return;
+  for (int32_t i = 0; i < kMaxObjects; ++i) {
+    const Object& object = board->objects[i];
+    if (!HasFragment(object, kRowPaddle)) continue;
+    if (const ObjectTemplate* slot = LiveSlot(e, object)) e.paddleFromX[i] = slot->x;
+  }
+}
+
+void Paddle(Engine& e, int32_t i, Object&, ObjectTemplate& slot) { PaddleStep(e, i, slot, e.paddleFromX[i]); }
 // A ball waiting for the serve stays where it is and still counts as a ball in play.
 void Ball(Engine& e, int32_t i, Object& object, ObjectTemplate& slot) {
   if (!BallsWait(e)) BallStep(e, i, slot);
@@ -147,6 +160,7 @@ void RunObjectPass(Engine& e) {
   e.ballCount = 0;
   Board* board = CurrentBoard(e);
   BeginGridMarks(e.world);
+  NotePaddleStarts(e, board);
   for (int32_t i = 0; i < kMaxObjects; ++i) {
     // The loop check counts only while it is switched on.
     if (e.loopCheck) CheckLoop(e);
@@ -154,11 +168,15 @@ void RunObjectPass(Engine& e) {
     Object& object = board->objects[i];
     ObjectTemplate* slot = LiveSlot(e, object);
     if (!slot) continue;
-    // A slot that left the field stops being live, but its fragments run this once more.
-    if (slot->x < 0.0f || slot->z < 0.0f || slot->x > kFieldEdge || slot->z > kFieldEdge) slot->used = 0;
+    // A slot that left the field stops being live, but its fragments run this once more. A
+    // paddle piece pushed back before its turn is judged where it stood: its own move,
+    // about to come, takes it back there, however far the push-back sent it.
+    const float x = slot->x + e.paddleBackX[i];
+    if (x < 0.0f || slot->z < 0.0f || x > kFieldEdge || slot->z > kFieldEdge) slot->used = 0;
     RunFragments(e, i, object, *slot);
   }
   EndGridMarks(e.world);
+  e.boardFirstPass = 0;
 }
 
 int32_t SetDefaultAction(Engine& e, const char* templateName, int32_t object) {

@@ -14,6 +14,10 @@
 #include "../unit/test_support.h"
 #include "core/replay_file.h"
 #include "core/replay_folder.h"
+#include "core/replay_player.h"
+#include "core/runner_options.h"
+#include "core/shell.h"
+#include "platform/mesh_import.h"
 
 namespace {
 std::string At(int gx, int gy) {  // GUI units to the pixels of the shipped 1024 x 768 window
@@ -203,6 +207,35 @@ TEST(Replays, AReplayOfABoardSetEditedSinceSaysSoAndPlays) {
   const std::string log = ReadFile(played + "/Log.txt");
   EXPECT_NE(log.find("Replay: the board set 'Tutorial' has changed"), std::string::npos);
   EXPECT_NE(log.find("Board[0]'Other Steps' Loaded"), std::string::npos) << "the edited board did not play";
+}
+
+// Tests run the game in their own process, one run after another: a replay played by one
+// run is over when that run ends, and the next run plays its own frames (while one still
+// played, the next would wait for its frames forever).
+TEST(Replays, AReplayPlayedInThisProcessIsOverWhenItsRunEnds) {
+  const std::string dir = GameFolder("replay-in-process");
+  const std::string replay = RecordGame(dir, 300);
+  ScopedFolder in(dir);
+  SetMeshImportHelperBinary(PELLIX_BINARY);
+  StartCleanEngineWithoutDevice();
+  char error[300] = "";
+  ASSERT_EQ(LoadReplay(replay.c_str(), error, sizeof(error)), 1) << error;
+  RunnerOptions watch{};
+  watch.headless = 1;
+  watch.frames = -1;
+  watch.seed = 1;
+  CopyField(watch.replayPath, replay.c_str());
+  ASSERT_EQ(RunPellix(watch), 0);
+  EXPECT_GT(TheRunState().gameFrames, 100);
+  ASSERT_EQ(ReplayPlaying(), 0);
+  StartCleanEngineWithoutDevice();
+  RunnerOptions next{};
+  next.headless = 1;
+  next.frames = 20;
+  next.fps = 60;
+  next.seed = 1;
+  ASSERT_EQ(RunPellix(next), 0);
+  EXPECT_EQ(TheRunState().gameFrames, 20);
 }
 
 TEST(Replays, AReplayThatCannotPlayIsRefusedWithOneLine) {

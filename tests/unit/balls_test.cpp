@@ -263,11 +263,11 @@ TEST_F(Balls, HitOnACellWithoutALiveObjectDoesNothing) {
 TEST_F(Balls, PaddleMovesItsMark) {
   int32_t piece = Place("Paddle", "Paddle;", 20.0f, 2.0f);
   Start();
-  PaddleStep(e, piece, SlotOf(piece));
+  PaddleStep(e, piece, SlotOf(piece), 20.0f);
   EXPECT_EQ(Cell(20, 2).type, CellPaddle);
   EXPECT_EQ(Cell(20, 2).object, piece);
   SlotOf(piece).x = 21.2f;
-  PaddleStep(e, piece, SlotOf(piece));
+  PaddleStep(e, piece, SlotOf(piece), 20.0f);
   EXPECT_EQ(Cell(20, 2).type, CellEmpty);
   EXPECT_EQ(Cell(21, 2).type, CellPaddle);
 }
@@ -292,5 +292,48 @@ TEST_F(Balls, PaddleMovingIntoAWallIsPushedBackWithItsRow) {
   EXPECT_EQ(Cell(22, 2).object, right);
   EXPECT_EQ(Cell(24, 2).type, CellStandalone);
   EXPECT_EQ(Cell(24, 5).type, CellPaddle);
+}
+
+// A paddle of three pieces in row 2 at 20..22 between walls at 16 and 30, the walls
+// coming after the paddle in the board's list, makes one move of `move` cells (its
+// velocity, kept two thirds, with no input). A move that would carry a piece into a wall
+// or past it is undone for the whole row, however far it goes, also in the board's first
+// frame, and every piece stays in play; one that crosses only empty cells and the
+// paddle's own is not undone.
+struct FastMoveCase {
+  const char* what;
+  float move;
+  bool firstFrame;  // the move comes in the board's first frame
+  bool stopped;
+};
+
+TEST_F(Balls, APaddleNeverPassesAWallHoweverFastItMoves) {
+  const FastMoveCase cases[] = {
+      {"three cells left, onto empty cells", -3.0f, false, false},
+      {"four cells left, into the wall", -4.0f, false, true},
+      {"seven cells left, the whole paddle past the wall", -7.0f, false, true},
+      {"twelve cells right, the whole paddle past the wall", 12.0f, false, true},
+      {"forty cells left, out of the grid", -40.0f, false, true},
+      {"twelve cells right in the first frame", 12.0f, true, true},
+      {"seven cells right in the first frame, onto empty cells", 7.0f, true, false},
+  };
+  for (const FastMoveCase& c : cases) {
+    SetUp();
+    int32_t pieces[3];
+    for (int32_t k = 0; k < 3; ++k) pieces[k] = Place("Paddle", "my.x+=m.x;Paddle;", 20.0f + k, 2.0f);
+    Place("Wall", "Standalone;", 16.0f, 2.0f);
+    Place("Wall", "Standalone;", 30.0f, 2.0f);
+    Start();
+    if (!c.firstFrame) RunObjectPass(e);
+    for (int32_t p : pieces) SlotOf(p).vx = c.move * 1.5f;
+    RunObjectPass(e);
+    for (int32_t k = 0; k < 3; ++k) {
+      const float expected = 20.0f + k + (c.stopped ? 0.0f : c.move);
+      EXPECT_NEAR(SlotOf(pieces[k]).x, expected, 1e-4f) << c.what << ", piece " << k;
+      EXPECT_EQ(SlotOf(pieces[k]).used, 1) << c.what << ", piece " << k;
+    }
+    EXPECT_EQ(Cell(16, 2).type, CellStandalone) << c.what;
+    EXPECT_EQ(Cell(30, 2).type, CellStandalone) << c.what;
+  }
 }
 }  // namespace
