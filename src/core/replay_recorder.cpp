@@ -127,7 +127,8 @@ size_t PlaceHeader(Engine& e, const char* end) {
 
 void WriteRecording(Engine& e, const char* end) {
   s_rec.on = 0;
-  if (s_body.overflowed) return;  // cannot happen: the last frames are refused whole
+  if (PlayerDataReadOnly()) return;  // a replay is being watched: no file of the player's
+  if (s_body.overflowed) return;     // cannot happen: the last frames are refused whole
   AppendText(&s_body, "end of replay\n");
   const size_t headerLength = PlaceHeader(e, end);
   if (headerLength == 0) return;

@@ -9,6 +9,7 @@
 #include "core/replay_state.h"
 #include "core/shell.h"
 #include "gui/message_boxes.h"
+#include "platform/files.h"
 #include "platform/message_queue.h"
 
 namespace {
@@ -70,6 +71,8 @@ void WatchChosenReplayIfAsked(Engine& e, int32_t inWindow) {
     *g_platform = s_session.backend;
     return Refuse(e, path, error);
   }
+  // Until the game comes back nothing the replay does reaches the player's files.
+  HoldPlayerDataReadOnly(1);
   char line[1000];
   std::snprintf(line, sizeof(line), "Watching replay '%s'", path);
   e.Log(line);
@@ -98,6 +101,7 @@ void EndWatching(Engine& e) {
     std::memcpy(e.world.boardsets[s].highscores, s_session.highscores[s], sizeof(s_session.highscores[s]));
   e.inBoardset = s_session.inBoardset;
   e.randState = s_session.randState;
+  HoldPlayerDataReadOnly(0);
   const RunnerOptions* run = TheRunState().options;
   if (g_backends.setFramePacing) g_backends.setFramePacing(run && !run->headless && run->fps <= 0);
   e.Log("Replay watched to its end");
