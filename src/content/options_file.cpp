@@ -283,6 +283,12 @@ int32_t WriteOptionsFile(Engine& e) {
 
 void StartKeepingOptions(Engine& e) { Snapshot(e, s_written); }
 
+void TakeOptionValues(Engine& e, int32_t* values) { Snapshot(e, values); }
+
+void GiveOptionValuesBack(Engine& e, const int32_t* values) {
+  for (int32_t i = 0; i < kOptionCount; ++i) SetScriptValue(e, values[i], kOptions[i].name);
+}
+
 void KeepOptions(Engine& e) {
   if (!e.saveOptions || PlayerDataReadOnly()) return;
   // A slider being dragged or a key being chosen is written once it is let go.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "content/options_file.h"
 #include "core/engine.h"
 #include "core/replay_player.h"
 #include "core/replay_state.h"
@@ -24,6 +25,7 @@ bool s_listingStale = true;
 struct Session {
   PlatformBackend backend;
   HighScoreEntry highscores[kMaxBoardsets][kMaxHighScores];
+  int32_t options[kMaxOptions];
   int32_t inBoardset;
   uint32_t randState;
 };
@@ -66,6 +68,7 @@ void WatchChosenReplayIfAsked(Engine& e, int32_t inWindow) {
     std::memcpy(s_session.highscores[s], e.world.boardsets[s].highscores, sizeof(s_session.highscores[s]));
   s_session.inBoardset = e.inBoardset;
   s_session.randState = e.randState;
+  TakeOptionValues(e, s_session.options);
 
   if (!BeginReplay(e, g_platform, inWindow, warning, sizeof(warning), error, sizeof(error))) {
     *g_platform = s_session.backend;
@@ -90,6 +93,9 @@ void EndWatching(Engine& e) {
   *g_platform = s_session.backend;
   // Key presses the replay posted are not the player's.
   ClearPostedMessages();
+  // The options first: the state lines after them give back the exact values of those
+  // they hold too.
+  GiveOptionValuesBack(e, s_session.options);
   static char line[kMaxReplayLine];
   size_t pos = 0;
   ReplayDevices devices{};

@@ -170,6 +170,8 @@ TEST(Watching, AReplayWatchedInTheGameWritesNoneOfThePlayersFiles) {
     else
       EXPECT_NE(log.substr(watching, end - watching).find(c.reached), std::string::npos)
           << c.fixture << ": the replay did not do what it does";
+    // The game came back with the player's own options.
+    EXPECT_NE(ReadFile(w.dir + "/options.txt").find("SoundVolume=80;"), std::string::npos) << c.fixture;
   }
 }
 }  // namespace
