@@ -107,6 +107,7 @@ void EndWatching(Engine& e) {
     std::memcpy(e.world.boardsets[s].highscores, s_session.highscores[s], sizeof(s_session.highscores[s]));
   e.inBoardset = s_session.inBoardset;
   e.randState = s_session.randState;
+  e.replayWatch = 0;  // a Watch the replay clicked would start it again
   HoldPlayerDataReadOnly(0);
   const RunnerOptions* run = TheRunState().options;
   if (g_backends.setFramePacing) g_backends.setFramePacing(run && !run->headless && run->fps <= 0);

@@ -1,6 +1,6 @@
 // Watching a replay writes none of the player's files, whatever the replay holds. Small
 // hostile replays (tests/data/replays/) enter a forged score, click Save Score after game
-// over, save a board set from the editor, and change options; each is watched
+// over, save a board set from the editor, change options and click Watch; each is watched
 // with --replay and with Watch in the main menu's "Recorded games", and the high scores,
 // the boards, the options and the replays stay byte for byte as they were.
 #include <gtest/gtest.h>
@@ -92,6 +92,7 @@ const Hostile kHostile[] = {
     {"save_score.pxr", "Message 'AddHS;' processed", nullptr, 0},
     {"save_board.pxr", "Message 'save.' processed", nullptr, 0},
     {"options.pxr", nullptr, "SoundVolume", 79},
+    {"watch_again.pxr", nullptr, "ReplayWatch", 1},
 };
 
 TEST(Watching, AReplayWatchedWithTheRunnerWritesNoneOfThePlayersFiles) {
@@ -123,7 +124,7 @@ struct WatchInGame {
   std::string dir;
   const Hostile* c;
   Files before, after;
-  bool watched = false, ended = false, reached = false;
+  bool watched = false, ended = false, reached = false, again = false;
 };
 
 void ClickWatchAndLook(int64_t frame, void* user) {
@@ -134,6 +135,12 @@ void ClickWatchAndLook(int64_t frame, void* user) {
     e.mouse.SetPosition(595 * 1023 / 800, 531 * 767 / 600);  // Watch
   }
   if (frame >= 100 && frame <= 106) SetScriptedButton(0, frame >= 102 && frame < 105);
+  if (ReplayPlaying() && w.ended && !w.again) {
+    // Started again by itself: once is enough to tell, and the run must come to its end.
+    w.again = true;
+    e.replayWatch = 0;
+    StopReplay();
+  }
   if (ReplayPlaying()) {
     w.watched = true;
     if (w.c->variable && GetScriptValue(e, w.c->variable) == w.c->value) w.reached = true;
@@ -170,7 +177,8 @@ TEST(Watching, AReplayWatchedInTheGameWritesNoneOfThePlayersFiles) {
     else
       EXPECT_NE(log.substr(watching, end - watching).find(c.reached), std::string::npos)
           << c.fixture << ": the replay did not do what it does";
-    // The game came back with the player's own options.
+    // The game came back for good, with the player's own options.
+    EXPECT_FALSE(w.again) << c.fixture << ": the replay started again";
     EXPECT_NE(ReadFile(w.dir + "/options.txt").find("SoundVolume=80;"), std::string::npos) << c.fixture;
   }
 }
