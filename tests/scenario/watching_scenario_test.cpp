@@ -2,9 +2,12 @@
 // hostile replays (tests/data/replays/) enter a forged score, click Save Score after game
 // over, save a board set from the editor, change options and click Watch; each is watched
 // with --replay and with Watch in the main menu's "Recorded games", and the high scores,
-// the boards, the options and the replays stay byte for byte as they were.
+// the boards, the options and the replays stay byte for byte as they were. A replay's
+// clock keeps to the readings of a clock however its gaps add up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -13,6 +16,7 @@
 
 #include "../unit/test_support.h"
 #include "core/engine.h"
+#include "core/replay_file.h"
 #include "core/replay_player.h"
 #include "core/runner_options.h"
 #include "core/shell.h"
@@ -181,5 +185,42 @@ TEST(Watching, AReplayWatchedInTheGameWritesNoneOfThePlayersFiles) {
     EXPECT_FALSE(w.again) << c.fixture << ": the replay started again";
     EXPECT_NE(ReadFile(w.dir + "/options.txt").find("SoundVolume=80;"), std::string::npos) << c.fixture;
   }
+}
+
+// The clock gaps of a replay may add up past any limit; the game is given the readings a
+// clock gives, from 0 to the highest.
+struct ClockSeen {
+  int64_t lowest = INT64_MAX, highest = INT64_MIN;
+  int frames = 0;
+};
+
+void LookAtTheClock(int64_t frame, void* user) {
+  ClockSeen& seen = *static_cast<ClockSeen*>(user);
+  if (frame == 0) return;  // before the first frame the clock is the start-up's
+  seen.lowest = std::min(seen.lowest, TheEngine().timer.now);
+  seen.highest = std::max(seen.highest, TheEngine().timer.now);
+  ++seen.frames;
+}
+
+TEST(Watching, AReplaysClockKeepsToTheReadingsOfAClock) {
+  const std::string dir = PlayerFolder("watch-clock", "forged_score.pxr");
+  ClockSeen seen;
+  {
+    ScopedFolder in(dir);
+    SetMeshImportHelperBinary(PELLIX_BINARY);
+    StartCleanEngineWithoutDevice();
+    RunnerOptions options{};
+    options.headless = 1;
+    options.frames = -1;
+    options.seed = 1;
+    std::snprintf(options.replayPath, sizeof(options.replayPath), "%s",
+                  Fixture("clock_past_limits.pxr").c_str());
+    char error[300] = "";
+    ASSERT_EQ(LoadReplay(options.replayPath, error, sizeof(error)), 1) << error;
+    ASSERT_EQ(RunPellix(options, LookAtTheClock, &seen), 0);
+  }
+  EXPECT_EQ(seen.frames, 11);
+  EXPECT_EQ(seen.lowest, 0);
+  EXPECT_EQ(seen.highest, kMaxClockReading);
 }
 }  // namespace
