@@ -3,7 +3,8 @@
 // over, save a board set from the editor, change options and click Watch; each is watched
 // with --replay and with Watch in the main menu's "Recorded games", and the high scores,
 // the boards, the options and the replays stay byte for byte as they were. A replay's
-// clock keeps to the readings of a clock however its gaps add up.
+// clock keeps to the readings of a clock however its gaps add up, and no replay is
+// written past the last number a name holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +28,10 @@
 namespace {
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
+
+std::string At(int gx, int gy) {  // GUI units to the pixels of the shipped 1024 x 768 screen
+  return std::to_string(gx * 1023 / 800) + " " + std::to_string(gy * 767 / 600);
+}
 
 std::string Fixture(const char* name) {
   return std::string(PELLIX_SOURCE_DIR) + "/tests/data/replays/" + name;
@@ -222,5 +227,26 @@ TEST(Watching, AReplaysClockKeepsToTheReadingsOfAClock) {
   EXPECT_EQ(seen.frames, 11);
   EXPECT_EQ(seen.lowest, 0);
   EXPECT_EQ(seen.highest, kMaxClockReading);
+}
+
+// Replays are numbered on from the highest in the folder; a replay that took the last
+// number a name holds leaves none, and the next game is not written under a broken name.
+TEST(Watching, NoReplayIsWrittenPastTheLastNumber) {
+  const std::string dir = PlayerFolder("watch-numbers", "forged_score.pxr");
+  fs::rename(dir + "/Replays/game-000001.pxr", dir + "/Replays/game-2147483647.pxr");
+  const std::string input = "100 mouse " + At(400, 270) + "\n102 button 0 down\n105 button 0 up\n" +
+                            "300 mouse " + At(760, 580) + "\n302 button 0 down\n305 button 0 up\n";
+  WriteFile(dir + "/input.txt", input);
+  std::string out;
+  ASSERT_EQ(RunPellixBinary("--headless --data " + dir + " --frames 400 --input " + dir + "/input.txt", &out),
+            0)
+      << out;
+  const std::string log = ReadFile(dir + "/Log.txt");
+  EXPECT_NE(log.find("Message 'reload;' processed"), std::string::npos) << "no game was played";
+  EXPECT_NE(log.find("Replays of this run's games are not written: 'Replays\\game-2147483647.pxr' has the "
+                     "last number"),
+            std::string::npos);
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir + "/Replays"))
+    EXPECT_EQ(entry.path().filename().string(), "game-2147483647.pxr");
 }
 }  // namespace
