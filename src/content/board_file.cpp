@@ -309,6 +309,10 @@ int32_t WriteBoardFileAs(Engine& e, const char* name, int32_t setIndex, const ch
   char line[512];
   std::snprintf(line, sizeof(line), "Saving Boardset[%d] to file '%s.brd'...", setIndex, name);
   e.Log(line);
+  if (PlayerDataReadOnly()) {
+    e.Log(" Not written: a replay is being watched");
+    return 1;
+  }
 
   char path[512];
   int pathLength = std::snprintf(path, sizeof(path), "Boards\\%s.brd", name);

@@ -109,8 +109,13 @@ bool Carry(CarriedHighScores& carried, int32_t setLine, const char* name, const 
 }
 
 // Keeps a file that did not read cleanly, so the first rewrite cannot lose what it held;
-// false when it holds scores and no copy could be kept.
+// false when it holds scores and no copy could be kept. While a replay is watched nothing
+// rewrites the file: it stays as it is, without a copy.
 bool KeepUncleanFile(Engine& e, const char* path) {
+  if (PlayerDataReadOnly()) {
+    e.Log(" Highscore file did not read cleanly: left as it is while a replay is watched");
+    return false;
+  }
   char host[1024];
   HostPath(path, host, sizeof(host));
   struct stat info;
@@ -188,6 +193,10 @@ int32_t ReadHighScores(Engine& e, const char* path) {
 
 int32_t WriteHighScores(Engine& e, const char* path) {
   e.Log("Saving Highscore File");
+  if (PlayerDataReadOnly()) {
+    e.Log(" Not written: a replay is being watched");
+    return 1;
+  }
   TextBuilder text = MakeTextBuilder(s_fileText, sizeof(s_fileText));
   AppendText(&text, "Highscore file\n");
   for (const Boardset& set : e.world.boardsets) {

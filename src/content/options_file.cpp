@@ -249,10 +249,11 @@ void ReadOptionsFile(Engine& e) {
     e.Log(" Done.");
     return;
   }
-  // The player's own text is kept aside for a look: the exit write replaces the file.
+  // The player's own text is kept aside for a look: the exit write replaces the file. A
+  // run that watches a replay replaces nothing, so the file stays where it is.
   char kept[1100];
   std::snprintf(kept, sizeof(kept), "%s.broken", s_path);
-  if (regular && std::rename(s_path, kept) == 0)
+  if (regular && !PlayerDataReadOnly() && std::rename(s_path, kept) == 0)
     std::snprintf(line, sizeof(line), " Ignored (%s), the defaults hold; kept as '%s'.", reason, kept);
   else
     std::snprintf(line, sizeof(line), " Ignored (%s), the defaults hold.", reason);
@@ -262,6 +263,7 @@ void ReadOptionsFile(Engine& e) {
 void ReapplyOptions(Engine& e) { ApplyValues(e, s_loaded); }
 
 int32_t WriteOptionsFile(Engine& e) {
+  if (PlayerDataReadOnly()) return 0;
   char text[4096];
   const size_t size = FormatOptionsText(e, text, sizeof(text));
   MakeParentFolder(s_path);
@@ -281,8 +283,14 @@ int32_t WriteOptionsFile(Engine& e) {
 
 void StartKeepingOptions(Engine& e) { Snapshot(e, s_written); }
 
+void TakeOptionValues(Engine& e, int32_t* values) { Snapshot(e, values); }
+
+void GiveOptionValuesBack(Engine& e, const int32_t* values) {
+  for (int32_t i = 0; i < kOptionCount; ++i) SetScriptValue(e, values[i], kOptions[i].name);
+}
+
 void KeepOptions(Engine& e) {
-  if (!e.saveOptions) return;
+  if (!e.saveOptions || PlayerDataReadOnly()) return;
   // A slider being dragged or a key being chosen is written once it is let go.
   if (e.buttonState > 0 || KeyCaptureAction(e) >= 0) return;
   int32_t now[kMaxOptions];

@@ -53,3 +53,8 @@ int32_t WriteOptionsFile(Engine& e);
 // the window's mode is followed and a changed option written.
 void StartKeepingOptions(Engine& e);
 void KeepOptions(Engine& e);
+// The value of every option (kMaxOptions values, in the table's order), and setting them
+// back: a replay watched from the game may change options with its clicks, and the
+// player's values come back when it ends.
+void TakeOptionValues(Engine& e, int32_t* values);
+void GiveOptionValuesBack(Engine& e, const int32_t* values);

@@ -1,6 +1,7 @@
 // Playing replays.
 #include "core/replay_player.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -48,9 +49,17 @@ int64_t NowNs() {
   return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+// A clock reading moved on by a recorded gap, held to the readings a clock gives: the gaps
+// of a file may add up past any limit.
+int64_t MovedOn(int64_t reading, int64_t gap) {
+  int64_t sum;
+  if (__builtin_add_overflow(reading, gap, &sum)) sum = gap > 0 ? INT64_MAX : INT64_MIN;
+  return std::clamp(sum, int64_t{0}, kMaxClockReading);
+}
+
 int64_t PlayedCounterRead() {
   if (s_play.readsGiven < s_play.current.readCount)
-    s_play.counter += s_play.current.reads[s_play.readsGiven++];
+    s_play.counter = MovedOn(s_play.counter, s_play.current.reads[s_play.readsGiven++]);
   return s_play.counter;
 }
 
@@ -225,7 +234,8 @@ void PlayBeforeFrame(Engine& e) {
       default: break;
     }
   }
-  for (int32_t i = 0; i < s_play.current.readCount; ++i) s_play.recordedTicks += s_play.current.reads[i];
+  for (int32_t i = 0; i < s_play.current.readCount; ++i)
+    s_play.recordedTicks = MovedOn(s_play.recordedTicks, s_play.current.reads[i]);
   // In a window the picture says it is a replay; only the frame's drawing gets the line.
   if (s_play.inWindow) {
     char line[100];

@@ -127,7 +127,8 @@ size_t PlaceHeader(Engine& e, const char* end) {
 
 void WriteRecording(Engine& e, const char* end) {
   s_rec.on = 0;
-  if (s_body.overflowed) return;  // cannot happen: the last frames are refused whole
+  if (PlayerDataReadOnly()) return;  // a replay is being watched: no file of the player's
+  if (s_body.overflowed) return;     // cannot happen: the last frames are refused whole
   AppendText(&s_body, "end of replay\n");
   const size_t headerLength = PlaceHeader(e, end);
   if (headerLength == 0) return;
@@ -165,6 +166,10 @@ void BeginRecording(Engine& e) {
 
 // The room one more frame line and the last line may take.
 constexpr size_t kFrameRoom = 512 + 32;
+
+// Replays count on from the highest number in the folder; once a replay there has the
+// last number a name can hold, no new one has a name, and none is written.
+bool NumberLeft() { return s_rec.gameNumber < INT32_MAX; }
 }  // namespace
 
 void InstallReplayTaps(PlatformBackend* backend) {
@@ -185,6 +190,13 @@ void ReplayRunStarts(Engine& e, int32_t announce) {
   NoteReplaysChanged();  // the list of another folder, or of an earlier run, is gone
   if (!e.recordReplays || !announce) return;
   char first[64], line[300];
+  if (!NumberLeft()) {
+    ReplayPathOf(s_rec.gameNumber, first, sizeof(first));
+    std::snprintf(line, sizeof(line), "Replays of this run's games are not written: '%s' has the last number",
+                  first);
+    e.Log(line);
+    return;
+  }
   ReplayPathOf(s_rec.gameNumber + 1, first, sizeof(first));
   std::snprintf(line, sizeof(line),
                 "Replays of this run's games are written beside this log: the first game to '%s', "
@@ -221,7 +233,7 @@ void NoteReplayBoardStart(const Engine& e) {
 void NoteReplaySetFinished() { s_rec.setFinished = 1; }
 
 void RecordAfterFrame(Engine& e) {
-  if (s_rec.startPending && !s_rec.on) BeginRecording(e);
+  if (s_rec.startPending && !s_rec.on && NumberLeft()) BeginRecording(e);
   s_rec.startPending = 0;
   if (s_rec.on) {
     if (s_body.length + kFrameRoom > s_body.capacity) {

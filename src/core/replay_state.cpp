@@ -11,107 +11,125 @@
 #include <cstring>
 
 #include "core/replay_file.h"
+#include "game/bonuses.h"
 
 namespace {
 enum ValueKind { kI32, kU8, kF32, kI64, kU64 };
 
+// The values a state line may give: those the game itself can reach at the start of a
+// frame. A value that scripts may set (Score, Gamemode, Quality ...) can be anything a
+// 32-bit integer holds; the engine's own flags, counts, indexes and clock readings keep
+// to their ranges, and a replay giving another value is refused. Floats and the 64-bit
+// frame count take any value.
+struct Range {
+  int64_t lo, hi;
+};
+constexpr Range kAny{INT32_MIN, INT32_MAX};
+constexpr Range kFlag{0, 1};
+constexpr Range kCount{0, INT32_MAX};
+constexpr Range kClock{0, kMaxClockReading};
+constexpr Range kNoRange{0, 0};  // floats, the frame count and the random numbers
+
 struct PlainValue {
   const char* name;
   ValueKind kind;
+  Range range;
   void* (*at)(Engine& e);
 };
 
 // Every plain engine value a game reads from one frame to the next.
 const PlainValue kPlainValues[] = {
-    {"quality", kI32, [](Engine& e) -> void* { return &e.quality; }},
-    {"currentTheme", kI32, [](Engine& e) -> void* { return &e.currentTheme; }},
-    {"gamemode", kI32, [](Engine& e) -> void* { return &e.gamemode; }},
-    {"aQuality", kU8, [](Engine& e) -> void* { return &e.aQuality; }},
-    {"mousespeed", kI32, [](Engine& e) -> void* { return &e.mousespeed; }},
-    {"pannAnim", kU8, [](Engine& e) -> void* { return &e.pannAnim; }},
-    {"loopCheck", kU8, [](Engine& e) -> void* { return &e.loopCheck; }},
-    {"warnLevel", kI32, [](Engine& e) -> void* { return &e.warnLevel; }},
-    {"mType", kI32, [](Engine& e) -> void* { return &e.mType; }},
-    {"score", kI32, [](Engine& e) -> void* { return &e.score; }},
-    {"lives", kI32, [](Engine& e) -> void* { return &e.lives; }},
-    {"paused", kU8, [](Engine& e) -> void* { return &e.paused; }},
-    {"boardTime", kF32, [](Engine& e) -> void* { return &e.boardTime; }},
-    {"inBoard", kI32, [](Engine& e) -> void* { return &e.inBoard; }},
-    {"inPan", kI32, [](Engine& e) -> void* { return &e.inPan; }},
-    {"camMoveX", kF32, [](Engine& e) -> void* { return &e.camMoveX; }},
-    {"camMoveZ", kF32, [](Engine& e) -> void* { return &e.camMoveZ; }},
-    {"frameCount64", kU64, [](Engine& e) -> void* { return &e.frameCount64; }},
-    {"selectedObject", kI32, [](Engine& e) -> void* { return &e.selectedObject; }},
-    {"selectedTemplate", kI32, [](Engine& e) -> void* { return &e.selectedTemplate; }},
-    {"blockCount", kI32, [](Engine& e) -> void* { return &e.blockCount; }},
-    {"ballCount", kI32, [](Engine& e) -> void* { return &e.ballCount; }},
-    {"worldMouse.x", kF32, [](Engine& e) -> void* { return &e.worldMouse.x; }},
-    {"worldMouse.y", kF32, [](Engine& e) -> void* { return &e.worldMouse.y; }},
-    {"worldMouse.z", kF32, [](Engine& e) -> void* { return &e.worldMouse.z; }},
-    {"previewSlot", kI32, [](Engine& e) -> void* { return &e.previewSlot; }},
-    {"buttonState", kI32, [](Engine& e) -> void* { return &e.buttonState; }},
-    {"trackPointer", kU8, [](Engine& e) -> void* { return &e.trackPointer; }},
-    {"loopCount", kI32, [](Engine& e) -> void* { return &e.loopCount; }},
-    {"fpsPrevious", kF32, [](Engine& e) -> void* { return &e.fpsPrevious; }},
-    {"fpsCurrent", kF32, [](Engine& e) -> void* { return &e.fpsCurrent; }},
-    {"fpsAverage", kF32, [](Engine& e) -> void* { return &e.fpsAverage; }},
-    {"frameCounter", kI32, [](Engine& e) -> void* { return &e.frameCounter; }},
-    {"camera.x", kF32, [](Engine& e) -> void* { return &e.camera.x; }},
-    {"camera.y", kF32, [](Engine& e) -> void* { return &e.camera.y; }},
-    {"camera.z", kF32, [](Engine& e) -> void* { return &e.camera.z; }},
-    {"camera.a", kF32, [](Engine& e) -> void* { return &e.camera.a; }},
-    {"camera.b", kF32, [](Engine& e) -> void* { return &e.camera.b; }},
-    {"listLogWindow.left", kF32, [](Engine& e) -> void* { return &e.listLogWindow.left; }},
-    {"listLogWindow.top", kF32, [](Engine& e) -> void* { return &e.listLogWindow.top; }},
-    {"listLogWindow.right", kF32, [](Engine& e) -> void* { return &e.listLogWindow.right; }},
-    {"listLogWindow.bottom", kF32, [](Engine& e) -> void* { return &e.listLogWindow.bottom; }},
-    {"infoPanelShown", kU8, [](Engine& e) -> void* { return &e.infoPanelShown; }},
-    {"forceDraw", kU8, [](Engine& e) -> void* { return &e.forceDraw; }},
-    {"randState", kI64, nullptr},  // 32 bits, kept apart below
-    {"timer.frequency", kI64, [](Engine& e) -> void* { return &e.timer.frequency; }},
-    {"timer.now", kI64, [](Engine& e) -> void* { return &e.timer.now; }},
-    {"timer.last", kI64, [](Engine& e) -> void* { return &e.timer.last; }},
-    {"timer.deadline", kI64, [](Engine& e) -> void* { return &e.timer.deadline; }},
-    {"timer.fps", kF32, [](Engine& e) -> void* { return &e.timer.fps; }},
-    {"timer.started", kI32, [](Engine& e) -> void* { return &e.timer.started; }},
-    {"mouse.x", kI32, [](Engine& e) -> void* { return &e.mouse.x; }},
-    {"mouse.y", kI32, [](Engine& e) -> void* { return &e.mouse.y; }},
-    {"mouse.speed", kF32, [](Engine& e) -> void* { return &e.mouse.speed; }},
-    {"mouse.maxX", kI32, [](Engine& e) -> void* { return &e.mouse.maxX; }},
-    {"mouse.maxY", kI32, [](Engine& e) -> void* { return &e.mouse.maxY; }},
-    {"mouse.dx", kI32, [](Engine& e) -> void* { return &e.mouse.state.dx; }},
-    {"mouse.dy", kI32, [](Engine& e) -> void* { return &e.mouse.state.dy; }},
-    {"mouse.dz", kI32, [](Engine& e) -> void* { return &e.mouse.state.dz; }},
-    {"gui.x", kI32, [](Engine& e) -> void* { return &e.guiMouse.x; }},
-    {"gui.y", kI32, [](Engine& e) -> void* { return &e.guiMouse.y; }},
-    {"gui.prevX", kI32, [](Engine& e) -> void* { return &e.guiMouse.prevX; }},
-    {"gui.prevY", kI32, [](Engine& e) -> void* { return &e.guiMouse.prevY; }},
-    {"gui.pressX", kI32, [](Engine& e) -> void* { return &e.guiMouse.pressX; }},
-    {"gui.pressY", kI32, [](Engine& e) -> void* { return &e.guiMouse.pressY; }},
-    {"bonusCounter", kI32, [](Engine& e) -> void* { return &e.world.bonusCounter; }},
-    {"serve", kU8, [](Engine& e) -> void* { return &e.serve; }},
-    {"serving", kU8, [](Engine& e) -> void* { return &e.serving; }},
-    {"paddleFollow", kU8, [](Engine& e) -> void* { return &e.paddleFollow; }},
-    {"camBound", kU8, [](Engine& e) -> void* { return &e.camBound; }},
-    {"showFps", kU8, [](Engine& e) -> void* { return &e.showFps; }},
-    {"confirmQuit", kU8, [](Engine& e) -> void* { return &e.confirmQuit; }},
-    {"escape", kI32, [](Engine& e) -> void* { return &e.escape; }},
-    {"escapeTapped", kU8, [](Engine& e) -> void* { return &e.escapeTapped; }},
-    {"quitAskSeconds", kF32, [](Engine& e) -> void* { return &e.quitAskSeconds; }},
-    {"mouse.restX", kF32, [](Engine& e) -> void* { return &e.mouse.restX; }},
-    {"mouse.restY", kF32, [](Engine& e) -> void* { return &e.mouse.restY; }},
-    {"mouse.movedX", kI32, [](Engine& e) -> void* { return &e.mouse.movedX; }},
+    {"quality", kI32, kAny, [](Engine& e) -> void* { return &e.quality; }},
+    {"currentTheme", kI32, {0, kMaxThemes - 1}, [](Engine& e) -> void* { return &e.currentTheme; }},
+    {"gamemode", kI32, kAny, [](Engine& e) -> void* { return &e.gamemode; }},
+    {"aQuality", kU8, kFlag, [](Engine& e) -> void* { return &e.aQuality; }},
+    {"mousespeed", kI32, kAny, [](Engine& e) -> void* { return &e.mousespeed; }},
+    {"pannAnim", kU8, kFlag, [](Engine& e) -> void* { return &e.pannAnim; }},
+    {"loopCheck", kU8, kFlag, [](Engine& e) -> void* { return &e.loopCheck; }},
+    {"warnLevel", kI32, kAny, [](Engine& e) -> void* { return &e.warnLevel; }},
+    {"mType", kI32, kAny, [](Engine& e) -> void* { return &e.mType; }},
+    {"score", kI32, kAny, [](Engine& e) -> void* { return &e.score; }},
+    {"lives", kI32, kAny, [](Engine& e) -> void* { return &e.lives; }},
+    {"paused", kU8, kFlag, [](Engine& e) -> void* { return &e.paused; }},
+    {"boardTime", kF32, kNoRange, [](Engine& e) -> void* { return &e.boardTime; }},
+    {"inBoard", kI32, kCount, [](Engine& e) -> void* { return &e.inBoard; }},
+    {"inPan", kI32, kAny, [](Engine& e) -> void* { return &e.inPan; }},
+    {"camMoveX", kF32, kNoRange, [](Engine& e) -> void* { return &e.camMoveX; }},
+    {"camMoveZ", kF32, kNoRange, [](Engine& e) -> void* { return &e.camMoveZ; }},
+    {"frameCount64", kU64, kNoRange, [](Engine& e) -> void* { return &e.frameCount64; }},
+    {"selectedObject", kI32, {0, kNone}, [](Engine& e) -> void* { return &e.selectedObject; }},
+    {"selectedTemplate", kI32, {0, kNone}, [](Engine& e) -> void* { return &e.selectedTemplate; }},
+    {"blockCount", kI32, kCount, [](Engine& e) -> void* { return &e.blockCount; }},
+    {"ballCount", kI32, kCount, [](Engine& e) -> void* { return &e.ballCount; }},
+    {"worldMouse.x", kF32, kNoRange, [](Engine& e) -> void* { return &e.worldMouse.x; }},
+    {"worldMouse.y", kF32, kNoRange, [](Engine& e) -> void* { return &e.worldMouse.y; }},
+    {"worldMouse.z", kF32, kNoRange, [](Engine& e) -> void* { return &e.worldMouse.z; }},
+    {"previewSlot", kI32, {0, kMaxEObj - 1}, [](Engine& e) -> void* { return &e.previewSlot; }},
+    {"buttonState", kI32, {-1, 3}, [](Engine& e) -> void* { return &e.buttonState; }},
+    {"trackPointer", kU8, kFlag, [](Engine& e) -> void* { return &e.trackPointer; }},
+    {"loopCount", kI32, kCount, [](Engine& e) -> void* { return &e.loopCount; }},
+    {"fpsPrevious", kF32, kNoRange, [](Engine& e) -> void* { return &e.fpsPrevious; }},
+    {"fpsCurrent", kF32, kNoRange, [](Engine& e) -> void* { return &e.fpsCurrent; }},
+    {"fpsAverage", kF32, kNoRange, [](Engine& e) -> void* { return &e.fpsAverage; }},
+    {"frameCounter", kI32, kCount, [](Engine& e) -> void* { return &e.frameCounter; }},
+    {"camera.x", kF32, kNoRange, [](Engine& e) -> void* { return &e.camera.x; }},
+    {"camera.y", kF32, kNoRange, [](Engine& e) -> void* { return &e.camera.y; }},
+    {"camera.z", kF32, kNoRange, [](Engine& e) -> void* { return &e.camera.z; }},
+    {"camera.a", kF32, kNoRange, [](Engine& e) -> void* { return &e.camera.a; }},
+    {"camera.b", kF32, kNoRange, [](Engine& e) -> void* { return &e.camera.b; }},
+    {"listLogWindow.left", kF32, kNoRange, [](Engine& e) -> void* { return &e.listLogWindow.left; }},
+    {"listLogWindow.top", kF32, kNoRange, [](Engine& e) -> void* { return &e.listLogWindow.top; }},
+    {"listLogWindow.right", kF32, kNoRange, [](Engine& e) -> void* { return &e.listLogWindow.right; }},
+    {"listLogWindow.bottom", kF32, kNoRange, [](Engine& e) -> void* { return &e.listLogWindow.bottom; }},
+    {"infoPanelShown", kU8, kFlag, [](Engine& e) -> void* { return &e.infoPanelShown; }},
+    {"forceDraw", kU8, kFlag, [](Engine& e) -> void* { return &e.forceDraw; }},
+    {"randState", kI64, kNoRange, nullptr},  // 32 bits, kept apart below
+    {"timer.frequency", kI64, kClock, [](Engine& e) -> void* { return &e.timer.frequency; }},
+    {"timer.now", kI64, kClock, [](Engine& e) -> void* { return &e.timer.now; }},
+    {"timer.last", kI64, kClock, [](Engine& e) -> void* { return &e.timer.last; }},
+    {"timer.deadline", kI64, kClock, [](Engine& e) -> void* { return &e.timer.deadline; }},
+    {"timer.fps", kF32, kNoRange, [](Engine& e) -> void* { return &e.timer.fps; }},
+    {"timer.started", kI32, kFlag, [](Engine& e) -> void* { return &e.timer.started; }},
+    {"mouse.x", kI32, kAny, [](Engine& e) -> void* { return &e.mouse.x; }},
+    {"mouse.y", kI32, kAny, [](Engine& e) -> void* { return &e.mouse.y; }},
+    {"mouse.speed", kF32, kNoRange, [](Engine& e) -> void* { return &e.mouse.speed; }},
+    {"mouse.maxX", kI32, kCount, [](Engine& e) -> void* { return &e.mouse.maxX; }},
+    {"mouse.maxY", kI32, kCount, [](Engine& e) -> void* { return &e.mouse.maxY; }},
+    {"mouse.dx", kI32, kAny, [](Engine& e) -> void* { return &e.mouse.state.dx; }},
+    {"mouse.dy", kI32, kAny, [](Engine& e) -> void* { return &e.mouse.state.dy; }},
+    {"mouse.dz", kI32, kAny, [](Engine& e) -> void* { return &e.mouse.state.dz; }},
+    {"gui.x", kI32, kAny, [](Engine& e) -> void* { return &e.guiMouse.x; }},
+    {"gui.y", kI32, kAny, [](Engine& e) -> void* { return &e.guiMouse.y; }},
+    {"gui.prevX", kI32, kAny, [](Engine& e) -> void* { return &e.guiMouse.prevX; }},
+    {"gui.prevY", kI32, kAny, [](Engine& e) -> void* { return &e.guiMouse.prevY; }},
+    {"gui.pressX", kI32, kAny, [](Engine& e) -> void* { return &e.guiMouse.pressX; }},
+    {"gui.pressY", kI32, kAny, [](Engine& e) -> void* { return &e.guiMouse.pressY; }},
+    {"bonusCounter", kI32, kCount, [](Engine& e) -> void* { return &e.world.bonusCounter; }},
+    {"serve", kU8, kFlag, [](Engine& e) -> void* { return &e.serve; }},
+    {"serving", kU8, kFlag, [](Engine& e) -> void* { return &e.serving; }},
+    {"paddleFollow", kU8, kFlag, [](Engine& e) -> void* { return &e.paddleFollow; }},
+    {"camBound", kU8, kFlag, [](Engine& e) -> void* { return &e.camBound; }},
+    {"showFps", kU8, kFlag, [](Engine& e) -> void* { return &e.showFps; }},
+    {"confirmQuit", kU8, kFlag, [](Engine& e) -> void* { return &e.confirmQuit; }},
+    {"escape", kI32, kAny, [](Engine& e) -> void* { return &e.escape; }},
+    {"escapeTapped", kU8, kFlag, [](Engine& e) -> void* { return &e.escapeTapped; }},
+    {"quitAskSeconds", kF32, kNoRange, [](Engine& e) -> void* { return &e.quitAskSeconds; }},
+    {"mouse.restX", kF32, kNoRange, [](Engine& e) -> void* { return &e.mouse.restX; }},
+    {"mouse.restY", kF32, kNoRange, [](Engine& e) -> void* { return &e.mouse.restY; }},
+    {"mouse.movedX", kI32, kAny, [](Engine& e) -> void* { return &e.mouse.movedX; }},
     // The keys bound to the actions: a recorded key press must do what it did.
-    {"keyBindings.left", kI32, [](Engine& e) -> void* { return &e.keyBindings[kActionLeft]; }},
-    {"keyBindings.right", kI32, [](Engine& e) -> void* { return &e.keyBindings[kActionRight]; }},
-    {"keyBindings.pause", kI32, [](Engine& e) -> void* { return &e.keyBindings[kActionPause]; }},
-    {"keyBindings.serve", kI32, [](Engine& e) -> void* { return &e.keyBindings[kActionServe]; }},
-    {"keyBindings.screenshot", kI32, [](Engine& e) -> void* { return &e.keyBindings[kActionScreenshot]; }},
-    {"keyBindings.fullScreen", kI32, [](Engine& e) -> void* { return &e.keyBindings[kActionFullScreen]; }},
-    {"pannSnap", kU8, [](Engine& e) -> void* { return &e.pannSnap; }},
-    {"messagesMode", kI32, [](Engine& e) -> void* { return &e.messagesMode; }},
-    {"pannClose", kU8, [](Engine& e) -> void* { return &e.pannClose; }},
-    {"pannSteady", kU8, [](Engine& e) -> void* { return &e.pannSteady; }},
+    {"keyBindings.left", kI32, kAny, [](Engine& e) -> void* { return &e.keyBindings[kActionLeft]; }},
+    {"keyBindings.right", kI32, kAny, [](Engine& e) -> void* { return &e.keyBindings[kActionRight]; }},
+    {"keyBindings.pause", kI32, kAny, [](Engine& e) -> void* { return &e.keyBindings[kActionPause]; }},
+    {"keyBindings.serve", kI32, kAny, [](Engine& e) -> void* { return &e.keyBindings[kActionServe]; }},
+    {"keyBindings.screenshot", kI32, kAny,
+     [](Engine& e) -> void* { return &e.keyBindings[kActionScreenshot]; }},
+    {"keyBindings.fullScreen", kI32, kAny,
+     [](Engine& e) -> void* { return &e.keyBindings[kActionFullScreen]; }},
+    {"pannSnap", kU8, kFlag, [](Engine& e) -> void* { return &e.pannSnap; }},
+    {"messagesMode", kI32, kAny, [](Engine& e) -> void* { return &e.messagesMode; }},
+    {"pannClose", kU8, kFlag, [](Engine& e) -> void* { return &e.pannClose; }},
+    {"pannSteady", kU8, kFlag, [](Engine& e) -> void* { return &e.pannSteady; }},
 };
 static_assert(kActionCount == 6, "every action's key belongs in the state");
 
@@ -183,7 +201,9 @@ void AppendPlain(TextBuilder* t, Engine& e, const PlainValue& v) {
   AppendText(t, line);
 }
 
-bool ApplyPlain(const PlainValue& v, const char* value, Engine* e) {
+constexpr const char* kBeyondTheGame = "a state value the game cannot reach";
+
+bool ApplyPlain(const PlainValue& v, const char* value, Engine* e, const char** reason) {
   errno = 0;
   char* end = nullptr;
   if (v.kind == kF32) {
@@ -206,8 +226,10 @@ bool ApplyPlain(const PlainValue& v, const char* value, Engine* e) {
     if (e) e->randState = static_cast<uint32_t>(i);
     return true;
   }
-  if (v.kind == kU8 && (i < 0 || i > 255)) return false;
-  if (v.kind == kI32 && (i < INT32_MIN || i > INT32_MAX)) return false;
+  if (i < v.range.lo || i > v.range.hi) {
+    *reason = kBeyondTheGame;
+    return false;
+  }
   if (!e) return true;
   void* p = v.at(*e);
   if (v.kind == kU8)
@@ -373,11 +395,12 @@ bool ApplySounds(const char* rest, Engine* e) {
   return true;
 }
 
-// "bonus i x y z vx vz type state"
+// "bonus i x y z vx vz type state": a kind of bonus, and the frames of its state (a bomb
+// counts up to going off).
 bool ApplyBonus(const char* rest, Engine* e) {
   double n[8];
   if (Numbers(rest, n, 8) != 8 || !WholeIn(n[0], 0, kMaxBonuses - 1) ||
-      !WholeIn(n[6], INT32_MIN, INT32_MAX) || !WholeIn(n[7], INT32_MIN, INT32_MAX))
+      !WholeIn(n[6], BonusFree, BonusLife) || !WholeIn(n[7], 0, kBombFrames - 1))
     return false;
   if (!e) return true;
   Bonus& b = e->world.bonuses[static_cast<int32_t>(n[0])];
@@ -412,7 +435,7 @@ bool ApplyRecord(const char* name, const char* rest, Engine* e, ReplayDevices* d
     char* end = nullptr;
     errno = 0;
     const long long v = std::strtoll(rest, &end, 10);
-    if (errno != 0 || end == rest || *end != '\0') return false;
+    if (errno != 0 || end == rest || *end != '\0' || v < kClock.lo || v > kClock.hi) return false;
     if (d) d->counter = v;
     return true;
   }
@@ -449,7 +472,7 @@ int32_t ApplyReplayStateLine(const char* line, Engine* e, ReplayDevices* devices
   const char* rest = space ? space + 1 : "";
   *reason = "bad state value";
   for (const PlainValue& v : kPlainValues)
-    if (std::strcmp(v.name, name) == 0) return ApplyPlain(v, rest, e) ? 1 : 0;
+    if (std::strcmp(v.name, name) == 0) return ApplyPlain(v, rest, e, reason) ? 1 : 0;
   for (const TextValue& v : kTextValues) {
     if (std::strcmp(v.name, name) != 0) continue;
     char text[kListLogSize];

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "content/options_file.h"
 #include "core/engine.h"
 #include "core/replay_player.h"
 #include "core/replay_state.h"
 #include "core/shell.h"
 #include "gui/message_boxes.h"
+#include "platform/files.h"
 #include "platform/message_queue.h"
 
 namespace {
@@ -23,6 +25,7 @@ bool s_listingStale = true;
 struct Session {
   PlatformBackend backend;
   HighScoreEntry highscores[kMaxBoardsets][kMaxHighScores];
+  int32_t options[kMaxOptions];
   int32_t inBoardset;
   uint32_t randState;
 };
@@ -65,11 +68,14 @@ void WatchChosenReplayIfAsked(Engine& e, int32_t inWindow) {
     std::memcpy(s_session.highscores[s], e.world.boardsets[s].highscores, sizeof(s_session.highscores[s]));
   s_session.inBoardset = e.inBoardset;
   s_session.randState = e.randState;
+  TakeOptionValues(e, s_session.options);
 
   if (!BeginReplay(e, g_platform, inWindow, warning, sizeof(warning), error, sizeof(error))) {
     *g_platform = s_session.backend;
     return Refuse(e, path, error);
   }
+  // Until the game comes back nothing the replay does reaches the player's files.
+  HoldPlayerDataReadOnly(1);
   char line[1000];
   std::snprintf(line, sizeof(line), "Watching replay '%s'", path);
   e.Log(line);
@@ -87,6 +93,9 @@ void EndWatching(Engine& e) {
   *g_platform = s_session.backend;
   // Key presses the replay posted are not the player's.
   ClearPostedMessages();
+  // The options first: the state lines after them give back the exact values of those
+  // they hold too.
+  GiveOptionValuesBack(e, s_session.options);
   static char line[kMaxReplayLine];
   size_t pos = 0;
   ReplayDevices devices{};
@@ -98,6 +107,8 @@ void EndWatching(Engine& e) {
     std::memcpy(e.world.boardsets[s].highscores, s_session.highscores[s], sizeof(s_session.highscores[s]));
   e.inBoardset = s_session.inBoardset;
   e.randState = s_session.randState;
+  e.replayWatch = 0;  // a Watch the replay clicked would start it again
+  HoldPlayerDataReadOnly(0);
   const RunnerOptions* run = TheRunState().options;
   if (g_backends.setFramePacing) g_backends.setFramePacing(run && !run->headless && run->fps <= 0);
   e.Log("Replay watched to its end");

@@ -133,6 +133,18 @@ bool StartReplay(Engine& e, const RunnerOptions& options) {
   return true;
 }
 
+// A run that watches a replay (--replay) holds the player's data read-only from its start
+// to its end: neither the replay nor the start-up's repairs nor the exit's saves write a
+// file of the player's (platform/files.h). The hold ends with the run.
+struct ReadOnlyWhileWatching {
+  explicit ReadOnlyWhileWatching(const RunnerOptions& options) {
+    HoldPlayerDataReadOnly(options.replayPath[0] != '\0' ? 1 : 0);
+  }
+  ~ReadOnlyWhileWatching() { HoldPlayerDataReadOnly(0); }
+  ReadOnlyWhileWatching(const ReadOnlyWhileWatching&) = delete;
+  ReadOnlyWhileWatching& operator=(const ReadOnlyWhileWatching&) = delete;
+};
+
 // The shell's loading screens are drawn whatever the frame timer says.
 void ShowForcedLoadingScreen(Engine& e, const char* status) {
   e.forceDraw = 1;
@@ -344,6 +356,7 @@ void LoadContent(Engine& e) {
 }  // namespace
 
 int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) {
+  const ReadOnlyWhileWatching readOnly(options);
   if (!SetUpPlatform(options, hook)) return -1;
   s_run = RunState{0, options.frames, &options, nullptr, hook, user};
 

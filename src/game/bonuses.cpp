@@ -16,7 +16,6 @@
 
 namespace {
 constexpr float kFallSpeedLimit = -0.8f;
-constexpr int32_t kBombFrames = 60;
 constexpr int32_t kBombReach = 3;  // the bomb clears a square of 7 x 7 cells
 constexpr float kBombEdge = 3.0f;  // and stays at least this far from the low edges
 

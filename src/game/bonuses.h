@@ -19,6 +19,9 @@ enum BonusType : int32_t {
   BonusLife = 7,
 };
 
+// A bomb lies this many frames before it goes off.
+constexpr int32_t kBombFrames = 60;
+
 // The texture that shows a bonus type (1..7), or null.
 const char* BonusTexture(int32_t type);
 

@@ -14,6 +14,7 @@
 #include "game/game_world.h"
 #include "game/serve.h"
 #include "gui/message_boxes.h"
+#include "platform/files.h"
 
 namespace {
 void ResetScoreAndSet(Engine& e) {
@@ -28,7 +29,12 @@ void AddBall(Engine& e) {
   BeginServeWait(e);
 }
 // The table is saved at once, so a crash or a power cut later in the run loses no score.
+// A replay being watched enters no score: the tables are the player's.
 void EnterHighScore(Engine& e) {
+  if (PlayerDataReadOnly()) {
+    e.Log(" No score entered: a replay is being watched");
+    return;
+  }
   AddHighScore(e, e.score, e.hsName);
   WriteHighScores(e, kHighScoreFile);
 }

@@ -17,6 +17,8 @@ namespace {
 char s_shipped[1024];
 // Where the complaints of this file go (the game's log); none until set.
 void (*s_fileLog)(const char* line) = nullptr;
+// A replay is being watched: nothing of the player's is written.
+int32_t s_playerDataReadOnly = 0;
 
 void LogFileProblem(const char* what, const char* path) {
   if (!s_fileLog) return;
@@ -285,7 +287,12 @@ int OpenFolderOf(const char* hostPath, const char** name) {
   return OpenFolder(folder);
 }
 
+void HoldPlayerDataReadOnly(int32_t held) { s_playerDataReadOnly = held ? 1 : 0; }
+
+int32_t PlayerDataReadOnly() { return s_playerDataReadOnly; }
+
 int32_t ReplaceFileAtomically(const char* path, const char* data, size_t size) {
+  if (s_playerDataReadOnly) return 0;
   char host[1024];
   HostPath(path, host, sizeof(host));
   const char* name = nullptr;
@@ -346,6 +353,7 @@ int CreateNewDataFile(const char* path) {
 }
 
 int32_t RemoveStaleTemporaryFiles(const char* folder) {
+  if (s_playerDataReadOnly) return 0;
   char host[1024];
   HostPath(folder, host, sizeof(host));
   const int fd = OpenFolder(host);  // no link on the way
@@ -403,6 +411,7 @@ int32_t CopyToNewFile(const char* from, const char* to) {
 }  // namespace
 
 int32_t KeepCopyOfFile(const char* path, char* copyName, size_t copyNameSize) {
+  if (s_playerDataReadOnly) return 0;
   char host[1024];
   HostPath(path, host, sizeof(host));
   for (int32_t n = 1; n <= kMaxKeptCopies; ++n) {

@@ -78,6 +78,15 @@ int CreateNewDataFile(const char* path);
 // ("<name>.tmp-XXXXXX"). Only safe while no other copy of the game writes there.
 // Returns how many were removed.
 int32_t RemoveStaleTemporaryFiles(const char* folder);
+// Watching a replay holds the player's data read-only: what a replay holds (a forged
+// score, a click on Save) must not reach the player's files. While held, every writer of
+// the player's data (the high scores, boards, options and replays) asks first and writes
+// nothing, and three writes here do nothing and return 0 as a last guard:
+// ReplaceFileAtomically, RemoveStaleTemporaryFiles and KeepCopyOfFile. The log, the
+// screenshots (RemoveDataFile and CreateNewDataFile stay open for them) and the runner's
+// --state file are not the player's data and are written as ever. Off at program start.
+void HoldPlayerDataReadOnly(int32_t held);
+int32_t PlayerDataReadOnly();
 // Keeps a file as it stands under the first free name of "<path>.bak", "<path>.bak2" ..
 // "<path>.bak9" (an earlier copy is never replaced): a second name for the same bytes
 // where the file system has hard links, else a copy. 1 and the host name of the copy in

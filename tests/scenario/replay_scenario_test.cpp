@@ -107,8 +107,13 @@ TEST(Replays, AScriptedGameOnTheRealClockPlaysBackToTheSameStateAndLog) {
   EXPECT_GT(a["engine"]["boardTime"].get<double>(), 0.5) << "the game hardly ran";
   EXPECT_EQ(a["vars"]["Gamemode"], 1);
   EXPECT_EQ(a, b) << "the replay ends in another state";
-  const std::string logA = FromBoardStart(ReadFile(recorded + "/Log.txt"));
+  std::string logA = FromBoardStart(ReadFile(recorded + "/Log.txt"));
   ASSERT_NE(logA.find("Boardset[0]'Tutorial' Board[0]'First Steps' Loaded"), std::string::npos);
+  // The same log but at the exit: the recorded game saved the scores, watching writes none.
+  const std::string saved = "Saving Highscore File Done\n";
+  const size_t exit = logA.find(saved);
+  ASSERT_NE(exit, std::string::npos);
+  logA.replace(exit, saved.size(), "Saving Highscore File Not written: a replay is being watched\n");
   EXPECT_EQ(logA, FromBoardStart(ReadFile(played + "/Log.txt")));
   // Watching records nothing.
   EXPECT_NE(std::system(("test -e '" + played + "/Replays'").c_str()), 0);

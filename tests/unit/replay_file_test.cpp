@@ -76,7 +76,7 @@ TEST(ReplayFile, StateLinesPutBackWhatTheyTook) {
   e.camera.a = 1.5707964f;
   e.frameCount64 = 1ull << 40;
   e.randState = 0xDEADBEEF;
-  e.timer.now = -5;
+  e.timer.now = 1ll << 50;
   e.keys[13] = 0x80;
   e.mouse.speed = 0.75f;
   e.keyBindings[kActionLeft] = 65;
@@ -117,6 +117,55 @@ TEST(ReplayFile, StateLinesPutBackWhatTheyTook) {
   EXPECT_EQ(TheEngine().world.bonuses[3].vz, 0.125f);
   EXPECT_EQ(back.counter, 123456789);
   EXPECT_EQ(TheEngine().keyBindings[kActionLeft], 65);
+}
+
+// A state line gives only a value the game itself can reach: any a script may set, but
+// the engine's own flags, counts, indexes and clock readings within their ranges.
+TEST(ReplayFile, StateLinesKeepToWhatTheGameReaches) {
+  const struct {
+    const char* line;
+    int32_t taken;
+  } cases[] = {
+      {"score 2147483647", 1},
+      {"score -2147483648", 1},
+      {"quality 2147483647", 1},
+      {"paused 1", 1},
+      {"paused 2", 0},
+      {"aQuality 255", 0},
+      {"currentTheme 9", 1},
+      {"currentTheme 10", 0},
+      {"currentTheme -1", 0},
+      {"inBoard 0", 1},
+      {"inBoard -1", 0},
+      {"frameCounter -1", 0},
+      {"bonusCounter -2147483648", 0},
+      {"loopCount -1", 0},
+      {"buttonState 3", 1},
+      {"buttonState 4", 0},
+      {"selectedObject 9000", 1},
+      {"selectedObject -1", 0},
+      {"previewSlot 1000", 0},
+      {"timer.started 2", 0},
+      {"timer.now 4611686018427387903", 1},
+      {"timer.now 4611686018427387904", 0},
+      {"timer.last -1", 0},
+      {"timer.frequency -1000", 0},
+      {"counter 0", 1},
+      {"counter -1", 0},
+      {"counter 9223372036854775807", 0},
+      {"bonus 1 0 0 0 0 0 6 59", 1},
+      {"bonus 1 0 0 0 0 0 6 60", 0},
+      {"bonus 1 0 0 0 0 0 8 0", 0},
+      {"bonus 1 0 0 0 0 0 -1 0", 0},
+      {"bonus 1 0 0 0 0 0 1 -1", 0},
+  };
+  for (const auto& c : cases) {
+    const char* reason = "";
+    EXPECT_EQ(ApplyReplayStateLine(c.line, nullptr, nullptr, &reason), c.taken) << c.line;
+  }
+  const char* reason = "";
+  ApplyReplayStateLine("frameCounter -1", nullptr, nullptr, &reason);
+  EXPECT_STREQ(reason, "a state value the game cannot reach");
 }
 
 TEST(ReplayFile, BadStateLinesAreRefused) {

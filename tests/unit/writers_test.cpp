@@ -173,6 +173,39 @@ TEST_F(WritersTest, NothingIsWrittenOrRemovedThroughALinkedFolder) {
   EXPECT_EQ(ReplaceFileAtomically("Boards\\Deeper\\Boardsaved.brd", "mine", 4), 1);  // a real folder
 }
 
+// While a replay is watched the player's data is read-only: every writer writes nothing
+// and says so without a failure on the screen, and the guards below them (replacing a
+// file, keeping a copy, removing a killed save's file) change nothing either.
+TEST_F(WritersTest, WhileTheDataIsHeldReadOnlyNothingIsWritten) {
+  MakeSet("One", "Dest;");
+  W().boardsets[0].highscores[0] = HighScoreEntry{500, "Ann"};
+  WriteFile("Highscore.txt", "old scores");
+  WriteFile("Boards/Saved.brd", "old board");
+  const std::string stale = std::string("Boards/") + kTemporaryFilePrefix + "Xy12Zw";
+  WriteFile(stale, "half a board");
+  TheEngine().ListLog[0] = '\0';
+
+  HoldPlayerDataReadOnly(1);
+  WriteHighScores(TheEngine(), "Highscore.txt");
+  WriteBoardFile(TheEngine(), "Saved", 0);
+  char copy[1100];
+  EXPECT_EQ(ReplaceFileAtomically("Highscore.txt", "new", 3), 0);
+  EXPECT_EQ(KeepCopyOfFile("Highscore.txt", copy, sizeof(copy)), 0);
+  EXPECT_EQ(RemoveStaleTemporaryFiles("Boards\\"), 0);
+  HoldPlayerDataReadOnly(0);
+
+  EXPECT_EQ(ReadFile("Highscore.txt"), "old scores");
+  EXPECT_EQ(ReadFile("Boards/Saved.brd"), "old board");
+  EXPECT_EQ(ReadFile(stale), "half a board");
+  EXPECT_NE(access("Highscore.txt.bak", F_OK), 0);
+  EXPECT_STREQ(TheEngine().ListLog,
+               "\nSaving Highscore File Not written: a replay is being watched"
+               "\nSaving Boardset[0] to file 'Saved.brd'... Not written: a replay is being watched");
+  // Let go, the writers write again.
+  WriteHighScores(TheEngine(), "Highscore.txt");
+  EXPECT_NE(ReadFile("Highscore.txt").find("highscore`Ann,500,"), std::string::npos);
+}
+
 // Log.txt is a folder here, so no log line can be written: the game starts, plays and
 // ends as usual and keeps the high scores.
 TEST(Writers, AnUnwritableLogDoesNotStopTheGame) {
