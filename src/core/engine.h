@@ -119,6 +119,7 @@ struct Engine {
   uint8_t showCatch;         // ShowCatch: a caught bonus is named over the paddle
   uint8_t backdrop;          // Backdrop: a far picture around the arena
   uint8_t setFinished;       // SetFinished: set when the set was finished, cleared by scripts
+  uint8_t scoreInMenus;      // ScoreInMenus: "AddHS." sent from a menu screen is taken there
   int32_t lastHighScore;     // place (0..19) of the entry AddHS made last, kNone for none
   int32_t lastHighScoreSet;  // its board set
   char catchText[24];        // the bonus last caught and where, while catchFrames last

@@ -100,6 +100,23 @@ void RunPlayMessages(Engine& e) {
   }
 }
 
+void RunMenuMessages(Engine& e) {
+  static const char* const kScore = "AddHS.";
+  if (!e.scoreInMenus || !QueueHas(e, kScore)) return;
+  e.Log("Message 'AddHS;' processed");
+  EnterHighScore(e);
+  // Every copy goes, as a play frame takes a message once however often it was sent.
+  char* queue = e.MessageQueue;
+  const size_t n = std::strlen(kScore);
+  size_t length = strnlen(queue, sizeof(e.MessageQueue));
+  for (char* at = static_cast<char*>(memmem(queue, length, kScore, n)); at;
+       at = static_cast<char*>(memmem(at, length - static_cast<size_t>(at - queue), kScore, n))) {
+    std::memmove(at, at + n, length - static_cast<size_t>(at - queue) - n);
+    length -= n;
+    queue[length] = '\0';
+  }
+}
+
 void StartBoard(Engine& e) {
   Board* board = CurrentBoard(e);
   if (!board || !board->used) {

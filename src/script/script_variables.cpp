@@ -105,6 +105,7 @@ const NumericVariable kNumeric[] = {
     {"PanelClicks", kFlag, [](Engine& e) -> void* { return &e.panelClicks; }, 0, nullptr},
     {"SaveAsCopy", kFlag, [](Engine& e) -> void* { return &e.saveAsCopy; }, 0, nullptr},
     {"EditorTest", kInt, [](Engine& e) -> void* { return &e.editorTest; }, 0, nullptr},
+    {"ScoreInMenus", kFlag, [](Engine& e) -> void* { return &e.scoreInMenus; }, 0, nullptr},
 };
 
 // p0 .. p13: the open flag of that panel of the current theme; -1 when the name is none.
