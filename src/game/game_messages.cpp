@@ -201,7 +201,7 @@ int32_t AddHighScore(Engine& e, int32_t score, const char* name) {
     if (table[i].score >= score) continue;
     for (int32_t k = kMaxHighScores - 1; k > i; --k) table[k] = table[k - 1];
     table[i].score = score;
-    CopyField(table[i].name, name);
+    CopyNameOnOneLine(table[i].name, sizeof(table[i].name), name);
     // Remembered so the table can mark the entry just made.
     e.lastHighScore = i;
     e.lastHighScoreSet = e.inBoardset;
