@@ -201,6 +201,23 @@ void ApplyKeyToken(const char* token, char* text, size_t size) {
   AppendField(text, size, token);
 }
 
+// The frame's key token typed into a box that has the keyboard. A box that takes typing
+// unasked takes no blank at its start or after another: Space also serves the ball, and
+// a player still pressing it when the game ends is not typing a name. With EnterEnds,
+// Enter in a box bound to a string variable is no text: it ends the typing (the box lets
+// the keyboard go) and Entered reads 1 in the next frame, for the theme to act on.
+void TypeKey(Engine& e, Widget& w, bool namesVariable, char* text, size_t size) {
+  const size_t typed = strnlen(text, size);
+  if (e.autoFocus && std::strcmp(e.keyToken, " ") == 0 && (typed == 0 || text[typed - 1] == ' ')) return;
+  if (e.keyToken[0] != '\0') PlayGuiSound(e, kSoundKey);
+  if (namesVariable && e.enterEnds && std::strcmp(e.keyToken, "\n") == 0) {
+    w.value = 0;
+    e.enteredFrame = e.frameCount64 + 1;
+    return;
+  }
+  ApplyKeyToken(e.keyToken, text, size);
+}
+
 enum BoxSource { kSourceMessages, kSourceCommand, kSourceOther };
 
 // A text box: a plain box edits its own text; a box whose text begins with '>' edits what
@@ -250,19 +267,10 @@ void RunTextBox(Engine& e, Widget& w, RectF rect) {
     AppendField(shown, "_");
   Label(e, rect, shown, 1);
 
-  // A box that takes typing unasked takes no blank at its start or after another: Space
-  // also serves the ball, and a player still pressing it when the game ends is not typing
-  // a name.
-  const size_t typed = strnlen(value, sizeof(value));
-  bool strayBlank =
-      e.autoFocus && std::strcmp(e.keyToken, " ") == 0 && (typed == 0 || value[typed - 1] == ' ');
-  if (focused && !strayBlank) {
-    if (e.keyToken[0] != '\0') PlayGuiSound(e, kSoundKey);
-    if (bound)
-      ApplyKeyToken(e.keyToken, value, capacity);
-    else
-      ApplyKeyToken(e.keyToken, w.text, sizeof(w.text));
-  }
+  if (focused && bound)
+    TypeKey(e, w, kind == kSourceOther, value, capacity);
+  else if (focused)
+    TypeKey(e, w, false, w.text, sizeof(w.text));
   if (!bound) return;
   switch (kind) {
     case kSourceMessages: CopyField(e.MessageQueue, value); break;

@@ -82,6 +82,18 @@ TEST(ShippedScreens, ANameTypedWithoutAClickIsSavedAndShownInTheTable) {
   EXPECT_NE(state.find("{\"i\":7,\"used\":1,\"open\":0"), std::string::npos);
 }
 
+// Enter in the name box saves the score as Save Score does; it is no part of the name.
+TEST(ShippedScreens, EnterInTheNameBoxSavesTheScore) {
+  std::string dir = QuickLossFolder(true);
+  std::string input = Click(5, 511, 345) + Type(kGameOver, "ANNA");
+  input +=
+      std::to_string(kGameOver + 40) + " key 13 down\n" + std::to_string(kGameOver + 42) + " key 13 up\n";
+  std::string state = RunScreens(dir, input, kGameOver + 200);
+  EXPECT_NE(state.find("\"HSName\":\"anna\""), std::string::npos) << state.substr(0, 600);
+  EXPECT_NE(state.find("\"in_pan\":4"), std::string::npos) << "the table is not shown";
+  EXPECT_EQ(ReadFile(dir + "/Highscore.txt"), "Highscore file\nsetboardset`Quick,\nhighscore`anna,10,\n");
+}
+
 TEST(ShippedScreens, AScoreThatCannotEnterTheTableIsToldSo) {
   std::string dir = QuickLossFolder(false);
   std::string state = RunScreens(dir, Click(5, 511, 345), kGameOver + 900);
