@@ -17,6 +17,7 @@
 #include "gui/panels.h"
 #include "gui/special_panels.h"
 #include "gui/widgets.h"
+#include "render/key_bindings.h"
 #include "render/render_queue_ops.h"
 #include "render/texture_lookup.h"
 #include "script/interpreter.h"
@@ -127,6 +128,12 @@ void ShowText(Engine& e, const Widget& w, RectF rect) {
     shown = buffer;
   }
   if (shown[0] == '\0') shown = w.text;
+  // With KeyTexts a text names the keys the player bound ("{KeyPause} or Escape resumes").
+  char named[sizeof(TextItem::text)];
+  if (e.keyTexts && std::strchr(shown, '{')) {
+    NameBoundKeys(e, shown, named, sizeof(named));
+    shown = named;
+  }
   Label(e, rect, shown, 1);
 }
 

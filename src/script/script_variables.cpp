@@ -112,6 +112,7 @@ const NumericVariable kNumeric[] = {
     {"ScoreInMenus", kFlag, [](Engine& e) -> void* { return &e.scoreInMenus; }, 0, nullptr},
     {"EnterEnds", kFlag, [](Engine& e) -> void* { return &e.enterEnds; }, 0, nullptr},
     {"Entered", kReadOnly, nullptr, 0, ReadEntered},
+    {"KeyTexts", kFlag, [](Engine& e) -> void* { return &e.keyTexts; }, 0, nullptr},
 };
 
 // p0 .. p13: the open flag of that panel of the current theme; -1 when the name is none.
