@@ -42,12 +42,16 @@ char s_fileText[kMaxFileBytes];
 bool s_lastWriteSaved = true;
 
 // The loaded board set of this name (case counts); the name is cut to the field first, as
-// the board reader cut the set's own name.
+// the board reader cut the set's own name, and line breaks count on neither side, as the
+// writer leaves them out.
 int32_t FindLoadedBoardset(const World& world, const char* text) {
-  char name[sizeof(Boardset::name)];
-  CopyField(name, text);
-  for (int32_t i = 0; i < kMaxBoardsets; ++i)
-    if (world.boardsets[i].used && std::strcmp(world.boardsets[i].name, name) == 0) return i;
+  char name[sizeof(Boardset::name)], loaded[sizeof(Boardset::name)];
+  CopyNameOnOneLine(name, sizeof(name), text);
+  for (int32_t i = 0; i < kMaxBoardsets; ++i) {
+    if (!world.boardsets[i].used) continue;
+    CopyNameOnOneLine(loaded, sizeof(loaded), world.boardsets[i].name);
+    if (std::strcmp(loaded, name) == 0) return i;
+  }
   return kNoSet;
 }
 
@@ -82,6 +86,15 @@ int32_t SelectedName(char* text, size_t size) {
   return repeated ? 1 : 0;
 }
 
+// A name field, with its line breaks left out.
+template <size_t N>
+void AppendName(TextBuilder* text, const char (&field)[N]) {
+  char whole[N + 1], name[N + 1];
+  CopyField(whole, sizeof(whole), field);  // a field that fills its array has no terminator
+  CopyNameOnOneLine(name, sizeof(name), whole);
+  AppendFieldValue(text, name);
+}
+
 HighScoreEntry* FirstFreeEntry(Boardset& set) {
   for (HighScoreEntry& entry : set.highscores)
     if (entry.score <= 0) return &entry;
@@ -103,7 +116,7 @@ bool Carry(CarriedHighScores& carried, int32_t setLine, const char* name, const 
   if (carried.count >= kMaxCarriedHighScoreLines) return false;
   CarriedHighScoreLine& line = carried.lines[carried.count++];
   line.setLine = setLine;
-  CopyField(line.name, name);
+  CopyNameOnOneLine(line.name, sizeof(line.name), name);
   CopyField(line.score, score);
   return true;
 }
@@ -171,7 +184,7 @@ int32_t ReadHighScores(Engine& e, const char* path) {
       }
       if (entry->score < 0) clean = false;  // a negative score read before gives up its slot
       if (std::strlen(text) >= sizeof(entry->name)) clean = false;  // the name is cut
-      CopyField(entry->name, text);
+      CopyNameOnOneLine(entry->name, sizeof(entry->name), text);
       entry->score = FieldInt(score);
     } else if (strcasecmp(keyword, "setboardset") == 0) {
       reader.ReadUntil(',', kFieldLimit, text);
@@ -202,12 +215,12 @@ int32_t WriteHighScores(Engine& e, const char* path) {
   for (const Boardset& set : e.world.boardsets) {
     if (set.used == 0) continue;
     AppendText(&text, "setboardset`");
-    AppendFieldValue(&text, set.name);
+    AppendName(&text, set.name);
     AppendText(&text, ",\n");
     for (const HighScoreEntry& entry : set.highscores) {
       if (entry.score == 0) continue;
       AppendText(&text, "highscore`");
-      AppendFieldValue(&text, entry.name);
+      AppendName(&text, entry.name);
       AppendText(&text, ",");
       AppendInt(&text, entry.score);
       AppendText(&text, ",\n");
@@ -217,7 +230,7 @@ int32_t WriteHighScores(Engine& e, const char* path) {
   for (int32_t i = 0; i < carried.count && i < kMaxCarriedHighScoreLines; ++i) {
     const CarriedHighScoreLine& line = carried.lines[i];
     AppendText(&text, line.setLine ? "setboardset`" : "highscore`");
-    AppendFieldValue(&text, line.name);
+    AppendName(&text, line.name);
     if (!line.setLine) {
       AppendText(&text, ",");
       AppendFieldValue(&text, line.score);
@@ -237,3 +250,11 @@ int32_t WriteHighScores(Engine& e, const char* path) {
 }
 
 int32_t HighScoresSaved() { return s_lastWriteSaved ? 1 : 0; }
+
+void CopyNameOnOneLine(char* out, size_t outSize, const char* name) {
+  if (outSize == 0) return;
+  size_t n = 0;
+  for (size_t i = 0; name[i] != '\0' && n + 1 < outSize; ++i)
+    if (name[i] != '\n' && name[i] != '\r') out[n++] = name[i];
+  out[n] = '\0';
+}

@@ -3,6 +3,7 @@
 // at start-up after the board sets; rewritten whole each time a score enters a table and
 // once more when the main loop has ended, so a crash loses no score already entered.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct Engine;
@@ -19,3 +20,7 @@ int32_t ReadHighScores(Engine& e, const char* path);
 int32_t WriteHighScores(Engine& e, const char* path);
 // 1 when the last WriteHighScores reached the disk (also before any).
 int32_t HighScoresSaved();
+// Copies a name (a player's, a board set's) cut to the field and without its line
+// breaks: each name is one field on one line of the file, wherever it came from (a name
+// box that took Enter, a script, a file written before names were kept so).
+void CopyNameOnOneLine(char* out, size_t outSize, const char* name);

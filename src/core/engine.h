@@ -132,6 +132,10 @@ struct Engine {
   uint8_t cursorTrack;       // CursorTrack: the cursor drawn where the pointer is, every frame
   int32_t messagesMode;      // Gamemode of the last game frame (boxes close on the way back)
   uint8_t setFinished;       // SetFinished: set when the set was finished, cleared by scripts
+  uint8_t scoreInMenus;      // ScoreInMenus: "AddHS." sent from a menu screen is taken there
+  uint8_t enterEnds;         // EnterEnds: Enter in a box bound to a string variable is no text
+  uint64_t enteredFrame;     // the game frame Entered reads 1 in (the next); 0 none
+  uint8_t keyTexts;          // KeyTexts: "{KeyPause}" in a text shows the key bound to pause
   int32_t lastHighScore;     // place (0..19) of the entry AddHS made last, kNone for none
   int32_t lastHighScoreSet;  // its board set
   char catchText[24];        // the bonus last caught and where, while catchFrames last

@@ -15,6 +15,17 @@
 #include "platform/scripted_input.h"
 #include "platform/sdl_gl/sdl_gl_backends.h"
 
+namespace {
+// Reads the replay --replay names; false, and the reason on standard error, when it cannot
+// be played.
+bool ReadReplayOption(const RunnerOptions& options) {
+  char error[300];
+  if (LoadReplay(options.replayPath, error, sizeof(error))) return true;
+  std::fprintf(stderr, "pellix: %s: %s\n", options.replayPath, error);
+  return false;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   KeepLargeBlocksOffTheHeap();
   // A mesh-import helper run of this binary (platform/mesh_import.h) does only that.
@@ -46,10 +57,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pellix: %s: %s\n", options.inputPath, error);
     return 2;
   }
-  if (options.replayPath[0] && !LoadReplay(options.replayPath, error, sizeof(error))) {
-    std::fprintf(stderr, "pellix: %s: %s\n", options.replayPath, error);
-    return 2;
-  }
+  // A replay named from where the program started is read before the change of folder,
+  // one named in the game's folder once the program is there.
+  if (options.replayPath[0] == '/' && !ReadReplayOption(options)) return 2;
   if (options.dataDir[0] && chdir(options.dataDir) != 0) {
     std::fprintf(stderr, "pellix: cannot use data folder '%s': %s\n", options.dataDir, std::strerror(errno));
     return 2;
@@ -61,6 +71,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pellix: %s\n", error);
     return 1;
   }
+  if (options.replayPath[0] && options.replayPath[0] != '/' && !ReadReplayOption(options)) return 2;
   // There the player's options live in the per-user configuration folder; in a game
   // folder beside its settings.
   char config[1024];

@@ -233,7 +233,10 @@ void NoteReplayBoardStart(const Engine& e) {
 void NoteReplaySetFinished() { s_rec.setFinished = 1; }
 
 void RecordAfterFrame(Engine& e) {
-  if (s_rec.startPending && !s_rec.on && NumberLeft()) BeginRecording(e);
+  // A board started by a frame that leaves play or ends the game starts no game: the
+  // "reload." a finished game left behind, taken by a theme's play frame that only enters
+  // a score, would otherwise be recorded as a game of one frame.
+  if (s_rec.startPending && !s_rec.on && e.gamemode == 1 && e.lives >= 0 && NumberLeft()) BeginRecording(e);
   s_rec.startPending = 0;
   if (s_rec.on) {
     if (s_body.length + kFrameRoom > s_body.capacity) {

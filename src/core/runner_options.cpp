@@ -114,9 +114,16 @@ bool SetState(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
   return true;
 }
 
+// A replay named from where the program started is read from there. A relative path that
+// names no file there is kept as given: it names a replay in the game's folder
+// (Replays/game-000001.pxr, beside the log), where the game writes them, and is read once
+// the program has changed into that folder (--data, or the per-user folder).
 bool SetReplay(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
-  if (!Absolute(v, o->replayPath, sizeof(o->replayPath)))
-    return Fail(error, errorSize, "--replay: path too long");
+  const bool here = v[0] == '/' || access(v, F_OK) == 0;
+  const bool fits = here ? Absolute(v, o->replayPath, sizeof(o->replayPath))
+                         : std::snprintf(o->replayPath, sizeof(o->replayPath), "%s", v) <
+                               static_cast<int>(sizeof(o->replayPath));
+  if (!fits) return Fail(error, errorSize, "--replay: path too long");
   return true;
 }
 

@@ -28,7 +28,9 @@ struct RunnerOptions {
   LocalDateTime date;     // with kDateGiven
   char inputPath[1024];   // --input
   char statePath[1024];   // --state (made absolute before the change of folder)
-  char replayPath[1024];  // --replay: play this replay instead of the menus
+  char replayPath[1024];  // --replay: play this replay instead of the menus; absolute, or
+                          // relative to the game's folder when no file had that name where
+                          // the program started
   ScreenshotRequest screenshots[kMaxScreenshots];
   int32_t screenshotCount;
   int32_t help, version;

@@ -10,6 +10,7 @@
 #include "core/saturating_sum.h"
 #include "game/editor.h"
 #include "game/editor_messages.h"
+#include "game/game_messages.h"
 #include "game/play_frame.h"
 #include "game/player_cues.h"
 #include "game/quit_question.h"
@@ -83,6 +84,7 @@ void GameFrame(Engine& e) {
       e.mType = 1;
       BeginGuiFrame(e);
       PanelPass(e);
+      RunMenuMessages(e);
       break;
     case 1:  // play
       e.mType = 0;
@@ -107,10 +109,12 @@ void GameFrame(Engine& e) {
       BeginGuiFrame(e);
       StepCamera(e);
       PanelPass(e);
+      RunMenuMessages(e);
       break;
     case 4:  // panels, the cursor as the theme left it
       BeginGuiFrame(e);
       PanelPass(e);
+      RunMenuMessages(e);
       break;
     default: break;
   }

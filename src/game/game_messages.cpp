@@ -107,6 +107,23 @@ void RunPlayMessages(Engine& e) {
   }
 }
 
+void RunMenuMessages(Engine& e) {
+  static const char* const kScore = "AddHS.";
+  if (!e.scoreInMenus || !QueueHas(e, kScore)) return;
+  e.Log("Message 'AddHS;' processed");
+  EnterHighScore(e);
+  // Every copy goes, as a play frame takes a message once however often it was sent.
+  char* queue = e.MessageQueue;
+  const size_t n = std::strlen(kScore);
+  size_t length = strnlen(queue, sizeof(e.MessageQueue));
+  for (char* at = static_cast<char*>(memmem(queue, length, kScore, n)); at;
+       at = static_cast<char*>(memmem(at, length - static_cast<size_t>(at - queue), kScore, n))) {
+    std::memmove(at, at + n, length - static_cast<size_t>(at - queue) - n);
+    length -= n;
+    queue[length] = '\0';
+  }
+}
+
 void StartBoard(Engine& e) {
   Board* board = CurrentBoard(e);
   if (!board || !board->used) {
@@ -191,7 +208,7 @@ int32_t AddHighScore(Engine& e, int32_t score, const char* name) {
     if (table[i].score >= score) continue;
     for (int32_t k = kMaxHighScores - 1; k > i; --k) table[k] = table[k - 1];
     table[i].score = score;
-    CopyField(table[i].name, name);
+    CopyNameOnOneLine(table[i].name, sizeof(table[i].name), name);
     // Remembered so the table can mark the entry just made.
     e.lastHighScore = i;
     e.lastHighScoreSet = e.inBoardset;

@@ -21,6 +21,12 @@ extern const int32_t kPlayMessageCount;
 // is (the frame empties it).
 void RunPlayMessages(Engine& e);
 
+// A menu frame's messages: with ScoreInMenus, "AddHS." enters the score in the frame it
+// was sent and leaves the queue; the rest waits for play as before. Without it a theme
+// has to pass through a play frame to enter a score, and that frame also takes what the
+// finished game left in the queue (the "reload." its last frames posted starts a board).
+void RunMenuMessages(Engine& e);
+
 // Whether a message text occurs in the MessageQueue.
 bool QueueHas(const Engine& e, const char* message);
 

@@ -17,6 +17,7 @@
 #include "gui/panels.h"
 #include "gui/special_panels.h"
 #include "gui/widgets.h"
+#include "render/key_bindings.h"
 #include "render/render_queue_ops.h"
 #include "render/texture_lookup.h"
 #include "script/interpreter.h"
@@ -134,6 +135,12 @@ void ShowText(Engine& e, const Widget& w, RectF rect) {
     shown = buffer;
   }
   if (shown[0] == '\0') shown = w.text;
+  // With KeyTexts a text names the keys the player bound ("{KeyPause} or Escape resumes").
+  char named[sizeof(TextItem::text)];
+  if (e.keyTexts && std::strchr(shown, '{')) {
+    NameBoundKeys(e, shown, named, sizeof(named));
+    shown = named;
+  }
   Label(e, rect, shown, 1);
 }
 
@@ -208,6 +215,23 @@ void ApplyKeyToken(const char* token, char* text, size_t size) {
   AppendField(text, size, token);
 }
 
+// The frame's key token typed into a box that has the keyboard. A box that takes typing
+// unasked takes no blank at its start or after another: Space also serves the ball, and
+// a player still pressing it when the game ends is not typing a name. With EnterEnds,
+// Enter in a box bound to a string variable is no text: it ends the typing (the box lets
+// the keyboard go) and Entered reads 1 in the next frame, for the theme to act on.
+void TypeKey(Engine& e, Widget& w, bool namesVariable, char* text, size_t size) {
+  const size_t typed = strnlen(text, size);
+  if (e.autoFocus && std::strcmp(e.keyToken, " ") == 0 && (typed == 0 || text[typed - 1] == ' ')) return;
+  if (e.keyToken[0] != '\0') PlayGuiSound(e, kSoundKey);
+  if (namesVariable && e.enterEnds && std::strcmp(e.keyToken, "\n") == 0) {
+    w.value = 0;
+    e.enteredFrame = e.frameCount64 + 1;
+    return;
+  }
+  ApplyKeyToken(e.keyToken, text, size);
+}
+
 enum BoxSource { kSourceMessages, kSourceCommand, kSourceOther };
 
 // A text box: a plain box edits its own text; a box whose text begins with '>' edits what
@@ -257,19 +281,10 @@ void RunTextBox(Engine& e, Widget& w, RectF rect) {
     AppendField(shown, "_");
   Label(e, rect, shown, 1);
 
-  // A box that takes typing unasked takes no blank at its start or after another: Space
-  // also serves the ball, and a player still pressing it when the game ends is not typing
-  // a name.
-  const size_t typed = strnlen(value, sizeof(value));
-  bool strayBlank =
-      e.autoFocus && std::strcmp(e.keyToken, " ") == 0 && (typed == 0 || value[typed - 1] == ' ');
-  if (focused && !strayBlank) {
-    if (e.keyToken[0] != '\0') PlayGuiSound(e, kSoundKey);
-    if (bound)
-      ApplyKeyToken(e.keyToken, value, capacity);
-    else
-      ApplyKeyToken(e.keyToken, w.text, sizeof(w.text));
-  }
+  if (focused && bound)
+    TypeKey(e, w, kind == kSourceOther, value, capacity);
+  else if (focused)
+    TypeKey(e, w, false, w.text, sizeof(w.text));
   if (!bound) return;
   switch (kind) {
     case kSourceMessages: CopyField(e.MessageQueue, value); break;

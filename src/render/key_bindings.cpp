@@ -2,6 +2,7 @@
 #include "render/key_bindings.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/engine.h"
 
@@ -12,17 +13,25 @@ constexpr int32_t kVkSideShift = 0xA0, kVkSideAlt = 0xA5;
 struct ActionInfo {
   const char* name;
   int32_t defaultKey;
+  const char* variable;  // the script variable that holds its key
 };
 
 // In the order of PlayerAction.
 const ActionInfo kActions[kActionCount] = {
-    {"Paddle left", 37},   // Left arrow
-    {"Paddle right", 39},  // Right arrow
-    {"Pause", 13},         // Enter
-    {"Serve", 32},         // Space
-    {"Screenshot", 0},     // none until the game's settings name one
-    {"Full screen", 122},  // F11
+    {"Paddle left", 37, "KeyLeft"},    // Left arrow
+    {"Paddle right", 39, "KeyRight"},  // Right arrow
+    {"Pause", 13, "KeyPause"},         // Enter
+    {"Serve", 32, "KeyServe"},         // Space
+    {"Screenshot", 0, "KeyShot"},      // none until the game's settings name one
+    {"Full screen", 122, "KeyFull"},   // F11
 };
+
+// The action whose key variable is named by the n characters at name; -1 for none.
+int32_t ActionOfVariable(const char* name, size_t n) {
+  for (int32_t a = 0; a < kActionCount; ++a)
+    if (std::strlen(kActions[a].variable) == n && std::strncmp(kActions[a].variable, name, n) == 0) return a;
+  return -1;
+}
 
 struct NamedKey {
   int32_t key;
@@ -119,6 +128,24 @@ void NameOfKey(int32_t key, char* out, int32_t outSize) {
     for (const NamedKey& k : kKeyNames)
       if (k.key == key) std::snprintf(out, size, "%s", k.name);
   }
+}
+
+void NameBoundKeys(const Engine& e, const char* text, char* out, size_t outSize) {
+  if (outSize == 0) return;
+  size_t n = 0;
+  for (const char* p = text; *p != '\0' && n + 1 < outSize;) {
+    const char* close = *p == '{' ? std::strchr(p, '}') : nullptr;
+    const int32_t action = close ? ActionOfVariable(p + 1, static_cast<size_t>(close - p - 1)) : -1;
+    if (action < 0) {
+      out[n++] = *p++;
+      continue;
+    }
+    char name[24];
+    NameOfKey(BoundKey(e, action), name, sizeof(name));
+    for (const char* c = name; *c != '\0' && n + 1 < outSize;) out[n++] = *c++;
+    p = close + 1;
+  }
+  out[n] = '\0';
 }
 
 void StartKeyCapture(Engine& e, int32_t action) {

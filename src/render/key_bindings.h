@@ -3,6 +3,7 @@
 // key" capture of the key binding screen. Every place that acts on a bound key asks
 // BoundKey, so a key the player chose replaces the old one everywhere.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct Engine;
@@ -29,6 +30,12 @@ const char* ActionName(int32_t action);
 // The name a key is shown by ("Left", "Enter", "F12", "A"); "none" for 0, and the code
 // in decimal for a key without a name.
 void NameOfKey(int32_t key, char* out, int32_t outSize);
+
+// A text with the bound keys named: "{KeyPause}" (or another action's key variable in
+// braces: KeyLeft, KeyRight, KeyServe, KeyShot, KeyFull) becomes the name of the key
+// bound to it ("Enter", or "P" once the player chose P); the rest, other braces too,
+// stays as it is. Cut to the buffer.
+void NameBoundKeys(const Engine& e, const char* text, char* out, size_t outSize);
 
 // The binding screen's capture: the next key to go down is bound to the action. Keys
 // with a fixed meaning (Escape, F2, F3) cannot be bound and are passed over. A key that

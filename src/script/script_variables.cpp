@@ -33,6 +33,10 @@ int32_t BoardsetUsed(Engine& e) {
   return e.world.boardsets[e.inBoardset].used == 1 ? 1 : 0;
 }
 
+// 1 in the frame after a box bound to a string variable took Enter (with EnterEnds), so
+// the panel scripts, which run before the widgets, see it once.
+int32_t ReadEntered(Engine& e) { return e.enteredFrame != 0 && e.enteredFrame == e.frameCount64 ? 1 : 0; }
+
 // The place (1 to 20) Score would take in the table of the current board set, 0 when it
 // would not enter it; the same strict comparison as the insertion.
 int32_t HighScorePlace(Engine& e) {
@@ -112,6 +116,10 @@ const NumericVariable kNumeric[] = {
     {"CursorTrack", kFlag, [](Engine& e) -> void* { return &e.cursorTrack; }, 0, nullptr},
     {"PannSteady", kFlag, [](Engine& e) -> void* { return &e.pannSteady; }, 0, nullptr},
     {"LivesLeft", kReadOnly, nullptr, 0, LivesLeft},
+    {"ScoreInMenus", kFlag, [](Engine& e) -> void* { return &e.scoreInMenus; }, 0, nullptr},
+    {"EnterEnds", kFlag, [](Engine& e) -> void* { return &e.enterEnds; }, 0, nullptr},
+    {"Entered", kReadOnly, nullptr, 0, ReadEntered},
+    {"KeyTexts", kFlag, [](Engine& e) -> void* { return &e.keyTexts; }, 0, nullptr},
 };
 
 // p0 .. p13: the open flag of that panel of the current theme; -1 when the name is none.

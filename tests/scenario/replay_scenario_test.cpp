@@ -195,6 +195,34 @@ TEST(Replays, RecordedKeysDoWhatTheyDidWhateverTheWatcherBound) {
   EXPECT_EQ(a, b);
 }
 
+// "pellix --data DIR --replay Replays/game-000001.pxr": a relative path is the replay's
+// name where the program was started when a file has it there, else in the game's
+// folder, where the game writes its replays; one found in neither is refused.
+TEST(Replays, ARelativePathIsFoundWhereTheProgramStartedOrInTheGameFolder) {
+  const std::string dir = GameFolder("replay-relative");
+  RecordGame(dir, 300);
+  const std::string started = MakeTempFolder("replay-relative-start");
+  ScopedFolder in(started);
+  WriteFile(started + "/mine.pxr", ReadFile(dir + "/Replays/game-000001.pxr"));
+  const struct {
+    const char* path;
+    int status;
+  } cases[] = {{"Replays/game-000001.pxr", 0}, {"mine.pxr", 0}, {"Replays/game-000009.pxr", 2}};
+  for (const auto& c : cases) {
+    std::string out;
+    EXPECT_EQ(
+        RunPellixBinary(
+            "--headless --data " + dir + " --replay " + c.path + " --state " + dir + "/watched.json", &out),
+        c.status)
+        << c.path << ": " << out;
+    if (c.status == 0) {
+      EXPECT_EQ(out, "") << c.path;
+    } else {
+      EXPECT_NE(out.find("cannot read the file"), std::string::npos) << c.path << ": " << out;
+    }
+  }
+}
+
 TEST(Replays, AReplayOfABoardSetEditedSinceSaysSoAndPlays) {
   const std::string recorded = GameFolder("replay-edit-rec");
   const std::string replay = RecordGame(recorded, 400);

@@ -5,6 +5,7 @@
 // device pixels of the shipped 1024 x 768 window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,18 @@ TEST(ShippedScreens, ANameTypedWithoutAClickIsSavedAndShownInTheTable) {
   EXPECT_NE(state.find("{\"i\":7,\"used\":1,\"open\":0"), std::string::npos);
 }
 
+// Enter in the name box saves the score as Save Score does; it is no part of the name.
+TEST(ShippedScreens, EnterInTheNameBoxSavesTheScore) {
+  std::string dir = QuickLossFolder(true);
+  std::string input = Click(5, 511, 345) + Type(kGameOver, "ANNA");
+  input +=
+      std::to_string(kGameOver + 40) + " key 13 down\n" + std::to_string(kGameOver + 42) + " key 13 up\n";
+  std::string state = RunScreens(dir, input, kGameOver + 200);
+  EXPECT_NE(state.find("\"HSName\":\"anna\""), std::string::npos) << state.substr(0, 600);
+  EXPECT_NE(state.find("\"in_pan\":4"), std::string::npos) << "the table is not shown";
+  EXPECT_EQ(ReadFile(dir + "/Highscore.txt"), "Highscore file\nsetboardset`Quick,\nhighscore`anna,10,\n");
+}
+
 TEST(ShippedScreens, AScoreThatCannotEnterTheTableIsToldSo) {
   std::string dir = QuickLossFolder(false);
   std::string state = RunScreens(dir, Click(5, 511, 345), kGameOver + 900);
@@ -110,6 +123,52 @@ TEST(ShippedScreens, AFinishedSetHasItsOwnScreenBeforeTheNameEntry) {
   state = RunScreens(dir, Click(5, 511, 345) + Click(600, 511, 511), 700);
   EXPECT_NE(state.find("\"in_pan\":7"), std::string::npos);
   EXPECT_NE(state.find("{\"i\":7,\"used\":1,\"open\":1"), std::string::npos);
+}
+
+// A finished set leaves "reload." in the queue (its last play frames found no block).
+// Save Score enters the score once and records no second game: with the shipped theme no
+// board starts at all; with a theme whose Save Score passes through a play frame to have
+// the score taken (the engine's default, no ScoreInMenus), the board that frame starts
+// is no game.
+TEST(ShippedScreens, SaveScoreAfterAFinishedSetRecordsNoSecondGame) {
+  const struct {
+    const char* theme;
+    const char* saveScore;  // the Save Score button's script; null: as shipped
+  } cases[] = {
+      {"shipped", nullptr},
+      {"through play", "sm(AddHS.);Lives=9;paused=1;in_pan=8;Gamemode=1;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.theme);
+    std::string dir = QuickLossFolder(true, false);
+    if (c.saveScore) {
+      const std::string path = dir + "/Themes/Default.txt";
+      std::string theme = ReadFile(path);
+      const std::string shipped = "sm(AddHS.);Lives=9;in_pan=4;,Save Score,";
+      const size_t at = theme.find(shipped);
+      ASSERT_NE(at, std::string::npos);
+      theme.replace(at, shipped.size(), std::string(c.saveScore) + ",Save Score,");
+      theme.replace(theme.find("runfunct`ScoreInMenus=1;"), 24, "runfunct`ScoreInMenus=0;");
+      theme.replace(theme.find("if(in_pan==4){Gamemode=0;p0=1;};"), 32,
+                    "if(in_pan==4){Gamemode=0;p0=1;};if(in_pan==8){in_pan=4;p0=1;};");
+      WriteFile(path, theme);
+    }
+    // New Game; the set is finished by frame 600; Continue, a name, Save Score.
+    std::string input = Click(5, 511, 345) + Click(600, 511, 511) + Type(700, "ANNA") + Click(740, 390, 511);
+    const std::string state = RunScreens(dir, input, 900);
+    EXPECT_NE(state.find("\"in_pan\":4"), std::string::npos) << "the table is shown";
+    EXPECT_EQ(ReadFile(dir + "/Highscore.txt"), "Highscore file\nsetboardset`Quick,\nhighscore`anna,510,\n");
+    EXPECT_EQ(std::system(("test -e '" + dir + "/Replays/game-000001.pxr'").c_str()), 0)
+        << "no game recorded";
+    EXPECT_NE(std::system(("test -e '" + dir + "/Replays/game-000002.pxr'").c_str()), 0)
+        << "a second game was recorded";
+    const std::string log = ReadFile(dir + "/Log.txt");
+    const size_t entered = log.find("Message 'AddHS;' processed");
+    ASSERT_NE(entered, std::string::npos);
+    if (!c.saveScore) {
+      EXPECT_EQ(log.find("Loaded\n", entered), std::string::npos) << "a board started";
+    }
+  }
 }
 
 TEST(ShippedScreens, TheChooserNeverStopsOnAnEmptySlot) {

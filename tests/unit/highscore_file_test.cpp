@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/board_file.h"
+#include "game/game_messages.h"
 #include "platform/files.h"
 #include "test_support.h"
 
@@ -130,6 +131,25 @@ TEST_F(HighScoreFileTest, LongNamesAreCutToTheirField) {
            ",42,\n");
   EXPECT_EQ(Set(0).highscores[0].score, 42);
   EXPECT_EQ(std::string(Set(0).highscores[0].name), std::string(19, 'n'));
+}
+
+// A name is one field on one line, whatever it came from: a table entry (a script, a name
+// box that took Enter), a file written before names were kept so, a set not loaded, a
+// set's own name. Line breaks are left out, and the file reads back as it was meant.
+TEST_F(HighScoreFileTest, NamesNeverCarryALineBreakIntoTheFile) {
+  Load(0, "Al\npha");
+  ReadText(
+      "Highscore "
+      "file\nsetboardset`Alpha,\nhighscore`Newbie\n,180,\nsetboardset`Gone,\nhighscore`Old\r\n,5,\n");
+  EXPECT_STREQ(Set(0).highscores[0].name, "Newbie");
+  EXPECT_EQ(Set(0).highscores[0].score, 180);
+  Score(0, 1, "Two\nlines\r", 90);
+  AddHighScore(TheEngine(), 100, "Enter\n");
+  WriteHighScores(TheEngine(), "Highscore.txt");
+  EXPECT_EQ(ReadFile("Highscore.txt"),
+            "Highscore file\nsetboardset`Alpha,\nhighscore`Newbie,180,\nhighscore`Enter,100,\n"
+            "highscore`Twolines,90,\nsetboardset`Gone,\nhighscore`Old,5,\n");
+  EXPECT_STREQ(Set(0).highscores[1].name, "Enter");
 }
 
 TEST_F(HighScoreFileTest, AMissingFileLeavesTheTablesEmpty) {

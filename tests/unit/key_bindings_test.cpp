@@ -43,6 +43,28 @@ TEST_F(KeyBindings, KeysAreShownByName) {
   EXPECT_STREQ(tiny, "Lef") << "cut to fit";
 }
 
+TEST_F(KeyBindings, TextsNameTheBoundKeys) {
+  E().keyBindings[kActionPause] = 80;
+  E().keyBindings[kActionScreenshot] = 0;
+  const struct {
+    const char* text;
+    size_t room;
+    const char* shown;
+  } cases[] = {
+      {"{KeyPause} or Escape", 64, "P or Escape"},
+      {"{KeyLeft}/{KeyRight}, {KeyServe}", 64, "Left/Right, Space"},
+      {"{KeyShot}: screenshot", 64, "none: screenshot"},
+      {"{keypause} {Score} {KeyPause", 64, "{keypause} {Score} {KeyPause"},  // no key variable
+      {"Press {KeyFull} now", 10, "Press F11"},                              // cut to the room
+      {"ab{KeyRight}", 5, "abRi"},
+  };
+  for (const auto& c : cases) {
+    char out[64];
+    NameBoundKeys(E(), c.text, out, c.room);
+    EXPECT_STREQ(out, c.shown) << c.text;
+  }
+}
+
 TEST_F(KeyBindings, TheCaptureBindsTheNextKeyNewlyDown) {
   Poll({68});  // D held before the capture starts: it is not the one pressed for it
   StartKeyCapture(E(), kActionLeft);
