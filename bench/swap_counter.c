@@ -2,9 +2,11 @@
  * measuring a game from outside, ours or another one, with no help from its code: it
  * wraps SDL_GL_SwapWindow (SDL 2), SDL_GL_SwapBuffers (SDL 1.2) and glXSwapBuffers, and
  * after chosen swaps appends one line to a file:
- *   SWAP-NUMBER WALL-NS CPU-US MAXRSS-KB
+ *   SWAP-NUMBER WALL-NS CPU-US MAXRSS-KB MINOR-FAULTS
  * wall clock (CLOCK_REALTIME, so the starter can take its own start time), user+sys time
- * of the whole process (all threads) and its peak resident set so far.
+ * of the whole process (all threads), its peak resident set so far and the page faults it
+ * has taken so far that needed no disk (memory the kernel had to hand it anew: a heap
+ * given back and taken again shows as faults every frame).
  *
  *   PELLIX_SWAP_LOG    the file (nothing is counted without it)
  *   PELLIX_SWAP_MARKS  swap numbers to note, separated by commas or spaces ("1,10,100")
@@ -62,8 +64,8 @@ static void Note(void) {
                   usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
   FILE* f = fopen(s_log, "a");
   if (!f) return;
-  fprintf(f, "%ld %lld %lld %ld\n", s_swaps, (long long)now.tv_sec * 1000000000LL + now.tv_nsec, cpu,
-          usage.ru_maxrss);
+  fprintf(f, "%ld %lld %lld %ld %ld\n", s_swaps, (long long)now.tv_sec * 1000000000LL + now.tv_nsec, cpu,
+          usage.ru_maxrss, usage.ru_minflt);
   fclose(f);
 }
 

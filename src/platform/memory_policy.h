@@ -6,7 +6,18 @@
 // heap memory stays resident, so start-up's garbage would count for the rest of the run.
 #pragma once
 
+//
+// The other way round, a frame's own garbage: the GL driver (Mesa's software rasteriser
+// above all) allocates its working blocks for each frame, a few megabytes at a large
+// window, and frees them when the frame is done. Left to itself the allocator gives the
+// freed top of the heap back to the system as soon as more than 128 KB lie free there,
+// and takes it again in the next frame: tens of brk calls and hundreds of page faults a
+// frame, each page zeroed anew by the kernel. Up to kHeapKeptBytes freed at the top are
+// kept for the next frame instead; what stays resident is the most a frame ever used.
+
 // Blocks of at least kLargeBlockBytes are mapped from the system one by one and given back
-// when freed. Called once, first thing in main().
+// when freed; up to kHeapKeptBytes free at the top of the heap stay. Called once, first
+// thing in main().
 constexpr long kLargeBlockBytes = 128 * 1024;
+constexpr long kHeapKeptBytes = 32L * 1024 * 1024;
 void KeepLargeBlocksOffTheHeap();

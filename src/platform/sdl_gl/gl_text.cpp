@@ -8,18 +8,23 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/memory_policy.h"
 #include "platform/sdl_gl/gl_device_parts.h"
 
 namespace gl {
 namespace {
 
 constexpr int32_t kTextBatchGlyphs = 512;  // glyphs per draw call of a text
-// Batches the text buffer holds: each batch goes to the next free place in it, and only a
-// full buffer is given up (orphaned) for a fresh one. Orphaning at every batch kept a
-// buffer per text drawn alive until the frame was rasterised (megabytes in a menu frame
-// on the software rasteriser); writing in place at every batch would make a GPU wait.
-constexpr int32_t kTextBatchesPerBuffer = 16;
-int32_t g_textBatch = 0;  // the next free place; the buffer is fresh at 0
+// Glyphs the text buffer holds: each text's glyphs go to the next free place in it, and
+// only a buffer too full for the next text is given up (orphaned) for a fresh one.
+// Orphaning at every text kept a buffer per text drawn alive until the frame was
+// rasterised (megabytes in a menu frame on the software rasteriser); writing in place
+// over a drawn text would make a GPU wait. The buffer stays smaller than the blocks the C
+// library maps one by one (memory_policy.h): a driver that keeps buffers in the heap then
+// takes each fresh one from memory freed a moment before, where a mapped block would be
+// new memory for the kernel to hand over page by page, several times a menu frame.
+constexpr int32_t kTextBufferGlyphs = 1024;
+int32_t g_textGlyph = 0;  // the next free place; the buffer is fresh at 0
 
 // Vertices of the text batches: the layout of screen vertices.
 struct TextVertex {
@@ -30,6 +35,10 @@ struct TextVertex {
 
 FontQuad g_textQuads[kTextBatchGlyphs];
 TextVertex g_textVertices[kTextBatchGlyphs * 4];
+constexpr size_t kTextBufferBytes = (size_t)kTextBufferGlyphs * 4 * sizeof(TextVertex);
+static_assert(kTextBatchGlyphs <= kTextBufferGlyphs, "a batch fits a fresh buffer");
+// Room for the driver's own alignment and bookkeeping.
+static_assert(kTextBufferBytes + 4096 < (size_t)kLargeBlockBytes, "the text buffer stays in the heap");
 
 // A glyph's pixel is drawn where it has coverage: texture alpha x the colour's alpha,
 // kept when above 0.
@@ -95,8 +104,8 @@ int32_t CreateTextBuffers() {
   glGenBuffers(1, &g_gl.textIbo);
   BindVertexArray(g_gl.textVao);
   glBindBuffer(GL_ARRAY_BUFFER, g_gl.textVbo);
-  glBufferData(GL_ARRAY_BUFFER, kTextBatchesPerBuffer * sizeof g_textVertices, nullptr, GL_STREAM_DRAW);
-  g_textBatch = 0;
+  glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)kTextBufferBytes, nullptr, GL_STREAM_DRAW);
+  g_textGlyph = 0;
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g_gl.textIbo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
   ScreenVertexLayout();
@@ -144,16 +153,15 @@ GfxFont* GlCreateFont(int32_t height, int32_t width, int32_t weight, const char*
 }
 
 static void FlushGlyphs(int32_t count) {
-  if (g_textBatch == kTextBatchesPerBuffer) {
-    glBufferData(GL_ARRAY_BUFFER, kTextBatchesPerBuffer * sizeof g_textVertices, nullptr, GL_STREAM_DRAW);
-    g_textBatch = 0;
+  if (g_textGlyph + count > kTextBufferGlyphs) {
+    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)kTextBufferBytes, nullptr, GL_STREAM_DRAW);
+    g_textGlyph = 0;
   }
-  glBufferSubData(GL_ARRAY_BUFFER, (GLintptr)(g_textBatch * sizeof g_textVertices),
+  glBufferSubData(GL_ARRAY_BUFFER, (GLintptr)((size_t)g_textGlyph * 4 * sizeof(TextVertex)),
                   (GLsizeiptr)count * 4 * sizeof(TextVertex), g_textVertices);
   UseSampler(0);  // the atlas's own nearest filtering
-  glDrawElementsBaseVertex(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr,
-                           g_textBatch * kTextBatchGlyphs * 4);
-  ++g_textBatch;
+  glDrawElementsBaseVertex(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr, g_textGlyph * 4);
+  g_textGlyph += count;
 }
 
 // Text is drawn as the font's own sprites do: blended by the glyph's coverage times the
