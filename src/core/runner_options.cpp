@@ -260,7 +260,7 @@ void PrintUsage() {
   else
     std::printf(
         "This copy finds no installed content, so it always runs in the current folder.\n"
-        "Installed, started anywhere else, it reads the content from share/pellix and\n");
+        "Installed, started anywhere else, it reads the content from share/games/pellix and\n");
   std::printf(
       "%s its log, high scores and saved boards in the per-user folder\n"
       "  %s\n"

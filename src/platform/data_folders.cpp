@@ -16,10 +16,10 @@
 #include "platform/files.h"
 
 #ifndef PELLIX_DATA_DIR
-#define PELLIX_DATA_DIR "/usr/local/share/pellix"
+#define PELLIX_DATA_DIR "/usr/local/share/games/pellix"
 #endif
 #ifndef PELLIX_DATA_FROM_BINDIR
-#define PELLIX_DATA_FROM_BINDIR "../share/pellix"
+#define PELLIX_DATA_FROM_BINDIR "../share/games/pellix"
 #endif
 
 namespace {

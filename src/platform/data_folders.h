@@ -12,7 +12,7 @@
 int32_t FolderHoldsContent(const char* hostFolder);
 
 // The shipped content of an installed game: the data folder beside the binary
-// (bin/../share/pellix, so an install under any prefix finds its own), else the one
+// (games/../share/games/pellix, so an install under any prefix finds its own), else the one
 // fixed at build time. 1 and the folder when one of them holds content, else 0.
 int32_t FindShippedDataFolder(char* out, size_t outSize);
 
