@@ -230,6 +230,23 @@ TEST(Install, DesktopEntryAppStreamDataAndManualPageAreValid) {
       << copyright;
   EXPECT_NE(copyright.find("\n SOFTWARE.\n"), std::string::npos) << "the licence to its last line";
 
+  // Each screenshot the AppStream data names is in docs/screenshots/, of the size it says.
+  const std::string metainfo = ReadFile(share + "/metainfo/io.github.pellix.Pellix.metainfo.xml");
+  int screenshots = 0;
+  for (size_t at = metainfo.find("<image "); at != std::string::npos; at = metainfo.find("<image ", at + 1)) {
+    int width = 0, height = 0;
+    char name[200] = "";
+    const std::string tag = metainfo.substr(at, metainfo.find("</image>", at) - at);
+    ASSERT_EQ(std::sscanf(tag.c_str(), "<image type=\"source\" width=\"%d\" height=\"%d\">", &width, &height),
+              2)
+        << tag;
+    const size_t file = tag.find("/docs/screenshots/");
+    ASSERT_NE(file, std::string::npos) << tag;
+    std::snprintf(name, sizeof(name), "%s", tag.c_str() + file);
+    EXPECT_EQ(PngSize(std::string(PELLIX_SOURCE_DIR) + name), std::make_pair(width, height)) << tag;
+    ++screenshots;
+  }
+  EXPECT_GE(screenshots, 3);
   int checked = 0;
   if (Shell("command -v desktop-file-validate") == 0) {
     EXPECT_EQ(
@@ -252,7 +269,20 @@ TEST(Install, DesktopEntryAppStreamDataAndManualPageAreValid) {
         Shell("MAN_DISABLE_SECCOMP=1 MANWIDTH=80 man -l '" + share + "/man/man6/pellix.6.gz' | col -b", &out),
         0)
         << out;
-    EXPECT_NE(out.find("--data DIR"), std::string::npos) << out;
+    // Every option the program's help lists, and the sections a reader looks for.
+    std::string help;
+    ASSERT_EQ(Shell("'" + prefix + "/games/pellix' --help", &help), 0) << help;
+    int options = 0;
+    for (size_t at = help.find("\n  -"); at != std::string::npos; at = help.find("\n  -", at + 1)) {
+      const size_t start = help.find("--", at);
+      const std::string option = help.substr(start, help.find_first_of(" \n", start) - start);
+      EXPECT_NE(out.find(option), std::string::npos) << option << " is not in the manual page";
+      ++options;
+    }
+    EXPECT_GE(options, 14) << help;
+    for (const char* part : {"\nOPTIONS\n", "\nFILES\n", "Replays/", "\nEXIT STATUS\n", "\nBUGS\n",
+                             "\nSEE ALSO\n", "/usr/share/games/pellix/"})
+      EXPECT_NE(out.find(part), std::string::npos) << part;
     ++checked;
   }
   if (checked == 3) return;
