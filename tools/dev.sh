@@ -12,12 +12,12 @@ PLAY_PACKAGES=(cmake g++ make pkg-config git zlib1g-dev libsdl2-dev libepoxy-dev
   libassimp-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-liberation2 libglm-dev libstb-dev)
 TEST_PACKAGES=(nlohmann-json3-dev libgtest-dev libbenchmark-dev clang clang-tidy clang-format
   libclang-rt-dev python3 faketime
-  xvfb xdotool evilwm appstream desktop-file-utils man-db)
+  xvfb xdotool evilwm appstream desktop-file-utils man-db lintian dpkg-dev)
 # The commands those packages give that the scripts and tests run: each is checked once
 # the packages are in, so a missing one stops the run with its name.
 PLAY_COMMANDS=(cmake g++ make pkg-config git tar)
 TEST_COMMANDS=(clang clang++ clang-tidy clang-format python3 faketime Xvfb xdotool evilwm appstreamcli
-  desktop-file-validate man)
+  desktop-file-validate man lintian dpkg-deb dpkg-shlibdeps)
 
 say() { echo "tools/dev.sh: $*" >&2; }
 

@@ -166,6 +166,8 @@ void OpenAudio(Engine& e) {
     char line[400];
     std::snprintf(line, sizeof(line), "No audio device (%s), the game runs silently", why);
     e.Log(line);
+    // One line for a player who started the game in a terminal.
+    std::fprintf(stderr, "pellix: no sound: %s; the game runs silently\n", why);
     return;
   }
   e.sounds.device = device;

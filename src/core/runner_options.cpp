@@ -3,6 +3,7 @@
 #include "core/runner_options.h"
 
 #include <getopt.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -108,9 +109,18 @@ bool SetInput(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
   return true;
 }
 
+// The state is written when the game ends: a folder that is not there is a bad option,
+// told before anything runs, not after a whole game whose state would be lost.
 bool SetState(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
   if (!Absolute(v, o->statePath, sizeof(o->statePath)))
     return Fail(error, errorSize, "--state: path too long");
+  char folder[sizeof(o->statePath)];
+  std::snprintf(folder, sizeof(folder), "%s", o->statePath);
+  char* slash = std::strrchr(folder, '/');
+  slash[slash == folder ? 1 : 0] = '\0';
+  struct stat info;
+  if (stat(folder, &info) != 0 || !S_ISDIR(info.st_mode))
+    return Fail(error, errorSize, "--state: no folder '%s' to write the state file in", folder);
   return true;
 }
 
@@ -259,8 +269,8 @@ void PrintUsage() {
     std::printf("Started anywhere else, it reads the installed content from\n  %s\n", shipped);
   else
     std::printf(
-        "This copy finds no installed content, so it always runs in the current folder.\n"
-        "Installed, started anywhere else, it reads the content from share/pellix and\n");
+        "This copy finds no installed content, so it runs only in a game folder or with --data.\n"
+        "Installed, started anywhere else, it reads the content from share/games/pellix and\n");
   std::printf(
       "%s its log, high scores and saved boards in the per-user folder\n"
       "  %s\n"

@@ -145,6 +145,19 @@ struct ReadOnlyWhileWatching {
   ReadOnlyWhileWatching& operator=(const ReadOnlyWhileWatching&) = delete;
 };
 
+// The device did not start: one line on standard error says why (the log keeps its own
+// lines). Without a display that is the end of it (status 1); a device that fails on a
+// display is the start-up's failure (-1).
+int32_t SayWhyNoDevice() {
+  const char* why = g_platform->DisplayProblem ? g_platform->DisplayProblem() : nullptr;
+  if (why) {
+    std::fprintf(stderr, "pellix: %s\n", why);
+    return 1;
+  }
+  std::fprintf(stderr, "pellix: the graphics device could not be started (Log.txt says where it stopped)\n");
+  return -1;
+}
+
 // The shell's loading screens are drawn whatever the frame timer says.
 void ShowForcedLoadingScreen(Engine& e, const char* status) {
   e.forceDraw = 1;
@@ -376,10 +389,11 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
 
   // Without a device the program ends here, high scores untouched.
   if (StartDevice(e, e.window) < 0) {
+    const int32_t status = SayWhyNoDevice();
     EndXMeshPrefetch();
     g_platform->UnregisterWindowClass(kTitle);
     UnlockWorkingFolder();
-    return -1;
+    return status;
   }
   ApplyPlayerOptions(e, options, true);
   LoadContent(e);
@@ -400,8 +414,9 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   if (!refused) MessageLoop(e);
   ReplayRunEnds(e);
 
-  if (options.statePath[0] && !refused && !WriteStateJson(e, options.statePath))
-    std::fprintf(stderr, "pellix: cannot write state file '%s'\n", options.statePath);
+  // A state asked for and not written fails the run.
+  const bool stateLost = options.statePath[0] && !refused && !WriteStateJson(e, options.statePath);
+  if (stateLost) std::fprintf(stderr, "pellix: cannot write state file '%s'\n", options.statePath);
 
   // The high scores are kept for the next run; then every device resource goes back.
   WriteHighScores(e, kHighScoreFile);
@@ -414,5 +429,5 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   g_platform->UnregisterWindowClass(kTitle);
   UnlockWorkingFolder();
   EndReplayRun();
-  return refused ? 2 : 0;
+  return refused ? 2 : stateLost ? 1 : 0;
 }

@@ -115,6 +115,9 @@ struct PlatformBackend {
   // pixels). Null where the window cannot change.
   void (*GetWindowMode)(int32_t* fullScreen, int32_t* width, int32_t* height);
   void (*SetFullScreen)(int32_t fullScreen);
+  // Why RegisterWindowClass found no display to open a window on (one line), or null
+  // when it did; null where the backend needs none.
+  const char* (*DisplayProblem)();
 
   const GfxDevice* gfx;
   const AudioDevice* audio;

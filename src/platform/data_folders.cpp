@@ -16,10 +16,10 @@
 #include "platform/files.h"
 
 #ifndef PELLIX_DATA_DIR
-#define PELLIX_DATA_DIR "/usr/local/share/pellix"
+#define PELLIX_DATA_DIR "/usr/local/share/games/pellix"
 #endif
 #ifndef PELLIX_DATA_FROM_BINDIR
-#define PELLIX_DATA_FROM_BINDIR "../share/pellix"
+#define PELLIX_DATA_FROM_BINDIR "../share/games/pellix"
 #endif
 
 namespace {
@@ -149,7 +149,15 @@ int32_t MakeFolders(const char* hostFolder) {
 int32_t EnterUserDataFolder(char* error, size_t errorSize) {
   if (FolderHoldsContent(".")) return kDataHere;
   char shipped[PATH_MAX];
-  if (!FindShippedDataFolder(shipped, sizeof(shipped))) return kDataHere;
+  if (!FindShippedDataFolder(shipped, sizeof(shipped))) {
+    // Nothing to play: the game would open a black window and leave its log, high scores
+    // and lock in a folder that is not a game's.
+    std::snprintf(error, errorSize,
+                  "no game content: none in this folder (an engine settings.txt beside "
+                  "Themes/Default.txt) and none installed in '%s'; name a game folder with --data DIR",
+                  PELLIX_DATA_DIR);
+    return kDataError;
+  }
   char user[PATH_MAX];
   if (!UserDataFolder(user, sizeof(user))) {
     std::snprintf(error, errorSize, "no per-user folder: neither XDG_DATA_HOME nor HOME names one");

@@ -1,8 +1,9 @@
 // Where an installed game finds its shipped content and keeps each player's own files.
-// Started from a folder without game content and without --data, the game changes into
-// a per-user folder ($XDG_DATA_HOME/pellix, else $HOME/.local/share/pellix) that receives
-// everything it writes, and reads what that folder lacks from the shipped content
-// (platform/files.h). A folder with content, or --data, is used alone, as before.
+// Started from a folder without game content and without --data, an installed game
+// changes into a per-user folder ($XDG_DATA_HOME/pellix, else $HOME/.local/share/pellix)
+// that receives everything it writes, and reads what that folder lacks from the shipped
+// content (platform/files.h). A folder with content, or --data, is used alone, as before;
+// with no content anywhere the game does not start.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,7 @@
 int32_t FolderHoldsContent(const char* hostFolder);
 
 // The shipped content of an installed game: the data folder beside the binary
-// (bin/../share/pellix, so an install under any prefix finds its own), else the one
+// (games/../share/games/pellix, so an install under any prefix finds its own), else the one
 // fixed at build time. 1 and the folder when one of them holds content, else 0.
 int32_t FindShippedDataFolder(char* out, size_t outSize);
 
@@ -33,12 +34,14 @@ int32_t UserConfigFolder(char* out, size_t outSize);
 int32_t MakeFolders(const char* hostFolder);
 
 enum DataFolderChoice : int32_t {
-  kDataHere = 0,     // the current folder holds content, or nothing is installed
+  kDataHere = 0,     // the current folder holds content
   kDataPerUser = 1,  // changed into the per-user folder, shipped content behind it
-  kDataError = -1,   // the per-user folder cannot be made or entered; error says why
+  kDataError = -1,   // no content here nor installed, or the per-user folder cannot be
+                     // made or entered; error says why
 };
 
 // The choice for a start without --data: when the current folder holds no content and
 // shipped content exists, creates the per-user folder (and its Boards/ folder, where
-// saved boards go), changes into it and sets the shipped folder behind it.
+// saved boards go), changes into it and sets the shipped folder behind it. With no content
+// anywhere nothing is made and kDataError tells so.
 int32_t EnterUserDataFolder(char* error, size_t errorSize);

@@ -161,7 +161,7 @@ struct XSession {
 std::string MakeGameFolder(const char* extraSettings) {
   std::string dir = MakeTempFolder("desktop-window");
   WriteFile(dir + "/settings.txt", std::string("`tb10,\nsettings`1,800,600,1,0,5,\n") + extraSettings);
-  std::system(("mkdir -p '" + dir + "/Themes'").c_str());
+  EXPECT_EQ(std::system(("mkdir -p '" + dir + "/Themes'").c_str()), 0);
   WriteFile(dir + "/Themes/Default.txt",
             "Two buttons\n`tb10,\ntheme`Test,Two buttons,\npan`0,0,800,600,,,\n"
             "\tb`600,450,700,500,Score=11;,One,\n"

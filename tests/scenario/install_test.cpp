@@ -79,17 +79,21 @@ TEST(Install, TheInstalledGamePlaysFromThePerUserFolder) {
   ASSERT_FALSE(prefix.empty()) << installed.output;
 
   // The layout.
-  const std::string data = prefix + "/share/pellix";
-  EXPECT_EQ(access((prefix + "/bin/pellix").c_str(), X_OK), 0);
+  const std::string data = prefix + "/share/games/pellix";
+  EXPECT_EQ(access((prefix + "/games/pellix").c_str(), X_OK), 0);
   for (const char* file :
        {"settings.txt", "Themes/Default.txt", "Images/ball.png", "Objects/Ball.wob", "Objects/paddle.x",
         "Boards/01-Tutorial.brd", "Boards/02-Classic.brd", "Sounds/paddle.wav", "Sounds/music_play.wav"})
     EXPECT_TRUE(Exists(data + "/" + file)) << file;
   EXPECT_FALSE(Exists(data + "/Icons")) << "the icons are no game content";
   const std::string entry = ReadFile(prefix + "/share/applications/io.github.pellix.Pellix.desktop");
-  for (const char* line : {"[Desktop Entry]", "\nType=Application\n", "\nExec=pellix\n",
-                           "\nIcon=io.github.pellix.Pellix\n", "\nCategories=Game;ArcadeGame;\n"})
-    EXPECT_NE(entry.find(line), std::string::npos) << line;
+  // The entry starts the program by its full path: a desktop session's PATH need not hold
+  // the games folder.
+  for (const std::string& line :
+       {std::string("[Desktop Entry]"), std::string("\nType=Application\n"),
+        "\nExec=" + prefix + "/games/pellix\n", std::string("\nIcon=io.github.pellix.Pellix\n"),
+        std::string("\nCategories=Game;ArcadeGame;\n")})
+    EXPECT_NE(entry.find(line), std::string::npos) << line << " in\n" << entry;
   for (int size : {48, 256}) {
     const std::string icon = prefix + "/share/icons/hicolor/" + std::to_string(size) + "x" +
                              std::to_string(size) + "/apps/io.github.pellix.Pellix.png";
@@ -104,7 +108,7 @@ TEST(Install, TheInstalledGamePlaysFromThePerUserFolder) {
   const std::string user = xdg + "/pellix";
   const std::string run = "cd '" + empty + "' && HOME='" + home + "' XDG_DATA_HOME='" + xdg +
                           "' XDG_CONFIG_HOME='" + home + "/config' '" + prefix +
-                          "/bin/pellix' --headless --frames 5 --state '" + home + "/state.json'";
+                          "/games/pellix' --headless --frames 5 --state '" + home + "/state.json'";
   ASSERT_EQ(Shell(run, &out), 0) << out;
   const std::string log = ReadFile(user + "/Log.txt");
   EXPECT_NE(log.find("Loading File 'settings.txt'.... Done."), std::string::npos) << log.substr(0, 400);
@@ -136,7 +140,7 @@ TEST(Install, TheInstalledGamePlaysFromThePerUserFolder) {
   // Without XDG_DATA_HOME the folder is ~/.local/share/pellix.
   const std::string home2 = MakeTempFolder("install-home");
   ASSERT_EQ(Shell("cd '" + empty + "' && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME='" + home2 + "' '" +
-                      prefix + "/bin/pellix' --headless --frames 2",
+                      prefix + "/games/pellix' --headless --frames 2",
                   &out),
             0)
       << out;
@@ -144,19 +148,19 @@ TEST(Install, TheInstalledGamePlaysFromThePerUserFolder) {
             std::string::npos);
 
   // --help names both folders; --version the version.
-  ASSERT_EQ(Shell("HOME='" + home + "' XDG_DATA_HOME='" + xdg + "' '" + prefix + "/bin/pellix' --help", &out),
-            0);
+  ASSERT_EQ(
+      Shell("HOME='" + home + "' XDG_DATA_HOME='" + xdg + "' '" + prefix + "/games/pellix' --help", &out), 0);
   EXPECT_NE(out.find("Usage: pellix [options]"), std::string::npos) << out;
   EXPECT_NE(out.find(user), std::string::npos) << out;
   EXPECT_NE(out.find(data), std::string::npos) << out;
   EXPECT_NE(out.find("--data DIR"), std::string::npos) << out;
-  ASSERT_EQ(Shell("'" + prefix + "/bin/pellix' --version", &out), 0);
+  ASSERT_EQ(Shell("'" + prefix + "/games/pellix' --version", &out), 0);
   EXPECT_EQ(out.find(std::string("pellix ") + PELLIX_VERSION + " (Tobrask Engine V1.0)\n"), 0u) << out;
   EXPECT_NE(out.find("License MIT"), std::string::npos) << out;
   EXPECT_NE(out.find("Copyright"), std::string::npos) << out;
   // A full standard output is a failure.
   if (Exists("/dev/full")) {
-    EXPECT_EQ(Shell("'" + prefix + "/bin/pellix' --version > /dev/full"), 1);
+    EXPECT_EQ(Shell("'" + prefix + "/games/pellix' --version > /dev/full"), 1);
   }
 }
 
@@ -187,10 +191,10 @@ TEST(Install, AFolderWithContentOrDataIsUsedAlone) {
       WriteFile(dir + "/settings.txt", c.settings);
     }
     const std::string command =
-        c.withData ? env + "'" + prefix + "/bin/pellix' --headless --frames 2 --data '" + dir +
+        c.withData ? env + "'" + prefix + "/games/pellix' --headless --frames 2 --data '" + dir +
                          "' --state '" + home + "/state.json'"
                    : "cd '" + dir + "' && " + env + "'" + prefix +
-                         "/bin/pellix' --headless --frames 2 --state '" + home + "/state.json'";
+                         "/games/pellix' --headless --frames 2 --state '" + home + "/state.json'";
     ASSERT_EQ(Shell(command, &out), 0) << c.name << ": " << out;
     const std::string folder = c.usedAlone ? dir : home + "/data/pellix";
     EXPECT_NE(ReadFile(folder + "/Log.txt").find("Entering Message Loop"), std::string::npos) << c.name;
@@ -213,8 +217,36 @@ TEST(Install, DesktopEntryAppStreamDataAndManualPageAreValid) {
   const std::string& prefix = installed.path;
   ASSERT_FALSE(prefix.empty()) << installed.output;
   const std::string share = prefix + "/share";
-  EXPECT_TRUE(Exists(share + "/man/man6/pellix.6"));
-  EXPECT_TRUE(Exists(share + "/doc/pellix/LICENSE"));
+  // The manual page and the changelog compressed, the copyright in Debian's
+  // machine-readable format with the whole licence in it.
+  EXPECT_EQ(ReadFile(share + "/man/man6/pellix.6.gz").substr(0, 2), "\x1f\x8b");
+  EXPECT_EQ(ReadFile(share + "/doc/pellix/changelog.gz").substr(0, 2), "\x1f\x8b");
+  const std::string copyright = ReadFile(share + "/doc/pellix/copyright");
+  EXPECT_EQ(
+      copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u)
+      << copyright;
+  EXPECT_NE(copyright.find("\nLicense: MIT\n MIT License\n .\n Copyright (c) 2026 the Pellix developers\n"),
+            std::string::npos)
+      << copyright;
+  EXPECT_NE(copyright.find("\n SOFTWARE.\n"), std::string::npos) << "the licence to its last line";
+
+  // Each screenshot the AppStream data names is in docs/screenshots/, of the size it says.
+  const std::string metainfo = ReadFile(share + "/metainfo/io.github.pellix.Pellix.metainfo.xml");
+  int screenshots = 0;
+  for (size_t at = metainfo.find("<image "); at != std::string::npos; at = metainfo.find("<image ", at + 1)) {
+    int width = 0, height = 0;
+    char name[200] = "";
+    const std::string tag = metainfo.substr(at, metainfo.find("</image>", at) - at);
+    ASSERT_EQ(std::sscanf(tag.c_str(), "<image type=\"source\" width=\"%d\" height=\"%d\">", &width, &height),
+              2)
+        << tag;
+    const size_t file = tag.find("/docs/screenshots/");
+    ASSERT_NE(file, std::string::npos) << tag;
+    std::snprintf(name, sizeof(name), "%s", tag.c_str() + file);
+    EXPECT_EQ(PngSize(std::string(PELLIX_SOURCE_DIR) + name), std::make_pair(width, height)) << tag;
+    ++screenshots;
+  }
+  EXPECT_GE(screenshots, 3);
   int checked = 0;
   if (Shell("command -v desktop-file-validate") == 0) {
     EXPECT_EQ(
@@ -234,9 +266,23 @@ TEST(Install, DesktopEntryAppStreamDataAndManualPageAreValid) {
     // man's sandbox refuses calls a preloaded library makes (faketime's, when the whole
     // test run is under faketime), and its pipeline then fails.
     EXPECT_EQ(
-        Shell("MAN_DISABLE_SECCOMP=1 MANWIDTH=80 man -l '" + share + "/man/man6/pellix.6' | col -b", &out), 0)
+        Shell("MAN_DISABLE_SECCOMP=1 MANWIDTH=80 man -l '" + share + "/man/man6/pellix.6.gz' | col -b", &out),
+        0)
         << out;
-    EXPECT_NE(out.find("--data DIR"), std::string::npos) << out;
+    // Every option the program's help lists, and the sections a reader looks for.
+    std::string help;
+    ASSERT_EQ(Shell("'" + prefix + "/games/pellix' --help", &help), 0) << help;
+    int options = 0;
+    for (size_t at = help.find("\n  -"); at != std::string::npos; at = help.find("\n  -", at + 1)) {
+      const size_t start = help.find("--", at);
+      const std::string option = help.substr(start, help.find_first_of(" \n", start) - start);
+      EXPECT_NE(out.find(option), std::string::npos) << option << " is not in the manual page";
+      ++options;
+    }
+    EXPECT_GE(options, 14) << help;
+    for (const char* part : {"\nOPTIONS\n", "\nFILES\n", "Replays/", "\nEXIT STATUS\n", "\nBUGS\n",
+                             "\nSEE ALSO\n", "/usr/share/games/pellix/"})
+      EXPECT_NE(out.find(part), std::string::npos) << part;
     ++checked;
   }
   if (checked == 3) return;
@@ -257,7 +303,7 @@ TEST(Install, TheOptionsLiveInThePerUserConfigFolder) {
   WriteFile(config + "/options.txt", "`tb10,\nrunfunct`Mousespeed=77;,\nrunfunct`KeyLeft=65;,\n");
   const std::string run = "cd '" + empty + "' && HOME='" + home + "' XDG_DATA_HOME='" + home +
                           "/data' XDG_CONFIG_HOME='" + home + "/config' '" + prefix +
-                          "/bin/pellix' --headless --frames 3 --state '" + home + "/state.json'";
+                          "/games/pellix' --headless --frames 3 --state '" + home + "/state.json'";
   ASSERT_EQ(Shell(run, &out), 0) << out;
   const nlohmann::json state = nlohmann::json::parse(ReadFile(home + "/state.json"), nullptr, false);
   ASSERT_FALSE(state.is_discarded());
@@ -273,7 +319,7 @@ TEST(Install, TheOptionsLiveInThePerUserConfigFolder) {
   // Without XDG_CONFIG_HOME: ~/.config/pellix, made by the first run.
   const std::string home2 = MakeTempFolder("install-home");
   ASSERT_EQ(Shell("cd '" + empty + "' && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME='" + home2 + "' '" +
-                      prefix + "/bin/pellix' --headless --frames 2",
+                      prefix + "/games/pellix' --headless --frames 2",
                   &out),
             0)
       << out;

@@ -53,6 +53,7 @@ TEST(Runner, BadOptionsAndInputFilesExitWith2AndWriteNothing) {
       {"--frames=3 --bogus=1", "unknown option '--bogus=1'"},
       {"--date 2027-02-29", "--date: '2027-02-29'"},
       {"--date tomorrow", "--date: 'tomorrow'"},
+      {"--frames 2 --state " + dir + "/missing/state.json", "--state: no folder '" + dir + "/missing'"},
   };
   for (const Case& c : cases) {
     std::string out;

@@ -88,7 +88,7 @@ TEST(Window, OpensUnderXAndEndsOnEscape) {
   }
   EXPECT_TRUE(found) << "no window titled Tobrask - Pellix";
   EXPECT_TRUE(WaitForLoop(dir));
-  std::system((env + "xdotool mousemove 200 200 key Escape > /dev/null 2>&1").c_str());
+  EXPECT_EQ(std::system((env + "xdotool mousemove 200 200 key Escape > /dev/null 2>&1").c_str()), 0);
   int status = WaitFor(game, 30);
   if (status < 0) {
     kill(game, SIGKILL);

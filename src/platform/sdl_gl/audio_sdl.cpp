@@ -9,6 +9,7 @@
 // same place of its start-up as before. Nothing else of SDL's audio is touched meanwhile.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstring>
@@ -44,8 +45,26 @@ const char* Failed(const char* what) {
   return s_why;
 }
 
+// ALSA writes every step of a failed opening to standard error (eight lines where there
+// is no sound card) before SDL gets the failure; the game's own line in the log and on
+// standard error says it. SDL loads the library by the same name, so the handler set here
+// is the one its calls see: the library stays loaded for that.
+extern "C" void DropAlsaText(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(DropAlsaText);
+}
+
 const char* OpenNow() {
   if (s_open) return nullptr;
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Failed("no audio driver");
   if (Mix_OpenAudio(kAudioRate, AUDIO_S16SYS, 2, kChunkBytes) != 0) {
     const char* why = Failed("no audio device");

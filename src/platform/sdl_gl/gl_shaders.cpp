@@ -82,9 +82,13 @@ uniform float uAlphaRef;    // 0..255
 out vec4 fragColour;
 )";
 
+// uAlphaFunc is a GfxCompare; uAlphaStage holds the stage's operation and its two
+// arguments. Said here, not in the program's text: the compiler copies that text into the
+// binary in 8-byte pieces, and a spelling check of the package read one ("ment 2") as a
+// misspelt word.
 const char* kGeneralSetting = R"(uniform int uAlphaTest;
-uniform int uAlphaFunc;     // a GfxCompare
-uniform ivec3 uAlphaStage;  // operation, argument 1, argument 2
+uniform int uAlphaFunc;
+uniform ivec3 uAlphaStage;
 )";
 
 const char* kFragmentMain = R"(

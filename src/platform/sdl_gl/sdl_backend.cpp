@@ -14,6 +14,7 @@
 #include "platform/sdl_gl/raster_threads.h"
 #include "platform/sdl_gl/sdl_gamepad.h"
 #include "platform/sdl_gl/sdl_keys.h"
+#include "platform/sdl_gl/sdl_video.h"
 #include "platform/wall_clock.h"
 
 namespace {
@@ -33,6 +34,8 @@ bool s_focused = true;
 bool s_enterTaken = false;  // the Enter of an Alt+Enter, held
 // Relative motion in back-buffer pixels not yet whole.
 float s_restX = 0.0f, s_restY = 0.0f;
+// Why no display opened at the last start; empty when one did.
+char s_displayProblem[400];
 
 int32_t RegisterWindowClass(const char*) {
   std::memset(s_keys, 0, sizeof(s_keys));
@@ -42,7 +45,7 @@ int32_t RegisterWindowClass(const char*) {
   s_focused = true;
   s_enterTaken = false;
   s_restX = s_restY = 0.0f;
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 0;
+  if (!StartSdlVideo(s_displayProblem, sizeof(s_displayProblem))) return 0;
   // Before any thread of the game starts and before GL is loaded.
   ChooseRasterThreads(FramePacing());
   StartGamepads();
@@ -322,6 +325,8 @@ void ReadGamepads(GamepadState* state) {
     *state = GamepadState{};
 }
 
+const char* DisplayProblem() { return s_displayProblem[0] ? s_displayProblem : nullptr; }
+
 PlatformBackend s_backend;
 }  // namespace
 
@@ -349,6 +354,7 @@ PlatformBackend* SdlBackend() {
   s_backend.GamepadName = SdlGamepadName;
   s_backend.GetWindowMode = GetWindowMode;
   s_backend.SetFullScreen = SetFullScreen;
+  s_backend.DisplayProblem = DisplayProblem;
   s_backend.gfx = PacedGlGfxDevice();
   s_backend.audio = SdlAudioDevice();
   return &s_backend;
