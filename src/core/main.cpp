@@ -65,8 +65,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   // An installed game started from a folder without content plays from the per-user
-  // folder with the shipped content behind it.
-  const int32_t folder = options.dataDir[0] ? kDataHere : EnterUserDataFolder(error, sizeof(error));
+  // folder with the shipped content behind it. A headless run (a test, a script) works
+  // in the current folder whatever it holds; a player's start with no content anywhere
+  // stops with one line instead of opening a black window.
+  const int32_t folder =
+      options.dataDir[0] ? kDataHere : EnterUserDataFolder(options.headless != 0, error, sizeof(error));
   if (folder == kDataError) {
     std::fprintf(stderr, "pellix: %s\n", error);
     return 1;

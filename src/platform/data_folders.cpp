@@ -146,10 +146,11 @@ int32_t MakeFolders(const char* hostFolder) {
   return IsFolder(path) ? 1 : 0;
 }
 
-int32_t EnterUserDataFolder(char* error, size_t errorSize) {
+int32_t EnterUserDataFolder(bool anyFolder, char* error, size_t errorSize) {
   if (FolderHoldsContent(".")) return kDataHere;
   char shipped[PATH_MAX];
   if (!FindShippedDataFolder(shipped, sizeof(shipped))) {
+    if (anyFolder) return kDataHere;
     // Nothing to play: the game would open a black window and leave its log, high scores
     // and lock in a folder that is not a game's.
     std::snprintf(error, errorSize,

@@ -43,5 +43,6 @@ enum DataFolderChoice : int32_t {
 // The choice for a start without --data: when the current folder holds no content and
 // shipped content exists, creates the per-user folder (and its Boards/ folder, where
 // saved boards go), changes into it and sets the shipped folder behind it. With no content
-// anywhere nothing is made and kDataError tells so.
-int32_t EnterUserDataFolder(char* error, size_t errorSize);
+// anywhere nothing is made and kDataError tells so, unless `anyFolder`: a run without a
+// display then works in the current folder whatever it holds, as the engine always did.
+int32_t EnterUserDataFolder(bool anyFolder, char* error, size_t errorSize);

@@ -150,10 +150,16 @@ TEST(Failures, NoContentEndsWithStatus1AndWritesNothing) {
   std::string out;
   {
     ScopedFolder here(dir);
-    EXPECT_EQ(RunPellixBinary("--headless --frames 3", &out), 1) << out;
+    EXPECT_EQ(RunPellixBinary("--frames 3", &out), 1) << out;
   }
   ExpectOneLine(out, "no game content: none in this folder");
   EXPECT_EQ(Listing(dir), "") << "nothing written where it was started";
+  // Without a display the engine's rule holds: a scripted run works in any folder.
+  {
+    ScopedFolder here(dir);
+    EXPECT_EQ(RunPellixBinary("--headless --frames 3", &out), 0) << out;
+  }
+  EXPECT_NE(ReadFile(dir + "/Log.txt").find("Entering Message Loop"), std::string::npos);
 }
 
 // The state file's folder is checked with the other options, before anything runs (it
