@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
   failures += WriteSceneImages(images);
   failures += WriteIcons(icons);
   failures += WriteMeshes(objects);
+  failures += WriteShapeMeshes(objects);  // after WriteMeshes: its floor replaces the plain one
   failures += WriteSounds(sounds);
   if (failures) {
     std::fprintf(stderr, "%d files could not be written\n", failures);

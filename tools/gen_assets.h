@@ -19,6 +19,7 @@ int32_t WriteObjectImages(const std::string& imagesDir);    // walls, blocks, ba
 int32_t WriteSceneImages(const std::string& imagesDir);     // backdrop, selection marker
 int32_t WriteIcons(const std::string& iconsDir);            // desktop icons
 int32_t WriteMeshes(const std::string& objectsDir);         // .x meshes
+int32_t WriteShapeMeshes(const std::string& objectsDir);    // shaped blocks, the divided floor
 int32_t WriteSounds(const std::string& soundsDir);          // effects and music (.wav)
 
 // Shared pictures.

@@ -1,6 +1,6 @@
 // The game's meshes: a box (blocks and walls), a taller wall box, a ball, the
-// paddle piece, the killer strip, the firework star, the four explosion particles and
-// the floor under a board.
+// paddle piece, the killer strip, the firework star and the four explosion particles (the
+// shaped blocks and the floor under a board are in gen_shape_meshes.cpp).
 // The engine draws a mesh part at the centre of its part box, so every mesh is centred
 // on the origin; a box of one grid unit spans -0.5..0.5.
 #include <cmath>
@@ -310,17 +310,6 @@ void PaddleProfile(float v, float* y, float* z, float* ny, float* nz) {
   *nz = qz;
 }
 
-// The floor under a board: one flat square over the 50 x 50 grid, a hair below the
-// pieces standing on it, with the texture repeated once per grid cell.
-XMesh FloorPlane() {
-  XMesh m;
-  const float lo = -0.5f, hi = 49.5f, y = -0.02f;
-  const V3 up{0, 1, 0};
-  AddQuad(&m, MakeVertex(V3{lo, y, hi}, up, 0, 0), MakeVertex(V3{hi, y, hi}, up, 50, 0),
-          MakeVertex(V3{hi, y, lo}, up, 50, 50), MakeVertex(V3{lo, y, lo}, up, 0, 50));
-  return m;
-}
-
 int32_t WriteMeshes(const std::string& objectsDir) {
   int32_t failures = 0;
   XMesh box, wallbox;
@@ -336,6 +325,5 @@ int32_t WriteMeshes(const std::string& objectsDir) {
   failures += SaveMesh(Tetrahedron(0.2f), objectsDir, "spart");
   failures += SaveMesh(Tetrahedron(0.1f), objectsDir, "espart");
   failures += SaveMesh(IcoSphere(0.25f, 1), objectsDir, "hqpart");
-  failures += SaveMesh(FloorPlane(), objectsDir, "floor");
   return failures;
 }

@@ -262,10 +262,12 @@ Canvas PaintReflector() {
   return c;
 }
 
-// Dark floor tiles.
+// Polished floor tiles, four to a cell: deep blue marble clouded with violet and teal and
+// run through by thin bright veins, set in dark grooves. The clouds and veins run on
+// across the four tiles, so a cell reads as cut from one stone.
 Canvas PaintFloor() {
   Canvas c = MakeCanvas(kFace, kFace);
-  FillCanvas(&c, Hex(0x080C16));
+  FillCanvas(&c, Hex(0x060A1E));
   for (int32_t ty = 0; ty < 2; ++ty)
     for (int32_t tx = 0; tx < 2; ++tx) {
       float cx = 32 + tx * 64.0f, cy = 32 + ty * 64.0f;
@@ -274,10 +276,17 @@ Canvas PaintFloor() {
       Bevel b;
       b.width = 4;
       b.depth = 0.9f;
-      b.specular = 0.2f;
+      b.specular = 0.35f;
       PaintShape(&c, tile, b, [&](float x, float y) {
-        float n = Fbm(x / 10, y / 10, 808 + tx + ty * 2, 4, 0);
-        return Mix(Hex(0x141C30), Hex(0x263452), n);
+        const float cloud = Fbm(x / 22, y / 22, 808, 4, 0);
+        const float tint = Fbm(x / 40 + 7, y / 40, 919, 3, 0);
+        Rgba stone = Mix(Hex(0x0E2680), Hex(0x34187C), Smoothstep(0.35f, 0.75f, tint));
+        stone = Mix(stone, Hex(0x0A5E7C), Smoothstep(0.55f, 0.85f, cloud) * 0.8f);
+        // Veins: where a second noise crosses one half, thin and bright.
+        const float vein = std::fabs(Fbm(x / 30, y / 30, 4711, 4, 0) - 0.5f);
+        stone = Mix(stone, Hex(0x58B8E8), (1 - Smoothstep(0.0f, 0.03f, vein)) * 0.6f);
+        const float grain = Fbm(x / 2.5f, y / 2.5f, 31, 2, 0);
+        return Lighten(Darken(stone, (1 - cloud) * 0.3f), grain * 0.08f);
       });
     }
   return c;

@@ -125,12 +125,16 @@ struct Engine {
   float quitAskSeconds;  // left of the "press Escape again" question
 
   // The finished game's presentation, each off unless the shipped theme turns it on.
-  uint8_t autoFocus;         // AutoFocus: a bound text box takes typing without a click
-  uint8_t playerView;        // PlayerView: special panels in the player's words
-  uint8_t showCatch;         // ShowCatch: a caught bonus is named over the paddle
-  uint8_t backdrop;          // Backdrop: a far picture around the arena
-  uint8_t cursorTrack;       // CursorTrack: the cursor drawn where the pointer is, every frame
-  int32_t messagesMode;      // Gamemode of the last game frame (boxes close on the way back)
+  uint8_t autoFocus;     // AutoFocus: a bound text box takes typing without a click
+  uint8_t playerView;    // PlayerView: special panels in the player's words
+  uint8_t showCatch;     // ShowCatch: a caught bonus is named over the paddle
+  uint8_t backdrop;      // Backdrop: a far picture around the arena
+  uint8_t cursorTrack;   // CursorTrack: the cursor drawn where the pointer is, every frame
+  int32_t messagesMode;  // Gamemode of the last game frame (boxes close on the way back)
+  // The richer picture, each off unless the shipped settings turn it on (with Lighting).
+  uint8_t shading;           // Shading: a warm key light, a cool fill, a lamp over the board, highlights
+  uint8_t reflections;       // Reflections: the pieces mirrored in a translucent floor
+  uint8_t colourParts;       // ColourParts: an exploding block's debris carries its colour
   uint8_t setFinished;       // SetFinished: set when the set was finished, cleared by scripts
   uint8_t scoreInMenus;      // ScoreInMenus: "AddHS." sent from a menu screen is taken there
   uint8_t enterEnds;         // EnterEnds: Enter in a box bound to a string variable is no text

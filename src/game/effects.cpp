@@ -14,24 +14,42 @@ namespace {
 // The particles of an explosion, group by group in the order they are written. k, drawn
 // once per explosion, sets how far the particles start from the centre; the "explosion"
 // group starts leaning toward +x and +z.
+// With ColourParts on, the groups marked `pieces` are pieces of the block itself: they
+// take its texture instead of their own and keep it while they shrink, so a red block
+// bursts into red debris; the glowing groups stay as they are.
 struct ParticleGroup {
   int32_t first, last;
   const char* mesh;
   const char* texture;
   bool leaning;
+  bool pieces;
 };
 constexpr ParticleGroup kSmallExplosion[] = {
-    {0, 4, "part", "debri", false},
-    {5, 7, "part", "explosion", true},
-    {8, 9, "part", "explosion2", false},
-    {10, 11, "hqpart", "marble", false},
+    {0, 4, "part", "debri", false, true},
+    {5, 7, "part", "explosion", true, false},
+    {8, 9, "part", "explosion2", false, false},
+    {10, 11, "hqpart", "marble", false, true},
 };
 constexpr ParticleGroup kLargeExplosion[] = {
-    {0, 4, "part", "debri", false},
-    {5, 9, "part", "explosion", true},
-    {10, 14, "part", "explosion2", false},
-    {15, 19, "hqpart", "marble", false},
+    {0, 4, "part", "debri", false, true},
+    {5, 9, "part", "explosion", true, false},
+    {10, 14, "part", "explosion2", false, false},
+    {15, 19, "hqpart", "marble", false, true},
 };
+
+// The texture of the slot's first mesh part (the block's own look) when ColourParts is on
+// and there is one; empty otherwise.
+void BlockTexture(const Engine& e, const ObjectTemplate& slot,
+                  char (&texname)[sizeof(TemplatePart::texname)]) {
+  texname[0] = '\0';
+  if (!e.colourParts) return;
+  for (int32_t p = 0; p < slot.partEnd; ++p) {
+    const TemplatePart& part = slot.parts[p];
+    if (part.kind != kPartMesh) continue;
+    if (part.texture >= 0) std::memcpy(texname, part.texname, sizeof(texname));
+    return;
+  }
+}
 
 float ParticleOffset(Engine& e, float k, bool leaning) {
   float r = e.Random01();
@@ -45,13 +63,16 @@ void Fill(Engine& e, int32_t slotIndex, const ParticleGroup (&groups)[N]) {
          "an explosion goes to a slot its caller found live or free");
   ObjectTemplate& slot = e.world.eobj[slotIndex];
   PlaySound(e, kSoundExplosion, slot.x);
+  char blockTexture[sizeof(TemplatePart::texname)];
+  BlockTexture(e, slot, blockTexture);
   float k = 10.0f * e.Random01();
   for (const ParticleGroup& group : groups) {
+    const char* texture = group.pieces && blockTexture[0] ? blockTexture : group.texture;
     for (int32_t p = group.first; p <= group.last; ++p) {
       TemplatePart& part = slot.parts[p];
       SetPartKind(e.world, slot, p, kPartMesh);
       SetPartMesh(e.world, part, group.mesh);
-      SetPartTexture(e.world, part, group.texture);
+      SetPartTexture(e.world, part, texture);
       part.x0 = ParticleOffset(e, k, group.leaning);
       part.y0 = e.Random01();
       part.z0 = ParticleOffset(e, k, group.leaning);
@@ -77,10 +98,18 @@ void FlyOutward(Engine& e, const ObjectTemplate& slot, TemplatePart& part) {
 }
 
 // A particle takes the debris texture and a smaller mesh; names it holds already are
-// left as they are, so a part is looked up once for each change of its look.
-void Shrink(const World& world, TemplatePart& part, const char* mesh) {
-  if (std::strcmp(part.texname, "debri") != 0) SetPartTexture(world, part, "debri");
-  if (std::strcmp(part.meshname, mesh) != 0) SetPartMesh(world, part, mesh);
+// left as they are, so a part is looked up once for each change of its look. With
+// ColourParts on a piece of the block keeps its colour: only the effect's own textures
+// (the glows and the marble) turn to debris.
+bool IsEffectTexture(const char* texname) {
+  return strcasecmp(texname, "explosion") == 0 || strcasecmp(texname, "explosion2") == 0 ||
+         strcasecmp(texname, "marble") == 0;
+}
+
+void Shrink(const Engine& e, TemplatePart& part, const char* mesh) {
+  const bool keepsColour = e.colourParts && !IsEffectTexture(part.texname);
+  if (!keepsColour && std::strcmp(part.texname, "debri") != 0) SetPartTexture(e.world, part, "debri");
+  if (std::strcmp(part.meshname, mesh) != 0) SetPartMesh(e.world, part, mesh);
 }
 
 // The turn of a slot about the vertical axis, worked out once per slot.
@@ -140,8 +169,8 @@ void RunPartStep(Engine& e, Object& object, ObjectTemplate& slot) {
     TemplatePart& part = slot.parts[p];
     if (IsFlyingParticle(part.meshname)) {
       // Particles shrink to debris and then to specks that no longer move.
-      if (slot.life <= 5) Shrink(e.world, part, "spart");
-      if (slot.life <= 2) Shrink(e.world, part, "espart");
+      if (slot.life <= 5) Shrink(e, part, "spart");
+      if (slot.life <= 2) Shrink(e, part, "espart");
       FlyOutward(e, slot, part);
     }
     e.blockCount += 1;

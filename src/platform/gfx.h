@@ -40,10 +40,21 @@ struct GfxMaterial {
 // The one directional light with its ambient part, used while kRsLighting is on: a lit
 // mesh vertex takes material diffuse x (ambient + diffuse x max(0, normal . -direction)).
 // The direction is in world space, the light travelling along it.
+//
+// Two more terms join the sum when they are given (left zero they add nothing): a lamp
+// at `lampPosition` of colour `lamp`, whose light falls on a vertex as the cosine of its
+// angle times (1 - distance / lampReach)^2, and a highlight of colour `specular` toward
+// the eye at `eye`, (normal . half-way vector)^shininess, for shininess above 0.
 struct GfxLight {
   float direction[3];
   float diffuse[3];
   float ambient[3];
+  float lampPosition[3];
+  float lamp[3];
+  float lampReach;
+  float specular[3];
+  float shininess;
+  float eye[3];
 };
 
 // Present parameters, in the order of the device's own structure.

@@ -14,6 +14,7 @@
 
 #include "core/engine.h"
 #include "core/saturating_sum.h"
+#include "render/board_look.h"
 #include "render/device_check.h"
 #include "render/frame_parts.h"
 #include "render/gui_cache.h"
@@ -58,33 +59,6 @@ GfxTexture* TextureAt(const Engine& e, int32_t index) {
   return index >= 0 && index < kMaxTextures ? e.world.textures[index] : nullptr;
 }
 
-// The mesh instances in order, each subset with its material and, when the instance's
-// texture is found, that texture.
-void DrawMeshes(Engine& e, const GfxDevice* gfx) {
-  const int32_t count = Bounded(e.queues.meshCount, kMaxMeshInstances);
-  for (int32_t i = 0; i < count; ++i) {
-    const MeshInstance& m = e.queues.meshes[i];
-    if (m.visible != 1) continue;
-    GfxMatrix world = MatrixRotationThenTranslation(m.yaw, m.pitch, m.roll, m.x, m.y, m.z);
-    gfx->SetTransform(kTransformWorld, &world);
-    assert(m.mesh >= 0 && m.mesh < kMaxMeshes && "the queueing stores a Meshstore index");
-    const MeshstoreEntry& entry = e.world.meshstore[m.mesh];
-    if (entry.materialCount == 0) continue;
-    const int32_t texture = m.texture;
-    assert(texture < kMaxTextures && "the queueing stores a texture slot or -1");
-    for (uint32_t s = 0; s < entry.materialCount; ++s) {
-      if (entry.materials) gfx->SetMaterial(&entry.materials[s]);
-      // Not found: the texture set before stays.
-      if (texture >= 0) gfx->SetTexture(e.world.textures[texture]);
-      if (gfx->DrawSubset(entry.mesh, s) != kGfxOk) {
-        char line[40];
-        std::snprintf(line, sizeof(line), "Failed to draw mesh %d", i);
-        e.Log(line);
-      }
-    }
-  }
-}
-
 // The world vertices as strips by their marks: a strip runs from the vertex after the
 // last free or last-of-strip mark up to the next last-of-strip mark, which names its
 // texture.
@@ -104,19 +78,12 @@ void DrawWorldStrips(Engine& e, const GfxDevice* gfx) {
   }
 }
 
-// The light of the board when Lighting is on: from above, a little from the left and the
-// near side, so the top, the sides and the bevels of a block each read as a face.
-constexpr GfxLight kBoardLight = {{0.5f, -0.8f, 0.33f}, {0.62f, 0.62f, 0.58f}, {0.42f, 0.42f, 0.46f}};
-
 // The game world; false when the view cannot be set (the frame then ends).
 bool DrawWorld(Engine& e, const GfxDevice* gfx) {
   if (e.lighting) {
-    gfx->SetLight(&kBoardLight);
-    gfx->SetRenderState(kRsLighting, 1);
-    DrawMeshes(e, gfx);
-    gfx->SetRenderState(kRsLighting, 0);
+    DrawLitMeshes(e, gfx);
   } else {
-    DrawMeshes(e, gfx);
+    DrawMeshInstances(e, gfx, MeshSelection::kAll, -1, false);
   }
   e.queues.meshCount = 0;
   GfxMatrix identity = MatrixIdentity();

@@ -120,6 +120,9 @@ const NumericVariable kNumeric[] = {
     {"EnterEnds", kFlag, [](Engine& e) -> void* { return &e.enterEnds; }, 0, nullptr},
     {"Entered", kReadOnly, nullptr, 0, ReadEntered},
     {"KeyTexts", kFlag, [](Engine& e) -> void* { return &e.keyTexts; }, 0, nullptr},
+    {"Shading", kFlag, [](Engine& e) -> void* { return &e.shading; }, 0, nullptr},
+    {"Reflections", kFlag, [](Engine& e) -> void* { return &e.reflections; }, 0, nullptr},
+    {"ColourParts", kFlag, [](Engine& e) -> void* { return &e.colourParts; }, 0, nullptr},
 };
 
 // p0 .. p13: the open flag of that panel of the current theme; -1 when the name is none.

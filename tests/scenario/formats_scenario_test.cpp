@@ -20,7 +20,7 @@ TEST(FormatsScenario, ShippedContentLoadsAndHighScoresComeBackAtExit) {
       << out;
 
   const std::string state = ReadFile(dir + "/state.json");
-  EXPECT_NE(state.find("\"counts\":{\"templates\":19,\"textures\":46,\"meshes\":11}"), std::string::npos)
+  EXPECT_NE(state.find("\"counts\":{\"templates\":19,\"textures\":46,\"meshes\":14}"), std::string::npos)
       << state.substr(state.find("\"counts\""));
   // Board files load in name order: 01-Tutorial.brd takes slot 0.
   EXPECT_NE(state.find("{\"i\":0,\"name\":\"Tutorial\""), std::string::npos);

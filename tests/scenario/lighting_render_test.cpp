@@ -31,8 +31,9 @@ struct LightingRender : ::testing::Test {
                              " && mkdir -p " + dir + "/Images " + dir + "/Objects";
     ASSERT_EQ(std::system(copy.c_str()), 0);
     const std::string assets = std::string(PELLIX_SOURCE_DIR) + "/assets/";
-    for (const char* f : {"Objects/Block.wob", "Objects/box.x", "Objects/Floor.wob", "Objects/floor.x",
-                          "Objects/Ball.wob", "Objects/sphere.x", "Images/shadow.png", "Images/trail.png"})
+    for (const char* f :
+         {"Objects/Block.wob", "Objects/box.x", "Objects/bevelbox.x", "Objects/Floor.wob", "Objects/floor.x",
+          "Objects/Ball.wob", "Objects/sphere.x", "Images/shadow.png", "Images/trail.png"})
       WriteFile(dir + "/" + f, ReadFile(assets + f));
     WriteSolidPng(dir + "/Images/block.png", kGrey);
     WriteSolidPng(dir + "/Images/floor.png", kFloor);

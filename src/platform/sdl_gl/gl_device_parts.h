@@ -78,7 +78,7 @@ struct GlMeshPoint {
 // draws of a board's many pieces of one mesh, one turn and one material share them.
 struct GlLitColours {
   bool valid;
-  float world[3][3];
+  float world[4][3];
   float diffuse[4];
   GfxLight light;
 };

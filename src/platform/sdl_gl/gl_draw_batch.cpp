@@ -50,7 +50,7 @@ GfxMatrix g_pendingMatrices[kBatchDraws];  // world * view * projection of each 
 // the material's diffuse colour takes the light. lit is false for every other draw.
 struct PendingShade {
   bool lit;
-  float world[3][3];
+  float world[4][3];  // the turn, then where the mesh's origin goes (for the lamp and the eye)
   float diffuse[4];
 };
 PendingShade g_pendingShades[kBatchDraws];
@@ -121,8 +121,44 @@ void SortByTexture(int16_t* order, int32_t n) {
 
 uint8_t ToByte(float value) { return (uint8_t)(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
+float Dot3(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// Whether the light has a term that depends on where a vertex is, not only on its normal.
+bool LightDependsOnPlace(const GfxLight& light) {
+  return light.lampReach > 0.0f || (light.shininess > 0.0f && Dot3(light.specular, light.specular) > 0.0f);
+}
+
+// The light a vertex at `at` with the unit normal n takes from the lamp and the highlight.
+void AddPlacedLight(const GfxLight& light, const float n[3], const float at[3], float sum[3]) {
+  if (light.lampReach > 0.0f) {
+    float to[3] = {light.lampPosition[0] - at[0], light.lampPosition[1] - at[1],
+                   light.lampPosition[2] - at[2]};
+    const float distance = std::sqrt(Dot3(to, to));
+    const float closeness = std::max(1.0f - distance / light.lampReach, 0.0f);
+    if (distance > 0.0f && closeness > 0.0f) {
+      const float falling = std::max(Dot3(n, to) / distance, 0.0f) * closeness * closeness;
+      for (int c = 0; c < 3; ++c) sum[c] += light.lamp[c] * falling;
+    }
+  }
+  if (light.shininess > 0.0f) {
+    float view[3] = {light.eye[0] - at[0], light.eye[1] - at[1], light.eye[2] - at[2]};
+    const float viewLength = std::sqrt(Dot3(view, view));
+    if (viewLength > 0.0f) {
+      float half[3];
+      for (int c = 0; c < 3; ++c) half[c] = view[c] / viewLength - light.direction[c];
+      const float halfLength = std::sqrt(Dot3(half, half));
+      const float facing = halfLength > 0.0f ? Dot3(n, half) / halfLength : 0.0f;
+      if (facing > 0.0f) {
+        const float shine = std::pow(facing, light.shininess);
+        for (int c = 0; c < 3; ++c) sum[c] += light.specular[c] * shine;
+      }
+    }
+  }
+}
+
 // The colour of one vertex of a lit draw: the normal turned by the world matrix, the
-// material diffuse x (ambient + diffuse x the light falling on it).
+// material diffuse x (ambient + diffuse x the light falling on it + the lamp and the
+// highlight where the light has them).
 void ShadeVertex(const PendingShade& s, const GfxLight& light, const GlMeshPoint& p, uint8_t out[4]) {
   float n[3];
   for (int c = 0; c < 3; ++c) n[c] = p.nx * s.world[0][c] + p.ny * s.world[1][c] + p.nz * s.world[2][c];
@@ -132,14 +168,25 @@ void ShadeVertex(const PendingShade& s, const GfxLight& light, const GlMeshPoint
     falling = -(n[0] * light.direction[0] + n[1] * light.direction[1] + n[2] * light.direction[2]) / length;
     falling = std::max(falling, 0.0f);
   }
-  for (int c = 0; c < 3; ++c) out[c] = ToByte(s.diffuse[c] * (light.ambient[c] + light.diffuse[c] * falling));
+  float sum[3];
+  for (int c = 0; c < 3; ++c) sum[c] = light.ambient[c] + light.diffuse[c] * falling;
+  if (length > 0.0f && LightDependsOnPlace(light)) {
+    const float unit[3] = {n[0] / length, n[1] / length, n[2] / length};
+    float at[3];
+    for (int c = 0; c < 3; ++c)
+      at[c] = p.x * s.world[0][c] + p.y * s.world[1][c] + p.z * s.world[2][c] + s.world[3][c];
+    AddPlacedLight(light, unit, at, sum);
+  }
+  for (int c = 0; c < 3; ++c) out[c] = ToByte(s.diffuse[c] * sum[c]);
   out[3] = ToByte(s.diffuse[3]);
 }
 // The colours of a lit draw's vertices: those kept with the mesh when it was last shaded
-// with the same turn, material and light, else shaded now and kept.
+// with the same turn (and place, when the light depends on it), material and light, else
+// shaded now and kept.
 const uint8_t* LitColours(const GlMesh* mesh, const PendingShade& s) {
   GlLitColours& kept = *mesh->lit;
-  if (kept.valid && memcmp(kept.world, s.world, sizeof kept.world) == 0 &&
+  const size_t worldBytes = LightDependsOnPlace(g_gl.light) ? sizeof kept.world : sizeof kept.world[0] * 3;
+  if (kept.valid && memcmp(kept.world, s.world, worldBytes) == 0 &&
       memcmp(kept.diffuse, s.diffuse, sizeof kept.diffuse) == 0 &&
       memcmp(&kept.light, &g_gl.light, sizeof kept.light) == 0)
     return mesh->litColours;
@@ -276,7 +323,7 @@ int32_t BatchSubset(const GlMesh* m, const GlMeshRange& range) {
   PendingShade& shade = g_pendingShades[n];
   shade.lit = g_gl.renderStates[kRsLighting] != 0;
   if (shade.lit) {
-    for (int r = 0; r < 3; ++r)
+    for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 3; ++c) shade.world[r][c] = g_gl.world4.m[r][c];
     memcpy(shade.diffuse, g_gl.material.diffuse, sizeof shade.diffuse);
   }
