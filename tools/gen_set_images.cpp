@@ -149,11 +149,15 @@ Rgba FloorPixel(const Look& l, float x, float y) {
   const float n = SeamlessFbm(x, y, kFace, 14, 300 + l.floor, 4);
   switch (l.floor) {
     case kTurf: {
-      // Short grass: fine streaks of two greens, a few flowers, grooves between four turfs.
+      // Short grass: fine streaks of two greens, drier patches, a scatter of flowers, and
+      // grooves between four turfs.
       const float blades = SeamlessFbm(x, y * 0.25f, kFace, 2.2f, 71, 2);
       Rgba c = Mix(a, b, Clamp01f(n * 0.8f + blades * 0.5f - 0.15f));
-      const float flower = Smoothstep(0.78f, 0.84f, SeamlessFbm(x, y, kFace, 3.0f, 515, 2));
-      c = Mix(c, Hex(0xFFF4A0), flower * 0.8f);
+      const float dry = Smoothstep(0.55f, 0.8f, SeamlessFbm(x, y, kFace, 40, 616, 2));
+      c = Mix(c, Hex(0xB8C040), dry * 0.45f);
+      const float flower = Smoothstep(0.72f, 0.8f, SeamlessFbm(x, y, kFace, 3.0f, 515, 2));
+      const Rgba petal = SeamlessFbm(x, y, kFace, 9.0f, 27, 1) > 0.5f ? Hex(0xFFF4A0) : Hex(0xF070B0);
+      c = Mix(c, petal, flower * 0.85f);
       return Grooved(c, EdgeDistance(x, y, kFace, 2), line, 4);
     }
     case kMarble: {
@@ -169,6 +173,11 @@ Rgba FloorPixel(const Look& l, float x, float y) {
       // Big sandstone flags with wind-worn grain.
       const float ripple = 0.5f + 0.5f * std::sin(y * 0.35f + n * 6.0f);
       Rgba c = Mix(a, b, Clamp01f(n * 0.9f + ripple * 0.25f - 0.1f));
+      // Iron stains and pale veins of the stone.
+      const float stain = Smoothstep(0.5f, 0.85f, SeamlessFbm(x, y, kFace, 24, 919, 3));
+      c = Mix(c, Hex(0xA8402A), stain * 0.5f);
+      const float vein = std::fabs(SeamlessFbm(x, y, kFace, 16, 313, 3) - 0.5f);
+      c = Mix(c, Hex(0xFFE8B0), (1 - Smoothstep(0.0f, 0.03f, vein)) * 0.5f);
       return Grooved(c, EdgeDistance(x, y, kFace, 1), line, 6);
     }
     case kIce: {
