@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   failures += WriteCueImages(images);
   failures += WriteObjectImages(images);
   failures += WriteSceneImages(images);
+  failures += WriteSetImages(images);
   failures += WriteIcons(icons);
   failures += WriteMeshes(objects);
   failures += WriteShapeMeshes(objects);  // after WriteMeshes: its floor replaces the plain one

@@ -17,6 +17,7 @@ int32_t WriteParticleImages(const std::string& imagesDir);  // explosion particl
 int32_t WriteCueImages(const std::string& imagesDir);       // shadow, trail
 int32_t WriteObjectImages(const std::string& imagesDir);    // walls, blocks, balls, ...
 int32_t WriteSceneImages(const std::string& imagesDir);     // backdrop, selection marker
+int32_t WriteSetImages(const std::string& imagesDir);       // the board sets' looks
 int32_t WriteIcons(const std::string& iconsDir);            // desktop icons
 int32_t WriteMeshes(const std::string& objectsDir);         // .x meshes
 int32_t WriteShapeMeshes(const std::string& objectsDir);    // shaped blocks, the divided floor

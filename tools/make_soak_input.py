@@ -48,11 +48,14 @@ GAME_OVER_SKIP = (495, 380)
 PLAY_MENU = (745, 588)     # the in-game bar at the bottom
 EDITOR_MENU = (730, 18)    # the editor's bar at the top
 # Back to the main menu from every screen: the play bar's and the editor's Menu, the
-# game-over Skip, the board-set Back, then the Back of options, high scores and help.
-# Each click is harmless where its button is not showing: on the main menu the fourth
-# opens the high scores, which the fifth closes again. (Both Menu buttons keep clear of
-# the 40 x 40 zone at the top-right corner of their panels, which closes a panel.)
-TO_MAIN_MENU = [PLAY_MENU, EDITOR_MENU, (560, 380), (400, 450), (350, 497)]
+# game-over Skip (inside it: a panel that has snapped home does not take a click on its
+# button's top edge), the board-set Back, the Back of options and high scores (below the
+# high scores' list and beside their set buttons), then the Back of help. Each click is
+# harmless where its button is not showing, and the walk ends on the main menu wherever
+# it began: there the fourth opens the high scores, which the fifth closes again; after
+# the board-set Back the fifth opens help, which the sixth closes. (Both Menu buttons keep
+# clear of the 40 x 40 zone at the top-right corner of their panels, which closes a panel.)
+TO_MAIN_MENU = [PLAY_MENU, EDITOR_MENU, (560, 395), (400, 450), (345, 530), (350, 497)]
 
 
 def forbidden(gx, gy):

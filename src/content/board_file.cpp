@@ -4,6 +4,10 @@
 // description; then "board" lines, each followed by its object lines ("\to") and raw lines
 // ("\traw": a row number and 50 one-character cell codes). Fields end at a comma wherever
 // it stands, so a short raw line takes its missing cells from the lines after it.
+//
+// A set may also carry its look: one "setting" line (floor, walls, backdrop, palette),
+// written right after the header. A reader that does not know the keyword passes it by
+// like any other unknown line, so such a file still loads everywhere.
 #include "content/board_file.h"
 
 #include <strings.h>
@@ -173,7 +177,34 @@ void ReadRawLine(Engine& e, BoardReader& r, int32_t setIndex, int32_t boardIndex
   e.Log(s_rawLog);
 }
 
+// The set's look: four texture names, each kept to its field.
+void ReadSettingLine(Engine& e, BoardReader& r, int32_t setIndex) {
+  BoardsetLook& look = e.world.looks[setIndex];
+  CopyField(look.floor, ReadField(r));
+  CopyField(look.walls, ReadField(r));
+  CopyField(look.backdrop, ReadField(r));
+  CopyField(look.palette, ReadField(r));
+  look.used = 1;
+  char line[160];
+  std::snprintf(line, sizeof(line), "\tSetting: floor '%s', walls '%s', backdrop '%s', palette '%s'",
+                look.floor, look.walls, look.backdrop, look.palette);
+  e.Log(line);
+}
+
 // ---- Writing ----
+
+void AppendSetting(TextBuilder* text, const BoardsetLook& look) {
+  if (look.used != 1) return;
+  AppendText(text, "setting`");
+  AppendFieldValue(text, look.floor);
+  AppendText(text, ",");
+  AppendFieldValue(text, look.walls);
+  AppendText(text, ",");
+  AppendFieldValue(text, look.backdrop);
+  AppendText(text, ",");
+  AppendFieldValue(text, look.palette);
+  AppendText(text, ",\n");
+}
 
 void AppendObjectLine(TextBuilder* text, const Object& object, int32_t slot) {
   AppendText(text, "\to`");
@@ -282,6 +313,7 @@ int32_t ReadBoardFile(Engine& e, const char* path) {
   }
   CopyField(set.desc, ReadField(r));
   set.used = 1;
+  e.world.looks[setIndex] = BoardsetLook{};  // the file's own record, if it has one, sets it
 
   int32_t boardIndex = 0;
   char keyword[kFieldLimit + 1];
@@ -294,6 +326,8 @@ int32_t ReadBoardFile(Engine& e, const char* path) {
       ReadObjectLine(e, r, setIndex, boardIndex);
     } else if (strcasecmp(keyword, "\traw") == 0) {
       ReadRawLine(e, r, setIndex, boardIndex);
+    } else if (strcasecmp(keyword, "setting") == 0) {
+      ReadSettingLine(e, r, setIndex);
     }
   }
   r.text.Close();
@@ -330,6 +364,7 @@ int32_t WriteBoardFileAs(Engine& e, const char* name, int32_t setIndex, const ch
     AppendText(&text, ",");
     AppendFieldValue(&text, set.desc);
     AppendText(&text, ",\n");
+    AppendSetting(&text, e.world.looks[setIndex]);
     for (const Board& board : set.boards)
       if (board.used == 1) AppendBoard(&text, board);
     if (!text.overflowed) saved = ReplaceFileAtomically(path, text.data, text.length);

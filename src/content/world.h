@@ -137,6 +137,18 @@ struct CarriedHighScores {
   CarriedHighScoreLine lines[kMaxCarriedHighScoreLines];
 };
 
+// The look a board set asks for in its file's "setting" record: the textures of its floor,
+// its walls and the backdrop around the arena, and a palette, the first part of the names
+// of its block textures ("ice" makes "block" "iceblock"). An empty field keeps the game's
+// own look, and so does a set whose file has no such record (`used` 0).
+struct BoardsetLook {
+  char floor[20];
+  char walls[20];
+  char backdrop[20];
+  char palette[12];
+  uint8_t used;
+};
+
 // All content tables. Filled by the loaders at start-up, by the editor and by play;
 // cleared only when the engine is reset (program start, or a test starting afresh).
 struct World {
@@ -154,6 +166,8 @@ struct World {
   // A template's own default action (its object file's "action" record), by Objectstore
   // index; empty: the built-in table decides.
   char templateActions[kMaxTemplates][50];
+  // Each board set's look, by Boardset index (board_file.h reads and writes it).
+  BoardsetLook looks[kMaxBoardsets];
 };
 
 // Bounded text copy: the text is cut to fit the field and always terminated.

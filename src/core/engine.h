@@ -17,6 +17,7 @@
 #include "core/frame_timer.h"
 #include "game/arena_view.h"
 #include "game/depth_cues.h"
+#include "game/set_look.h"
 #include "gui/gui_types.h"
 #include "platform/backend.h"
 #include "platform/gfx.h"
@@ -129,6 +130,8 @@ struct Engine {
   uint8_t playerView;    // PlayerView: special panels in the player's words
   uint8_t showCatch;     // ShowCatch: a caught bonus is named over the paddle
   uint8_t backdrop;      // Backdrop: a far picture around the arena
+  uint8_t setLooks;      // SetLooks: a board set's own floor, walls, backdrop and blocks
+  SetLook setLook;       // the look of the set in play (game/set_look.h)
   uint8_t cursorTrack;   // CursorTrack: the cursor drawn where the pointer is, every frame
   int32_t messagesMode;  // Gamemode of the last game frame (boxes close on the way back)
   // The richer picture, each off unless the shipped settings turn it on (with Lighting).

@@ -4,6 +4,7 @@
 #include "game/backdrop.h"
 
 #include "game/editor.h"
+#include "game/set_look.h"
 
 namespace {
 constexpr float kGroundHeight = -0.6f;  // below the board's floor, so they never fight
@@ -31,7 +32,8 @@ void QueueBackdrop(Engine& e, bool freeListFirst) {
     StripMark* marks = e.queues.marks;
     for (int32_t i = 0; i < kMarksToFree && marks[i].mark != StripFree; ++i) marks[i].mark = StripFree;
   }
-  const int32_t texture = FindTexture(e.world, "backdrop");
+  // The set in play may have a backdrop of its own.
+  const int32_t texture = LookTexture(e, FindTexture(e.world, "backdrop"));
   for (const Strip& s : kStrips)
     AddWorldQuadOfTexture(e, s.x0, kGroundHeight, s.z0, s.x1, kGroundHeight, s.z1, texture);
 }

@@ -9,6 +9,7 @@
 #include "game/effects.h"
 #include "game/game_world.h"
 #include "game/grid_marks.h"
+#include "game/set_look.h"
 
 namespace {
 constexpr float kBallUnitsPerSecond = 10.0f;  // a velocity of length 1 moves this far
@@ -114,7 +115,10 @@ constexpr WearStep kWearSteps[] = {
 void WearDown(Engine& e, const WearStep& step, Object& block, ObjectTemplate& blockSlot) {
   if (ActHas(block.act, "10Points;")) e.score = SaturatingAdd(e.score, 10);
   int32_t t = FindTemplateIgnoringCase(e.world, step.nextTemplate);
-  if (t >= 0) FillSlotFromTemplate(blockSlot, e.world.objectstore[t], block.x, block.y, block.z);
+  if (t >= 0) {
+    FillSlotFromTemplate(blockSlot, e.world.objectstore[t], block.x, block.y, block.z);
+    DressSlot(e, blockSlot);  // a worn hard wall becomes a wall of the set's look
+  }
   SetActionText(block, step.nextAction);
 }
 

@@ -10,6 +10,7 @@
 #include "game/effects.h"
 #include "game/game_world.h"
 #include "game/player_cues.h"
+#include "game/set_look.h"
 #include "gui/message_boxes.h"
 #include "gui/widgets.h"
 #include "render/matrices.h"
@@ -269,6 +270,7 @@ void ChangeToIballs(Engine& e) {
       const ObjectTemplate& iball = e.world.objectstore[t];
       std::memcpy(slot->parts, iball.parts, sizeof(slot->parts));
       slot->partEnd = iball.partEnd;
+      DressSlot(e, *slot);
     }
   }
 }

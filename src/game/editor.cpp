@@ -15,6 +15,7 @@
 #include "game/game_world.h"
 #include "game/object_pass.h"
 #include "game/player_cues.h"
+#include "game/set_look.h"
 #include "gui/message_boxes.h"
 #include "render/matrices.h"
 #include "render/render_queues.h"
@@ -110,6 +111,7 @@ void PlaceTemplate(Engine& e, Board& board, float x, float y, float z) {
   o.y = y;
   o.z = z;
   FillSlotFromTemplate(slot, tmpl, x, y, z);
+  DressSlot(e, slot);
   if (slot.x == 0.0f) e.Log("ERROR");
 
   char line[120];
@@ -139,6 +141,7 @@ void PreviewAndPlace(Engine& e, Board* board) {
     return;
   }
   FillSlotFromTemplate(preview, e.world.objectstore[e.selectedTemplate], x, y, z);
+  DressSlot(e, preview);
   preview.used = 0;  // shown, never live
 
   bool painting = ButtonDown(e, 0) && KeyDown(e, kVkLeftShift);

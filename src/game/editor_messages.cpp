@@ -14,6 +14,7 @@
 #include "game/game_messages.h"
 #include "game/game_world.h"
 #include "game/object_pass.h"
+#include "game/set_look.h"
 #include "gui/message_boxes.h"
 
 const EditorMessage kEditorMessages[] = {
@@ -210,6 +211,8 @@ void LoadBoardForEditing(Engine& e) {
 
   // Pieces placed since the last commit are dropped.
   ClearPlay(e, board);
+  // The board is edited in the look it is played in.
+  ChooseSetLook(e, e.inBoardset);
 
   // Every committed piece gets a slot, wherever it stands in the list; slots are taken in
   // order from a list that was just emptied, so the next free one is the one after.
@@ -229,6 +232,7 @@ void LoadBoardForEditing(Engine& e) {
     SetActionText(o, o.origact);
     o.link = next;
     FillSlotFromTemplate(world.eobj[next], world.objectstore[t], o.x, o.y, o.z);
+    DressSlot(e, world.eobj[next]);
   }
 
   const Boardset& set = world.boardsets[e.inBoardset];

@@ -13,6 +13,7 @@
 #include "game/effects.h"
 #include "game/game_world.h"
 #include "game/serve.h"
+#include "game/set_look.h"
 #include "gui/message_boxes.h"
 #include "platform/files.h"
 
@@ -137,6 +138,7 @@ void StartBoard(Engine& e) {
     return;
   }
   ClearPlay(e, *board);
+  ChooseSetLook(e, e.inBoardset);
   // The board is a packed list: the first Object not in use ends it. After the slots were
   // all freed the first free slot only moves up, so the search goes on from the last one.
   int32_t nextFree = 0;
@@ -160,6 +162,7 @@ void StartBoard(Engine& e) {
     SetActionText(object, object.origact);
     object.link = nextFree;
     FillSlotFromTemplate(e.world.eobj[nextFree], tmpl, object.x, object.y, object.z);
+    DressSlot(e, e.world.eobj[nextFree]);
   }
   FrameBoardArena(e, *board);
   const Boardset& set = e.world.boardsets[e.inBoardset];
@@ -195,6 +198,7 @@ void RecreateBalls(Engine& e) {
     }
     object.link = slot;
     FillSlotFromTemplate(e.world.eobj[slot], e.world.objectstore[t], object.x, object.y, object.z);
+    DressSlot(e, e.world.eobj[slot]);
     char line[48];
     std::snprintf(line, sizeof(line), "%d %d %d", i, t, slot);
     e.AppendListLog(line);

@@ -104,6 +104,7 @@ const NumericVariable kNumeric[] = {
     {"PlayerView", kFlag, [](Engine& e) -> void* { return &e.playerView; }, 0, nullptr},
     {"ShowCatch", kFlag, [](Engine& e) -> void* { return &e.showCatch; }, 0, nullptr},
     {"Backdrop", kFlag, [](Engine& e) -> void* { return &e.backdrop; }, 0, nullptr},
+    {"SetLooks", kFlag, [](Engine& e) -> void* { return &e.setLooks; }, 0, nullptr},
     {"SetFinished", kFlag, [](Engine& e) -> void* { return &e.setFinished; }, 0, nullptr},
     {"PannSnap", kFlag, [](Engine& e) -> void* { return &e.pannSnap; }, 0, nullptr},
     {"Boardset.used", kReadOnly, nullptr, 0, BoardsetUsed},

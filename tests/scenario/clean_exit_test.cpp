@@ -58,7 +58,8 @@ constexpr const char* kOldScores =
     "setboardset`Tutorial,\nhighscore`Bob,200,\nhighscore`Cy,20,\n";
 constexpr const char* kWrittenScores =
     "Highscore file\nsetboardset`Tutorial,\nhighscore`Bob,200,\nhighscore`Cy,20,\n"
-    "setboardset`Classic,\nhighscore`Ann,300,\nsetboardset`Arena,\n";
+    "setboardset`Classic,\nhighscore`Ann,300,\nsetboardset`Arena,\nsetboardset`Glacier,\n"
+    "setboardset`Volcano,\nsetboardset`Nebula,\n";
 
 class CleanExit : public ::testing::TestWithParam<int> {};
 

@@ -166,10 +166,10 @@ TEST(Content, EveryShippedBoardHasAPaddleABallAndBlocksToClear) {
       EXPECT_STRNE(b.desc, "");
     }
   }
-  EXPECT_GE(boards, 40);
+  EXPECT_GE(boards, 100);
   int sets = 0;
   for (const Boardset& set : TheEngine().world.boardsets) sets += set.used == 1;
-  EXPECT_GE(sets, 3);
+  EXPECT_GE(sets, 5);
 }
 
 // The ball's middle stays between the side walls of the paddle's row: the inside of the
@@ -488,30 +488,40 @@ struct SetPilot {
   }
 };
 
-TEST(Content, ThePilotClearsEveryBoardOfEverySetWithinItsMinute) {
+// The boards are full: a board is a round of a minute, after which what still stands
+// explodes. The pilot plays each to its end; it clears the first board of every set
+// without losing a ball, as a new player would, and more than half of all the boards.
+TEST(Content, ThePilotPlaysEveryBoardToItsEndAndClearsEachSetsFirst) {
   std::string dir = CopyAssets();
   ScopedFolder in(dir);
   SetMeshImportHelperBinary(PELLIX_BINARY);
   StartCleanEngineWithoutDevice();
   RunnerOptions options{};
   options.headless = 1;
-  options.frames = 40 * 62 * 60;
+  options.frames = 110 * 62 * 60;
   options.fps = 60;
   options.seed = 1;
   SetPilot pilot;
   ASSERT_EQ(RunPellix(options, SetPilot::Step, &pilot), 0);
   EXPECT_TRUE(pilot.done) << "the run ended before the last set was finished";
   int32_t cleared = 0, withoutLoss = 0;
-  std::string report;
+  std::string report, firstBoards;
+  std::set<std::string> sets;
   for (const SetPilot::Result& r : pilot.results) {
     cleared += r.cleared;
     withoutLoss += r.cleared && r.livesLost == 0;
+    // Every board ends within its minute, whatever stands on it.
+    EXPECT_LE(r.seconds, 61.0f) << r.name;
+    const std::string set = r.name.substr(0, r.name.find('/'));
+    if (sets.insert(set).second && !(r.cleared && r.livesLost == 0)) firstBoards += r.name + "\n";
     report += r.name + (r.cleared ? " cleared" : " NOT cleared") + " after " +
               std::to_string(static_cast<int32_t>(r.seconds)) + " s, balls lost " +
               std::to_string(r.livesLost) + "\n";
   }
-  EXPECT_GE(static_cast<int32_t>(pilot.results.size()), 40) << report;
-  EXPECT_EQ(cleared, static_cast<int32_t>(pilot.results.size())) << report;
-  EXPECT_GE(withoutLoss, 30) << report;
+  EXPECT_GE(static_cast<int32_t>(pilot.results.size()), 100) << report;
+  EXPECT_GE(sets.size(), 5u);
+  EXPECT_TRUE(firstBoards.empty()) << "first boards not cleared without a loss:\n" << firstBoards << report;
+  EXPECT_GT(2 * cleared, static_cast<int32_t>(pilot.results.size())) << report;
+  EXPECT_GE(withoutLoss, 40) << report;
 }
 }  // namespace

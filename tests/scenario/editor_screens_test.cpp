@@ -40,7 +40,7 @@ std::string Key(int frame, int vk) {
 // The shipped screens' buttons and the floor points of Tutorial's first board.
 const std::string kBoardEditor = Click(5, 400, 370);
 const std::string kNewGame = Click(5, 400, 270);
-const std::string kSelectBlock = Click(kSettled, 407, 317);  // the block at column 24, row 10
+const std::string kSelectBlock = Click(kSettled, 407, 317);  // the block at column 24, row 10: Object 49
 const int kKeepEditsX = 152, kSaveX = 427, kTestX = 610, kBarY = 20;
 const int kRestoreX = 236, kRestoreY = 574, kCopyX = 236, kDeleteX = 398, kLowRowY = 587;
 
@@ -69,8 +69,8 @@ TEST(EditorScreens, TheObjectInfoButtonsActOnTheSelectedPiece) {
     const char* listed;  // what the list log says the button did
   };
   const Case cases[] = {
-      {"Restore Action", kRestoreX, kRestoreY, "Object[28]'s Action Restored to 'Dest;NFNL;50Points;"},
-      {"Delete", kDeleteX, kLowRowY, "Object[28] Deleted"},
+      {"Restore Action", kRestoreX, kRestoreY, "Object[49]'s Action Restored to 'Dest;NFNL;50Points;"},
+      {"Delete", kDeleteX, kLowRowY, "Object[49] Deleted"},
       {"Copy", kCopyX, kLowRowY, nullptr},
   };
   for (const Case& c : cases) {
@@ -87,7 +87,7 @@ TEST(EditorScreens, TheObjectInfoButtonsActOnTheSelectedPiece) {
       EXPECT_EQ(state["engine"]["selectedTemplate"], 1) << c.button;
     }
     // Delete drops the selection; the other two keep it.
-    EXPECT_EQ(state["engine"]["selectedObject"], std::string(c.button) == "Delete" ? 9000 : 28) << c.button;
+    EXPECT_EQ(state["engine"]["selectedObject"], std::string(c.button) == "Delete" ? 9000 : 49) << c.button;
   }
 }
 
@@ -98,7 +98,7 @@ TEST(EditorScreens, KeepEditsListsOnlyThePiecesItClears) {
       kBoardEditor + kSelectBlock + Key(kSettled + 10, 46) + Click(kSettled + 20, kKeepEditsX, kBarY);
   nlohmann::json state = RunEditor(dir, input, kSettled + 40);
   const std::string log = state["engine"]["ListLog"];
-  ASSERT_NE(log.find("Object[28] Deleted"), std::string::npos);
+  ASSERT_NE(log.find("Object[49] Deleted"), std::string::npos);
   ASSERT_NE(log.find("Message 'fix.' processed"), std::string::npos);
   EXPECT_EQ(Count(log, "ObjectCleared"), 1u);
 }
@@ -107,9 +107,11 @@ TEST(EditorScreens, SaveKeepsTheCopyApartFromItsSetAndSaysSo) {
   std::string dir = ShippedCopy("editor-save");
   nlohmann::json state = RunEditor(dir, kBoardEditor + Click(kSettled, kSaveX, kBarY), kSettled + 20);
   const std::string saved = ReadFile(dir + "/Boards/Boardsaved.brd");
-  EXPECT_NE(saved.find("`tb10,Tutorial (edited),Eight short boards that teach the game,\n"),
-            std::string::npos)
+  EXPECT_NE(saved.find("`tb10,Tutorial (edited),Ten short boards that teach the game,\n"), std::string::npos)
       << saved.substr(0, 200);
+  // The copy keeps the set's look.
+  EXPECT_NE(saved.find("\nsetting`meadowfloor,meadowwall,meadowback,meadow,\n"), std::string::npos)
+      << saved.substr(0, 300);
   bool told = false;
   for (const nlohmann::json& m : state["messages"])
     told = told || (m["timer"] > 0 && m["text"] == "Saved as 'Tutorial (edited)' in Boards/Boardsaved.brd");
@@ -120,7 +122,8 @@ TEST(EditorScreens, SaveKeepsTheCopyApartFromItsSetAndSaysSo) {
   state = RunEditor(dir, "", 3);
   std::vector<std::string> names;
   for (const nlohmann::json& set : state["boardsets"]) names.push_back(set["name"]);
-  EXPECT_EQ(names, (std::vector<std::string>{"Tutorial", "Classic", "Arena", "Tutorial (edited)"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Tutorial", "Classic", "Arena", "Glacier", "Volcano", "Nebula",
+                                             "Tutorial (edited)"}));
   const std::string scores = ReadFile(dir + "/Highscore.txt");
   EXPECT_EQ(Count(scores, "setboardset`Tutorial,"), 1u) << scores;
   EXPECT_EQ(Count(scores, "setboardset`Tutorial (edited),"), 1u) << scores;
@@ -151,9 +154,10 @@ TEST(EditorScreens, AnOlderSavedCopyKeepsItsOwnScores) {
     EXPECT_LT(scores.find("first19"), scores.find("setboardset`Tutorial (2),")) << scores;
     EXPECT_GT(scores.find("copy0"), scores.find("setboardset`Tutorial (2),")) << scores;
     if (!copyLoaded) continue;
-    ASSERT_EQ(state["boardsets"].size(), 4u);
-    EXPECT_EQ(state["boardsets"][3]["name"], "Tutorial (2)");
-    EXPECT_EQ(state["boardsets"][3]["highscores"].size(), 5u);
+    // The shipped sets, then the copy.
+    ASSERT_EQ(state["boardsets"].size(), 7u);
+    EXPECT_EQ(state["boardsets"][6]["name"], "Tutorial (2)");
+    EXPECT_EQ(state["boardsets"][6]["highscores"].size(), 5u);
     EXPECT_EQ(state["boardsets"][0]["highscores"][0]["name"], "first0");
   }
 }

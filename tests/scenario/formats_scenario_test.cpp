@@ -20,7 +20,7 @@ TEST(FormatsScenario, ShippedContentLoadsAndHighScoresComeBackAtExit) {
       << out;
 
   const std::string state = ReadFile(dir + "/state.json");
-  EXPECT_NE(state.find("\"counts\":{\"templates\":19,\"textures\":46,\"meshes\":14}"), std::string::npos)
+  EXPECT_NE(state.find("\"counts\":{\"templates\":19,\"textures\":100,\"meshes\":14}"), std::string::npos)
       << state.substr(state.find("\"counts\""));
   // Board files load in name order: 01-Tutorial.brd takes slot 0.
   EXPECT_NE(state.find("{\"i\":0,\"name\":\"Tutorial\""), std::string::npos);
@@ -29,10 +29,11 @@ TEST(FormatsScenario, ShippedContentLoadsAndHighScoresComeBackAtExit) {
             std::string::npos);
   EXPECT_EQ(state.find("Lost"), std::string::npos);
 
-  EXPECT_EQ(ReadFile(dir + "/Highscore.txt"),
-            "Highscore file\nsetboardset`Tutorial,\nhighscore`Ann,500,\nhighscore`Bob,200,\n"
-            "setboardset`Classic,\nsetboardset`Arena,\n"
-            "setboardset`Gone,\nhighscore`Lost,900,\n");  // a set not loaded keeps its scores
+  EXPECT_EQ(
+      ReadFile(dir + "/Highscore.txt"),
+      "Highscore file\nsetboardset`Tutorial,\nhighscore`Ann,500,\nhighscore`Bob,200,\n"
+      "setboardset`Classic,\nsetboardset`Arena,\nsetboardset`Glacier,\nsetboardset`Volcano,\n"
+      "setboardset`Nebula,\nsetboardset`Gone,\nhighscore`Lost,900,\n");  // a set not loaded keeps its scores
   const std::string log = ReadFile(dir + "/Log.txt");
   const char* order[] = {"\nLoading Textures\nLoading from 'Images\\'",
                          "\nFound 'Images\\gear+08.png' named 'gear' coppied to '",

@@ -122,7 +122,8 @@ TEST(Install, TheInstalledGamePlaysFromThePerUserFolder) {
   EXPECT_EQ(out, "") << "the folder it was started from stays empty";
   EXPECT_FALSE(Exists(data + "/Log.txt"));
   EXPECT_FALSE(Exists(data + "/Highscore.txt"));
-  EXPECT_EQ(BoardSetNames(home + "/state.json"), (std::vector<std::string>{"Tutorial", "Classic", "Arena"}));
+  EXPECT_EQ(BoardSetNames(home + "/state.json"),
+            (std::vector<std::string>{"Tutorial", "Classic", "Arena", "Glacier", "Volcano", "Nebula"}));
   const nlohmann::json state = nlohmann::json::parse(ReadFile(home + "/state.json"), nullptr, false);
   ASSERT_FALSE(state.is_discarded());
   ASSERT_EQ(Shell("ls '" + data + "/Objects' | grep -c '[.]x$'", &out), 0);
@@ -134,7 +135,8 @@ TEST(Install, TheInstalledGamePlaysFromThePerUserFolder) {
   WriteFile(user + "/Boards/Mine.brd", ReadFile(PELLIX_SOURCE_DIR "/tests/data/game/Boards/Game.brd"));
   ASSERT_EQ(Shell(run, &out), 0) << out;
   EXPECT_EQ(BoardSetNames(home + "/state.json"),
-            (std::vector<std::string>{"Tutorial", "Classic", "Arena", "Game test"}));
+            (std::vector<std::string>{"Tutorial", "Classic", "Arena", "Glacier", "Volcano", "Nebula",
+                                      "Game test"}));
   EXPECT_EQ(ReadFile(user + "/Log.txt").find("Highscore file not found."), std::string::npos);
 
   // Without XDG_DATA_HOME the folder is ~/.local/share/pellix.

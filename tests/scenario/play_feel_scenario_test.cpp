@@ -120,7 +120,13 @@ TEST(PlayFeelScenario, TheBallWaitsForTheServeAndAClickServesIt) {
       EXPECT_EQ(v["Serving"], 0);
       EXPECT_LT(v["Lives"].get<int>(), 4);
       EXPECT_NE(waited.log.find("Message 'addball;' processed..."), std::string::npos);
-      EXPECT_GT(waited.state["engine"]["boardTime"].get<double>(), 9.0);
+      // The board's clock ran from its start: nine seconds and more, unless the unplayed
+      // ball caught a next-board bonus, which starts the next board on a clock of its own.
+      if (waited.state["vars"]["in_board"] == 0) {
+        EXPECT_GT(waited.state["engine"]["boardTime"].get<double>(), 9.0);
+      } else {
+        EXPECT_NE(waited.log.find("Board[1]'Hard Walls' Loaded"), std::string::npos);
+      }
     }
   }
 }
@@ -262,7 +268,7 @@ struct Watch {
   std::vector<float> paddleX;
   int boardStart = -1;
   bool serveWithSpace = false;
-  bool keepLives = false;  // lives topped up: the board runs its whole minute
+  bool keepLives = false;  // lives topped up and no bonus falls: the board runs its whole minute
   int moveAt = -1, moveCounts = 0;
 };
 
@@ -274,7 +280,11 @@ void WatchFrame(int64_t frame, void* user) {
   if (e.gamemode != 1) return;
   if (w.boardStart < 0) w.boardStart = static_cast<int>(frame);
   if (w.serveWithSpace) SetScriptedKey(kSpace, frame % 2 == 0 && GetScriptValue(e, "Serving") == 1);
-  if (w.keepLives) e.lives = 4;
+  if (w.keepLives) {
+    e.lives = 4;
+    // A caught next-board bonus would end the board before its minute.
+    for (Bonus& b : e.world.bonuses) b = Bonus{};
+  }
   if (frame == w.moveAt) AddScriptedMotion(w.moveCounts, 0);
   if (e.inBoard == 0) w.timeLeft.push_back(GetScriptValue(e, "TimeLeft"));
   const Board& board = e.world.boardsets[0].boards[0];

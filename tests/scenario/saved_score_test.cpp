@@ -51,9 +51,10 @@ TEST(SavedScore, SaveScoreOnTheGameOverScreenReachesTheFileAtOnce) {
   EXPECT_EQ(s["strings"]["HSName"], "ace");
   const int score = s["vars"]["Score"];
   ASSERT_GT(score, 0) << "no block was hit before the game was lost";
-  EXPECT_EQ(ReadFile(dir + "/Highscore.txt"), "Highscore file\nsetboardset`Tutorial,\nhighscore`ace," +
-                                                  std::to_string(score) +
-                                                  ",\nsetboardset`Classic,\nsetboardset`Arena,\n");
+  EXPECT_EQ(ReadFile(dir + "/Highscore.txt"),
+            "Highscore file\nsetboardset`Tutorial,\nhighscore`ace," + std::to_string(score) +
+                ",\nsetboardset`Classic,\nsetboardset`Arena,\n"
+                "setboardset`Glacier,\nsetboardset`Volcano,\nsetboardset`Nebula,\n");
   const std::string log = ReadFile(dir + "/Log.txt");
   EXPECT_NE(log.find("Message 'AddHS;' processed"), std::string::npos);
 }

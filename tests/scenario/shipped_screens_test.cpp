@@ -177,8 +177,9 @@ TEST(ShippedScreens, TheChooserNeverStopsOnAnEmptySlot) {
     const char* set;
     int index;
   };
-  // The shipped sets are Tutorial, Classic and Arena in slots 0 to 2.
-  const Case cases[] = {{1, 0, "Classic", 1}, {6, 0, "Arena", 2}, {6, 6, "Tutorial", 0}};
+  // The shipped sets are Tutorial, Classic, Arena, Glacier, Volcano and Nebula in slots
+  // 0 to 5.
+  const Case cases[] = {{1, 0, "Classic", 1}, {9, 0, "Nebula", 5}, {9, 9, "Tutorial", 0}};
   for (const Case& c : cases) {
     std::string dir = MakeTempFolder("chooser");
     ASSERT_EQ(std::system(("cp -r '" + Assets() + "/.' '" + dir + "'").c_str()), 0);

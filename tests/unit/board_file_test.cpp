@@ -327,6 +327,39 @@ TEST_F(BoardFileTest, AReadOnlyFolderKeepsTheOldFile) {
   EXPECT_NE(Logged().find(" Unable to open save file. Done"), std::string::npos);
 }
 
+// A set's look comes from its "setting" record, wherever it stands; the writer puts it
+// back right after the header, so the editor's save keeps it. A set without the record
+// has none, and its save writes none.
+TEST_F(BoardFileTest, TheSettingRecordIsReadAndWrittenBack) {
+  ReadText("setting`icefloor,icewall,iceback,ice,\nboard`B,D,\n" + Cells("\traw`3,0,2,", 48));
+  const BoardsetLook& look = W().looks[0];
+  EXPECT_EQ(look.used, 1);
+  EXPECT_STREQ(look.floor, "icefloor");
+  EXPECT_STREQ(look.walls, "icewall");
+  EXPECT_STREQ(look.backdrop, "iceback");
+  EXPECT_STREQ(look.palette, "ice");
+  EXPECT_EQ(UsedObjects(BoardOf(0, 0)), 1) << "the record takes no board's place";
+  EXPECT_NE(Logged().find("\tSetting: floor 'icefloor', walls 'icewall', backdrop 'iceback', palette 'ice'"),
+            std::string::npos);
+  WriteBoardFile(TheEngine(), "Boardsaved", 0);
+  const std::string start =
+      std::string(kHeader) + "`tb10,Set,Desc,\nsetting`icefloor,icewall,iceback,ice,\nboard`B,D,\n";
+  EXPECT_EQ(ReadFile("Boards/Boardsaved.brd").substr(0, start.size()), start);
+
+  // After the boards, and with a name too long for its field: cut to fit.
+  WriteFile("Boards/late.brd", std::string(kHeader) + "`tb10,Late,Desc,\nboard`B,D,\n" +
+                                   Cells("\traw`3,0,2,", 48) + "\nsetting`,,,palettetoolong,\n");
+  ReadBoardFile(TheEngine(), "Boards\\late.brd");
+  EXPECT_EQ(W().looks[1].used, 1);
+  EXPECT_STREQ(W().looks[1].floor, "");
+  EXPECT_STREQ(W().looks[1].palette, "palettetool");
+
+  ReadText("board`B,D,\n" + Cells("\traw`3,0,2,", 48));
+  EXPECT_EQ(W().looks[2].used, 0);
+  WriteBoardFile(TheEngine(), "Plain", 2);
+  EXPECT_EQ(ReadFile("Boards/Plain.brd").find("setting`"), std::string::npos);
+}
+
 TEST_F(BoardFileTest, ShippedBoardSetsLoadAndSaveAlike) {
   const std::string boards = ShippedContent() + "/Boards/";
   FolderEntry entries[16];
@@ -354,6 +387,13 @@ TEST_F(BoardFileTest, ShippedBoardSetsLoadAndSaveAlike) {
       EXPECT_STREQ(a.boards[i].name, b.boards[i].name);
       EXPECT_EQ(UsedObjects(a.boards[i]), UsedObjects(b.boards[i])) << name << " board " << i;
     }
+    // And so does its look.
+    const BoardsetLook &lookA = W().looks[0], &lookB = W().looks[1];
+    EXPECT_EQ(lookA.used, lookB.used) << name;
+    EXPECT_STREQ(lookA.floor, lookB.floor) << name;
+    EXPECT_STREQ(lookA.walls, lookB.walls) << name;
+    EXPECT_STREQ(lookA.backdrop, lookB.backdrop) << name;
+    EXPECT_STREQ(lookA.palette, lookB.palette) << name;
   }
   EXPECT_GE(files, 1);
 }

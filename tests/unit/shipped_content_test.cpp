@@ -177,7 +177,8 @@ TEST_F(ShippedContent, TheEngineLoadsSettingsTexturesAndBoardSetsThroughIt) {
   std::vector<std::string> sets;
   for (const Boardset& set : e.world.boardsets)
     if (set.used) sets.push_back(set.name);
-  EXPECT_EQ(sets, (std::vector<std::string>{"Tutorial", "Classic", "Arena", "Game test"}));
+  EXPECT_EQ(sets, (std::vector<std::string>{"Tutorial", "Classic", "Arena", "Glacier", "Volcano", "Nebula",
+                                            "Game test"}));
   // The log went to the working folder, the shipped one has none.
   EXPECT_NE(ReadFile(work + "/Log.txt").find("Loading File 'settings.txt'"), std::string::npos);
   struct stat info;

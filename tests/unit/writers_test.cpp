@@ -224,6 +224,6 @@ TEST(Writers, AnUnwritableLogDoesNotStopTheGame) {
   EXPECT_EQ(state["vars"]["Gamemode"], 1) << "the game did not start";
   EXPECT_EQ(ReadFile(dir + "/Highscore.txt"),
             "Highscore file\nsetboardset`Tutorial,\nsetboardset`Classic,\n"
-            "setboardset`Arena,\n");
+            "setboardset`Arena,\nsetboardset`Glacier,\nsetboardset`Volcano,\nsetboardset`Nebula,\n");
 }
 }  // namespace
