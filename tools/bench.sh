@@ -36,7 +36,7 @@
 #                                     by section, and prints this tree over TREE
 # PELLIX_BENCH_ROOT=TREE measures another tree in place of this one. A tree other than this
 # one is copied (without its build folders) under build-bench-trees/ with this tree's bench/
-# laid over it, so both are measured by the same benchmark programs; nothing is written
+# and tools/copy_shipped.sh laid over it, so both are measured by the same benchmark programs; nothing is written
 # into it. PELLIX_BENCH_BUILD is this tree's build folder (build-bench/), PELLIX_BENCH_RUNS
 # the runs of the frame benchmarks of 1 and 2 (3), PELLIX_BENCH_FRAMES the frames of each
 # rendered phase (200), PELLIX_BENCH_JOBS the build's jobs, PELLIX_BENCH_SHOTS=DIR keeps a

@@ -28,13 +28,16 @@ tree_tag() {
 }
 tree_field() { awk -v t="$1" -v n="$2" '$1 == t { print $n }' "$work/trees"; }
 
-# A copy of a tree's sources without its build folders or history, with this tree's bench/.
+# A copy of a tree's sources without its build folders or history, with this tree's bench/
+# and tools/copy_shipped.sh (an older one took the copy, inside this checkout's ignored
+# build-bench-trees/, for this checkout and copied no content).
 copy_tree() {
   rm -rf "$2"
   mkdir -p "$2"
   (cd "$1" && tar --exclude='./build*' --exclude=./.git -cf - .) | tar -C "$2" -xf -
   rm -rf "$2/bench"
   cp -rp "$self/bench" "$2/bench"
+  cp -p "$self/tools/copy_shipped.sh" "$2/tools/copy_shipped.sh"
 }
 
 # Builds the program and the benchmarks one by one, so that one that does not build
