@@ -36,8 +36,8 @@
 #                                     by section, and prints this tree over TREE
 # PELLIX_BENCH_ROOT=TREE measures another tree in place of this one. A tree other than this
 # one is copied (without its build folders) under build-bench-trees/ with this tree's bench/
-# and tools/copy_shipped.sh laid over it, so both are measured by the same benchmark programs; nothing is written
-# into it. PELLIX_BENCH_BUILD is this tree's build folder (build-bench/), PELLIX_BENCH_RUNS
+# and tools/copy_shipped.sh laid over it, so both are measured by the same benchmark
+# programs; nothing is written into it. PELLIX_BENCH_BUILD is this tree's build folder (build-bench/), PELLIX_BENCH_RUNS
 # the runs of the frame benchmarks of 1 and 2 (3), PELLIX_BENCH_FRAMES the frames of each
 # rendered phase (200), PELLIX_BENCH_JOBS the build's jobs, PELLIX_BENCH_SHOTS=DIR keeps a
 # picture of Briquolo's level as it was measured (needs ImageMagick's import),
