@@ -24,18 +24,25 @@
 #      the tenth presented frame and peak memory with GL. Frames are counted from outside by
 #      a preloaded swap counter (bench/swap_counter.c), for both games alike; Briquolo is
 #      driven with xdotool. Skipped, with a line saying so, when Briquolo, Xvfb or xdotool
-#      is missing.
+#      is missing;
+#   9. as a player runs it (tools/bench_player.sh): the real program started with the menu,
+#      New Game clicked through --input, on a content copy holding only the densest shipped
+#      board, in an X window at 800 x 600, 1024 x 768 and 1920 x 1080, paced as played and
+#      unpaced with --fps 60 apart, beside Briquolo with the same swap counter: frames a
+#      second, CPU a frame, page faults a frame and peak memory, and ours over Briquolo's.
 #
 #   tools/bench.sh                    measures the tree that holds this script
 #   tools/bench.sh --compare TREE     measures TREE and this tree in the same run, section
 #                                     by section, and prints this tree over TREE
 # PELLIX_BENCH_ROOT=TREE measures another tree in place of this one. A tree other than this
 # one is copied (without its build folders) under build-bench-trees/ with this tree's bench/
-# laid over it, so both are measured by the same benchmark programs; nothing is written
-# into it. PELLIX_BENCH_BUILD is this tree's build folder (build-bench/), PELLIX_BENCH_RUNS
+# and tools/copy_shipped.sh laid over it, so both are measured by the same benchmark
+# programs; nothing is written into it. PELLIX_BENCH_BUILD is this tree's build folder (build-bench/), PELLIX_BENCH_RUNS
 # the runs of the frame benchmarks of 1 and 2 (3), PELLIX_BENCH_FRAMES the frames of each
 # rendered phase (200), PELLIX_BENCH_JOBS the build's jobs, PELLIX_BENCH_SHOTS=DIR keeps a
-# picture of Briquolo's level as it was measured (needs ImageMagick's import).
+# picture of Briquolo's level as it was measured (needs ImageMagick's import),
+# PELLIX_BENCH_PLAYS the runs of each program at each size in 9 (3), PELLIX_BENCH_SECTIONS
+# the sections to run ("5 9"; all of them when unset).
 #
 # The machine is shared with whatever else runs: the frame benchmarks keep the best of
 # their runs, pinned to one processor when taskset is there; the CPU time a frame is
@@ -65,6 +72,7 @@ cleanup() {
 trap cleanup EXIT
 
 . "$self/tools/bench_lib.sh"
+. "$self/tools/bench_player.sh"
 
 # ---- the trees and their builds
 self_build=${PELLIX_BENCH_BUILD:-$self/build-bench}
@@ -93,14 +101,18 @@ for tag in $trees; do echo "$tag: $(tree_field "$tag" 2)"; done
 pin=""
 if command -v taskset >/dev/null 2>&1; then pin="taskset -c $((jobs > 2 ? 2 : 0))"; fi
 
+# Whether section $1 is to run.
+wanted() { [ -z "${PELLIX_BENCH_SECTIONS:-}" ] || echo " $PELLIX_BENCH_SECTIONS " | grep -q " $1 "; }
+
 status=0
-section_play_frames
-section_editor_frame
-section_allocations || status=1
-section_startup
-section_rendered_frames
-section_peak_memory
-section_paced
-section_beside_briquolo
+if wanted 1; then section_play_frames; fi
+if wanted 2; then section_editor_frame; fi
+if wanted 3; then section_allocations || status=1; fi
+if wanted 4; then section_startup; fi
+if wanted 5; then section_rendered_frames; fi
+if wanted 6; then section_peak_memory; fi
+if wanted 7; then section_paced; fi
+if wanted 8; then section_beside_briquolo; fi
+if wanted 9; then section_as_played; fi
 print_summary
 exit $status

@@ -28,13 +28,16 @@ tree_tag() {
 }
 tree_field() { awk -v t="$1" -v n="$2" '$1 == t { print $n }' "$work/trees"; }
 
-# A copy of a tree's sources without its build folders or history, with this tree's bench/.
+# A copy of a tree's sources without its build folders or history, with this tree's bench/
+# and tools/copy_shipped.sh (an older one took the copy, inside this checkout's ignored
+# build-bench-trees/, for this checkout and copied no content).
 copy_tree() {
   rm -rf "$2"
   mkdir -p "$2"
   (cd "$1" && tar --exclude='./build*' --exclude=./.git -cf - .) | tar -C "$2" -xf -
   rm -rf "$2/bench"
   cp -rp "$self/bench" "$2/bench"
+  cp -p "$self/tools/copy_shipped.sh" "$2/tools/copy_shipped.sh"
 }
 
 # Builds the program and the benchmarks one by one, so that one that does not build
@@ -312,8 +315,8 @@ start_briquolo() {
   return 1
 }
 
-# Briquolo's first level at the size of the X screen, unpaced: "FPS CPU_MS PEAK_KB" over
-# 320 frames after the level has settled; empty when it could not be started.
+# Briquolo's first level at the size of the X screen, unpaced: "FPS CPU_MS PEAK_KB FAULTS"
+# (page faults a frame) over 320 frames after the level has settled; empty when it could not be started.
 # PELLIX_BENCH_SHOTS=DIR keeps a picture of the screen at the end (ImageMagick's import).
 briquolo_level() {
   # $1 width, $2 height
@@ -342,9 +345,9 @@ briquolo_level() {
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   fi
-  awk -v s="${settle:-0}" '$2 > s { if (!n++) { f = $1; w = $2; c = $3 } l = $1; lw = $2; lc = $3; m = $4 }
-    END { if (n >= 2 && l > f) printf "%.1f %.2f %d\n", (l - f) / ((lw - w) / 1e9), (lc - c) / 1e3 / (l - f), m }' \
-    "$work/swaps.txt" 2>/dev/null || true
+  awk -v s="${settle:-0}" '$2 > s { if (!n++) { f = $1; w = $2; c = $3; p = $5 } l = $1; lw = $2; lc = $3; m = $4; lp = $5 }
+    END { if (n >= 2 && l > f) printf "%.1f %.2f %d %.2f\n", (l - f) / ((lw - w) / 1e9), (lc - c) / 1e3 / (l - f), m,
+      (lp - p) / (l - f) }' "$work/swaps.txt" 2>/dev/null || true
 }
 
 section_beside_briquolo() {
@@ -421,6 +424,7 @@ derive() {
   done
   put "$tag" briq_start "$(quotient "$(get "$tag" start_first)" "$(get briquolo start_first)")"
   put "$tag" briq_peak "$(quotient "$(get "$tag" peak_gl)" "$(get briquolo peak_gl)")"
+  derive_played "$tag"
 }
 
 # key | what | kind (a unit: absolute; "ratio": a quotient of two figures of this run) | goal
@@ -480,6 +484,7 @@ briq_start|start-up to the first presented frame over Briquolo's|ratio|<= 1
 peak_gl|peak memory with GL (a seeded game; Briquolo: its first level)|MB|
 briq_peak|peak memory with GL over Briquolo's|ratio|<= 1
 EOF
+  summary_rows_played
 }
 
 print_summary() {
@@ -510,6 +515,10 @@ print_summary() {
         x*_densest_fps) b=$(get briquolo "${key%_densest_fps}_fps") ;;
         x*_densest_cpu) b=$(get briquolo "${key%_densest_cpu}_cpu") ;;
         start_first | start_tenth | peak_gl) b=$(get briquolo "$key") ;;
+        p*_unpaced_fps) b=$(get briquolo "${key%_unpaced_fps}_fps") ;;
+        p*_paced_cpu | p*_unpaced_cpu) b=$(get briquolo "${key%_*paced_cpu}_cpu") ;;
+        p*_paced_faults | p*_unpaced_faults) b=$(get briquolo "${key%_*paced_faults}_faults") ;;
+        p*_paced_peak) b=$(get briquolo "${key%_paced_peak}_peak") ;;
         *) b="" ;;
       esac
       line="$line $(printf '%10s' "$b")"

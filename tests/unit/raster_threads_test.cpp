@@ -1,5 +1,6 @@
-// The software rasteriser's threads for paced play: one for every 400,000 pixels of the
-// largest picture, two at the least, never more than the processors.
+// The software rasteriser's threads: for paced play one for every 400,000 pixels of the
+// largest picture, unpaced one for every 120,000, two at the least, never more than the
+// processors.
 #include "platform/sdl_gl/raster_threads.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,19 @@ TEST(RasterThreads, OneForEveryFewHundredThousandPixelsWithinTheProcessors) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(RasterThreadsFor(c.pixels, c.cores), c.threads)
+        << c.pixels << " pixels, " << c.cores << " cores";
+}
+
+TEST(RasterThreads, UnpacedFramesGetMoreThreadsAsThePictureGrows) {
+  struct Case {
+    int64_t pixels;
+    int32_t cores, threads;
+  } cases[] = {
+      {320 * 240, 15, 2},    {800 * 600, 15, 4}, {1024 * 768, 15, 7}, {1440 * 1080, 15, 13},
+      {1920 * 1440, 15, 15}, {800 * 600, 3, 3},  {0, 15, 2},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RasterThreadsFor(c.pixels, c.cores, kPixelsPerUnpacedThread), c.threads)
         << c.pixels << " pixels, " << c.cores << " cores";
 }
 
