@@ -37,6 +37,23 @@ EOF
   [ -n "$file" ] || return 0
   awk -v b="board\`$board," 'index($0, "board`") == 1 { keep = index($0, b) == 1 } !seen && index($0, "board`") != 1 { print; next }
     index($0, "board`") == 1 { seen = 1 } keep' "$file" >"$work/one-board.brd"
+  # The board over and over (a cleared board or a caught next-board bonus brings the same
+  # board back rather than finishing the set), its killers (cell code 5) made walls (1) so
+  # the scripted player loses no ball: the game stays in play on that board through the
+  # measured frames, with as many pieces drawn.
+  python3 - "$work/one-board.brd" <<'EOF'
+import sys
+path = sys.argv[1]
+lines = open(path, encoding="latin-1").read().split("\n")
+at = next(i for i, line in enumerate(lines) if line.startswith("board`"))
+board = [line for line in lines[at:] if line]  # a blank line would hide the next record
+for i, line in enumerate(board):
+    if line.startswith("\traw`"):
+        head, _, cells = line.partition(",")
+        board[i] = head + "," + ",".join("1" if c == "5" else c for c in cells.split(","))
+copies = max(1, min(40, 850 // max(1, len(board))))
+open(path, "w", encoding="latin-1").write("\n".join(lines[:at] + board * copies) + "\n")
+EOF
   rm -f "$work/player/Boards/"*.brd
   mv "$work/one-board.brd" "$work/player/Boards/01-$(basename "$file" | sed 's/^[0-9]*-//')"
   sed -i -E "s/^settings\`([^,]*),[0-9]+,[0-9]+,/settings\`\1,$3,$4,/" "$work/player/settings.txt"
