@@ -11,17 +11,10 @@
 
 namespace {
 TEST(ExampleSet, TheGuidesExampleSetLoadsAndPlays) {
-  const std::string dir = MakeTempFolder("example-set");
-  CopyShippedContent(dir);
+  const std::string dir = ShippedContentStandingStill("example-set");
   ASSERT_EQ(std::system(("rm " + dir + "/Boards/*").c_str()), 0);
   WriteFile(dir + "/Boards/Example.brd",
             ReadFile(std::string(PELLIX_SOURCE_DIR) + "/docs/example/Boards/Example.brd"));
-  // The panels stand still, so New Game is where it is drawn.
-  std::string settings = ReadFile(dir + "/settings.txt");
-  const size_t at = settings.find("PannAnim=1;");
-  ASSERT_NE(at, std::string::npos);
-  settings.replace(at, 11, "PannAnim=0;");
-  WriteFile(dir + "/settings.txt", settings);
   WriteFile(dir + "/input.txt", "100 mouse 511 345\n102 button 0 down\n105 button 0 up\n");
   std::string out;
   ASSERT_EQ(RunPellixBinary("--headless --data " + dir + " --fps 60 --frames 300 --input " + dir +

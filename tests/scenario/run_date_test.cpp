@@ -64,13 +64,7 @@ std::string RecordedDate(const std::string& path) {
 
 // The shipped content with the panels standing still, so New Game is where it is drawn.
 std::string GameFolder() {
-  const std::string dir = MakeTempFolder("run-date");
-  CopyShippedContent(dir);
-  std::string settings = ReadFile(dir + "/settings.txt");
-  const size_t at = settings.find("PannAnim=1;");
-  EXPECT_NE(at, std::string::npos);
-  if (at != std::string::npos) settings.replace(at, 11, "PannAnim=0;");
-  WriteFile(dir + "/settings.txt", settings);
+  const std::string dir = ShippedContentStandingStill("run-date");
   WriteFile(dir + "/new_game.txt", "100 mouse 511 345\n102 button 0 down\n105 button 0 up\n");
   return dir;
 }

@@ -113,6 +113,17 @@ const std::string& ShippedContent() {
   return folder;
 }
 
+std::string ShippedContentStandingStill(const char* prefix) {
+  const std::string dir = MakeTempFolder(prefix);
+  CopyShippedContent(dir);
+  std::string settings = ReadFile(dir + "/settings.txt");
+  const size_t at = settings.find("PannAnim=1;");
+  EXPECT_NE(at, std::string::npos) << "the shipped settings no longer roll the panels in";
+  if (at != std::string::npos) settings.replace(at, 11, "PannAnim=0;");
+  WriteFile(dir + "/settings.txt", settings);
+  return dir;
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;

@@ -26,6 +26,9 @@ void WriteFile(const std::string& path, const std::string& text);
 
 // A copy of the shipped content made once for the test process: to read, not to change.
 const std::string& ShippedContent();
+// A fresh copy of the shipped content whose panels stand still (the shipped settings roll
+// them in over real time), so a scripted click finds its button where it is drawn.
+std::string ShippedContentStandingStill(const char* prefix);
 
 // Changes into a folder for the life of the object.
 struct ScopedFolder {
