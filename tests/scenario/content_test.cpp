@@ -303,6 +303,30 @@ TEST(Content, TheFirstTutorialBoardCanBePlayedToItsEnd) {
   EXPECT_GE(pilot.scoreByPlay, 3 * 10);
 }
 
+// The sideways speed of a ball leaving the paddle at x, row that reaches a block soonest
+// on a straight line; false when no block stands.
+bool AimAtABlock(const Engine& e, const Board& board, const Span& walls, float x, float row, float* bestVx) {
+  const Object* target = nullptr;
+  float bestCost = 1e9f;
+  for (const Object& o : board.objects) {
+    bool block = std::strstr(o.act, "Dest;") || std::strstr(o.act, "HBlock;");
+    if (!block || o.link >= kMaxEObj || !e.world.eobj[o.link].used) continue;
+    for (float vx = -0.85f; vx <= 0.85f; vx += 0.01f) {
+      float vz = std::sqrt(1 - vx * vx);
+      float at = Reach(walls, x, row, vx, vz, o.z - 0.5f, nullptr);
+      // Straight on counts most; a block the line only touches is worth little.
+      float miss = std::fabs(at - o.x);
+      float cost = (o.z - row) / vz + (miss < 0.35f ? 0.0f : 100.0f + miss);
+      if (cost < bestCost) {
+        bestCost = cost;
+        *bestVx = vx;
+        target = &o;
+      }
+    }
+  }
+  return target != nullptr;
+}
+
 // The pilot of the whole-set run, a quick and exact hand working on the paddle itself:
 // it takes the paddle's middle under the ball (at most a cell and a half a frame) and, as
 // the ball arrives, gives the paddle the sideways motion that bends the bounce toward the
@@ -333,26 +357,8 @@ void SteerByHand(Engine& e) {
   if (ball->vz < 0.0f) {
     float vxAtHit = 0.0f;
     want = Reach(walls, ball->x, ball->z, ball->vx, ball->vz, hitRow, &vxAtHit);
-    // The block the ball reaches soonest on a straight line from the paddle.
-    const Object* target = nullptr;
-    float bestVx = 0.0f, bestCost = 1e9f;
-    for (const Object& o : board->objects) {
-      bool block = std::strstr(o.act, "Dest;") || std::strstr(o.act, "HBlock;");
-      if (!block || o.link >= kMaxEObj || !e.world.eobj[o.link].used) continue;
-      for (float vx = -0.85f; vx <= 0.85f; vx += 0.01f) {
-        float vz = std::sqrt(1 - vx * vx);
-        float x = Reach(walls, want, hitRow, vx, vz, o.z - 0.5f, nullptr);
-        // Straight on counts most; a block the line only touches is worth little.
-        float miss = std::fabs(x - o.x);
-        float cost = (o.z - hitRow) / vz + (miss < 0.35f ? 0.0f : 100.0f + miss);
-        if (cost < bestCost) {
-          bestCost = cost;
-          bestVx = vx;
-          target = &o;
-        }
-      }
-    }
-    if (target) {
+    float bestVx = 0.0f;
+    if (AimAtABlock(e, *board, walls, want, hitRow, &bestVx)) {
       // The middle piece adds nothing of its own: the bounce is the ball's drift and the
       // paddle's motion.
       spin = (bestVx - vxAtHit / 1.5f) / (0.1f * 60.0f);
