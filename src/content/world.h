@@ -19,6 +19,12 @@ constexpr int32_t kMaxMeshes = 100;     // Meshstore entries
 constexpr int32_t kMaxTextures = 200;   // texture table slots
 constexpr int32_t kNone = 9000;         // an index field holding this names nothing
 constexpr int32_t kGridSize = 50;       // the collision grid is 50 x 50 cells
+// A cell's piece stands on the cell's centre (x its column, z its row) and fills it +-0.5,
+// so the grid's outer edges lie half a cell beyond its first and last centres.
+constexpr float kGridLastCentre = static_cast<float>(kGridSize - 1);
+constexpr float kGridLowEdge = -0.5f;
+constexpr float kGridHighEdge = kGridLastCentre + 0.5f;
+constexpr float kGridMiddle = kGridLastCentre / 2.0f;
 
 constexpr int32_t kPartMesh = 20;  // a template part drawn as a mesh
 

@@ -23,11 +23,11 @@
 namespace {
 constexpr int32_t kVkLeftShift = 0xA0;
 constexpr int32_t kRightButton = 1;
-constexpr int32_t kReleased = 1;          // buttonState of the frame the button comes up
-constexpr int32_t kBandDistance = 10;     // GUI units the pointer must move in x and in y
-constexpr int32_t kFloorMarkLimit = 100;  // world vertices the floor's clearing looks at
-constexpr uint64_t kWarningPeriod = 100;  // frames between the board warnings
-constexpr float kBoardLimit = 50.0f;      // pieces beyond 0..50 are out of the board
+constexpr int32_t kReleased = 1;                              // buttonState of the frame the button comes up
+constexpr int32_t kBandDistance = 10;                         // GUI units the pointer must move in x and in y
+constexpr int32_t kFloorMarkLimit = 100;                      // world vertices the floor's clearing looks at
+constexpr uint64_t kWarningPeriod = 100;                      // frames between the board warnings
+constexpr float kBoardLimit = static_cast<float>(kGridSize);  // pieces beyond 0..50 are out of the board
 
 bool KeyDown(const Engine& e, int32_t key) { return (e.keys[key] & 0x80) != 0; }
 bool ButtonDown(const Engine& e, int32_t n) { return e.mouse.ButtonDown(n); }

@@ -16,7 +16,7 @@
 #include "gui/message_boxes.h"
 
 namespace {
-constexpr float kFieldEdge = 50.0f;  // a slot beyond 0..50 in x or z leaves play
+constexpr float kFieldEdge = static_cast<float>(kGridSize);  // a slot beyond 0..50 in x or z leaves play
 
 void CameraX(Engine& e, int32_t, Object&, ObjectTemplate& slot) { e.camera.x = FollowingEyeX(e, slot); }
 void CameraY(Engine& e, int32_t, Object&, ObjectTemplate& slot) { e.camera.y = slot.y; }
