@@ -366,8 +366,8 @@ void WritePanels(Dump& d) {
   const Engine& e = d.e;
   j.Open('[');
   if (e.currentTheme >= 0 && e.currentTheme < kMaxThemes) {
-    for (int32_t i = 0; i < kMaxPannels; ++i) {
-      const Pannel& p = e.themes[e.currentTheme].pannels[i];
+    for (int32_t i = 0; i < kMaxPanels; ++i) {
+      const Panel& p = e.themes[e.currentTheme].panels[i];
       j.ItemOpen();
       j.KeyInt("i", i);
       j.KeyInt("used", p.used);

@@ -33,8 +33,8 @@ void PanelPass(Engine& e) {
   // The list log shows only while a panel that places it is shown.
   if (e.playerView) e.listLogWindow.right = 0.0f;
   e.pointerOnGui = 0;  // until a picture drawn in the pass lies under the pointer
-  for (Pannel& p : e.themes[e.currentTheme].pannels)
-    ProcessPannel(e, 0.0f, 0.0f, 800.0f, 600.0f, kNormalMode, p);
+  for (Panel& p : e.themes[e.currentTheme].panels)
+    ProcessPanel(e, 0.0f, 0.0f, 800.0f, 600.0f, kNormalMode, p);
   if (e.buttonState == kWentDown) e.pressOnGui = e.pointerOnGui;
 }
 }  // namespace

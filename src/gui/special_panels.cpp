@@ -26,8 +26,8 @@ constexpr float kScoreRowHeight = 10.0f;  // the high-score list is set tighter
 constexpr float kScoreTextHeight = 12.0f;
 constexpr float kScoreColumn = 50.0f;  // width of the score column at the right
 constexpr int32_t kVkDelete = 46;
-constexpr int32_t kPreviewMode = 1;  // ProcessPannel draws without running anything
-constexpr int32_t kLastPanel = kMaxPannels - 1;
+constexpr int32_t kPreviewMode = 1;  // ProcessPanel draws without running anything
+constexpr int32_t kLastPanel = kMaxPanels - 1;
 
 struct Area {
   float left, top, right, bottom;
@@ -260,8 +260,8 @@ void DrawThemeEdit(Engine& e, const Area& a) {
   e.inPan = SliderH(e, RectF{a.left + 100.0f, a.top, a.right - 8.0f, a.top + 18.0f}, e.inPan, kLastPanel);
   if (e.currentTheme < 0 || e.currentTheme >= kMaxThemes) return;
   if (e.inPan < 0 || e.inPan > kLastPanel) return;
-  ProcessPannel(e, a.left + 8.0f, a.top + 18.0f, a.right - 8.0f, a.bottom - 8.0f, kPreviewMode,
-                e.themes[e.currentTheme].pannels[e.inPan]);
+  ProcessPanel(e, a.left + 8.0f, a.top + 18.0f, a.right - 8.0f, a.bottom - 8.0f, kPreviewMode,
+               e.themes[e.currentTheme].panels[e.inPan]);
 }
 
 // [SECTION] the key bindings
@@ -281,7 +281,7 @@ const SpecialPanel kSpecialPanels[] = {
 };
 }  // namespace
 
-int32_t DrawSpecialPannel(Engine& e, float left, float top, float right, float bottom, const char* name) {
+int32_t DrawSpecialPanel(Engine& e, float left, float top, float right, float bottom, const char* name) {
   if (!name) return 0;
   for (const SpecialPanel& panel : kSpecialPanels) {
     if (!std::strstr(name, panel.key)) continue;

@@ -117,7 +117,7 @@ TEST(Content, EveryThemeScriptRunsWithoutUnknownFunctions) {
   ReadEngineFile(e, "Themes\\Default.txt");
   e.ListLog[0] = '\0';
   int scripts = 0;
-  for (Pannel& p : e.themes[0].pannels) {
+  for (Panel& p : e.themes[0].panels) {
     if (p.script[0]) {
       RunScript(e, p.script);
       ++scripts;

@@ -293,7 +293,7 @@ TEST_F(GameMessages, PausedFrameFreezesPlayAndTheClockButQueues) {
 }
 
 TEST_F(GameMessages, PlayFrameSeesWhatItsOwnPanelsSent) {
-  Pannel& panel = e.themes[0].pannels[0];
+  Panel& panel = e.themes[0].panels[0];
   panel.used = 1;
   CopyField(panel.script, "sm(lives++.);");
   e.gamemode = 0;

@@ -125,9 +125,9 @@ TEST(ReplayFile, StateLinesPutBackWhatTheyTook) {
   CopyField(e.ListLog, "\nStarting\n a line with a tab\t and a back\\slash");
   CopyField(e.MessageQueue, "reload.addball.");
   CreateMessage(e, 3, "First Steps");
-  e.themes[0].pannels[4].open = 1;
-  e.themes[0].pannels[4].cur = RectF{1, 2, 3.5f, 4};
-  e.themes[0].pannels[4].widgets[2].value = 17;
+  e.themes[0].panels[4].open = 1;
+  e.themes[0].panels[4].cur = RectF{1, 2, 3.5f, 4};
+  e.themes[0].panels[4].widgets[2].value = 17;
   ReplayDevices devices{};
   devices.keys[32] = 0x80;
   devices.buttons[0] = 0x80;
