@@ -64,7 +64,7 @@ const PlainValue kPlainValues[] = {
     {"worldMouse.x", kF32, kNoRange, [](Engine& e) -> void* { return &e.worldMouse.x; }},
     {"worldMouse.y", kF32, kNoRange, [](Engine& e) -> void* { return &e.worldMouse.y; }},
     {"worldMouse.z", kF32, kNoRange, [](Engine& e) -> void* { return &e.worldMouse.z; }},
-    {"previewSlot", kI32, {0, kMaxEObj - 1}, [](Engine& e) -> void* { return &e.previewSlot; }},
+    {"previewSlot", kI32, {0, kMaxLiveSlots - 1}, [](Engine& e) -> void* { return &e.previewSlot; }},
     {"buttonState", kI32, {-1, 3}, [](Engine& e) -> void* { return &e.buttonState; }},
     {"trackPointer", kU8, kFlag, [](Engine& e) -> void* { return &e.trackPointer; }},
     {"loopCount", kI32, kCount, [](Engine& e) -> void* { return &e.loopCount; }},

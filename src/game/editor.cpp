@@ -1,6 +1,6 @@
 // The editor pass, the world quads and the projection of world points onto the GUI screen.
 //
-// The preview is the first free EObj slot, refilled every frame from the selected
+// The preview is the first free live slot, refilled every frame from the selected
 // template and shown without being live, so it is drawn but never simulated, picked or
 // saved; placing a piece makes a slot live and hands it to a free Object of the board.
 #include "game/editor.h"
@@ -85,8 +85,9 @@ void PlaceTemplate(Engine& e, Board& board, float x, float y, float z) {
   World& w = e.world;
   const ObjectTemplate& tmpl = w.objectstore[e.selectedTemplate];
   int32_t s = 0;
-  while (s < kMaxEObj && w.eobj[s].used != 0 && !(w.eobj[s].x == x && w.eobj[s].z == z)) ++s;
-  assert(s < kMaxEObj && "the caller found a free slot, so one is free or on the spot");
+  while (s < kMaxLiveSlots && w.liveSlots[s].used != 0 && !(w.liveSlots[s].x == x && w.liveSlots[s].z == z))
+    ++s;
+  assert(s < kMaxLiveSlots && "the caller found a free slot, so one is free or on the spot");
 
   for (Object& o : board.objects) {
     if (o.link != s) continue;
@@ -104,7 +105,7 @@ void PlaceTemplate(Engine& e, Board& board, float x, float y, float z) {
   }
 
   Object& o = board.objects[index];
-  ObjectTemplate& slot = w.eobj[s];
+  ObjectTemplate& slot = w.liveSlots[s];
   o.link = s;
   CopyField(o.name, tmpl.name);
   o.x = x;
@@ -125,14 +126,15 @@ void PlaceTemplate(Engine& e, Board& board, float x, float y, float z) {
 
 // The preview follows the pointer; a click (or Shift with the left button held) places.
 void PreviewAndPlace(Engine& e, Board* board) {
-  int32_t g = FirstFreeEObj(e.world);
+  int32_t g = FirstFreeLiveSlot(e.world);
   if (g < 0) return;  // every slot is live: there is no room for a preview
   // When a slot before it was freed the preview moves down; the one it left is hidden,
   // or it would stay drawn where the pointer was.
   int32_t last = e.previewSlot;
-  if (last >= 0 && last < kMaxEObj && last != g && e.world.eobj[last].used == 0) e.world.eobj[last].shown = 0;
+  if (last >= 0 && last < kMaxLiveSlots && last != g && e.world.liveSlots[last].used == 0)
+    e.world.liveSlots[last].shown = 0;
   e.previewSlot = g;
-  ObjectTemplate& preview = e.world.eobj[g];
+  ObjectTemplate& preview = e.world.liveSlots[g];
   const Vec3f& m = e.worldMouse;
   float x = WholePart(m.x + 0.5f), y = WholePart(m.y), z = WholePart(m.z + 0.5f);
   // No template, or a pointer that meets the floor nowhere: no preview this frame.
@@ -248,8 +250,8 @@ void RunEditorPass(Engine& e) {
   DrawSelectionMarker(e);
 
   // Live or not: the preview is drawn too.
-  for (int32_t s = 0; s < kMaxEObj; ++s)
-    if (e.world.eobj[s].shown == 1) QueueObjectParts(e, s);
+  for (int32_t s = 0; s < kMaxLiveSlots; ++s)
+    if (e.world.liveSlots[s].shown == 1) QueueObjectParts(e, s);
 }
 
 int32_t AddWorldQuad(Engine& e, float x0, float y0, float z0, float x1, float y1, float z1,

@@ -38,8 +38,8 @@ void RunPlayFrame(Engine& e) {
     RunBonusPass(e);
   }
   DrawCatch(e);
-  for (int32_t s = 0; s < kMaxEObj; ++s) {
-    const ObjectTemplate& slot = e.world.eobj[s];
+  for (int32_t s = 0; s < kMaxLiveSlots; ++s) {
+    const ObjectTemplate& slot = e.world.liveSlots[s];
     if (slot.shown == 1 && slot.used == 1) QueueObjectParts(e, s);
   }
   QueueDepthCues(e);

@@ -68,8 +68,8 @@ void DrawObjectList(Engine& e, const Area& a) {
 // The selection's slot when its link names one; null otherwise (a piece whose template
 // was missing at load has none). Such a piece shows empty template texts.
 const ObjectTemplate* SlotOf(const Engine& e, const Object& o) {
-  if (o.link < 0 || o.link >= kMaxEObj) return nullptr;
-  return &e.world.eobj[o.link];
+  if (o.link < 0 || o.link >= kMaxLiveSlots) return nullptr;
+  return &e.world.liveSlots[o.link];
 }
 
 void RestoreAction(Engine& e, int32_t index, const char* templateName) {
@@ -84,8 +84,8 @@ void RestoreAction(Engine& e, int32_t index, const char* templateName) {
 }
 
 void DeleteSelected(Engine& e, int32_t index, Object& o) {
-  if (o.link >= 0 && o.link < kMaxEObj) {
-    ObjectTemplate& slot = e.world.eobj[o.link];
+  if (o.link >= 0 && o.link < kMaxLiveSlots) {
+    ObjectTemplate& slot = e.world.liveSlots[o.link];
     slot.used = 0;
     slot.shown = 0;
   }

@@ -209,8 +209,8 @@ void Steer(Engine& e) {
   float paddleSum = 0.0f, paddleRow = 1.0f;
   int paddlePieces = 0;
   for (const Object& o : board.objects) {
-    if (o.link >= kMaxEObj || !e.world.eobj[o.link].used) continue;
-    const ObjectTemplate& slot = e.world.eobj[o.link];
+    if (o.link >= kMaxLiveSlots || !e.world.liveSlots[o.link].used) continue;
+    const ObjectTemplate& slot = e.world.liveSlots[o.link];
     bool isBall = std::strstr(o.act, "Ball;") || std::strstr(o.act, "Iball;");
     // The ball to meet: the first to reach the paddle row.
     auto arrival = [](const ObjectTemplate& b) { return b.vz < 0.0f ? b.z / -b.vz : 1e9f + b.z; };
@@ -234,7 +234,7 @@ void Steer(Engine& e) {
     int bestPiece = 2;
     for (const Object& o : board.objects) {
       bool block = std::strstr(o.act, "Dest;") || std::strstr(o.act, "HBlock;");
-      if (!block || o.link >= kMaxEObj || !e.world.eobj[o.link].used) continue;
+      if (!block || o.link >= kMaxLiveSlots || !e.world.liveSlots[o.link].used) continue;
       // The end pieces are left alone: a ball that comes in at an angle can slip past them.
       for (int piece = 1; piece < 4; ++piece) {
         float vx = std::fmax(-0.9f, std::fmin(0.9f, (piece - 2) / 2.0f + vxAtHit / 1.5f));
@@ -310,7 +310,7 @@ bool AimAtABlock(const Engine& e, const Board& board, const Span& walls, float x
   float bestCost = 1e9f;
   for (const Object& o : board.objects) {
     bool block = std::strstr(o.act, "Dest;") || std::strstr(o.act, "HBlock;");
-    if (!block || o.link >= kMaxEObj || !e.world.eobj[o.link].used) continue;
+    if (!block || o.link >= kMaxLiveSlots || !e.world.liveSlots[o.link].used) continue;
     for (float vx = -0.85f; vx <= 0.85f; vx += 0.01f) {
       float vz = std::sqrt(1 - vx * vx);
       float at = Reach(walls, x, row, vx, vz, o.z - 0.5f, nullptr);
@@ -339,8 +339,8 @@ void SteerByHand(Engine& e) {
   int paddlePieces = 0;
   auto arrival = [](const ObjectTemplate& b) { return b.vz < 0.0f ? b.z / -b.vz : 1e9f + b.z; };
   for (const Object& o : board->objects) {
-    if (o.link >= kMaxEObj || !e.world.eobj[o.link].used) continue;
-    const ObjectTemplate& slot = e.world.eobj[o.link];
+    if (o.link >= kMaxLiveSlots || !e.world.liveSlots[o.link].used) continue;
+    const ObjectTemplate& slot = e.world.liveSlots[o.link];
     bool isBall = std::strstr(o.act, "Ball;") || std::strstr(o.act, "Iball;");
     if (isBall && (!ball || arrival(slot) < arrival(*ball))) ball = &slot;
     if (std::strstr(o.act, "Paddle;")) {
@@ -400,8 +400,8 @@ void SteerByHand(Engine& e) {
   float step = std::fmax(-1.5f, std::fmin(1.5f, want - paddleX));
   bool arriving = ball->vz < 0.0f && ball->z - hitRow < 0.6f;
   for (const Object& o : board->objects) {
-    if (o.link >= kMaxEObj || !std::strstr(o.act, "Paddle;")) continue;
-    ObjectTemplate& piece = e.world.eobj[o.link];
+    if (o.link >= kMaxLiveSlots || !std::strstr(o.act, "Paddle;")) continue;
+    ObjectTemplate& piece = e.world.liveSlots[o.link];
     piece.x += step;
     piece.vx = arriving ? spin : 0.0f;
   }
@@ -428,7 +428,7 @@ struct SetPilot {
     if (index < 0 || index >= kMaxBoards) return false;
     const Board* b = &e.world.boardsets[set].boards[index];
     for (const Object& o : b->objects)
-      if (o.used && o.link < kMaxEObj && e.world.eobj[o.link].used && std::strstr(o.act, "NFNL;"))
+      if (o.used && o.link < kMaxLiveSlots && e.world.liveSlots[o.link].used && std::strstr(o.act, "NFNL;"))
         return true;
     return false;
   }

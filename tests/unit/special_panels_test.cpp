@@ -37,7 +37,7 @@ struct SpecialPanels : ::testing::Test {
   }
   // Object i of board 0 played by slot s, a copy of template t.
   Object& Piece(int32_t i, int32_t s, int32_t t, const char* act, float x, float z) {
-    ObjectTemplate& slot = E().world.eobj[s];
+    ObjectTemplate& slot = E().world.liveSlots[s];
     slot = E().world.objectstore[t];
     slot.x = x;
     slot.z = z;
@@ -162,7 +162,7 @@ TEST_F(SpecialPanels, NothingSelectedShowsOneLineAndTheDeleteKeyDoesNothing) {
     EXPECT_EQ(QueuedTexts(), "No Object Selected");
   }
   EXPECT_EQ(o.link, 0);
-  EXPECT_EQ(E().world.eobj[0].used, 1);
+  EXPECT_EQ(E().world.liveSlots[0].used, 1);
   // A missing background is left out without a log line.
   EXPECT_EQ(std::strstr(E().ListLog, "Not found"), nullptr);
 }
@@ -183,9 +183,9 @@ TEST_F(SpecialPanels, HoldingDeleteDeletesTheSelectedPieceOnce) {
   EXPECT_EQ(o.link, kNone);
   EXPECT_STREQ(o.act, "");
   EXPECT_STREQ(o.origact, "Dest;NFNL;50Points;");  // the Object stays in the board
-  EXPECT_EQ(E().world.eobj[2].used, 0);
-  EXPECT_EQ(E().world.eobj[2].shown, 0);
-  EXPECT_EQ(E().world.eobj[0].used, 1);  // the other piece is untouched
+  EXPECT_EQ(E().world.liveSlots[2].used, 0);
+  EXPECT_EQ(E().world.liveSlots[2].shown, 0);
+  EXPECT_EQ(E().world.liveSlots[0].used, 1);  // the other piece is untouched
   std::string log = E().ListLog;
   EXPECT_EQ(log, "\nObject[3] Deleted");
 }
@@ -222,7 +222,7 @@ TEST_F(SpecialPanels, TheButtonsRestoreCopyAndDelete) {
   DrawSpecialPanel(TheEngine(), 100, 500, 400, 600, "Objectinfo;");
   EXPECT_EQ(E().selectedObject, kNone);
   EXPECT_EQ(Board0().objects[1].link, kNone);
-  EXPECT_EQ(E().world.eobj[1].used, 0);
+  EXPECT_EQ(E().world.liveSlots[1].used, 0);
   EXPECT_STREQ(E().ListLog, "\nObject[1] Deleted");
 }
 
