@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "content/sounds.h"
-#include "core/saturating_sum.h"
 #include "game/effects.h"
 #include "game/game_world.h"
 #include "game/player_cues.h"
 #include "game/set_look.h"
 #include "gui/message_boxes.h"
 #include "gui/widgets.h"
+#include "platform/saturating_sum.h"
 #include "render/matrices.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/saturating.h"
 #include "game/backdrop.h"
 #include "game/effects.h"
 #include "game/game_world.h"
@@ -17,6 +16,7 @@
 #include "game/player_cues.h"
 #include "game/set_look.h"
 #include "gui/message_boxes.h"
+#include "platform/saturating.h"
 #include "render/matrices.h"
 #include "render/render_queues.h"
 

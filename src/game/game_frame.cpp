@@ -7,7 +7,6 @@
 
 #include "content/options_file.h"
 #include "core/engine.h"
-#include "core/saturating_sum.h"
 #include "game/editor.h"
 #include "game/editor_messages.h"
 #include "game/game_messages.h"
@@ -18,6 +17,7 @@
 #include "gui/gui_frame.h"
 #include "gui/message_boxes.h"
 #include "gui/panels.h"
+#include "platform/saturating_sum.h"
 #include "render/render_frame.h"
 #include "render/screenshot.h"
 #include "render/texture_lookup.h"

@@ -13,10 +13,10 @@
 #include <cstring>
 
 #include "core/engine.h"
-#include "core/saturating.h"
 #include "gui/panels.h"
 #include "gui/special_panels.h"
 #include "gui/widgets.h"
+#include "platform/saturating.h"
 #include "render/key_bindings.h"
 #include "render/render_queue_ops.h"
 #include "render/texture_lookup.h"

@@ -12,12 +12,12 @@
 
 #include "core/engine.h"
 #include "core/replay_watching.h"
-#include "core/saturating.h"
 #include "game/game_world.h"
 #include "game/object_pass.h"
 #include "gui/key_bindings_panel.h"
 #include "gui/panels.h"
 #include "gui/widgets.h"
+#include "platform/saturating.h"
 #include "render/texture_lookup.h"
 
 namespace {

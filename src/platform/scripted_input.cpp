@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "core/saturating_sum.h"
 #include "platform/input_words.h"
 #include "platform/message_queue.h"
+#include "platform/saturating_sum.h"
 
 namespace {
 struct ScriptedEvent {

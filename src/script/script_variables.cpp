@@ -10,8 +10,8 @@
 
 #include "content/action_text.h"
 #include "core/engine.h"
-#include "core/saturating.h"
 #include "game/serve.h"
+#include "platform/saturating.h"
 
 namespace {
 enum VarKind { kInt, kFlag, kCamera, kMouseSpeed, kRangedInt, kReadOnly, kFullScreen };
