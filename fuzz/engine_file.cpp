@@ -48,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const Theme& theme : e.themes) {
     if (!std::memchr(theme.name, 0, sizeof(theme.name))) abort();
     if (!std::memchr(theme.desc, 0, sizeof(theme.desc))) abort();
-    for (const Pannel& pannel : theme.pannels) {
-      if (!std::memchr(pannel.script, 0, sizeof(pannel.script))) abort();
-      for (const Widget& w : pannel.widgets)
+    for (const Panel& panel : theme.panels) {
+      if (!std::memchr(panel.script, 0, sizeof(panel.script))) abort();
+      for (const Widget& w : panel.widgets)
         if (!std::memchr(w.text, 0, sizeof(w.text)) || !std::memchr(w.image, 0, sizeof(w.image))) abort();
     }
   }

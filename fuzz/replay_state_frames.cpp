@@ -21,14 +21,14 @@ char s_line[kMaxReplayLine];
 
 void ApplyEvents(Engine& e, const ReplayFrame& frame) {
   for (int32_t i = 0; i < frame.eventCount; ++i) {
-    const ReplayEvent& ev = frame.events[i];
+    const InputEvent& ev = frame.events[i];
     switch (ev.kind) {
-      case kReplayMove: AddScriptedMotion(ev.a, ev.b); break;
-      case kReplayMouse: e.mouse.SetPosition(ev.a, ev.b); break;
-      case kReplayButton: SetScriptedButton(ev.a, ev.b); break;
-      case kReplayKey: SetScriptedKeyQuietly(ev.a, ev.b); break;
-      case kReplayPause: e.paused = 1; break;
-      case kReplayEscape: NoteEscapeKeyDown(e); break;
+      case kInputMove: AddScriptedMotion(ev.a, ev.b); break;
+      case kInputMouse: e.mouse.SetPosition(ev.a, ev.b); break;
+      case kInputButton: SetScriptedButton(ev.a, ev.b); break;
+      case kInputKey: SetScriptedKeyQuietly(ev.a, ev.b); break;
+      case kInputPause: e.paused = 1; break;
+      case kInputEscape: NoteEscapeKeyDown(e); break;
       default: break;
     }
   }

@@ -37,10 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Every panel of every theme the file made is shown in turn.
   for (int32_t theme = 0; theme < kMaxThemes; ++theme) {
     bool panels = false;
-    for (const Pannel& p : e.themes[theme].pannels) panels = panels || p.used;
+    for (const Panel& p : e.themes[theme].panels) panels = panels || p.used;
     if (!panels) continue;
     e.currentTheme = theme;
-    for (Pannel& p : e.themes[theme].pannels) p.open = 1;
+    for (Panel& p : e.themes[theme].panels) p.open = 1;
     frame_world::Frames(e, theme * 4, 4);
   }
   e.currentTheme = 0;

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Fails when a source file under src/ has more than 600 lines, or a function in one has
-more than 80 (from the line that opens its definition to its closing brace).
+"""Fails when a C++ file under src/, tests/ or tools/ has more than 600 lines, or a function
+in one has more than 80 (from the line that opens its definition to its closing brace): the
+tests and the generator are read and changed as often as the engine.
 
 Functions are found as the code is laid out: a definition starts at the left margin
 (namespaces are not indented) and ends at the next closing brace at the left margin.
 Type, enum and namespace blocks and brace-initialised tables are not functions; a
 function defined inside a type is counted with it only when the type is at the margin
-and the function itself is not. Tests, benchmarks and fuzz targets live outside src/.
+and the function itself is not; a test (TEST, TEST_F) is a function.
 
 Usage: check_sizes.py [SOURCE_ROOT]   (default: the folder above this script)
        check_sizes.py --self-test     (shows that faults are found)
@@ -19,6 +20,7 @@ import tempfile
 MAX_FILE_LINES = 600
 MAX_FUNCTION_LINES = 80
 SUFFIXES = (".cpp", ".h", ".cc", ".hpp")
+FOLDERS = ("src", "tests", "tools")
 OPEN_SCOPE = re.compile(r"^(namespace\b|extern\s+\"C\")")
 TYPE = re.compile(r"^(template\s*<[^>]*>\s*)?(struct|class|union|enum)\b")
 
@@ -56,23 +58,27 @@ def functions(lines):
         i = end + 1
 
 
+def sources(root):
+    for top in FOLDERS:
+        for folder, _, names in os.walk(os.path.join(root, top)):
+            for name in sorted(names):
+                if name.endswith(SUFFIXES):
+                    yield os.path.join(folder, name)
+
+
 def faults(root):
     found = []
-    for folder, _, names in os.walk(os.path.join(root, "src")):
-        for name in sorted(names):
-            if not name.endswith(SUFFIXES):
-                continue
-            path = os.path.join(folder, name)
-            shown = os.path.relpath(path, root).replace(os.sep, "/")
-            with open(path, encoding="utf-8", errors="replace") as f:
-                lines = f.read().split("\n")
-            if lines and lines[-1] == "":
-                lines.pop()
-            if len(lines) > MAX_FILE_LINES:
-                found.append(f"{shown}: {len(lines)} lines (at most {MAX_FILE_LINES})")
-            for number, length, function in functions(lines):
-                if length > MAX_FUNCTION_LINES:
-                    found.append(f"{shown}:{number}: {function}: {length} lines (at most {MAX_FUNCTION_LINES})")
+    for path in sources(root):
+        shown = os.path.relpath(path, root).replace(os.sep, "/")
+        with open(path, encoding="utf-8", errors="replace") as f:
+            lines = f.read().split("\n")
+        if lines and lines[-1] == "":
+            lines.pop()
+        if len(lines) > MAX_FILE_LINES:
+            found.append(f"{shown}: {len(lines)} lines (at most {MAX_FILE_LINES})")
+        for number, length, function in functions(lines):
+            if length > MAX_FUNCTION_LINES:
+                found.append(f"{shown}:{number}: {function}: {length} lines (at most {MAX_FUNCTION_LINES})")
     return sorted(found)
 
 
@@ -90,6 +96,11 @@ def self_test():
         # 80 lines, a struct and a namespace with long bodies: no fault.
         "src/c/fine.h": "struct Big {\n" + "  int field;\n" * 100 + "};\nint Fits() {\n  int x = 0;\n" + body(76)
                         + "  return x;\n}\n",
+        # A test is a function, in tests/ as in src/; the tools' sources count too.
+        "tests/unit/long_test.cpp": "TEST(Suite, Long) {\n  int x = 0;\n" + body(78) + "}\n",
+        "tools/long_tool.cpp": "int Short() {\n  return 1;\n}\n" * 201,
+        # Other folders are not looked at.
+        "bench/long_bench.cpp": "int Short() {\n  return 1;\n}\n" * 201,
     }
     with tempfile.TemporaryDirectory() as root:
         for name, text in files.items():
@@ -98,7 +109,9 @@ def self_test():
                 f.write(text)
         found = faults(root)
     expected = ["src/a/long_file.cpp: 652 lines (at most 600)",
-                "src/b/long_function.cpp:2: Long: 81 lines (at most 80)"]
+                "src/b/long_function.cpp:2: Long: 81 lines (at most 80)",
+                "tests/unit/long_test.cpp:1: TEST: 81 lines (at most 80)",
+                "tools/long_tool.cpp: 603 lines (at most 600)"]
     if found != expected:
         print(f"self-test: found {found}, expected {expected}")
         return 1

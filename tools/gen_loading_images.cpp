@@ -77,6 +77,53 @@ void PaintGlowBall(Canvas* canvas, float cx, float cy, float r) {
   });
 }
 
+// Stars, a few with a cross of light.
+void PaintStars(Canvas* c, float horizon) {
+  const int32_t w = c->width;
+  Lcg lcg{20240611};
+  for (int32_t i = 0; i < 420; ++i) {
+    float sx = NextRandomRange(&lcg, 0, (float)w), sy = NextRandomRange(&lcg, 0, horizon - 6);
+    float size = 0.4f + 1.3f * std::pow(NextRandom01(&lcg), 3.0f);
+    float bright = 0.35f + 0.65f * NextRandom01(&lcg);
+    Rgba tint = Mix(Hex(0xBFD8FF), Hex(0xFFE6C8), NextRandom01(&lcg));
+    bool flare = NextRandom15(&lcg) < 1200;
+    for (int32_t y = (int32_t)(sy - 12); y <= (int32_t)(sy + 12); ++y) {
+      for (int32_t x = (int32_t)(sx - 12); x <= (int32_t)(sx + 12); ++x) {
+        float dx = x + 0.5f - sx, dy = y + 0.5f - sy;
+        float a = Clamp01f(size + 0.5f - Length2(dx, dy));
+        if (flare) {
+          float cross = std::fmax(std::exp(-std::fabs(dx) * 1.6f) * std::exp(-std::fabs(dy) * 0.28f),
+                                  std::exp(-std::fabs(dy) * 1.6f) * std::exp(-std::fabs(dx) * 0.28f));
+          a = std::fmax(a, cross * 0.8f);
+        }
+        if (a > 0.003f) BlendOver(c, x, y, WithAlpha(tint, bright), a);
+      }
+    }
+  }
+}
+
+// The grid floor: lines one unit apart on a plane seen from above its horizon.
+void PaintGridFloor(Canvas* c, float horizon) {
+  const int32_t w = c->width, h = c->height;
+  const float focal = 260, eye = 1.0f, cellsPerUnit = 1.0f;
+  for (int32_t y = (int32_t)horizon + 1; y < h; ++y) {
+    float py = y + 0.5f - horizon;
+    float z = focal * eye / py;           // distance of the floor row
+    float footZ = z * z / (focal * eye);  // floor distance covered by one pixel row
+    for (int32_t x = 0; x < w; ++x) {
+      float wx = (x + 0.5f - w * 0.5f) * z / focal;
+      float footX = z / focal;
+      float gxw = std::fabs(wx * cellsPerUnit - std::round(wx * cellsPerUnit));
+      float gzw = std::fabs(z * 2 - std::round(z * 2)) * 0.5f;
+      float lx = Clamp01f(1 - gxw / (footX * 1.4f + 0.02f));
+      float lz = Clamp01f(1 - gzw / (footZ * 0.7f + 0.01f));
+      float fade = Smoothstep(0, 90, py);
+      float line = std::fmax(lx * Clamp01f(0.05f / footX), lz * Clamp01f(0.05f / footZ)) * fade;
+      if (line > 0) BlendOver(c, x, y, Hex(0x36D6FF, 0.9f), line);
+    }
+  }
+}
+
 // The loading-screen background: deep space over a glowing grid floor, a wall of bricks
 // on the horizon, a ball flying at it, and the title.
 Canvas PaintLoadingPanel() {
@@ -96,45 +143,8 @@ Canvas PaintLoadingPanel() {
       BlendOver(&c, x, y, sky, 1);
     }
   }
-  // Stars, a few with a cross of light.
-  Lcg lcg{20240611};
-  for (int32_t i = 0; i < 420; ++i) {
-    float sx = NextRandomRange(&lcg, 0, (float)w), sy = NextRandomRange(&lcg, 0, horizon - 6);
-    float size = 0.4f + 1.3f * std::pow(NextRandom01(&lcg), 3.0f);
-    float bright = 0.35f + 0.65f * NextRandom01(&lcg);
-    Rgba tint = Mix(Hex(0xBFD8FF), Hex(0xFFE6C8), NextRandom01(&lcg));
-    bool flare = NextRandom15(&lcg) < 1200;
-    for (int32_t y = (int32_t)(sy - 12); y <= (int32_t)(sy + 12); ++y) {
-      for (int32_t x = (int32_t)(sx - 12); x <= (int32_t)(sx + 12); ++x) {
-        float dx = x + 0.5f - sx, dy = y + 0.5f - sy;
-        float a = Clamp01f(size + 0.5f - Length2(dx, dy));
-        if (flare) {
-          float cross = std::fmax(std::exp(-std::fabs(dx) * 1.6f) * std::exp(-std::fabs(dy) * 0.28f),
-                                  std::exp(-std::fabs(dy) * 1.6f) * std::exp(-std::fabs(dx) * 0.28f));
-          a = std::fmax(a, cross * 0.8f);
-        }
-        if (a > 0.003f) BlendOver(&c, x, y, WithAlpha(tint, bright), a);
-      }
-    }
-  }
-  // The grid floor: lines one unit apart on a plane seen from above its horizon.
-  const float focal = 260, eye = 1.0f, cellsPerUnit = 1.0f;
-  for (int32_t y = (int32_t)horizon + 1; y < h; ++y) {
-    float py = y + 0.5f - horizon;
-    float z = focal * eye / py;           // distance of the floor row
-    float footZ = z * z / (focal * eye);  // floor distance covered by one pixel row
-    for (int32_t x = 0; x < w; ++x) {
-      float wx = (x + 0.5f - w * 0.5f) * z / focal;
-      float footX = z / focal;
-      float gxw = std::fabs(wx * cellsPerUnit - std::round(wx * cellsPerUnit));
-      float gzw = std::fabs(z * 2 - std::round(z * 2)) * 0.5f;
-      float lx = Clamp01f(1 - gxw / (footX * 1.4f + 0.02f));
-      float lz = Clamp01f(1 - gzw / (footZ * 0.7f + 0.01f));
-      float fade = Smoothstep(0, 90, py);
-      float line = std::fmax(lx * Clamp01f(0.05f / footX), lz * Clamp01f(0.05f / footZ)) * fade;
-      if (line > 0) BlendOver(&c, x, y, Hex(0x36D6FF, 0.9f), line);
-    }
-  }
+  PaintStars(&c, horizon);
+  PaintGridFloor(&c, horizon);
   // A soft band of light along the horizon.
   for (int32_t y = 0; y < h; ++y) {
     float a = std::exp(-std::fabs(y + 0.5f - horizon) / 14.0f) * 0.55f;

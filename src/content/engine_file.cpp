@@ -67,21 +67,21 @@ void ReadTheme(RecordContext& c) {
 // current panel is filled again.
 void ReadPanel(RecordContext& c) {
   Theme& theme = c.e.themes[c.cursor.theme];
-  for (int32_t i = 0; i < kMaxPannels; ++i) {
-    if (theme.pannels[i].used == 0) {
+  for (int32_t i = 0; i < kMaxPanels; ++i) {
+    if (theme.panels[i].used == 0) {
       c.cursor.panel = i;
       break;
     }
   }
-  Pannel& pannel = theme.pannels[c.cursor.panel];
-  float* home[] = {&pannel.home.left, &pannel.home.top, &pannel.home.right, &pannel.home.bottom};
-  float* cur[] = {&pannel.cur.left, &pannel.cur.top, &pannel.cur.right, &pannel.cur.bottom};
+  Panel& panel = theme.panels[c.cursor.panel];
+  float* home[] = {&panel.home.left, &panel.home.top, &panel.home.right, &panel.home.bottom};
+  float* cur[] = {&panel.cur.left, &panel.cur.top, &panel.cur.right, &panel.cur.bottom};
   for (int32_t i = 0; i < 4; ++i) *home[i] = *cur[i] = ReadFloatField(c.reader);
   // Panels start closed: with PannSteady they start where a closed panel stands.
-  if (c.e.pannSteady) PlacePanelOutOfSight(pannel);
-  ReadTextField(c.reader, pannel.image);
-  ReadTextField(c.reader, pannel.script);
-  pannel.used = 1;
+  if (c.e.pannSteady) PlacePanelOutOfSight(panel);
+  ReadTextField(c.reader, panel.image);
+  ReadTextField(c.reader, panel.script);
+  panel.used = 1;
   char message[80];
   std::snprintf(message, sizeof(message), "Pan Saved to Theme[%d].Pannel[%d]", c.cursor.theme,
                 c.cursor.panel);
@@ -105,7 +105,7 @@ constexpr WidgetLine kWidgetLines[] = {
 // are all in use drops the line, which is still read as usual so that the fields after it
 // stand where they would.
 void ReadWidget(RecordContext& c, const WidgetLine& line) {
-  Pannel& pannel = c.e.themes[c.cursor.theme].pannels[c.cursor.panel];
+  Panel& panel = c.e.themes[c.cursor.theme].panels[c.cursor.panel];
   Widget read{};
   read.left = ReadIntField(c.reader);
   read.top = ReadIntField(c.reader);
@@ -119,7 +119,7 @@ void ReadWidget(RecordContext& c, const WidgetLine& line) {
       case 'V': read.value = ReadIntField(c.reader); break;
     }
   }
-  for (Widget& slot : pannel.widgets) {
+  for (Widget& slot : panel.widgets) {
     if (slot.kind != WidgetFree) continue;
     // Fields the line does not carry keep what the slot held.
     slot.left = read.left;

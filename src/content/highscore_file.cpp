@@ -20,7 +20,7 @@
 #include "content/text_builder.h"
 #include "content/text_reader.h"
 #include "core/engine.h"
-#include "gui/message_boxes.h"
+#include "core/message_slots.h"
 #include "platform/files.h"
 
 namespace {

@@ -51,5 +51,5 @@ void SetMeshName(World& world, int32_t slot, const char* name) {
 
 void RefreshPartIndexes(World& world) {
   for (ObjectTemplate& t : world.objectstore) RefreshSlot(world, t);
-  for (ObjectTemplate& slot : world.eobj) RefreshSlot(world, slot);
+  for (ObjectTemplate& slot : world.liveSlots) RefreshSlot(world, slot);
 }

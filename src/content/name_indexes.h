@@ -22,7 +22,7 @@ void SetPartMesh(const World& world, TemplatePart& part, const char* meshname);
 void SetPartTexture(const World& world, TemplatePart& part, const char* texname);
 
 // A texture-table or Meshstore entry takes a name (cut to its field); every part of the
-// Objectstore and the EObj slots then finds its index again, since the new name may be
+// Objectstore and the live slots then finds its index again, since the new name may be
 // an earlier match or the old one may have been the match.
 void SetTextureName(World& world, int32_t slot, const char* name);
 void SetMeshName(World& world, int32_t slot, const char* name);

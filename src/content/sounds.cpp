@@ -14,7 +14,7 @@ const char* const kSoundEffectNames[kSoundEffectCount] = {
 const char* const kMusicTrackNames[kMusicTrackCount] = {"music_menu", "music_play"};
 
 namespace {
-constexpr float kBoardRight = 49.0f;
+constexpr float kBoardRight = kGridLastCentre;
 constexpr float kGuiWidth = 800.0f;
 
 int32_t VolumeOf(int32_t percent, float share) {

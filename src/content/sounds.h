@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "content/world.h"
 #include "platform/audio.h"
 
 enum SoundEffect : int32_t {
@@ -35,7 +36,7 @@ constexpr int32_t kMaxStartsPerEffect = 2;  // one effect starts at most twice i
 constexpr float kPausedMusicShare = 0.35f;  // the music is ducked to this while paused
 constexpr int32_t kDefaultSoundVolume = 80;
 constexpr int32_t kDefaultMusicVolume = 60;
-constexpr float kBoardCentreX = 24.5f;  // where events of the whole board are heard
+constexpr float kBoardCentreX = kGridMiddle;  // where events of the whole board are heard
 
 // Filled at start-up, cleared (after release) at shut-down; the counts from the first
 // frame on.

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/saturating.h"
+#include "platform/saturating.h"
 
 struct TextReader {
   FILE* file = nullptr;
@@ -54,4 +54,4 @@ struct TextReader {
 // it, no number gives 0. Values beyond the 32-bit range saturate instead of overflowing.
 int32_t FieldInt(const char* text);
 float FieldFloat(const char* text);
-// Floats of the text formats become integers by TruncateToInt (core/saturating.h).
+// Floats of the text formats become integers by TruncateToInt (platform/saturating.h).

@@ -42,8 +42,8 @@ int32_t FirstFreeTemplate(const World& world) {
 int32_t FirstFreePart(const ObjectTemplate& tmpl) {
   return FirstFree(tmpl.parts, kMaxParts, [](const TemplatePart& p) { return p.kind == 0; });
 }
-int32_t FirstFreeEObj(const World& world) {
-  return FirstFree(world.eobj, kMaxEObj, [](const ObjectTemplate& t) { return t.used == 0; });
+int32_t FirstFreeLiveSlot(const World& world) {
+  return FirstFree(world.liveSlots, kMaxLiveSlots, [](const ObjectTemplate& t) { return t.used == 0; });
 }
 int32_t FirstFreeMesh(const World& world) {
   return FirstFree(world.meshstore, kMaxMeshes, [](const MeshstoreEntry& m) { return m.loaded == 0; });

@@ -1,7 +1,8 @@
 // The world stores: board sets with their boards, objects and high scores, the object
-// templates (Objectstore), the live effect-object slots (EObj), the meshes (Meshstore)
-// and the texture table. Fixed tables that exist for the whole run; a slot is in use by
-// its own mark, a new record takes the first free slot, and indexes stay valid.
+// templates (Objectstore), the live slots (copies of templates in play: "eobj" in the
+// state dump), the meshes (Meshstore) and the texture table. Fixed tables that exist for
+// the whole run; a slot is in use by its own mark, a new record takes the first free slot,
+// and indexes stay valid.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -9,16 +10,22 @@
 #include "platform/gfx.h"
 
 constexpr int32_t kMaxBoardsets = 10;
-constexpr int32_t kMaxBoards = 40;      // boards per board set
-constexpr int32_t kMaxObjects = 1000;   // objects per board
-constexpr int32_t kMaxHighScores = 20;  // entries per board set
-constexpr int32_t kMaxTemplates = 200;  // Objectstore entries
-constexpr int32_t kMaxParts = 200;      // parts per template
-constexpr int32_t kMaxEObj = 1000;      // live effect-object slots
-constexpr int32_t kMaxMeshes = 100;     // Meshstore entries
-constexpr int32_t kMaxTextures = 200;   // texture table slots
-constexpr int32_t kNone = 9000;         // an index field holding this names nothing
-constexpr int32_t kGridSize = 50;       // the collision grid is 50 x 50 cells
+constexpr int32_t kMaxBoards = 40;       // boards per board set
+constexpr int32_t kMaxObjects = 1000;    // objects per board
+constexpr int32_t kMaxHighScores = 20;   // entries per board set
+constexpr int32_t kMaxTemplates = 200;   // Objectstore entries
+constexpr int32_t kMaxParts = 200;       // parts per template
+constexpr int32_t kMaxLiveSlots = 1000;  // pieces in play and effects
+constexpr int32_t kMaxMeshes = 100;      // Meshstore entries
+constexpr int32_t kMaxTextures = 200;    // texture table slots
+constexpr int32_t kNone = 9000;          // an index field holding this names nothing
+constexpr int32_t kGridSize = 50;        // the collision grid is 50 x 50 cells
+// A cell's piece stands on the cell's centre (x its column, z its row) and fills it +-0.5,
+// so the grid's outer edges lie half a cell beyond its first and last centres.
+constexpr float kGridLastCentre = static_cast<float>(kGridSize - 1);
+constexpr float kGridLowEdge = -0.5f;
+constexpr float kGridHighEdge = kGridLastCentre + 0.5f;
+constexpr float kGridMiddle = kGridLastCentre / 2.0f;
 
 constexpr int32_t kPartMesh = 20;  // a template part drawn as a mesh
 
@@ -27,7 +34,7 @@ struct Object {
   char act[50];      // action text, e.g. "Dest;NFNL;50Points;"; written by SetActionText
   char origact[50];  // the action as loaded or committed
   float x, y, z;     // column, height, row on the board grid
-  int32_t link;      // EObj slot that plays this object; kNone for none
+  int32_t link;      // live slot that plays this object; kNone for none
   uint8_t used;
   uint32_t fragments;  // bit r: row r of the action fragments occurs in act (SetActionText)
 };
@@ -63,17 +70,17 @@ struct TemplatePart {
   int16_t texture;   // texture slot texname finds, -1 none
 };
 
-// An Objectstore template, and the record of every EObj slot (a live copy of a template).
+// An Objectstore template, and the record of every live slot (a live copy of a template).
 //
 // What every frame reads of a slot comes first, with the first parts right behind it: the
 // 1000 slots lie about 14 KB apart, and a pass over them then touches one or two cache
 // lines of each.
 struct ObjectTemplate {
-  float x, y, z;                       // live position (EObj only)
-  float vx, vy, vz, yaw, pitch, roll;  // live velocity and rotation (EObj only)
-  int32_t shown, life;                 // drawing mark and frames left of an effect (EObj only)
+  float x, y, z;                       // live position (live slots only)
+  float vx, vy, vz, yaw, pitch, roll;  // live velocity and rotation (live slots only)
+  int32_t shown, life;                 // drawing mark and frames left of an effect (live slots only)
   int32_t partEnd;                     // parts from here on are free (name_indexes.h)
-  uint8_t used;                        // in EObj: the slot is live
+  uint8_t used;                        // in a live slot: the slot is in use
   TemplatePart parts[kMaxParts];
   float maxx, maxy, maxz;  // bounding box over the "xfile" parts
   float minx, miny, minz;
@@ -154,7 +161,7 @@ struct BoardsetLook {
 struct World {
   Boardset boardsets[kMaxBoardsets];
   ObjectTemplate objectstore[kMaxTemplates];
-  ObjectTemplate eobj[kMaxEObj];
+  ObjectTemplate liveSlots[kMaxLiveSlots];  // live copies of templates
   MeshstoreEntry meshstore[kMaxMeshes];
   GfxTexture* textures[kMaxTextures];  // empty where a load failed
   TextureInfo textureInfo[kMaxTextures];
@@ -189,7 +196,7 @@ int32_t FirstFreeBoard(const Boardset& set);
 int32_t FirstFreeObject(const Board& board);
 int32_t FirstFreeTemplate(const World& world);
 int32_t FirstFreePart(const ObjectTemplate& tmpl);
-int32_t FirstFreeEObj(const World& world);
+int32_t FirstFreeLiveSlot(const World& world);
 int32_t FirstFreeMesh(const World& world);
 int32_t FirstFreeTexture(const World& world);
 

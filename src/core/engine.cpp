@@ -56,8 +56,8 @@ EngineStorage MapEngine() {
 #endif
   // Only a request, and only for the whole huge pages inside the slot table: without
   // them the slots simply use small pages.
-  const uintptr_t slots = reinterpret_cast<uintptr_t>(&engine->world.eobj[0]);
-  const uintptr_t slotsEnd = slots + sizeof(engine->world.eobj);
+  const uintptr_t slots = reinterpret_cast<uintptr_t>(&engine->world.liveSlots[0]);
+  const uintptr_t slotsEnd = slots + sizeof(engine->world.liveSlots);
   const uintptr_t first = (slots + kHugePageBytes - 1) & ~(uintptr_t{kHugePageBytes} - 1);
   const uintptr_t last = slotsEnd & ~(uintptr_t{kHugePageBytes} - 1);
   if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);

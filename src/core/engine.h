@@ -89,7 +89,7 @@ struct Engine {
   int32_t selectedTemplate;       // template the editor places, kNone for none
   int32_t blockCount, ballCount;  // counted by the object pass
   Vec3f worldMouse;               // m.x, m.y, m.z
-  int32_t previewSlot;            // the EObj slot the editor's preview took in the last frame
+  int32_t previewSlot;            // the live slot the editor's preview took in the last frame
   uint8_t pointerOnGui;           // the pointer is over a picture the panels drew this frame
   uint8_t pressOnGui;             // the left button went down over one, kept while it is held
   DepthCues depthCues;            // shadows and trails of the balls while Lighting is on

@@ -9,33 +9,12 @@
 
 #include "content/world.h"
 #include "core/replay_state.h"
+#include "platform/input_words.h"
 
 namespace {
 constexpr const char* kFirstLine = "pellix replay 1";
 constexpr const char* kFramesLine = "frames";
 constexpr const char* kLastLine = "end of replay";
-constexpr int32_t kEventRange = 1000000;
-
-bool ParseI64(const char* word, int64_t lo, int64_t hi, int64_t* out) {
-  if (!word || !*word) return false;
-  errno = 0;
-  char* end = nullptr;
-  long long v = std::strtoll(word, &end, 10);
-  if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
-  *out = v;
-  return true;
-}
-
-bool ParseDown(const char* word, int32_t* out) {
-  if (!word) return false;
-  if (std::strcmp(word, "down") == 0)
-    *out = 1;
-  else if (std::strcmp(word, "up") == 0)
-    *out = 0;
-  else
-    return false;
-  return true;
-}
 
 // The clock word: "-", or readings joined by commas.
 bool ParseReads(char* word, ReplayFrame* frame) {
@@ -45,43 +24,12 @@ bool ParseReads(char* word, ReplayFrame* frame) {
     char* comma = std::strchr(part, ',');
     if (comma) *comma = '\0';
     int64_t v;
-    if (frame->readCount == kMaxFrameReads || !ParseI64(part, INT64_MIN / 4, INT64_MAX / 4, &v)) return false;
+    if (frame->readCount == kMaxFrameReads || !ParseWordInteger(part, INT64_MIN / 4, INT64_MAX / 4, &v))
+      return false;
     frame->reads[frame->readCount++] = v;
     part = comma ? comma + 1 : nullptr;
   }
   return true;
-}
-
-// One event from the words at w; the words it used, or 0 when they are no event.
-int32_t ParseEvent(char** w, int32_t left, ReplayEvent* event, const char** reason) {
-  const char* kind = w[0];
-  int64_t a, b;
-  int32_t down;
-  if (std::strcmp(kind, "pause") == 0 || std::strcmp(kind, "escape") == 0) {
-    *event = ReplayEvent{kind[0] == 'p' ? kReplayPause : kReplayEscape, 0, 0};
-    return 1;
-  }
-  if (std::strcmp(kind, "move") == 0 || std::strcmp(kind, "mouse") == 0) {
-    if (left < 3 || !ParseI64(w[1], -kEventRange, kEventRange, &a) ||
-        !ParseI64(w[2], -kEventRange, kEventRange, &b)) {
-      *reason = "want two integers";
-      return 0;
-    }
-    *event = ReplayEvent{kind[1] == 'o' && kind[2] == 'v' ? kReplayMove : kReplayMouse,
-                         static_cast<int32_t>(a), static_cast<int32_t>(b)};
-    return 3;
-  }
-  if (std::strcmp(kind, "button") == 0 || std::strcmp(kind, "key") == 0) {
-    const bool button = kind[0] == 'b';
-    if (left < 3 || !ParseI64(w[1], 0, button ? 3 : 255, &a) || !ParseDown(w[2], &down)) {
-      *reason = button ? "want a button 0..3 and down or up" : "want a key code 0..255 and down or up";
-      return 0;
-    }
-    *event = ReplayEvent{button ? kReplayButton : kReplayKey, static_cast<int32_t>(a), down};
-    return 3;
-  }
-  *reason = "unknown event";
-  return 0;
 }
 
 // "key value" header lines; false with a reason for a bad value.
@@ -96,21 +44,21 @@ bool ReadHeaderLine(const char* key, const char* value, ReplayHeader* h, const c
   if (std::strcmp(key, "boardhash") == 0 || std::strcmp(key, "boardcontent") == 0) {
     char* end = nullptr;
     errno = 0;
-    (key[5] == 'h' ? h->boardHash : h->boardContent) = std::strtoull(value, &end, 16);
+    (std::strcmp(key, "boardhash") == 0 ? h->boardHash : h->boardContent) = std::strtoull(value, &end, 16);
     if (errno != 0 || end == value || *end != '\0') *reason = "bad board hash";
     return errno == 0 && end != value && *end == '\0';
   }
   if (std::strcmp(key, "seed") == 0) {
-    if (!ParseI64(value, 0, UINT32_MAX, &v)) return false;
+    if (!ParseWordInteger(value, 0, UINT32_MAX, &v)) return false;
     h->seed = static_cast<uint32_t>(v);
     return true;
   }
   if (std::strcmp(key, "score") == 0) {
-    if (!ParseI64(value, INT32_MIN, INT32_MAX, &v)) return false;
+    if (!ParseWordInteger(value, INT32_MIN, INT32_MAX, &v)) return false;
     h->score = static_cast<int32_t>(v);
     return true;
   }
-  if (std::strcmp(key, "frames") == 0) return ParseI64(value, 0, INT64_MAX / 4, &h->frames);
+  if (std::strcmp(key, "frames") == 0) return ParseWordInteger(value, 0, INT64_MAX / 4, &h->frames);
   if (std::strcmp(key, "device") == 0) {
     int w = 0, ht = 0;
     char tail = 0;
@@ -128,7 +76,7 @@ bool ReadHeaderLine(const char* key, const char* value, ReplayHeader* h, const c
     ReplaySetting& s = h->settings[h->settingCount];
     const char* space = std::strchr(value, ' ');
     if (!space || space == value || static_cast<size_t>(space - value) >= sizeof(s.name)) return false;
-    if (!ParseI64(space + 1, INT32_MIN, INT32_MAX, &v)) return false;
+    if (!ParseWordInteger(space + 1, INT32_MIN, INT32_MAX, &v)) return false;
     std::memcpy(s.name, value, static_cast<size_t>(space - value));
     s.name[space - value] = '\0';
     s.value = static_cast<int32_t>(v);
@@ -163,19 +111,17 @@ int32_t NextReplayLine(const char* text, size_t end, size_t* pos, char* line, si
 
 int32_t ParseFrameLine(const char* text, ReplayFrame* frame, const char** reason) {
   char line[512];
-  if (std::strlen(text) >= sizeof(line)) {
+  const size_t length = std::strlen(text);
+  if (length >= sizeof(line)) {
     *reason = "frame line too long";
     return 0;
   }
-  std::strcpy(line, text);
+  std::memcpy(line, text, length + 1);
   char* words[1 + 3 * kMaxFrameEvents];
-  int32_t count = 0;
-  for (char* w = std::strtok(line, " "); w; w = std::strtok(nullptr, " ")) {
-    if (count == static_cast<int32_t>(sizeof(words) / sizeof(words[0]))) {
-      *reason = "too many events in one frame";
-      return 0;
-    }
-    words[count++] = w;
+  const int32_t count = SplitWords(line, " ", words, static_cast<int32_t>(sizeof(words) / sizeof(words[0])));
+  if (count < 0) {
+    *reason = "too many events in one frame";
+    return 0;
   }
   if (count == 0 || !ParseReads(words[0], frame)) {
     *reason = "bad clock readings";
@@ -187,7 +133,8 @@ int32_t ParseFrameLine(const char* text, ReplayFrame* frame, const char** reason
       *reason = "too many events in one frame";
       return 0;
     }
-    const int32_t used = ParseEvent(words + i, count - i, &frame->events[frame->eventCount], reason);
+    const int32_t used = ParseInputEvent(words + i, count - i, kAllInputKinds, false, "unknown event",
+                                         &frame->events[frame->eventCount], reason);
     if (used == 0) return 0;
     frame->eventCount += 1;
     i += used;
@@ -203,17 +150,7 @@ void AppendFrameLine(TextBuilder* text, const ReplayFrame& frame) {
     AppendInt(text, frame.reads[i]);
   }
   for (int32_t i = 0; i < frame.eventCount; ++i) {
-    const ReplayEvent& ev = frame.events[i];
-    switch (ev.kind) {
-      case kReplayMove: std::snprintf(buffer, sizeof(buffer), " move %d %d", ev.a, ev.b); break;
-      case kReplayMouse: std::snprintf(buffer, sizeof(buffer), " mouse %d %d", ev.a, ev.b); break;
-      case kReplayButton:
-        std::snprintf(buffer, sizeof(buffer), " button %d %s", ev.a, ev.b ? "down" : "up");
-        break;
-      case kReplayKey: std::snprintf(buffer, sizeof(buffer), " key %d %s", ev.a, ev.b ? "down" : "up"); break;
-      case kReplayEscape: std::snprintf(buffer, sizeof(buffer), " escape"); break;
-      default: std::snprintf(buffer, sizeof(buffer), " pause"); break;
-    }
+    FormatInputEvent(frame.events[i], buffer, sizeof(buffer));
     AppendText(text, buffer);
   }
   AppendText(text, "\n");

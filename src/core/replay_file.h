@@ -27,6 +27,7 @@
 #include <cstdint>
 
 #include "content/text_builder.h"
+#include "platform/input_words.h"
 
 constexpr int32_t kReplayFormat = 1;
 constexpr size_t kMaxReplayText = 8u << 20;  // 1 3/4 hours at 60 frames, the mouse moving
@@ -61,24 +62,10 @@ struct ReplayHeader {
   int32_t settingCount;
 };
 
-enum ReplayEventKind : int32_t {
-  kReplayMove = 1,  // a = dx, b = dy
-  kReplayMouse,     // a = x, b = y
-  kReplayButton,    // a = button, b = down
-  kReplayKey,       // a = key code, b = down
-  kReplayPause,     // the window lost the focus while a game was in play
-  kReplayEscape,    // an Escape press reached the window procedure (ConfirmQuit on)
-};
-
-struct ReplayEvent {
-  int32_t kind;
-  int32_t a, b;
-};
-
 struct ReplayFrame {
   int64_t reads[kMaxFrameReads];
   int32_t readCount;
-  ReplayEvent events[kMaxFrameEvents];
+  InputEvent events[kMaxFrameEvents];  // in the words of platform/input_words.h
   int32_t eventCount;
 };
 

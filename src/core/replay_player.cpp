@@ -220,17 +220,17 @@ void PlayBeforeFrame(Engine& e) {
   }
   s_play.readsGiven = 0;
   for (int32_t i = 0; i < s_play.current.eventCount; ++i) {
-    const ReplayEvent& ev = s_play.current.events[i];
+    const InputEvent& ev = s_play.current.events[i];
     switch (ev.kind) {
-      case kReplayMove: AddScriptedMotion(ev.a, ev.b); break;
-      case kReplayMouse: e.mouse.SetPosition(ev.a, ev.b); break;
-      case kReplayButton: SetScriptedButton(ev.a, ev.b); break;
+      case kInputMove: AddScriptedMotion(ev.a, ev.b); break;
+      case kInputMouse: e.mouse.SetPosition(ev.a, ev.b); break;
+      case kInputButton: SetScriptedButton(ev.a, ev.b); break;
       // The key's state only: the key presses that reach the window procedure while a
       // replay plays are the watcher's (its keys); the recorded ones change nothing there
       // but Escape's quit, which the replay's own end gives.
-      case kReplayKey: SetScriptedKeyQuietly(ev.a, ev.b); break;
-      case kReplayPause: e.paused = 1; break;
-      case kReplayEscape: NoteEscapeKeyDown(e); break;
+      case kInputKey: SetScriptedKeyQuietly(ev.a, ev.b); break;
+      case kInputPause: e.paused = 1; break;
+      case kInputEscape: NoteEscapeKeyDown(e); break;
       default: break;
     }
   }

@@ -61,7 +61,7 @@ char s_settings[1024];  // the settings as the game began
 
 void AddEvent(int32_t kind, int32_t a, int32_t b) {
   ReplayFrame& f = s_taps.frame;
-  if (f.eventCount < kMaxFrameEvents) f.events[f.eventCount++] = ReplayEvent{kind, a, b};
+  if (f.eventCount < kMaxFrameEvents) f.events[f.eventCount++] = InputEvent{kind, a, b};
 }
 
 int64_t TapCounterRead() {
@@ -75,10 +75,10 @@ int64_t TapCounterRead() {
 int32_t TapMouseRead(MouseDeviceState* state) {
   const int32_t result = s_taps.mouseRead(state);
   if (result != 0) return result;
-  if (state->dx != 0 || state->dy != 0) AddEvent(kReplayMove, state->dx, state->dy);
+  if (state->dx != 0 || state->dy != 0) AddEvent(kInputMove, state->dx, state->dy);
   for (int32_t b = 0; b < 4; ++b) {
     if ((state->buttons[b] != 0) != (s_taps.last.buttons[b] != 0))
-      AddEvent(kReplayButton, b, state->buttons[b] != 0 ? 1 : 0);
+      AddEvent(kInputButton, b, state->buttons[b] != 0 ? 1 : 0);
     s_taps.last.buttons[b] = state->buttons[b];
   }
   return result;
@@ -87,7 +87,7 @@ int32_t TapMouseRead(MouseDeviceState* state) {
 void TapKeyboard(uint8_t keys[256]) {
   s_taps.keyboard(keys);
   for (int32_t k = 0; k < 256; ++k) {
-    if ((keys[k] & 0x80) != (s_taps.last.keys[k] & 0x80)) AddEvent(kReplayKey, k, (keys[k] & 0x80) ? 1 : 0);
+    if ((keys[k] & 0x80) != (s_taps.last.keys[k] & 0x80)) AddEvent(kInputKey, k, (keys[k] & 0x80) ? 1 : 0);
     s_taps.last.keys[k] = keys[k];
   }
 }
@@ -212,9 +212,9 @@ void RecordBeforeFrame(Engine& e) {
   // focus gave, an Escape press taken as a message.
   if (s_rec.on) {
     if (e.mouse.x != s_taps.lastMouseX || e.mouse.y != s_taps.lastMouseY)
-      AddEvent(kReplayMouse, e.mouse.x, e.mouse.y);
-    if (e.paused && !s_taps.lastPaused) AddEvent(kReplayPause, 0, 0);
-    if (e.escapeTapped && !s_taps.lastEscapeTapped) AddEvent(kReplayEscape, 0, 0);
+      AddEvent(kInputMouse, e.mouse.x, e.mouse.y);
+    if (e.paused && !s_taps.lastPaused) AddEvent(kInputPause, 0, 0);
+    if (e.escapeTapped && !s_taps.lastEscapeTapped) AddEvent(kInputEscape, 0, 0);
   }
   s_rec.playFrame = e.gamemode == 1;
   s_rec.startPending = 0;

@@ -64,7 +64,7 @@ const PlainValue kPlainValues[] = {
     {"worldMouse.x", kF32, kNoRange, [](Engine& e) -> void* { return &e.worldMouse.x; }},
     {"worldMouse.y", kF32, kNoRange, [](Engine& e) -> void* { return &e.worldMouse.y; }},
     {"worldMouse.z", kF32, kNoRange, [](Engine& e) -> void* { return &e.worldMouse.z; }},
-    {"previewSlot", kI32, {0, kMaxEObj - 1}, [](Engine& e) -> void* { return &e.previewSlot; }},
+    {"previewSlot", kI32, {0, kMaxLiveSlots - 1}, [](Engine& e) -> void* { return &e.previewSlot; }},
     {"buttonState", kI32, {-1, 3}, [](Engine& e) -> void* { return &e.buttonState; }},
     {"trackPointer", kU8, kFlag, [](Engine& e) -> void* { return &e.trackPointer; }},
     {"loopCount", kI32, kCount, [](Engine& e) -> void* { return &e.loopCount; }},
@@ -272,9 +272,9 @@ bool ApplyKeys(const char* s, uint8_t* keys) {
   return true;
 }
 
-Pannel* ThemePannel(Engine& e, int32_t i) {
+Panel* ThemePanel(Engine& e, int32_t i) {
   if (e.currentTheme < 0 || e.currentTheme >= kMaxThemes) return nullptr;
-  return &e.themes[e.currentTheme].pannels[i];
+  return &e.themes[e.currentTheme].panels[i];
 }
 
 // "sounds": the effects asked for so far, and this frame's starts of each.
@@ -306,8 +306,8 @@ void AppendRecords(TextBuilder* t, Engine& e, const ReplayDevices& d) {
     AppendEscaped(t, m.text, sizeof(m.text));
     AppendText(t, "\n");
   }
-  for (int32_t i = 0; i < kMaxPannels; ++i) {
-    Pannel* p = ThemePannel(e, i);
+  for (int32_t i = 0; i < kMaxPanels; ++i) {
+    Panel* p = ThemePanel(e, i);
     if (!p) break;
     AppendText(t, "state panel");
     AppendNumber(t, i, false);
@@ -364,12 +364,12 @@ bool ApplyMessage(const char* rest, Engine* e) {
 // "panel i open left top right bottom" and the values of its widgets.
 bool ApplyPanel(const char* rest, Engine* e) {
   double n[6 + kMaxWidgets];
-  if (Numbers(rest, n, 6 + kMaxWidgets) != 6 + kMaxWidgets || !WholeIn(n[0], 0, kMaxPannels - 1) ||
+  if (Numbers(rest, n, 6 + kMaxWidgets) != 6 + kMaxWidgets || !WholeIn(n[0], 0, kMaxPanels - 1) ||
       !WholeIn(n[1], INT32_MIN, INT32_MAX))
     return false;
   for (int32_t w = 0; w < kMaxWidgets; ++w)
     if (!WholeIn(n[6 + w], INT32_MIN, INT32_MAX)) return false;
-  Pannel* p = e ? ThemePannel(*e, static_cast<int32_t>(n[0])) : nullptr;
+  Panel* p = e ? ThemePanel(*e, static_cast<int32_t>(n[0])) : nullptr;
   if (!p) return true;
   p->open = static_cast<int32_t>(n[1]);
   p->cur = RectF{static_cast<float>(n[2]), static_cast<float>(n[3]), static_cast<float>(n[4]),

@@ -189,8 +189,8 @@ void MessageLoop(Engine& e) {
 // test folder) a box says so too, and No ends the program instead of a black window.
 bool GoOnWithoutTheme(Engine& e) {
   for (const Theme& theme : e.themes)
-    for (const Pannel& pannel : theme.pannels)
-      if (pannel.used) return true;
+    for (const Panel& panel : theme.panels)
+      if (panel.used) return true;
   std::fprintf(stderr, "pellix: no panel in 'Themes/Default.txt' (see Log.txt): the game has no menus\n");
   char path[4096];
   ReadableHostPath("Themes\\Default.txt", path, sizeof(path));

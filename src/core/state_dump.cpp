@@ -221,7 +221,7 @@ void WriteObjects(Dump& d) {
   if (CurrentBoard(d.e, &board)) {
     for (int32_t i = 0; i < kMaxObjects; ++i) {
       const Object& o = board->objects[i];
-      if (!(o.used || o.link < kMaxEObj || o.act[0])) continue;
+      if (!(o.used || o.link < kMaxLiveSlots || o.act[0])) continue;
       j.ItemOpen();
       j.KeyInt("i", i);
       j.KeyField("name", o.name);
@@ -238,11 +238,11 @@ void WriteObjects(Dump& d) {
   j.Close(']');
 }
 
-void WriteEobj(Dump& d) {
+void WriteLiveSlots(Dump& d) {
   Json& j = d.j;
   j.Open('[');
-  for (int32_t i = 0; i < kMaxEObj; ++i) {
-    const ObjectTemplate& s = d.e.world.eobj[i];
+  for (int32_t i = 0; i < kMaxLiveSlots; ++i) {
+    const ObjectTemplate& s = d.e.world.liveSlots[i];
     if (!s.used && !s.shown) continue;
     j.ItemOpen();
     j.KeyInt("i", i);
@@ -366,8 +366,8 @@ void WritePanels(Dump& d) {
   const Engine& e = d.e;
   j.Open('[');
   if (e.currentTheme >= 0 && e.currentTheme < kMaxThemes) {
-    for (int32_t i = 0; i < kMaxPannels; ++i) {
-      const Pannel& p = e.themes[e.currentTheme].pannels[i];
+    for (int32_t i = 0; i < kMaxPanels; ++i) {
+      const Panel& p = e.themes[e.currentTheme].panels[i];
       j.ItemOpen();
       j.KeyInt("i", i);
       j.KeyInt("used", p.used);
@@ -415,7 +415,7 @@ struct Section {
 const Section kSections[] = {
     {"vars", WriteVars},       {"strings", WriteStrings},   {"engine", WriteEngine},
     {"camera", WriteCamera},   {"mouse", WriteMouse},       {"guiMouse", WriteGuiMouse},
-    {"objects", WriteObjects}, {"eobj", WriteEobj},         {"grid", WriteGrid},
+    {"objects", WriteObjects}, {"eobj", WriteLiveSlots},    {"grid", WriteGrid},
     {"bonuses", WriteBonuses}, {"messages", WriteMessages}, {"boardsets", WriteBoardsets},
     {"panels", WritePanels},   {"counts", WriteCounts},     {"sounds", WriteSounds},
 };

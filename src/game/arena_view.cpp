@@ -13,7 +13,6 @@ constexpr float kPitch = 65.0f * 3.14159265f / 180.0f;
 constexpr float kPieceHeight = 1.0f;  // walls and blocks stand a cell high
 constexpr float kNearPlane = 1.0f;    // the projection's near and far planes
 constexpr float kFarPlane = 100.0f;
-constexpr float kGridLow = -0.5f, kGridHigh = 49.5f;
 constexpr int32_t kAimSteps = 64;  // places along the arena the view's axis is tried at
 constexpr int32_t kDistanceSteps = 40;
 constexpr float kFarthest = 1000.0f;
@@ -85,10 +84,10 @@ void FrameBoardArena(Engine& e, const Board& board) {
   }
   // A board with no such piece is framed as the whole grid; so is one whose pieces lie
   // beyond it.
-  if (!(box[0] < box[1] && box[2] < box[3]) || box[0] < kGridLow || box[1] > kGridHigh || box[2] < kGridLow ||
-      box[3] > kGridHigh) {
-    box[0] = box[2] = kGridLow;
-    box[1] = box[3] = kGridHigh;
+  if (!(box[0] < box[1] && box[2] < box[3]) || box[0] < kGridLowEdge || box[1] > kGridHighEdge ||
+      box[2] < kGridLowEdge || box[3] > kGridHighEdge) {
+    box[0] = box[2] = kGridLowEdge;
+    box[1] = box[3] = kGridHighEdge;
   }
   const float sx = e.projection.m[0][0], sy = e.projection.m[1][1];
   const Lens lens{std::sin(kPitch), std::cos(kPitch), sx > 0.0f ? sx : 1.0f, sy > 0.0f ? sy : 1.0f};

@@ -10,8 +10,8 @@ namespace {
 constexpr float kGroundHeight = -0.6f;  // below the board's floor, so they never fight
 constexpr float kLeft = -90.0f, kRight = 140.0f;
 constexpr float kNear = -45.0f, kFar = 95.0f;
-constexpr float kFieldLow = -0.5f, kFieldHigh = 49.5f;  // the floor's edges
-constexpr int32_t kMarksToFree = 16;                    // the backdrop's own vertices and a little more
+constexpr float kFieldLow = kGridLowEdge, kFieldHigh = kGridHighEdge;  // the floor's edges
+constexpr int32_t kMarksToFree = 16;  // the backdrop's own vertices and a little more
 
 struct Strip {
   float x0, z0, x1, z1;

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "content/sounds.h"
-#include "core/saturating_sum.h"
 #include "game/bonuses.h"
 #include "game/effects.h"
 #include "game/game_world.h"
 #include "game/grid_marks.h"
 #include "game/set_look.h"
+#include "platform/saturating_sum.h"
 
 namespace {
 constexpr float kBallUnitsPerSecond = 10.0f;  // a velocity of length 1 moves this far

@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "content/sounds.h"
-#include "core/saturating_sum.h"
 #include "game/effects.h"
 #include "game/game_world.h"
 #include "game/player_cues.h"
 #include "game/set_look.h"
 #include "gui/message_boxes.h"
 #include "gui/widgets.h"
+#include "platform/saturating_sum.h"
 #include "render/matrices.h"
 
 namespace {
@@ -235,18 +235,18 @@ void DoubleBalls(Engine& e) {
     if (original.origact[0] == '\0') break;
     if (!HasFragment(original, kRowBall) && !HasFragment(original, kRowIball)) continue;
     int32_t b = FirstFreeObject(*board);
-    int32_t slot = FirstFreeEObj(e.world);
+    int32_t slot = FirstFreeLiveSlot(e.world);
     int32_t from = original.link;
     // No free Object, no free slot, or no slot to copy from: the copy is not made.
-    if (b < 0 || slot < 0 || from < 0 || from >= kMaxEObj) continue;
+    if (b < 0 || slot < 0 || from < 0 || from >= kMaxLiveSlots) continue;
     Object& copy = board->objects[b];
     copy = original;
     copy.origact[0] = '\0';
     for (Object& other : board->objects)
       if (other.link == slot) other.link = kNone;
     copy.link = slot;
-    ObjectTemplate& target = e.world.eobj[slot];
-    const ObjectTemplate& source = e.world.eobj[from];
+    ObjectTemplate& target = e.world.liveSlots[slot];
+    const ObjectTemplate& source = e.world.liveSlots[from];
     if (slot != from) target = source;
     target.used = 1;
     target.vx = -source.vx;
@@ -287,9 +287,9 @@ void ExplodeBomb(Engine& e, Bonus& bomb) {
   int32_t o = -1;
   for (int32_t i = 0; i < kMaxObjects && o < 0; ++i)
     if (board->objects[i].used == 0 && board->objects[i].origact[0] == '\0') o = i;
-  int32_t s = FirstFreeEObj(e.world);
+  int32_t s = FirstFreeLiveSlot(e.world);
   if (o < 0 || s < 0) return;
-  ObjectTemplate& slot = e.world.eobj[s];
+  ObjectTemplate& slot = e.world.liveSlots[s];
   slot.used = 1;
   slot.shown = 1;
   slot.x = bomb.x;

@@ -4,9 +4,9 @@
 #include <cmath>
 
 namespace {
-// The outer faces of the wall cells in columns 0 and 49 (a piece fills its cell +-0.5).
-constexpr float kFieldLeft = -0.5f;
-constexpr float kFieldRight = 49.5f;
+// The outer faces of the wall cells in the first and last columns.
+constexpr float kFieldLeft = kGridLowEdge;
+constexpr float kFieldRight = kGridHighEdge;
 constexpr float kPieceHalfDepth = 0.5f;
 
 }  // namespace

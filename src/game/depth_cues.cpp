@@ -69,7 +69,7 @@ void QueueTrail(Engine& e, const ObjectTemplate& ball, int32_t slot, int32_t tex
 
 void NoteBallForCues(Engine& e, int32_t slot) {
   DepthCues& cues = e.depthCues;
-  if (!e.lighting || cues.ballCount >= kMaxCueBalls || slot < 0 || slot >= kMaxEObj) return;
+  if (!e.lighting || cues.ballCount >= kMaxCueBalls || slot < 0 || slot >= kMaxLiveSlots) return;
   cues.ballSlots[cues.ballCount++] = slot;
 }
 
@@ -83,7 +83,7 @@ void QueueDepthCues(Engine& e) {
     // Each texture is looked up once for all the quads of the frame.
     const int32_t shadow = FindTexture(e.world, "shadow"), trail = FindTexture(e.world, "trail");
     for (int32_t i = 0; i < cues.ballCount; ++i) {
-      const ObjectTemplate& ball = e.world.eobj[cues.ballSlots[i]];
+      const ObjectTemplate& ball = e.world.liveSlots[cues.ballSlots[i]];
       if (ball.used != 1) continue;
       QueueShadow(e, ball.x, ball.y, ball.z, (ball.maxx - ball.minx) * kShadowScale, shadow);
       if (!e.paused) QueueTrail(e, ball, cues.ballSlots[i], trail);

@@ -15,7 +15,7 @@ struct DepthCues {
   int32_t ballCount;
   uint8_t quadsQueued;  // the last frame queued cue quads (so turning Lighting off clears them)
   struct Trail {
-    int32_t slot;                            // the EObj slot it follows, while frame is the last or this one
+    int32_t slot;                            // the live slot it follows, while frame is the last or this one
     uint64_t frame;                          // the game frame it was last moved on
     int32_t length;                          // positions held
     float x[kTrailLength], z[kTrailLength];  // the newest first
@@ -23,7 +23,7 @@ struct DepthCues {
 };
 
 struct Engine;
-// The object pass notes each ball it moved (the EObj slot), while Lighting is on.
+// The object pass notes each ball it moved (the live slot), while Lighting is on.
 void NoteBallForCues(Engine& e, int32_t slot);
 // After the passes of a play frame: queues the shadows and trails, empties the notes.
 void QueueDepthCues(Engine& e);

@@ -1,6 +1,6 @@
 // The editor pass, the world quads and the projection of world points onto the GUI screen.
 //
-// The preview is the first free EObj slot, refilled every frame from the selected
+// The preview is the first free live slot, refilled every frame from the selected
 // template and shown without being live, so it is drawn but never simulated, picked or
 // saved; placing a piece makes a slot live and hands it to a free Object of the board.
 #include "game/editor.h"
@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/saturating.h"
 #include "game/backdrop.h"
 #include "game/effects.h"
 #include "game/game_world.h"
@@ -17,17 +16,18 @@
 #include "game/player_cues.h"
 #include "game/set_look.h"
 #include "gui/message_boxes.h"
+#include "platform/saturating.h"
 #include "render/matrices.h"
 #include "render/render_queues.h"
 
 namespace {
 constexpr int32_t kVkLeftShift = 0xA0;
 constexpr int32_t kRightButton = 1;
-constexpr int32_t kReleased = 1;          // buttonState of the frame the button comes up
-constexpr int32_t kBandDistance = 10;     // GUI units the pointer must move in x and in y
-constexpr int32_t kFloorMarkLimit = 100;  // world vertices the floor's clearing looks at
-constexpr uint64_t kWarningPeriod = 100;  // frames between the board warnings
-constexpr float kBoardLimit = 50.0f;      // pieces beyond 0..50 are out of the board
+constexpr int32_t kReleased = 1;                              // buttonState of the frame the button comes up
+constexpr int32_t kBandDistance = 10;                         // GUI units the pointer must move in x and in y
+constexpr int32_t kFloorMarkLimit = 100;                      // world vertices the floor's clearing looks at
+constexpr uint64_t kWarningPeriod = 100;                      // frames between the board warnings
+constexpr float kBoardLimit = static_cast<float>(kGridSize);  // pieces beyond 0..50 are out of the board
 
 bool KeyDown(const Engine& e, int32_t key) { return (e.keys[key] & 0x80) != 0; }
 bool ButtonDown(const Engine& e, int32_t n) { return e.mouse.ButtonDown(n); }
@@ -85,8 +85,9 @@ void PlaceTemplate(Engine& e, Board& board, float x, float y, float z) {
   World& w = e.world;
   const ObjectTemplate& tmpl = w.objectstore[e.selectedTemplate];
   int32_t s = 0;
-  while (s < kMaxEObj && w.eobj[s].used != 0 && !(w.eobj[s].x == x && w.eobj[s].z == z)) ++s;
-  assert(s < kMaxEObj && "the caller found a free slot, so one is free or on the spot");
+  while (s < kMaxLiveSlots && w.liveSlots[s].used != 0 && !(w.liveSlots[s].x == x && w.liveSlots[s].z == z))
+    ++s;
+  assert(s < kMaxLiveSlots && "the caller found a free slot, so one is free or on the spot");
 
   for (Object& o : board.objects) {
     if (o.link != s) continue;
@@ -104,7 +105,7 @@ void PlaceTemplate(Engine& e, Board& board, float x, float y, float z) {
   }
 
   Object& o = board.objects[index];
-  ObjectTemplate& slot = w.eobj[s];
+  ObjectTemplate& slot = w.liveSlots[s];
   o.link = s;
   CopyField(o.name, tmpl.name);
   o.x = x;
@@ -125,14 +126,15 @@ void PlaceTemplate(Engine& e, Board& board, float x, float y, float z) {
 
 // The preview follows the pointer; a click (or Shift with the left button held) places.
 void PreviewAndPlace(Engine& e, Board* board) {
-  int32_t g = FirstFreeEObj(e.world);
+  int32_t g = FirstFreeLiveSlot(e.world);
   if (g < 0) return;  // every slot is live: there is no room for a preview
   // When a slot before it was freed the preview moves down; the one it left is hidden,
   // or it would stay drawn where the pointer was.
   int32_t last = e.previewSlot;
-  if (last >= 0 && last < kMaxEObj && last != g && e.world.eobj[last].used == 0) e.world.eobj[last].shown = 0;
+  if (last >= 0 && last < kMaxLiveSlots && last != g && e.world.liveSlots[last].used == 0)
+    e.world.liveSlots[last].shown = 0;
   e.previewSlot = g;
-  ObjectTemplate& preview = e.world.eobj[g];
+  ObjectTemplate& preview = e.world.liveSlots[g];
   const Vec3f& m = e.worldMouse;
   float x = WholePart(m.x + 0.5f), y = WholePart(m.y), z = WholePart(m.z + 0.5f);
   // No template, or a pointer that meets the floor nowhere: no preview this frame.
@@ -248,8 +250,8 @@ void RunEditorPass(Engine& e) {
   DrawSelectionMarker(e);
 
   // Live or not: the preview is drawn too.
-  for (int32_t s = 0; s < kMaxEObj; ++s)
-    if (e.world.eobj[s].shown == 1) QueueObjectParts(e, s);
+  for (int32_t s = 0; s < kMaxLiveSlots; ++s)
+    if (e.world.liveSlots[s].shown == 1) QueueObjectParts(e, s);
 }
 
 int32_t AddWorldQuad(Engine& e, float x0, float y0, float z0, float x1, float y1, float z1,

@@ -67,7 +67,7 @@ void PackObjects(Engine& e, Board& board) {
 }
 
 void RelinkSlots(Engine& e, Board& board) {
-  bool kept[kMaxEObj] = {};
+  bool kept[kMaxLiveSlots] = {};
   for (Object& o : board.objects) {
     if (o.act[0] == '\0') continue;
     ObjectTemplate* slot = LiveSlot(e, o);
@@ -79,8 +79,8 @@ void RelinkSlots(Engine& e, Board& board) {
     kept[o.link] = true;
     slot->shown = 1;
   }
-  for (int32_t s = 0; s < kMaxEObj; ++s) {
-    ObjectTemplate& slot = e.world.eobj[s];
+  for (int32_t s = 0; s < kMaxLiveSlots; ++s) {
+    ObjectTemplate& slot = e.world.liveSlots[s];
     if (slot.used != 1 || kept[s]) continue;
     slot.used = 0;
     slot.shown = 0;
@@ -120,10 +120,10 @@ void RestoreActions(Engine& e) {
   if (!board) return;
   for (int32_t i = 0; i < kMaxObjects; ++i) {
     const Object& o = board->objects[i];
-    if (o.link < 0 || o.link >= kMaxEObj) continue;
+    if (o.link < 0 || o.link >= kMaxLiveSlots) continue;
     // The name is copied: the action written may not alias the slot it is read from.
     char name[sizeof(ObjectTemplate::name)];
-    CopyField(name, e.world.eobj[o.link].name);
+    CopyField(name, e.world.liveSlots[o.link].name);
     SetDefaultAction(e, name, i);
   }
 }
@@ -218,21 +218,21 @@ void LoadBoardForEditing(Engine& e) {
   // order from a list that was just emptied, so the next free one is the one after.
   int32_t next = 0;
   for (Object& o : board.objects) {
-    while (next < kMaxEObj && world.eobj[next].used != 0) ++next;
+    while (next < kMaxLiveSlots && world.liveSlots[next].used != 0) ++next;
     if (o.used != 1) {
       o.link = kNone;  // no piece of the board: it names no slot
       continue;
     }
     if (HasFragment(o, kRowCameraX)) e.camera.x = o.x;
     int32_t t = FindUsedTemplate(world, o.name);
-    if (t < 0 || next >= kMaxEObj) {
+    if (t < 0 || next >= kMaxLiveSlots) {
       o.link = kNone;
       continue;
     }
     SetActionText(o, o.origact);
     o.link = next;
-    FillSlotFromTemplate(world.eobj[next], world.objectstore[t], o.x, o.y, o.z);
-    DressSlot(e, world.eobj[next]);
+    FillSlotFromTemplate(world.liveSlots[next], world.objectstore[t], o.x, o.y, o.z);
+    DressSlot(e, world.liveSlots[next]);
   }
 
   const Boardset& set = world.boardsets[e.inBoardset];

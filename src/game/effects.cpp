@@ -59,9 +59,9 @@ float ParticleOffset(Engine& e, float k, bool leaning) {
 
 template <size_t N>
 void Fill(Engine& e, int32_t slotIndex, const ParticleGroup (&groups)[N]) {
-  assert(slotIndex >= 0 && slotIndex < kMaxEObj &&
+  assert(slotIndex >= 0 && slotIndex < kMaxLiveSlots &&
          "an explosion goes to a slot its caller found live or free");
-  ObjectTemplate& slot = e.world.eobj[slotIndex];
+  ObjectTemplate& slot = e.world.liveSlots[slotIndex];
   PlaySound(e, kSoundExplosion, slot.x);
   char blockTexture[sizeof(TemplatePart::texname)];
   BlockTexture(e, slot, blockTexture);
@@ -187,8 +187,8 @@ void RunPartStep(Engine& e, Object& object, ObjectTemplate& slot) {
 }
 
 int32_t QueueObjectParts(Engine& e, int32_t slotIndex) {
-  assert(slotIndex >= 0 && slotIndex < kMaxEObj && "the passes queue the slots of the EObj table");
-  const ObjectTemplate& slot = e.world.eobj[slotIndex];
+  assert(slotIndex >= 0 && slotIndex < kMaxLiveSlots && "the passes queue live slots");
+  const ObjectTemplate& slot = e.world.liveSlots[slotIndex];
   const SlotTurn turn = TurnOf(slot);
   for (int32_t p = 0; p < slot.partEnd; ++p) {
     const TemplatePart& part = slot.parts[p];

@@ -7,7 +7,6 @@
 
 #include "content/options_file.h"
 #include "core/engine.h"
-#include "core/saturating_sum.h"
 #include "game/editor.h"
 #include "game/editor_messages.h"
 #include "game/game_messages.h"
@@ -18,6 +17,7 @@
 #include "gui/gui_frame.h"
 #include "gui/message_boxes.h"
 #include "gui/panels.h"
+#include "platform/saturating_sum.h"
 #include "render/render_frame.h"
 #include "render/screenshot.h"
 #include "render/texture_lookup.h"
@@ -33,8 +33,8 @@ void PanelPass(Engine& e) {
   // The list log shows only while a panel that places it is shown.
   if (e.playerView) e.listLogWindow.right = 0.0f;
   e.pointerOnGui = 0;  // until a picture drawn in the pass lies under the pointer
-  for (Pannel& p : e.themes[e.currentTheme].pannels)
-    ProcessPannel(e, 0.0f, 0.0f, 800.0f, 600.0f, kNormalMode, p);
+  for (Panel& p : e.themes[e.currentTheme].panels)
+    ProcessPanel(e, 0.0f, 0.0f, 800.0f, 600.0f, kNormalMode, p);
   if (e.buttonState == kWentDown) e.pressOnGui = e.pointerOnGui;
 }
 }  // namespace

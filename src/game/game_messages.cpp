@@ -8,7 +8,6 @@
 #include "content/highscore_file.h"
 #include "content/sounds.h"
 #include "core/replay_recorder.h"
-#include "core/saturating_sum.h"
 #include "game/arena_view.h"
 #include "game/effects.h"
 #include "game/game_world.h"
@@ -16,6 +15,7 @@
 #include "game/set_look.h"
 #include "gui/message_boxes.h"
 #include "platform/files.h"
+#include "platform/saturating_sum.h"
 
 namespace {
 void ResetScoreAndSet(Engine& e) {
@@ -59,7 +59,7 @@ bool SlotIsClear(const ObjectTemplate& slot) {
 }  // namespace
 
 void ClearPlay(Engine& e, Board& board) {
-  for (ObjectTemplate& slot : e.world.eobj) {
+  for (ObjectTemplate& slot : e.world.liveSlots) {
     if (SlotIsClear(slot)) continue;
     slot.used = 0;
     slot.yaw = slot.pitch = slot.roll = 0.0f;
@@ -146,8 +146,8 @@ void StartBoard(Engine& e) {
     Object& object = board->objects[i];
     if (object.used != 1) break;
     int32_t t = FindTemplate(e.world, object.name);
-    while (nextFree < kMaxEObj && e.world.eobj[nextFree].used != 0) ++nextFree;
-    if (t < 0 || nextFree >= kMaxEObj) {
+    while (nextFree < kMaxLiveSlots && e.world.liveSlots[nextFree].used != 0) ++nextFree;
+    if (t < 0 || nextFree >= kMaxLiveSlots) {
       // Without a template or a free slot the Object has no slot; an old link would name
       // a slot that another piece now plays.
       object.link = kNone;
@@ -161,8 +161,8 @@ void StartBoard(Engine& e) {
     }
     SetActionText(object, object.origact);
     object.link = nextFree;
-    FillSlotFromTemplate(e.world.eobj[nextFree], tmpl, object.x, object.y, object.z);
-    DressSlot(e, e.world.eobj[nextFree]);
+    FillSlotFromTemplate(e.world.liveSlots[nextFree], tmpl, object.x, object.y, object.z);
+    DressSlot(e, e.world.liveSlots[nextFree]);
   }
   FrameBoardArena(e, *board);
   const Boardset& set = e.world.boardsets[e.inBoardset];
@@ -191,14 +191,14 @@ void RecreateBalls(Engine& e) {
     int32_t t = FindTemplateIgnoringCase(e.world, old ? old->name : object.name);
     if (t < 0) continue;
     SetActionText(object, object.origact);
-    int32_t slot = FirstFreeEObj(e.world);
+    int32_t slot = FirstFreeLiveSlot(e.world);
     if (slot < 0) {
       object.link = kNone;  // no slot for it; the old link may name another piece's slot
       continue;
     }
     object.link = slot;
-    FillSlotFromTemplate(e.world.eobj[slot], e.world.objectstore[t], object.x, object.y, object.z);
-    DressSlot(e, e.world.eobj[slot]);
+    FillSlotFromTemplate(e.world.liveSlots[slot], e.world.objectstore[t], object.x, object.y, object.z);
+    DressSlot(e, e.world.liveSlots[slot]);
     char line[48];
     std::snprintf(line, sizeof(line), "%d %d %d", i, t, slot);
     e.AppendListLog(line);

@@ -12,7 +12,7 @@
 // no slot (in_board is raised past the last board when a set is finished).
 Board* CurrentBoard(Engine& e);
 
-// The EObj slot an Object's link names, or null when the link is no slot index.
+// The live slot an Object's link names, or null when the link is no slot index.
 inline ObjectTemplate* LinkedSlot(Engine& e, const Object& object);
 // The linked slot only while it is live (its used byte is 1).
 inline ObjectTemplate* LiveSlot(Engine& e, const Object& object);
@@ -36,8 +36,8 @@ float SecondsPerFrame(const Engine& e);
 
 // Defined here: the object pass asks these for every Object of the board.
 inline ObjectTemplate* LinkedSlot(Engine& e, const Object& object) {
-  if (object.link < 0 || object.link >= kMaxEObj) return nullptr;
-  return &e.world.eobj[object.link];
+  if (object.link < 0 || object.link >= kMaxLiveSlots) return nullptr;
+  return &e.world.liveSlots[object.link];
 }
 
 inline ObjectTemplate* LiveSlot(Engine& e, const Object& object) {

@@ -4,7 +4,6 @@
 
 #include <strings.h>
 
-#include "core/saturating_sum.h"
 #include "game/balls.h"
 #include "game/bonuses.h"
 #include "game/camera_follow.h"
@@ -14,9 +13,10 @@
 #include "game/grid_marks.h"
 #include "game/serve.h"
 #include "gui/message_boxes.h"
+#include "platform/saturating_sum.h"
 
 namespace {
-constexpr float kFieldEdge = 50.0f;  // a slot beyond 0..50 in x or z leaves play
+constexpr float kFieldEdge = static_cast<float>(kGridSize);  // a slot beyond 0..50 in x or z leaves play
 
 void CameraX(Engine& e, int32_t, Object&, ObjectTemplate& slot) { e.camera.x = FollowingEyeX(e, slot); }
 void CameraY(Engine& e, int32_t, Object&, ObjectTemplate& slot) { e.camera.y = slot.y; }

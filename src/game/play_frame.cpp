@@ -2,7 +2,6 @@
 #include "game/play_frame.h"
 
 #include "content/sounds.h"
-#include "core/saturating_sum.h"
 #include "game/backdrop.h"
 #include "game/bonuses.h"
 #include "game/depth_cues.h"
@@ -12,6 +11,7 @@
 #include "game/object_pass.h"
 #include "game/player_cues.h"
 #include "game/serve.h"
+#include "platform/saturating_sum.h"
 
 void RunEndOfPassTests(Engine& e) {
   // The game's own posts replace the whole queue: when the last block and the last ball
@@ -38,8 +38,8 @@ void RunPlayFrame(Engine& e) {
     RunBonusPass(e);
   }
   DrawCatch(e);
-  for (int32_t s = 0; s < kMaxEObj; ++s) {
-    const ObjectTemplate& slot = e.world.eobj[s];
+  for (int32_t s = 0; s < kMaxLiveSlots; ++s) {
+    const ObjectTemplate& slot = e.world.liveSlots[s];
     if (slot.shown == 1 && slot.used == 1) QueueObjectParts(e, s);
   }
   QueueDepthCues(e);

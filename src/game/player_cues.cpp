@@ -41,8 +41,8 @@ void DrawSelectionMarker(Engine& e) {
   Board* board = CurrentBoard(e);
   if (!board || e.selectedObject < 0 || e.selectedObject >= kMaxObjects) return;
   const Object& o = board->objects[e.selectedObject];
-  if (o.link < 0 || o.link >= kMaxEObj || !e.world.eobj[o.link].used) return;
-  const ObjectTemplate& slot = e.world.eobj[o.link];
+  if (o.link < 0 || o.link >= kMaxLiveSlots || !e.world.liveSlots[o.link].used) return;
+  const ObjectTemplate& slot = e.world.liveSlots[o.link];
   int32_t marker = FindTextureQuietly(e, "selmark");
   if (marker < 0) return;
   PointI p = ProjectToScreen(e, slot.x, slot.y + 0.5f, slot.z);

@@ -3,15 +3,12 @@
 #pragma once
 #include <cstdint>
 
+#include "render/gui_units.h"
+
 constexpr int32_t kMaxThemes = 10;
-constexpr int32_t kMaxPannels = 20;   // panels per theme
+constexpr int32_t kMaxPanels = 20;    // panels per theme
 constexpr int32_t kMaxWidgets = 30;   // widgets per panel
 constexpr int32_t kMaxMessages = 20;  // timed message boxes
-
-// A rectangle in GUI units (800 x 600): left, top, right, bottom.
-struct RectF {
-  float left, top, right, bottom;
-};
 
 enum WidgetKind : int32_t {
   WidgetFree = 0,
@@ -34,7 +31,7 @@ struct Widget {
   char image[20];
 };
 
-struct Pannel {
+struct Panel {
   uint8_t used;
   RectF home;  // where the panel stands when shown
   RectF cur;   // where it stands now, while it rolls in or out
@@ -47,7 +44,7 @@ struct Pannel {
 struct Theme {
   char name[20];
   char desc[100];
-  Pannel pannels[kMaxPannels];
+  Panel panels[kMaxPanels];
   int32_t used;
 };
 

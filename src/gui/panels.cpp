@@ -1,4 +1,4 @@
-// Panel processing: one Pannel brought to the screen for one frame. Its script runs as a
+// Panel processing: one panel brought to the screen for one frame. Its script runs as a
 // standing rule, it slides toward its shown or hidden place, its background covers the
 // texts of panels processed before it, its close zone and its widgets run, and the
 // widgets are bound to script variables, the MessageQueue and scripts.
@@ -13,10 +13,10 @@
 #include <cstring>
 
 #include "core/engine.h"
-#include "core/saturating.h"
 #include "gui/panels.h"
 #include "gui/special_panels.h"
 #include "gui/widgets.h"
+#include "platform/saturating.h"
 #include "render/key_bindings.h"
 #include "render/render_queue_ops.h"
 #include "render/texture_lookup.h"
@@ -48,7 +48,7 @@ float TruncateToWhole(float v) {
 
 // Slides the current rectangle a fraction f of the way toward where the panel goes: its
 // home when open, else the nearer of the bottom and top edges.
-void Animate(Pannel& p, float f) {
+void Animate(Panel& p, float f) {
   if (p.open == 1) {
     p.cur.bottom += (p.home.bottom - p.cur.bottom) * f;
     p.cur.top += (p.home.top - p.cur.top) * f;
@@ -65,7 +65,7 @@ void Animate(Pannel& p, float f) {
 // (a third of a pixel at 1024 x 768): the slide itself is the same, but it ends there
 // instead of creeping on by ever smaller fractions of a pixel for seconds, every one of
 // them a picture drawn anew.
-void SnapWhenClose(Pannel& p) {
+void SnapWhenClose(Panel& p) {
   float top = p.home.top, bottom = p.home.bottom;
   if (p.open != 1) top = bottom = p.cur.top > 300.0f ? 600.0f : 0.0f;
   if (std::fabs(p.cur.top - top) < kPannSnapUnits && std::fabs(p.cur.bottom - bottom) < kPannSnapUnits) {
@@ -77,12 +77,12 @@ void SnapWhenClose(Pannel& p) {
 // With PannSteady a panel as large as the screen (a backdrop, a menu over the whole
 // screen) does not slide: squashed into a strip while it rolls it shows a picture that
 // stands nowhere, so it is in place while open and gone at once when closed.
-bool CoversScreen(const Pannel& p) {
+bool CoversScreen(const Panel& p) {
   return p.home.left <= 0.0f && p.home.top <= 0.0f && p.home.right >= 800.0f && p.home.bottom >= 600.0f;
 }
 
 // Where the panel stands this frame without animation.
-void Settle(Pannel& p) {
+void Settle(Panel& p) {
   if (p.open == 1) {
     p.cur = p.home;
     return;
@@ -94,7 +94,7 @@ void Settle(Pannel& p) {
   p.cur.bottom = edge;
 }
 
-bool ShouldDraw(const Engine& e, const Pannel& p, int32_t mode) {
+bool ShouldDraw(const Engine& e, const Panel& p, int32_t mode) {
   const RectF& c = p.cur;
   if (c.right <= c.left && c.bottom <= c.top) return true;
   if (c.right - c.left >= 10.0f && c.bottom - c.top >= 10.0f) return true;
@@ -175,9 +175,9 @@ void RunOptBox(Engine& e, Widget& w, RectF rect, int32_t mode) {
   if (mode == kNormalMode && !held) SetScriptValue(e, w.value, w.script);
 }
 
-void RunSpecial(Engine& e, const Pannel& p, const Widget& w, RectF rect, RectF whole, int32_t mode) {
+void RunSpecial(Engine& e, const Panel& p, const Widget& w, RectF rect, RectF whole, int32_t mode) {
   if (mode == kNormalMode && p.open == 1 && p.used) {
-    if (DrawSpecialPannel(e, whole.left, whole.top, whole.right, whole.bottom, w.script)) return;
+    if (DrawSpecialPanel(e, whole.left, whole.top, whole.right, whole.bottom, w.script)) return;
     DrawNamedImage(e, rect, w.image);
     char hint[120];
     std::snprintf(hint, sizeof(hint), "Error with %s", w.text);
@@ -302,8 +302,8 @@ void RunTextBox(Engine& e, Widget& w, RectF rect) {
 }
 }  // namespace
 
-int32_t ProcessPannel(Engine& e, float x1, float y1, float x2, float y2, int32_t mode, Pannel& pannel) {
-  Pannel& p = pannel;
+int32_t ProcessPanel(Engine& e, float x1, float y1, float x2, float y2, int32_t mode, Panel& panel) {
+  Panel& p = panel;
   if (!p.used) return 1;
   // Scripts run every frame, shown or hidden: they are the panel's standing rules.
   if (mode == kNormalMode && p.script[0] != '\0') RunScript(e, p.script);
@@ -372,7 +372,7 @@ int32_t ProcessPannel(Engine& e, float x1, float y1, float x2, float y2, int32_t
   return 1;
 }
 
-void PlacePanelOutOfSight(Pannel& p) {
+void PlacePanelOutOfSight(Panel& p) {
   const float edge = p.home.top > 300.0f ? 600.0f : 0.0f;
   p.cur = RectF{p.home.left, edge, p.home.right, edge};
 }

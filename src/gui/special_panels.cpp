@@ -12,12 +12,12 @@
 
 #include "core/engine.h"
 #include "core/replay_watching.h"
-#include "core/saturating.h"
 #include "game/game_world.h"
 #include "game/object_pass.h"
 #include "gui/key_bindings_panel.h"
 #include "gui/panels.h"
 #include "gui/widgets.h"
+#include "platform/saturating.h"
 #include "render/texture_lookup.h"
 
 namespace {
@@ -26,8 +26,8 @@ constexpr float kScoreRowHeight = 10.0f;  // the high-score list is set tighter
 constexpr float kScoreTextHeight = 12.0f;
 constexpr float kScoreColumn = 50.0f;  // width of the score column at the right
 constexpr int32_t kVkDelete = 46;
-constexpr int32_t kPreviewMode = 1;  // ProcessPannel draws without running anything
-constexpr int32_t kLastPanel = kMaxPannels - 1;
+constexpr int32_t kPreviewMode = 1;  // ProcessPanel draws without running anything
+constexpr int32_t kLastPanel = kMaxPanels - 1;
 
 struct Area {
   float left, top, right, bottom;
@@ -68,8 +68,8 @@ void DrawObjectList(Engine& e, const Area& a) {
 // The selection's slot when its link names one; null otherwise (a piece whose template
 // was missing at load has none). Such a piece shows empty template texts.
 const ObjectTemplate* SlotOf(const Engine& e, const Object& o) {
-  if (o.link < 0 || o.link >= kMaxEObj) return nullptr;
-  return &e.world.eobj[o.link];
+  if (o.link < 0 || o.link >= kMaxLiveSlots) return nullptr;
+  return &e.world.liveSlots[o.link];
 }
 
 void RestoreAction(Engine& e, int32_t index, const char* templateName) {
@@ -84,8 +84,8 @@ void RestoreAction(Engine& e, int32_t index, const char* templateName) {
 }
 
 void DeleteSelected(Engine& e, int32_t index, Object& o) {
-  if (o.link >= 0 && o.link < kMaxEObj) {
-    ObjectTemplate& slot = e.world.eobj[o.link];
+  if (o.link >= 0 && o.link < kMaxLiveSlots) {
+    ObjectTemplate& slot = e.world.liveSlots[o.link];
     slot.used = 0;
     slot.shown = 0;
   }
@@ -260,8 +260,8 @@ void DrawThemeEdit(Engine& e, const Area& a) {
   e.inPan = SliderH(e, RectF{a.left + 100.0f, a.top, a.right - 8.0f, a.top + 18.0f}, e.inPan, kLastPanel);
   if (e.currentTheme < 0 || e.currentTheme >= kMaxThemes) return;
   if (e.inPan < 0 || e.inPan > kLastPanel) return;
-  ProcessPannel(e, a.left + 8.0f, a.top + 18.0f, a.right - 8.0f, a.bottom - 8.0f, kPreviewMode,
-                e.themes[e.currentTheme].pannels[e.inPan]);
+  ProcessPanel(e, a.left + 8.0f, a.top + 18.0f, a.right - 8.0f, a.bottom - 8.0f, kPreviewMode,
+               e.themes[e.currentTheme].panels[e.inPan]);
 }
 
 // [SECTION] the key bindings
@@ -281,7 +281,7 @@ const SpecialPanel kSpecialPanels[] = {
 };
 }  // namespace
 
-int32_t DrawSpecialPannel(Engine& e, float left, float top, float right, float bottom, const char* name) {
+int32_t DrawSpecialPanel(Engine& e, float left, float top, float right, float bottom, const char* name) {
   if (!name) return 0;
   for (const SpecialPanel& panel : kSpecialPanels) {
     if (!std::strstr(name, panel.key)) continue;

@@ -7,4 +7,4 @@
 struct Engine;
 
 // 1 when the name holds a key this function knows and its content was drawn, else 0.
-int32_t DrawSpecialPannel(Engine& e, float left, float top, float right, float bottom, const char* name);
+int32_t DrawSpecialPanel(Engine& e, float left, float top, float right, float bottom, const char* name);

@@ -12,9 +12,9 @@
 #include <cstring>
 
 #include "core/engine.h"
-#include "core/saturating.h"
-#include "core/saturating_sum.h"
 #include "gui/widgets.h"
+#include "platform/saturating.h"
+#include "platform/saturating_sum.h"
 #include "render/gui_units.h"
 #include "render/render_queue_ops.h"
 #include "render/texture_lookup.h"

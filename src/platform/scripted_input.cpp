@@ -2,25 +2,21 @@
 #include "platform/scripted_input.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "core/saturating_sum.h"
+#include "platform/input_words.h"
 #include "platform/message_queue.h"
+#include "platform/saturating_sum.h"
 
 namespace {
-enum EventKind { kEventMouse, kEventMove, kEventButton, kEventKey };
-
-struct InputEvent {
+struct ScriptedEvent {
   int64_t frame;
-  int32_t kind;
-  int32_t a, b;
+  InputEvent event;
 };
 
-std::vector<InputEvent> s_events;  // filled once before the first frame
+std::vector<ScriptedEvent> s_events;  // filled once before the first frame
 size_t s_next = 0;
 MouseDeviceState s_mouse;
 uint8_t s_keys[256];
@@ -36,43 +32,18 @@ int32_t ScriptedMouseRead(MouseDeviceState* state) {
 void ScriptedMouseRelease() {}
 void ScriptedKeyboard(uint8_t keys[256]) { std::memcpy(keys, s_keys, 256); }
 
-bool ParseInteger(const char* word, int64_t lo, int64_t hi, int64_t* out) {
-  if (!word) return false;
-  errno = 0;
-  char* end = nullptr;
-  long long v = std::strtoll(word, &end, 10);
-  if (errno != 0 || end == word || *end != '\0' || v < lo || v > hi) return false;
-  *out = v;
-  return true;
-}
-
-bool ParseUpDown(const char* word, int32_t* out) {
-  if (!word) return false;
-  if (std::strcmp(word, "down") == 0)
-    *out = 1;
-  else if (std::strcmp(word, "up") == 0)
-    *out = 0;
-  else
-    return false;
-  return true;
-}
-
 // One line into an event; false with a reason when it is malformed.
-bool ParseLine(char* line, InputEvent* event, bool* empty, const char** reason) {
+bool ParseLine(char* line, ScriptedEvent* event, bool* empty, const char** reason) {
   if (char* hash = std::strchr(line, '#')) *hash = '\0';
   char* words[6] = {};
-  int count = 0;
-  for (char* w = std::strtok(line, " \t\r"); w; w = std::strtok(nullptr, " \t\r")) {
-    if (count == 6) {
-      *reason = "too many fields";
-      return false;
-    }
-    words[count++] = w;
+  const int32_t count = SplitWords(line, " \t\r", words, 6);
+  if (count < 0) {
+    *reason = "too many fields";
+    return false;
   }
   *empty = count == 0;
   if (*empty) return true;
-  int64_t frame, a, b;
-  if (!ParseInteger(words[0], 0, INT64_MAX / 2, &frame)) {
+  if (!ParseWordInteger(words[0], 0, INT64_MAX / 2, &event->frame)) {
     *reason = "bad frame number";
     return false;
   }
@@ -80,32 +51,8 @@ bool ParseLine(char* line, InputEvent* event, bool* empty, const char** reason) 
     *reason = "missing event";
     return false;
   }
-  event->frame = frame;
-  const char* kind = words[1];
-  const int32_t range = 1000000;
-  if (std::strcmp(kind, "mouse") == 0 || std::strcmp(kind, "move") == 0) {
-    if (count != 4 || !ParseInteger(words[2], -range, range, &a) ||
-        !ParseInteger(words[3], -range, range, &b)) {
-      *reason = "want two integers";
-      return false;
-    }
-    event->kind = kind[1] == 'o' && kind[2] == 'u' ? kEventMouse : kEventMove;
-  } else if (std::strcmp(kind, "button") == 0 || std::strcmp(kind, "key") == 0) {
-    bool button = kind[0] == 'b';
-    int32_t down;
-    if (count != 4 || !ParseInteger(words[2], 0, button ? 3 : 255, &a) || !ParseUpDown(words[3], &down)) {
-      *reason = button ? "want a button 0..3 and down or up" : "want a key code 0..255 and down or up";
-      return false;
-    }
-    b = down;
-    event->kind = button ? kEventButton : kEventKey;
-  } else {
-    *reason = "unknown event (want mouse, move, button or key)";
-    return false;
-  }
-  event->a = static_cast<int32_t>(a);
-  event->b = static_cast<int32_t>(b);
-  return true;
+  return ParseInputEvent(words + 1, count - 1, kDeviceInputKinds, true,
+                         "unknown event (want mouse, move, button or key)", &event->event, reason) > 0;
 }
 }  // namespace
 
@@ -125,7 +72,7 @@ int32_t ParseInputScript(const char* text, size_t size, char* error, size_t erro
       std::snprintf(error, errorSize, "line %d: not a text line", lineNumber);
       return 0;
     }
-    InputEvent event{};
+    ScriptedEvent event{};
     bool empty = false;
     const char* reason = "";
     if (!ParseLine(line.data(), &event, &empty, &reason)) {
@@ -137,7 +84,7 @@ int32_t ParseInputScript(const char* text, size_t size, char* error, size_t erro
   }
   // Events replay in frame order; events of one frame keep the order of their lines.
   std::stable_sort(s_events.begin(), s_events.end(),
-                   [](const InputEvent& x, const InputEvent& y) { return x.frame < y.frame; });
+                   [](const ScriptedEvent& x, const ScriptedEvent& y) { return x.frame < y.frame; });
   return 1;
 }
 
@@ -173,19 +120,19 @@ void InstallScriptedInput(PlatformBackend* backend) {
 int32_t ApplyInputEvents(int64_t frame, int32_t* mouseX, int32_t* mouseY) {
   int32_t moved = 0;
   while (s_next < s_events.size() && s_events[s_next].frame <= frame) {
-    const InputEvent& e = s_events[s_next++];
+    const InputEvent& e = s_events[s_next++].event;
     switch (e.kind) {
-      case kEventMouse:
+      case kInputMouse:
         *mouseX = e.a;
         *mouseY = e.b;
         moved = 1;
         break;
-      case kEventMove:
+      case kInputMove:
         s_mouse.dx = SaturatingAdd(s_mouse.dx, e.a);
         s_mouse.dy = SaturatingAdd(s_mouse.dy, e.b);
         break;
-      case kEventButton: s_mouse.buttons[e.a] = e.b ? 0x80 : 0; break;
-      case kEventKey:
+      case kInputButton: s_mouse.buttons[e.a] = e.b ? 0x80 : 0; break;
+      case kInputKey:
         s_keys[e.a] = e.b ? 0x80 : 0;
         // A key going down reaches the window procedure too, as a real key press would.
         if (e.b) PushPostedMessage(PlatformMessage{kMsgKeyDown, e.a, 0});

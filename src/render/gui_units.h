@@ -5,6 +5,11 @@
 
 struct Engine;
 
+// A rectangle in GUI units (800 x 600): left, top, right, bottom.
+struct RectF {
+  float left, top, right, bottom;
+};
+
 // GUI units to device pixels, as floats (what the quads carry).
 float GuiToDeviceX(const Engine& e, float x);
 float GuiToDeviceY(const Engine& e, float y);

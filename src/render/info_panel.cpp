@@ -45,12 +45,12 @@ void StateLines(Engine& e) {
 // The open flags of panels 0 to 11 of the current theme, in two columns.
 void PanelSwitches(Engine& e) {
   if (e.currentTheme < 0 || e.currentTheme >= kMaxThemes) return;
-  Pannel* pannels = e.themes[e.currentTheme].pannels;
+  Panel* panels = e.themes[e.currentTheme].panels;
   for (int32_t k = 0; k < kLinePanels; ++k) {
     const float left = k < 6 ? 310.0f : 410.0f;
     const float labelRight = k < 6 ? 410.0f : 530.0f;
     const float top = 440.0f + 20.0f * static_cast<float>(k % 6);
-    int32_t& open = pannels[k].open;
+    int32_t& open = panels[k].open;
     open = CheckBox(e, RectF{left, top, left + 20.0f, top + 20.0f}, open ? 1 : 0) ? 1 : 0;
     char label[16];
     std::snprintf(label, sizeof(label), "Pannel %d", k);

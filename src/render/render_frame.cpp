@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "core/engine.h"
-#include "core/saturating_sum.h"
+#include "platform/saturating_sum.h"
 #include "render/board_look.h"
 #include "render/device_check.h"
 #include "render/frame_parts.h"

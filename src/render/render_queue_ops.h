@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "render/gui_units.h"
 #include "render/render_queues.h"
 
 // A text item at the count; its index, or -1 when the text list is full. The text is cut

@@ -5,8 +5,6 @@
 #pragma once
 #include <cstdint>
 
-#include "gui/gui_types.h"
-
 constexpr int32_t kMaxTextItems = 100;
 constexpr int32_t kMaxQuadVertices = 400;
 constexpr int32_t kMaxWorldVertices = 9000;

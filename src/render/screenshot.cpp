@@ -9,8 +9,8 @@
 #include <cstdlib>
 
 #include "core/engine.h"
+#include "core/message_slots.h"
 #include "core/shell.h"
-#include "gui/message_boxes.h"
 #include "platform/data_folders.h"
 #include "platform/files.h"
 #include "platform/wall_clock.h"

@@ -13,7 +13,7 @@
 
 #include "content/text_reader.h"
 #include "core/engine.h"
-#include "core/saturating_sum.h"
+#include "platform/saturating_sum.h"
 #include "script/interpreter.h"
 #include "script/script_variables.h"
 

@@ -10,8 +10,8 @@
 
 #include "content/action_text.h"
 #include "core/engine.h"
-#include "core/saturating.h"
 #include "game/serve.h"
+#include "platform/saturating.h"
 
 namespace {
 enum VarKind { kInt, kFlag, kCamera, kMouseSpeed, kRangedInt, kReadOnly, kFullScreen };
@@ -140,9 +140,9 @@ int32_t PanelIndex(const char* name) {
   return index <= 13 ? index : -1;
 }
 
-Pannel* ThemePanel(Engine& e, int32_t index) {
+Panel* ThemePanel(Engine& e, int32_t index) {
   if (e.currentTheme < 0 || e.currentTheme >= kMaxThemes) return nullptr;
-  return &e.themes[e.currentTheme].pannels[index];
+  return &e.themes[e.currentTheme].panels[index];
 }
 
 // Scripts, texts and the options look names up a thousand times a frame. For every first
@@ -244,7 +244,7 @@ const StringVariable* FindString(const char* name) {
 int32_t GetScriptValue(Engine& e, const char* name) {
   int32_t panel = PanelIndex(name);
   if (panel >= 0) {
-    Pannel* p = ThemePanel(e, panel);
+    Panel* p = ThemePanel(e, panel);
     return p ? p->open : 0;
   }
   const NumericVariable* v = FindNumeric(name);
@@ -266,7 +266,7 @@ int32_t GetScriptValue(Engine& e, const char* name) {
 int32_t SetScriptValue(Engine& e, int32_t value, const char* name) {
   int32_t panel = PanelIndex(name);
   if (panel >= 0) {
-    if (Pannel* p = ThemePanel(e, panel)) p->open = value;
+    if (Panel* p = ThemePanel(e, panel)) p->open = value;
     return 1;
   }
   const NumericVariable* v = FindNumeric(name);

@@ -1,9 +1,10 @@
 // The eye of play frames the board's arena (FrameArena, on in the shipped settings): at
 // 1024 x 768 every block of every shipped board is at least 40 pixels wide on the screen,
-// the arena with its walls covers at least 80 % of the picture and lies in it whole; a
-// board that uses the whole grid is framed whole; with FrameArena off the eye is the
-// board's own camera, as before. Headless: the projection is the engine's own
-// (ProjectToScreen, in the GUI's 800 x 600 units) under the view the renderer set.
+// the arena with its walls covers at least 80 % of the picture and lies in it whole, and
+// only its nearest row may lie under the in-game bar; a board that uses the whole grid is
+// framed whole, as near as leaves its paddle's row just above the bar; with FrameArena off
+// the eye is the board's own camera, as before. Headless: the projection is the engine's
+// own (ProjectToScreen, in the GUI's 800 x 600 units) under the view the renderer set.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,8 @@
 namespace {
 constexpr float kGuiWidth = 800.0f, kGuiHeight = 600.0f;
 constexpr float kPixelsPerUnit = 1024.0f / kGuiWidth;  // the shipped 1024 x 768 window
+// The top of the shipped theme's in-game bar (its panel runs from 0,562 to 800,600).
+constexpr float kBarTop = 562.0f;
 
 struct Point {
   float x, y;
@@ -99,6 +102,7 @@ struct Framing {
   float coverage = 0.0f;        // the share of the picture the arena covers
   bool whole = true;            // every corner of the arena, floor and tops, in the picture
   bool closed = true;           // every cell on the arena's edge is a wall or a killer
+  float secondRow = 0.0f;       // the picture's y where the arena's second row begins
 };
 
 bool Edge(const Object& o) { return std::strstr(o.act, "Standalone;") || std::strstr(o.act, "Killer;"); }
@@ -129,6 +133,7 @@ Framing Measure(Engine& e, const Board& board) {
       if (onEdge && std::find(edgeCells.begin(), edgeCells.end(), std::make_pair(c, r)) == edgeCells.end())
         f.closed = false;
     }
+  f.secondRow = Screen(e, (x0 + x1) / 2.0f, 0.0f, z0 + 1.0f).y;
   std::vector<Point> corners;
   for (float x : {x0, x1})
     for (float y : {0.0f, 1.0f})
@@ -222,6 +227,7 @@ TEST_F(ArenaView, EveryShippedBoardFillsThePictureWithBlocksForty) {
     EXPECT_GE(f.coverage, 0.80f) << f.name << ": the share of the picture the arena covers";
     EXPECT_TRUE(f.whole) << f.name << ": part of the arena lies outside the picture";
     EXPECT_TRUE(f.closed) << f.name << ": the arena's edge has a gap";
+    EXPECT_LE(f.secondRow, kBarTop) << f.name << ": the paddle's row lies under the in-game bar";
   }
 }
 
@@ -248,6 +254,10 @@ TEST_F(ArenaView, ABoardOnTheWholeGridIsFramedWhole) {
   EXPECT_TRUE(tour.boards[0].whole);
   EXPECT_TRUE(tour.boards[0].closed);
   EXPECT_GE(tour.boards[0].coverage, 0.5f);
+  // The eye comes as near as the in-game bar lets it: only the nearest row (the killers)
+  // may lie under the bar; the paddle's row begins just above it.
+  EXPECT_LE(tour.boards[0].secondRow, kBarTop) << "the paddle's row lies under the in-game bar";
+  EXPECT_GE(tour.boards[0].secondRow, kBarTop - 15.0f) << "the eye stands farther back than the bar needs";
 }
 
 TEST_F(ArenaView, WithFrameArenaOffTheEyeIsTheBoardsCamera) {

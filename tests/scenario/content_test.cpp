@@ -117,7 +117,7 @@ TEST(Content, EveryThemeScriptRunsWithoutUnknownFunctions) {
   ReadEngineFile(e, "Themes\\Default.txt");
   e.ListLog[0] = '\0';
   int scripts = 0;
-  for (Pannel& p : e.themes[0].pannels) {
+  for (Panel& p : e.themes[0].panels) {
     if (p.script[0]) {
       RunScript(e, p.script);
       ++scripts;
@@ -209,8 +209,8 @@ void Steer(Engine& e) {
   float paddleSum = 0.0f, paddleRow = 1.0f;
   int paddlePieces = 0;
   for (const Object& o : board.objects) {
-    if (o.link >= kMaxEObj || !e.world.eobj[o.link].used) continue;
-    const ObjectTemplate& slot = e.world.eobj[o.link];
+    if (o.link >= kMaxLiveSlots || !e.world.liveSlots[o.link].used) continue;
+    const ObjectTemplate& slot = e.world.liveSlots[o.link];
     bool isBall = std::strstr(o.act, "Ball;") || std::strstr(o.act, "Iball;");
     // The ball to meet: the first to reach the paddle row.
     auto arrival = [](const ObjectTemplate& b) { return b.vz < 0.0f ? b.z / -b.vz : 1e9f + b.z; };
@@ -234,7 +234,7 @@ void Steer(Engine& e) {
     int bestPiece = 2;
     for (const Object& o : board.objects) {
       bool block = std::strstr(o.act, "Dest;") || std::strstr(o.act, "HBlock;");
-      if (!block || o.link >= kMaxEObj || !e.world.eobj[o.link].used) continue;
+      if (!block || o.link >= kMaxLiveSlots || !e.world.liveSlots[o.link].used) continue;
       // The end pieces are left alone: a ball that comes in at an angle can slip past them.
       for (int piece = 1; piece < 4; ++piece) {
         float vx = std::fmax(-0.9f, std::fmin(0.9f, (piece - 2) / 2.0f + vxAtHit / 1.5f));
@@ -303,6 +303,30 @@ TEST(Content, TheFirstTutorialBoardCanBePlayedToItsEnd) {
   EXPECT_GE(pilot.scoreByPlay, 3 * 10);
 }
 
+// The sideways speed of a ball leaving the paddle at x, row that reaches a block soonest
+// on a straight line; false when no block stands.
+bool AimAtABlock(const Engine& e, const Board& board, const Span& walls, float x, float row, float* bestVx) {
+  const Object* target = nullptr;
+  float bestCost = 1e9f;
+  for (const Object& o : board.objects) {
+    bool block = std::strstr(o.act, "Dest;") || std::strstr(o.act, "HBlock;");
+    if (!block || o.link >= kMaxLiveSlots || !e.world.liveSlots[o.link].used) continue;
+    for (float vx = -0.85f; vx <= 0.85f; vx += 0.01f) {
+      float vz = std::sqrt(1 - vx * vx);
+      float at = Reach(walls, x, row, vx, vz, o.z - 0.5f, nullptr);
+      // Straight on counts most; a block the line only touches is worth little.
+      float miss = std::fabs(at - o.x);
+      float cost = (o.z - row) / vz + (miss < 0.35f ? 0.0f : 100.0f + miss);
+      if (cost < bestCost) {
+        bestCost = cost;
+        *bestVx = vx;
+        target = &o;
+      }
+    }
+  }
+  return target != nullptr;
+}
+
 // The pilot of the whole-set run, a quick and exact hand working on the paddle itself:
 // it takes the paddle's middle under the ball (at most a cell and a half a frame) and, as
 // the ball arrives, gives the paddle the sideways motion that bends the bounce toward the
@@ -315,8 +339,8 @@ void SteerByHand(Engine& e) {
   int paddlePieces = 0;
   auto arrival = [](const ObjectTemplate& b) { return b.vz < 0.0f ? b.z / -b.vz : 1e9f + b.z; };
   for (const Object& o : board->objects) {
-    if (o.link >= kMaxEObj || !e.world.eobj[o.link].used) continue;
-    const ObjectTemplate& slot = e.world.eobj[o.link];
+    if (o.link >= kMaxLiveSlots || !e.world.liveSlots[o.link].used) continue;
+    const ObjectTemplate& slot = e.world.liveSlots[o.link];
     bool isBall = std::strstr(o.act, "Ball;") || std::strstr(o.act, "Iball;");
     if (isBall && (!ball || arrival(slot) < arrival(*ball))) ball = &slot;
     if (std::strstr(o.act, "Paddle;")) {
@@ -333,26 +357,8 @@ void SteerByHand(Engine& e) {
   if (ball->vz < 0.0f) {
     float vxAtHit = 0.0f;
     want = Reach(walls, ball->x, ball->z, ball->vx, ball->vz, hitRow, &vxAtHit);
-    // The block the ball reaches soonest on a straight line from the paddle.
-    const Object* target = nullptr;
-    float bestVx = 0.0f, bestCost = 1e9f;
-    for (const Object& o : board->objects) {
-      bool block = std::strstr(o.act, "Dest;") || std::strstr(o.act, "HBlock;");
-      if (!block || o.link >= kMaxEObj || !e.world.eobj[o.link].used) continue;
-      for (float vx = -0.85f; vx <= 0.85f; vx += 0.01f) {
-        float vz = std::sqrt(1 - vx * vx);
-        float x = Reach(walls, want, hitRow, vx, vz, o.z - 0.5f, nullptr);
-        // Straight on counts most; a block the line only touches is worth little.
-        float miss = std::fabs(x - o.x);
-        float cost = (o.z - hitRow) / vz + (miss < 0.35f ? 0.0f : 100.0f + miss);
-        if (cost < bestCost) {
-          bestCost = cost;
-          bestVx = vx;
-          target = &o;
-        }
-      }
-    }
-    if (target) {
+    float bestVx = 0.0f;
+    if (AimAtABlock(e, *board, walls, want, hitRow, &bestVx)) {
       // The middle piece adds nothing of its own: the bounce is the ball's drift and the
       // paddle's motion.
       spin = (bestVx - vxAtHit / 1.5f) / (0.1f * 60.0f);
@@ -394,8 +400,8 @@ void SteerByHand(Engine& e) {
   float step = std::fmax(-1.5f, std::fmin(1.5f, want - paddleX));
   bool arriving = ball->vz < 0.0f && ball->z - hitRow < 0.6f;
   for (const Object& o : board->objects) {
-    if (o.link >= kMaxEObj || !std::strstr(o.act, "Paddle;")) continue;
-    ObjectTemplate& piece = e.world.eobj[o.link];
+    if (o.link >= kMaxLiveSlots || !std::strstr(o.act, "Paddle;")) continue;
+    ObjectTemplate& piece = e.world.liveSlots[o.link];
     piece.x += step;
     piece.vx = arriving ? spin : 0.0f;
   }
@@ -422,7 +428,7 @@ struct SetPilot {
     if (index < 0 || index >= kMaxBoards) return false;
     const Board* b = &e.world.boardsets[set].boards[index];
     for (const Object& o : b->objects)
-      if (o.used && o.link < kMaxEObj && e.world.eobj[o.link].used && std::strstr(o.act, "NFNL;"))
+      if (o.used && o.link < kMaxLiveSlots && e.world.liveSlots[o.link].used && std::strstr(o.act, "NFNL;"))
         return true;
     return false;
   }

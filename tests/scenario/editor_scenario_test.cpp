@@ -162,8 +162,8 @@ TEST(EditorScenario, PiecesPlacedByScriptedInputAreSavedAndReadBack) {
     const Object& o = edited.objects[i];
     ASSERT_EQ(o.used, i < 11 ? 1 : 0) << i;
     if (i >= 11) continue;
-    ASSERT_LT(o.link, kMaxEObj) << i;
-    const ObjectTemplate& slot = e.world.eobj[o.link];
+    ASSERT_LT(o.link, kMaxLiveSlots) << i;
+    const ObjectTemplate& slot = e.world.liveSlots[o.link];
     EXPECT_EQ(slot.used, 1) << i;
     EXPECT_EQ(slot.shown, 1) << i;
     EXPECT_FLOAT_EQ(slot.x, o.x) << i;

@@ -22,7 +22,7 @@ struct Pilot {
 
   static float PaddleX() {
     const Engine& e = TheEngine();
-    for (const ObjectTemplate& slot : e.world.eobj)
+    for (const ObjectTemplate& slot : e.world.liveSlots)
       if (slot.used && std::string(slot.name) == "Paddle") return slot.x;
     return -1.0f;
   }

@@ -72,6 +72,26 @@ std::vector<std::string> BoardSetNames(const std::string& statePath) {
   return names;
 }
 
+// --help names both folders; --version the version; a full standard output is a failure.
+void ExpectHelpAndVersion(const std::string& prefix, const std::string& home, const std::string& xdg,
+                          const std::string& user, const std::string& data) {
+  std::string out;
+  ASSERT_EQ(
+      Shell("HOME='" + home + "' XDG_DATA_HOME='" + xdg + "' '" + prefix + "/games/pellix' --help", &out), 0);
+  EXPECT_NE(out.find("Usage: pellix [options]"), std::string::npos) << out;
+  EXPECT_NE(out.find(user), std::string::npos) << out;
+  EXPECT_NE(out.find(data), std::string::npos) << out;
+  EXPECT_NE(out.find("--data DIR"), std::string::npos) << out;
+  ASSERT_EQ(Shell("'" + prefix + "/games/pellix' --version", &out), 0);
+  EXPECT_EQ(out.find(std::string("pellix ") + PELLIX_VERSION + " (Tobrask Engine V1.0)\n"), 0u) << out;
+  EXPECT_NE(out.find("License MIT"), std::string::npos) << out;
+  EXPECT_NE(out.find("Copyright"), std::string::npos) << out;
+  // A full standard output is a failure.
+  if (Exists("/dev/full")) {
+    EXPECT_EQ(Shell("'" + prefix + "/games/pellix' --version > /dev/full"), 1);
+  }
+}
+
 TEST(Install, TheInstalledGamePlaysFromThePerUserFolder) {
   std::string out;
   const Installed installed;
@@ -149,21 +169,7 @@ TEST(Install, TheInstalledGamePlaysFromThePerUserFolder) {
   EXPECT_NE(ReadFile(home2 + "/.local/share/pellix/Log.txt").find("Entering Message Loop"),
             std::string::npos);
 
-  // --help names both folders; --version the version.
-  ASSERT_EQ(
-      Shell("HOME='" + home + "' XDG_DATA_HOME='" + xdg + "' '" + prefix + "/games/pellix' --help", &out), 0);
-  EXPECT_NE(out.find("Usage: pellix [options]"), std::string::npos) << out;
-  EXPECT_NE(out.find(user), std::string::npos) << out;
-  EXPECT_NE(out.find(data), std::string::npos) << out;
-  EXPECT_NE(out.find("--data DIR"), std::string::npos) << out;
-  ASSERT_EQ(Shell("'" + prefix + "/games/pellix' --version", &out), 0);
-  EXPECT_EQ(out.find(std::string("pellix ") + PELLIX_VERSION + " (Tobrask Engine V1.0)\n"), 0u) << out;
-  EXPECT_NE(out.find("License MIT"), std::string::npos) << out;
-  EXPECT_NE(out.find("Copyright"), std::string::npos) << out;
-  // A full standard output is a failure.
-  if (Exists("/dev/full")) {
-    EXPECT_EQ(Shell("'" + prefix + "/games/pellix' --version > /dev/full"), 1);
-  }
+  ExpectHelpAndVersion(prefix, home, xdg, user, data);
 }
 
 TEST(Install, AFolderWithContentOrDataIsUsedAlone) {

@@ -289,8 +289,8 @@ void WatchFrame(int64_t frame, void* user) {
   if (e.inBoard == 0) w.timeLeft.push_back(GetScriptValue(e, "TimeLeft"));
   const Board& board = e.world.boardsets[0].boards[0];
   for (const Object& o : board.objects)
-    if (std::string(o.act).find("cam.x=my.x;") != std::string::npos && o.link < kMaxEObj) {
-      w.paddleX.push_back(e.world.eobj[o.link].x);
+    if (std::string(o.act).find("cam.x=my.x;") != std::string::npos && o.link < kMaxLiveSlots) {
+      w.paddleX.push_back(e.world.liveSlots[o.link].x);
       break;
     }
 }

@@ -273,9 +273,9 @@ TEST_F(Bonuses, CaughtBallBonusDoublesEveryBall) {
   Object& iballCopy = ObjectAt(4);
   EXPECT_STREQ(iballCopy.act, "Iball;");
   EXPECT_EQ(iballCopy.link, 3);
-  EXPECT_FLOAT_EQ(e.world.eobj[3].vx, 0.25f);
-  EXPECT_FLOAT_EQ(e.world.eobj[3].x, 30.0f);
-  EXPECT_EQ(e.world.eobj[3].used, 1);
+  EXPECT_FLOAT_EQ(e.world.liveSlots[3].vx, 0.25f);
+  EXPECT_FLOAT_EQ(e.world.liveSlots[3].x, 30.0f);
+  EXPECT_EQ(e.world.liveSlots[3].used, 1);
   EXPECT_STREQ(ObjectAt(5).act, "");  // each ball was doubled once
   EXPECT_EQ(std::string(e.ListLog),
             "\nObject[0] coppied to Object3] linked to EObj[0]"

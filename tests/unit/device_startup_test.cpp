@@ -52,35 +52,8 @@ struct DeviceStartup : ::testing::Test {
   int32_t Start() { return StartDevice(e, &window); }
 };
 
-TEST_F(DeviceStartup, LogsEveryStepAndSetsUpTheDevice) {
-  ASSERT_EQ(Start(), 0);
-  EXPECT_EQ(Logged(),
-            "\nStarting D3D_SDK.... Done"
-            "\nAttempting to Set Multi Sampling... Done"
-            "\nAttempting to Set Vertex Processing... Using Hardware Vertex Processing. Done"
-            "\nCreating Vertex Buffers... Done"
-            "\nLoading Mouse... Done");
-  EXPECT_EQ(box->messageBoxesShown, 0);
-  const NullGfxRecording* rec = NullGfxGetRecording();
-  const GfxPresentParams& p = rec->createParams;
-  EXPECT_EQ(rec->hardwareVertexProcessing, 1);
-  EXPECT_EQ(rec->window, &window);
-  EXPECT_EQ(p.backBufferWidth, 800);
-  EXPECT_EQ(p.backBufferHeight, 600);
-  EXPECT_EQ(p.backBufferFormat, kFormatX8R8G8B8);
-  EXPECT_EQ(p.backBufferCount, 1);
-  EXPECT_EQ(p.multiSampleType, 2);
-  EXPECT_EQ(p.swapEffect, kSwapDiscard);
-  EXPECT_EQ(p.deviceWindow, &window);
-  EXPECT_EQ(p.windowed, 0);
-  EXPECT_EQ(p.enableAutoDepthStencil, 1);
-  EXPECT_EQ(p.autoDepthStencilFormat, kFormatD16);
-  EXPECT_EQ(p.flags, 1);
-  EXPECT_EQ(p.fullScreenRefreshRate, 60);
-  EXPECT_EQ(p.presentationInterval, kPresentImmediate);
-  EXPECT_EQ(std::memcmp(&e.presentParams, &p, sizeof(p)), 0);
-
-  // The projection, then the render states and the texture stage in their order.
+// The projection, then the render states and the texture stage in their order.
+void ExpectTheProjectionAndStates(const NullGfxRecording* rec) {
   GfxMatrix projection = MatrixPerspectiveFovLH(kPi / 4.0f, 800.0f / 600.0f, 1.0f, 100.0f);
   EXPECT_EQ(std::memcmp(&rec->projection, &projection, sizeof(projection)), 0);
   struct StateCall {
@@ -97,8 +70,10 @@ TEST_F(DeviceStartup, LogsEveryStepAndSetsUpTheDevice) {
     EXPECT_EQ(rec->stateCalls[i].state, expected[i].state) << i;
     EXPECT_EQ(rec->stateCalls[i].value, expected[i].value) << i;
   }
+}
 
-  // Buffers and fonts.
+// The vertex buffers, the fonts and the cursor quad's fixed parts.
+void ExpectTheBuffersAndFonts(const Engine& e) {
   ASSERT_NE(e.vertexobject, nullptr);
   ASSERT_NE(e.frontobject, nullptr);
   ASSERT_NE(e.mouseobject, nullptr);
@@ -127,8 +102,10 @@ TEST_F(DeviceStartup, LogsEveryStepAndSetsUpTheDevice) {
     EXPECT_EQ(v[i].u, us[i]);
     EXPECT_EQ(v[i].v, vs[i]);
   }
+}
 
-  // Mouse, timer, camera, text list and message slots.
+// The Mouse, timer, camera, text list and message slots, and the one loading screen.
+void ExpectTheMouseCameraAndSlots(const Engine& e, const HeadlessControl* box, const NullGfxRecording* rec) {
   EXPECT_EQ(e.mouse.device, 1);
   EXPECT_EQ(e.mouse.speed, 0.75f);
   EXPECT_EQ(e.mouse.x, 400);
@@ -167,6 +144,38 @@ TEST_F(DeviceStartup, LogsEveryStepAndSetsUpTheDevice) {
   EXPECT_EQ(frame.texts[2].format, kTextCenter);
   EXPECT_EQ(frame.texts[2].top, 549);
   EXPECT_EQ(frame.texts[2].colour, 0xAAFFFFFFu);
+}
+
+TEST_F(DeviceStartup, LogsEveryStepAndSetsUpTheDevice) {
+  ASSERT_EQ(Start(), 0);
+  EXPECT_EQ(Logged(),
+            "\nStarting D3D_SDK.... Done"
+            "\nAttempting to Set Multi Sampling... Done"
+            "\nAttempting to Set Vertex Processing... Using Hardware Vertex Processing. Done"
+            "\nCreating Vertex Buffers... Done"
+            "\nLoading Mouse... Done");
+  EXPECT_EQ(box->messageBoxesShown, 0);
+  const NullGfxRecording* rec = NullGfxGetRecording();
+  const GfxPresentParams& p = rec->createParams;
+  EXPECT_EQ(rec->hardwareVertexProcessing, 1);
+  EXPECT_EQ(rec->window, &window);
+  EXPECT_EQ(p.backBufferWidth, 800);
+  EXPECT_EQ(p.backBufferHeight, 600);
+  EXPECT_EQ(p.backBufferFormat, kFormatX8R8G8B8);
+  EXPECT_EQ(p.backBufferCount, 1);
+  EXPECT_EQ(p.multiSampleType, 2);
+  EXPECT_EQ(p.swapEffect, kSwapDiscard);
+  EXPECT_EQ(p.deviceWindow, &window);
+  EXPECT_EQ(p.windowed, 0);
+  EXPECT_EQ(p.enableAutoDepthStencil, 1);
+  EXPECT_EQ(p.autoDepthStencilFormat, kFormatD16);
+  EXPECT_EQ(p.flags, 1);
+  EXPECT_EQ(p.fullScreenRefreshRate, 60);
+  EXPECT_EQ(p.presentationInterval, kPresentImmediate);
+  EXPECT_EQ(std::memcmp(&e.presentParams, &p, sizeof(p)), 0);
+  ASSERT_NO_FATAL_FAILURE(ExpectTheProjectionAndStates(rec));
+  ASSERT_NO_FATAL_FAILURE(ExpectTheBuffersAndFonts(e));
+  ExpectTheMouseCameraAndSlots(e, box, rec);
 }
 
 TEST_F(DeviceStartup, WithoutAnInterfaceItEndsWhateverTheAnswer) {

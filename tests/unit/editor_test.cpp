@@ -80,7 +80,7 @@ struct Editor : ::testing::Test {
   }
   Board& TheBoard() { return e.world.boardsets[e.inBoardset].boards[e.inBoard]; }
   Object& Obj(int32_t i) { return TheBoard().objects[i]; }
-  ObjectTemplate& Slot(int32_t s) { return e.world.eobj[s]; }
+  ObjectTemplate& Slot(int32_t s) { return e.world.liveSlots[s]; }
   // The floor point under the pointer, as the frame leaves it.
   void PointAt(float x, float z) { e.worldMouse = Vec3f{x, kFloorHeight, z}; }
   // One editor pass with the pointer over floor point (x, z) and the given button state.
@@ -258,7 +258,7 @@ TEST_F(Editor, ShiftAndTheLeftButtonPaintEveryGridPointPassed) {
   Pass(5.1f, 6.0f, 0);
   // Columns 2, 3, 4, 5 in row 6, one piece each: painting over a spot replaces its piece.
   int32_t live = 0;
-  for (int32_t s = 0; s < kMaxEObj; ++s) live += Slot(s).used;
+  for (int32_t s = 0; s < kMaxLiveSlots; ++s) live += Slot(s).used;
   EXPECT_EQ(live, 4);
   for (int32_t i = 0; i < 4; ++i) {
     EXPECT_EQ(Obj(i).link, i);
@@ -358,7 +358,7 @@ TEST_F(Editor, ThePaddleWarningIsWrittenOnceEveryHundredFrames) {
   // Every warning, in order, for an empty board.
   e.ListLog[0] = '\0';
   e.frameCount64 = 300;
-  e.world.eobj[0].used = e.world.eobj[1].used = 0;
+  e.world.liveSlots[0].used = e.world.liveSlots[1].used = 0;
   RunEditorPass(e);
   EXPECT_STREQ(e.ListLog, "\nNo Paddle in game\nNo Balls in game\nNo Blocks in game");
 }

@@ -64,7 +64,7 @@ void ExpectParticles(const ObjectTemplate& slot, uint32_t seed, const GroupCase*
 }
 
 TEST_F(Effects, SmallExplosionFillsTwelveParticles) {
-  ObjectTemplate& slot = e.world.eobj[5];
+  ObjectTemplate& slot = e.world.liveSlots[5];
   SetPartKind(e.world, slot, 12, 3);
   SetPartMesh(e.world, slot.parts[12], "keep");
   e.randState = 77;
@@ -85,28 +85,28 @@ TEST_F(Effects, LargeExplosionFillsTwentyParticles) {
                               {5, 9, "part", "explosion", true},
                               {10, 14, "part", "explosion2", false},
                               {15, 19, "hqpart", "marble", false}};
-  ExpectParticles(e.world.eobj[9], 5, groups, 4);
-  EXPECT_EQ(e.world.eobj[9].parts[20].kind, 0);
+  ExpectParticles(e.world.liveSlots[9], 5, groups, 4);
+  EXPECT_EQ(e.world.liveSlots[9].parts[20].kind, 0);
 }
 
 TEST_F(Effects, DestroyedBlockExplodesForElevenFramesAndFreesItsSlot) {
   int32_t block = DestroyedBlock();
   int32_t slot = ObjectAt(block).link;
-  ASSERT_LT(slot, kMaxEObj);
+  ASSERT_LT(slot, kMaxLiveSlots);
   for (int32_t frame = 1; frame <= 11; ++frame) {
     RunObjectPass(e);
     EXPECT_GT(e.blockCount, 0) << frame;
     if (frame <= 10) {
       EXPECT_EQ(ObjectAt(block).link, slot) << frame;
-      EXPECT_EQ(e.world.eobj[slot].used, 1) << frame;
-      EXPECT_EQ(e.world.eobj[slot].life, 10 - frame) << frame;
+      EXPECT_EQ(e.world.liveSlots[slot].used, 1) << frame;
+      EXPECT_EQ(e.world.liveSlots[slot].life, 10 - frame) << frame;
     }
   }
-  EXPECT_EQ(e.world.eobj[slot].used, 0);
-  EXPECT_EQ(e.world.eobj[slot].shown, 0);
+  EXPECT_EQ(e.world.liveSlots[slot].used, 0);
+  EXPECT_EQ(e.world.liveSlots[slot].shown, 0);
   EXPECT_EQ(ObjectAt(block).link, kNone);
   EXPECT_STREQ(ObjectAt(block).act, "part;");
-  for (int32_t p = 0; p < 20; ++p) EXPECT_EQ(e.world.eobj[slot].parts[p].kind, 0) << p;
+  for (int32_t p = 0; p < 20; ++p) EXPECT_EQ(e.world.liveSlots[slot].parts[p].kind, 0) << p;
   RunObjectPass(e);
   EXPECT_EQ(e.blockCount, 0);
 }
@@ -139,7 +139,7 @@ TEST_F(Effects, ParticlesShrinkAsTheirLifeRunsOut) {
 }
 
 TEST_F(Effects, ParticleStopsAtAMarkedCell) {
-  ObjectTemplate& slot = e.world.eobj[0];
+  ObjectTemplate& slot = e.world.liveSlots[0];
   slot.used = 1;
   slot.x = 20.0f;
   slot.z = 20.0f;
@@ -166,7 +166,7 @@ TEST_F(Effects, ParticleStopsAtAMarkedCell) {
 }
 
 TEST_F(Effects, ParticleLeavingTheGridStops) {
-  ObjectTemplate& slot = e.world.eobj[0];
+  ObjectTemplate& slot = e.world.liveSlots[0];
   slot.used = 1;
   slot.x = 0.2f;
   slot.z = 20.0f;
@@ -182,7 +182,7 @@ TEST_F(Effects, ParticleLeavingTheGridStops) {
 }
 
 TEST_F(Effects, ParticleAtTheCentreStays) {
-  ObjectTemplate& slot = e.world.eobj[0];
+  ObjectTemplate& slot = e.world.liveSlots[0];
   slot.x = slot.z = 20.0f;
   slot.life = 8;
   TemplatePart& part = slot.parts[0];
@@ -210,7 +210,7 @@ TEST_F(Effects, QueuedPartsStandAtTheirBoxCentreTurnedWithTheSlot) {
   };
   for (const QueueCase& c : cases) {
     e.queues.meshCount = 0;
-    ObjectTemplate& slot = e.world.eobj[3];
+    ObjectTemplate& slot = e.world.liveSlots[3];
     slot.x = 10.0f;
     slot.y = 2.0f;
     slot.z = 20.0f;
@@ -240,7 +240,7 @@ TEST_F(Effects, QueueingFindsMeshesByNameAndSkipsOtherKinds) {
   SetMeshName(e.world, 0, "cube");
   SetMeshName(e.world, 1, "Part");
   e.world.meshstore[0].loaded = e.world.meshstore[1].loaded = 1;
-  ObjectTemplate& slot = e.world.eobj[0];
+  ObjectTemplate& slot = e.world.liveSlots[0];
   const char* meshes[] = {"part", "sphere", "CUBE", "part"};
   const int32_t kinds[] = {kPartMesh, kPartMesh, kPartMesh, 7};
   for (int32_t p = 0; p < 4; ++p) {
@@ -261,7 +261,7 @@ TEST_F(Effects, QueueingFindsMeshesByNameAndSkipsOtherKinds) {
 }
 
 TEST_F(Effects, FullMeshListStopsQueueing) {
-  ObjectTemplate& slot = e.world.eobj[0];
+  ObjectTemplate& slot = e.world.liveSlots[0];
   for (int32_t p = 0; p < 3; ++p) SetPartKind(e.world, slot, p, kPartMesh);
   e.queues.meshCount = kMaxMeshInstances - 1;
   EXPECT_EQ(QueueObjectParts(e, 0), 1);

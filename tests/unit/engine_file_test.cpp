@@ -24,7 +24,7 @@ struct EngineFileTest : ::testing::Test {
     return TheEngine().ListLog;
   }
   Theme& Theme0() { return TheEngine().themes[0]; }
-  Pannel& Panel(int32_t i) { return TheEngine().themes[0].pannels[i]; }
+  Panel& PanelOf(int32_t i) { return TheEngine().themes[0].panels[i]; }
   ObjectTemplate& Template(int32_t i) { return TheEngine().world.objectstore[i]; }
 };
 
@@ -47,7 +47,7 @@ TEST_F(EngineFileTest, AThemeFileFillsThemePanelsAndWidgets) {
   EXPECT_STREQ(Theme0().name, "Main");
   EXPECT_STREQ(Theme0().desc, "The main theme");
   EXPECT_EQ(Theme0().used, 0);  // the reader never marks a theme
-  Pannel& p = Panel(0);
+  Panel& p = PanelOf(0);
   EXPECT_EQ(p.used, 1);
   EXPECT_FLOAT_EQ(p.home.top, 20.5f);
   EXPECT_FLOAT_EQ(p.cur.top, 20.5f);
@@ -81,7 +81,7 @@ TEST_F(EngineFileTest, AThemeFileFillsThemePanelsAndWidgets) {
   EXPECT_EQ(p.widgets[0].left, 1);
   EXPECT_EQ(p.widgets[1].bottom, 8);
   EXPECT_EQ(p.widgets[8].kind, WidgetFree);
-  EXPECT_EQ(Panel(1).used, 1);
+  EXPECT_EQ(PanelOf(1).used, 1);
 }
 
 TEST_F(EngineFileTest, HeaderAndMagic) {
@@ -174,7 +174,7 @@ TEST_F(EngineFileTest, BlankLinesAndLinesOfABacktick) {
   std::string log = Read("`tb10,\n\ntheme`T,d,\npan`1,2,3,4,i,s,\n");
   EXPECT_NE(log.find("\nUnknown script '\ntheme'"), std::string::npos);
   EXPECT_STREQ(Theme0().name, "");
-  EXPECT_EQ(Panel(0).used, 1);
+  EXPECT_EQ(PanelOf(0).used, 1);
 
   // A line feed directly before a backtick is the ignored "\n" keyword.
   StartCleanEngine();
@@ -192,13 +192,13 @@ TEST_F(EngineFileTest, BlankLinesAndLinesOfABacktick) {
 TEST_F(EngineFileTest, CarriageReturnsArePartOfTheRestOfTheLine) {
   Read("`tb10,\r\ntheme`T,d,\r\npan`1,2,3,4,i,s,\r\n");
   EXPECT_STREQ(Theme0().name, "T");
-  EXPECT_EQ(Panel(0).used, 1);
+  EXPECT_EQ(PanelOf(0).used, 1);
 }
 
 TEST_F(EngineFileTest, AFieldEndsAtTheNextCommaAlsoOnALaterLine) {
   Read("`tb10,\ntheme`Name,\nDesc,\npan`1,2,3,4,i,s,\n");
   EXPECT_STREQ(Theme0().desc, "\nDesc");
-  EXPECT_EQ(Panel(0).used, 1);
+  EXPECT_EQ(PanelOf(0).used, 1);
 }
 
 TEST_F(EngineFileTest, AtMost900RecordsAreRead) {
@@ -244,7 +244,7 @@ TEST_F(EngineFileTest, ReadLimitsLeaveTheFileUnreadable) {
     StartCleanEngine();
     std::string log = Read("`tb10,\n" + c.text);
     EXPECT_STREQ(Theme0().name, c.themeName) << c.text.substr(0, 20);
-    EXPECT_EQ(Panel(0).used == 1, c.panelRead) << c.text.substr(0, 20);
+    EXPECT_EQ(PanelOf(0).used == 1, c.panelRead) << c.text.substr(0, 20);
     EXPECT_EQ(log.substr(log.size() - 6), " Done.");
   }
 }
@@ -261,9 +261,9 @@ TEST_F(EngineFileTest, AnUnknownKeywordOf899CharactersIsLoggedWhole) {
 
 TEST_F(EngineFileTest, WidgetAndPartLinesBeforeTheirRecordGoToSlotZero) {
   Read("`tb10,\n\tb`1,2,3,4,p0=1;,Go,\nxfile`20,1,1,1,2,2,2,ball,red,\n");
-  EXPECT_EQ(Panel(0).widgets[0].kind, WidgetButton);
-  EXPECT_STREQ(Panel(0).widgets[0].text, "Go");
-  EXPECT_EQ(Panel(0).used, 0);
+  EXPECT_EQ(PanelOf(0).widgets[0].kind, WidgetButton);
+  EXPECT_STREQ(PanelOf(0).widgets[0].text, "Go");
+  EXPECT_EQ(PanelOf(0).used, 0);
   EXPECT_EQ(Template(0).parts[0].kind, 20);
   EXPECT_STREQ(Template(0).parts[0].meshname, "ball");
   EXPECT_EQ(Template(0).used, 0);
@@ -315,12 +315,12 @@ TEST_F(EngineFileTest, FullTablesReuseTheCurrentRecordOrDropTheLine) {
   text += "theme`After,d,\n";
   std::string log = Read(text);
   // The 21st panel fills the current panel (19) again.
-  EXPECT_FLOAT_EQ(Panel(19).home.left, 20.0f);
+  EXPECT_FLOAT_EQ(PanelOf(19).home.left, 20.0f);
   EXPECT_NE(log.find("Pan Saved to Theme[0].Pannel[19]\nPan Saved to Theme[0].Pannel[19]"),
             std::string::npos);
   // The 31st widget is dropped; the line after it is read as usual.
-  EXPECT_STREQ(Panel(19).widgets[29].text, "w29");
-  EXPECT_EQ(Panel(19).widgets[29].left, 29);
+  EXPECT_STREQ(PanelOf(19).widgets[29].text, "w29");
+  EXPECT_EQ(PanelOf(19).widgets[29].left, 29);
   EXPECT_STREQ(Theme0().name, "After");
 
   StartCleanEngine();
@@ -344,8 +344,8 @@ TEST_F(EngineFileTest, ASecondThemeLineRenamesThemeZeroAndAddsPanels) {
   Read("`tb10,\ntheme`One,d,\npan`1,1,1,1,,,\n");
   Read("`tb10,\ntheme`Two,d,\npan`2,2,2,2,,,\n", "second.txt");
   EXPECT_STREQ(Theme0().name, "Two");
-  EXPECT_FLOAT_EQ(Panel(0).home.left, 1.0f);
-  EXPECT_FLOAT_EQ(Panel(1).home.left, 2.0f);
+  EXPECT_FLOAT_EQ(PanelOf(0).home.left, 1.0f);
+  EXPECT_FLOAT_EQ(PanelOf(1).home.left, 2.0f);
 }
 
 TEST_F(EngineFileTest, RunfunctLinesRunAtOnce) {

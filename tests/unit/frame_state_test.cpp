@@ -108,7 +108,7 @@ TEST_F(FrameState, QualityIsAdjustedByTheCurrentRateAndClamped) {
 
 // A panel whose spinner writes Score = 50 whenever the panel pass runs.
 void AddScoreSpinner() {
-  Pannel& p = E().themes[0].pannels[4];
+  Panel& p = E().themes[0].panels[4];
   p.used = 1;
   p.open = 1;
   p.home = p.cur = RectF{0, 0, 800, 600};

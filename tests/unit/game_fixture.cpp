@@ -55,7 +55,9 @@ int32_t GameFixture::Place(const char* name, const char* act, float x, float z) 
 
 void GameFixture::Start() { StartBoard(e); }
 
-ObjectTemplate& GameFixture::SlotOf(int32_t object) { return e.world.eobj[TheBoard().objects[object].link]; }
+ObjectTemplate& GameFixture::SlotOf(int32_t object) {
+  return e.world.liveSlots[TheBoard().objects[object].link];
+}
 
 Object& GameFixture::ObjectAt(int32_t object) { return TheBoard().objects[object]; }
 

@@ -83,9 +83,9 @@ TEST_F(GameMessages, BoardStartSetsUpThePackedListOfPieces) {
   CopyField(ObjectAt(copy).origact, "");  // a ball copy of the last board
   ObjectAt(copy).link = 7;
   SetActionText(ObjectAt(1), "changed;");
-  e.world.eobj[900].used = 1;
-  SetPartKind(e.world, e.world.eobj[900], 3, kPartMesh);
-  e.world.eobj[900].life = 6;
+  e.world.liveSlots[900].used = 1;
+  SetPartKind(e.world, e.world.liveSlots[900], 3, kPartMesh);
+  e.world.liveSlots[900].life = 6;
   Cell(30, 30) = GridCell{CellDest, 12};
   e.boardTime = 33.0f;
   e.ListLog[0] = '\0';
@@ -106,10 +106,10 @@ TEST_F(GameMessages, BoardStartSetsUpThePackedListOfPieces) {
   EXPECT_EQ(ball.shown, 1);
   EXPECT_FLOAT_EQ(ball.x, 10.0f);
   EXPECT_FLOAT_EQ(ball.z, 3.0f);
-  EXPECT_EQ(e.world.eobj[3].used, 0);
-  EXPECT_EQ(e.world.eobj[900].used, 0);
-  EXPECT_EQ(e.world.eobj[900].parts[3].kind, 0);
-  EXPECT_EQ(e.world.eobj[900].life, 6);
+  EXPECT_EQ(e.world.liveSlots[3].used, 0);
+  EXPECT_EQ(e.world.liveSlots[900].used, 0);
+  EXPECT_EQ(e.world.liveSlots[900].parts[3].kind, 0);
+  EXPECT_EQ(e.world.liveSlots[900].life, 6);
   EXPECT_EQ(Cell(30, 30).type, CellEmpty);
   EXPECT_EQ(e.boardTime, 0.0f);
   EXPECT_NE(ListLog().find("\n setup 1Ball3"), std::string::npos) << ListLog();
@@ -133,7 +133,7 @@ TEST_F(GameMessages, ClearingPlayClearsEveryFieldALiveSlotLeavesBehind) {
     }
   };
   for (int field = 0; field < 10; ++field) {
-    ObjectTemplate& slot = e.world.eobj[kMaxEObj - 1 - field];
+    ObjectTemplate& slot = e.world.liveSlots[kMaxLiveSlots - 1 - field];
     dirty(slot, field);
     ClearPlay(e, TheBoard());
     uint32_t bits[6];
@@ -160,12 +160,12 @@ TEST_F(GameMessages, StartingBeyondTheLastBoardFinishesTheSet) {
   e.inBoard = 1;
   e.score = 120;
   e.lives = 2;
-  e.world.eobj[0].x = 9.0f;
+  e.world.liveSlots[0].x = 9.0f;
   Start();
   EXPECT_EQ(e.lives, -1);
   EXPECT_EQ(e.score, 620);
-  EXPECT_EQ(e.world.eobj[0].used, 1);  // the world stays as it was
-  EXPECT_FLOAT_EQ(e.world.eobj[0].x, 9.0f);
+  EXPECT_EQ(e.world.liveSlots[0].used, 1);  // the world stays as it was
+  EXPECT_FLOAT_EQ(e.world.liveSlots[0].x, 9.0f);
   e.inBoard = kMaxBoards;
   Start();
   EXPECT_EQ(e.score, 1120);
@@ -187,7 +187,7 @@ TEST_F(GameMessages, AddBallTakesALifeAndSetsTheBallsUpAgain) {
   EXPECT_EQ(ObjectAt(ball).link, 0);
   EXPECT_EQ(SlotOf(ball).used, 1);
   EXPECT_FLOAT_EQ(SlotOf(ball).x, 10.0f);
-  EXPECT_EQ(e.world.eobj[1].used, 0);  // a board Iball is lost for good
+  EXPECT_EQ(e.world.liveSlots[1].used, 0);  // a board Iball is lost for good
   EXPECT_EQ(ListLog(), "\nMessage 'addball;' processed...0 3 0");
 }
 
@@ -195,7 +195,7 @@ TEST_F(GameMessages, AddBallFindsTheTemplateByTheObjectsNameWhenItHasNoSlot) {
   int32_t ball = Place("Ball", "Ball;", 10.0f, 3.0f);
   Start();
   ObjectAt(ball).link = kNone;  // a ball copy took its slot
-  e.world.eobj[0].used = 1;
+  e.world.liveSlots[0].used = 1;
   RecreateBalls(e);
   EXPECT_EQ(ObjectAt(ball).link, 1);
   EXPECT_STREQ(SlotOf(ball).name, "Ball");
@@ -293,7 +293,7 @@ TEST_F(GameMessages, PausedFrameFreezesPlayAndTheClockButQueues) {
 }
 
 TEST_F(GameMessages, PlayFrameSeesWhatItsOwnPanelsSent) {
-  Pannel& panel = e.themes[0].pannels[0];
+  Panel& panel = e.themes[0].panels[0];
   panel.used = 1;
   CopyField(panel.script, "sm(lives++.);");
   e.gamemode = 0;

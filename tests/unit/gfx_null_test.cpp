@@ -47,6 +47,42 @@ class NullGfx : public ::testing::Test {
   int window = 0;
 };
 
+// What the frame of RecordsOneFrameAndStartsTheNextAfresh recorded: the clear, the scene,
+// the mesh subset, the two strips, the two texts (the long one cut) and the textures set.
+void ExpectTheRecordedFrame(const NullGfxFrame& f, const GfxMesh* mesh, const GfxTexture* texture,
+                            const GfxVertexBuffer* front, const GfxFont* font1) {
+  EXPECT_EQ(f.clearCount, 1);
+  EXPECT_EQ(f.clears[0].flags, kClearTarget | kClearZBuffer);
+  EXPECT_EQ(f.clears[0].colour, 0xFF000037u);
+  EXPECT_EQ(f.beginScenes, 1);
+  EXPECT_EQ(f.endScenes, 1);
+  EXPECT_EQ(f.presents, 1);
+  ASSERT_EQ(f.subsetCount, 1);
+  EXPECT_EQ(f.subsets[0].mesh, mesh);
+  EXPECT_EQ(f.subsets[0].subset, 1u);
+  EXPECT_EQ(f.subsets[0].texture, texture);
+  EXPECT_EQ(f.subsets[0].material.diffuse[3], 0.5f);
+  ASSERT_EQ(f.stripCount, 2);
+  EXPECT_EQ(f.strips[0].bufferOrdinal, 0);
+  EXPECT_EQ(f.strips[0].firstVertex, 4);
+  EXPECT_EQ(f.strips[0].triangles, 2);
+  EXPECT_EQ(f.strips[0].texture, texture);
+  EXPECT_EQ(f.strips[1].buffer, front);
+  EXPECT_EQ(f.strips[1].texture, nullptr);
+  ASSERT_EQ(f.textCount, 2);
+  EXPECT_EQ(f.texts[0].length, 150);
+  EXPECT_EQ(strlen(f.texts[0].text), (size_t)kNullTextChars);
+  EXPECT_EQ(f.texts[0].fontOrdinal, 0);
+  EXPECT_EQ(f.texts[0].fontHeight, 23);
+  EXPECT_EQ(f.texts[0].format, kTextCenter);
+  EXPECT_EQ(f.texts[0].colour, 0xAAFFFFFFu);
+  EXPECT_EQ(f.texts[0].right, 3);
+  EXPECT_STREQ(f.texts[1].text, "a\nb");
+  EXPECT_EQ(f.texts[1].font, font1);
+  ASSERT_EQ(f.textureSetCount, 2);
+  EXPECT_EQ(f.texturesSet[1], nullptr);
+}
+
 TEST_F(NullGfx, RecordsOneFrameAndStartsTheNextAfresh) {
   StartDevice();
   GfxVertexBuffer* world = gfx->CreateVertexBuffer(180000, kFvfWorldVertex);
@@ -85,37 +121,7 @@ TEST_F(NullGfx, RecordsOneFrameAndStartsTheNextAfresh) {
   EXPECT_EQ(gfx->EndScene(), kGfxOk);
   EXPECT_EQ(gfx->Present(), kGfxOk);
 
-  const NullGfxFrame& f = rec->frame;
-  EXPECT_EQ(f.clearCount, 1);
-  EXPECT_EQ(f.clears[0].flags, kClearTarget | kClearZBuffer);
-  EXPECT_EQ(f.clears[0].colour, 0xFF000037u);
-  EXPECT_EQ(f.beginScenes, 1);
-  EXPECT_EQ(f.endScenes, 1);
-  EXPECT_EQ(f.presents, 1);
-  ASSERT_EQ(f.subsetCount, 1);
-  EXPECT_EQ(f.subsets[0].mesh, mesh);
-  EXPECT_EQ(f.subsets[0].subset, 1u);
-  EXPECT_EQ(f.subsets[0].texture, texture);
-  EXPECT_EQ(f.subsets[0].material.diffuse[3], 0.5f);
-  ASSERT_EQ(f.stripCount, 2);
-  EXPECT_EQ(f.strips[0].bufferOrdinal, 0);
-  EXPECT_EQ(f.strips[0].firstVertex, 4);
-  EXPECT_EQ(f.strips[0].triangles, 2);
-  EXPECT_EQ(f.strips[0].texture, texture);
-  EXPECT_EQ(f.strips[1].buffer, front);
-  EXPECT_EQ(f.strips[1].texture, nullptr);
-  ASSERT_EQ(f.textCount, 2);
-  EXPECT_EQ(f.texts[0].length, 150);
-  EXPECT_EQ(strlen(f.texts[0].text), (size_t)kNullTextChars);
-  EXPECT_EQ(f.texts[0].fontOrdinal, 0);
-  EXPECT_EQ(f.texts[0].fontHeight, 23);
-  EXPECT_EQ(f.texts[0].format, kTextCenter);
-  EXPECT_EQ(f.texts[0].colour, 0xAAFFFFFFu);
-  EXPECT_EQ(f.texts[0].right, 3);
-  EXPECT_STREQ(f.texts[1].text, "a\nb");
-  EXPECT_EQ(f.texts[1].font, font1);
-  ASSERT_EQ(f.textureSetCount, 2);
-  EXPECT_EQ(f.texturesSet[1], nullptr);
+  ASSERT_NO_FATAL_FAILURE(ExpectTheRecordedFrame(rec->frame, mesh, texture, front, font1));
   EXPECT_EQ(FramesPresented(), presentedBefore + 1);
 
   // The next frame's first call empties the record; the totals go on.

@@ -117,11 +117,11 @@ TEST_F(InfoPanel, SwitchesActInTheFrameTheyAreDrawn) {
     SCOPED_TRACE(c.what);
     SetUp();
     Theme& theme = E().themes[E().currentTheme];
-    theme.pannels[3].open = 1;
+    theme.panels[3].open = 1;
     ClickAt(c.x, c.y);
     QueueInfoPanel(E());
-    EXPECT_EQ(theme.pannels[3].open, std::string(c.what) == "Pannel 3" ? 0 : 1);
-    EXPECT_EQ(theme.pannels[8].open, std::string(c.what) == "Pannel 8" ? 1 : 0);
+    EXPECT_EQ(theme.panels[3].open, std::string(c.what) == "Pannel 3" ? 0 : 1);
+    EXPECT_EQ(theme.panels[8].open, std::string(c.what) == "Pannel 8" ? 1 : 0);
     EXPECT_EQ(E().loopCheck, std::string(c.what) == "Loop Check" ? 1 : 0);
     EXPECT_EQ(E().pannAnim, std::string(c.what) == "Pann Anim" ? 1 : 0);
     EXPECT_EQ(E().windowed, std::string(c.what) == "Windowed" ? 1 : 0);

@@ -125,7 +125,7 @@ TEST_F(KeyBindings, TheListStartsAndStopsTheCapture) {
     E().frameCount64 += 1;
     E().queues.textCount = 0;
     SetPointer(x, y, button);
-    ASSERT_EQ(DrawSpecialPannel(E(), 0, 0, 800, 240, name), 1);
+    ASSERT_EQ(DrawSpecialPanel(E(), 0, 0, 800, 240, name), 1);
   };
   frame(0, 0, 0);
   EXPECT_NE(QueuedTexts().find("Paddle left|Left|Paddle right|Right|Pause|Enter|Serve|Space|Screenshot|none|"

@@ -52,7 +52,7 @@ TEST_F(NameIndexes, TexturesAndMeshesNamedLaterAreFoundByThePartsThatNameThem) {
 // A part named while it was free finds a texture named since once it is taken into use,
 // also behind a gap of free parts.
 TEST_F(NameIndexes, APartTakenIntoUseFindsWhatWasNamedWhileItWasFree) {
-  ObjectTemplate& slot = e.world.eobj[5];
+  ObjectTemplate& slot = e.world.liveSlots[5];
   SetPartMesh(e.world, slot.parts[7], "late");
   SetPartTexture(e.world, slot.parts[7], "late");
   SetTextureName(e.world, 3, "late");

@@ -37,6 +37,7 @@ TEST_F(OptionsFileTest, OnlyAWholeRightFileIsAccepted) {
   } cases[] = {
       {"Header\n`TB10,rest\nrunfunct`Mousespeed=77;EMSpeed=40;,tail\r\nrunfunct`keyleft=65,\n\n", nullptr},
       {"`tb10,", nullptr},
+      {"`tb10,\r\n\r\nrunfunct`Mousespeed=77;,\r\n", nullptr},  // saved with CR LF line ends
       {"no backtick at all", "no header"},
       {"`tb11,\nrunfunct`Mousespeed=77;,\n", "not made for"},
       {"`tb10,\nsettings`1,800,600,1,1,5,\n", "line 2: not an option record"},

@@ -34,15 +34,15 @@ const TextItem& FirstShown() {
 
 struct Panels : ::testing::Test {
   void SetUp() override { StartGuiEngine(); }
-  Pannel& Panel(int32_t i, RectF home, int32_t open) {
-    Pannel& p = E().themes[0].pannels[i];
+  Panel& PlacePanel(int32_t i, RectF home, int32_t open) {
+    Panel& p = E().themes[0].panels[i];
     p.used = 1;
     p.home = home;
     p.cur = home;
     p.open = open;
     return p;
   }
-  Widget& Add(Pannel& p, int32_t kind, int32_t l, int32_t t, int32_t r, int32_t b, const char* text = "",
+  Widget& Add(Panel& p, int32_t kind, int32_t l, int32_t t, int32_t r, int32_t b, const char* text = "",
               const char* script = "", const char* image = "") {
     for (Widget& w : p.widgets) {
       if (w.kind != 0) continue;
@@ -54,7 +54,7 @@ struct Panels : ::testing::Test {
     }
     return p.widgets[0];
   }
-  void Process(Pannel& p, int32_t mode = 0) { EXPECT_EQ(ProcessPannel(E(), 0, 0, 800, 600, mode, p), 1); }
+  void Process(Panel& p, int32_t mode = 0) { EXPECT_EQ(ProcessPanel(E(), 0, 0, 800, 600, mode, p), 1); }
   void NewFrame() {
     E().queues.textCount = 0;
     E().queues.quadCount = 0;
@@ -65,7 +65,7 @@ TEST_F(Panels, AnOpenPanelRollsInBySixPercentAtFiftyFps) {
   E().pannAnim = 1;
   E().quality = 4;
   E().fpsAverage = 50.0f;
-  Pannel& p = Panel(0, RectF{100, 100, 500, 300}, 1);
+  Panel& p = PlacePanel(0, RectF{100, 100, 500, 300}, 1);
   p.cur.top = 600;
   p.cur.bottom = 600;
   Add(p, WidgetText, 0, 0, 100, 20, "hello");
@@ -91,7 +91,7 @@ TEST_F(Panels, AClosedPanelRollsToTheNearerEdge) {
     float top, bottom, newTop, newBottom;
   } cases[] = {{301, 401, 301 + 299 * 0.06f, 401 + 199 * 0.06f}, {300, 400, 300 - 18.0f, 400 - 24.0f}};
   for (const Case& c : cases) {
-    Pannel& p = Panel(0, RectF{100, 100, 500, 300}, 0);
+    Panel& p = PlacePanel(0, RectF{100, 100, 500, 300}, 0);
     p.cur.top = c.top;
     p.cur.bottom = c.bottom;
     Process(p);
@@ -113,8 +113,8 @@ TEST_F(Panels, WithPannSnapASlideEndsExactlyInPlaceInsteadOfCreepingOn) {
     float endTop, endBottom;
   } cases[] = {{1, 600, 600, 100, 300}, {0, 320, 520, 600, 600}};
   for (const Case& c : cases) {
-    Pannel& plain = Panel(0, RectF{100, 100, 500, 300}, c.open);
-    Pannel& snapping = Panel(1, RectF{100, 100, 500, 300}, c.open);
+    Panel& plain = PlacePanel(0, RectF{100, 100, 500, 300}, c.open);
+    Panel& snapping = PlacePanel(1, RectF{100, 100, 500, 300}, c.open);
     plain.cur.top = snapping.cur.top = c.top;
     plain.cur.bottom = snapping.cur.bottom = c.bottom;
     int32_t frames = 0;
@@ -144,7 +144,7 @@ TEST_F(Panels, WidgetsSquashWithTheRollingPanel) {
   E().pannAnim = 1;
   E().quality = 10;
   E().fpsAverage = 50.0f;
-  Pannel& p = Panel(0, RectF{100, 100, 500, 300}, 1);
+  Panel& p = PlacePanel(0, RectF{100, 100, 500, 300}, 1);
   p.cur.top = 200;  // 100 high of 200 after the step: 206 .. 300
   p.cur.bottom = 300;
   Add(p, WidgetText, 10, 100, 110, 200, "squashed");
@@ -176,7 +176,7 @@ TEST_F(Panels, DrawDecision) {
     E().pannAnim = c.anim;
     E().quality = c.name[0] == 'a' ? 3 : 10;
     E().fpsAverage = 50.0f;
-    Pannel& p = Panel(0, RectF{100, 100, 500, 300}, c.open);
+    Panel& p = PlacePanel(0, RectF{100, 100, 500, 300}, c.open);
     p.cur.top = c.top;
     p.cur.bottom = c.bottom;
     Add(p, WidgetText, 0, 0, 100, 20, "shown");
@@ -189,7 +189,7 @@ TEST_F(Panels, DrawDecision) {
 
 TEST_F(Panels, BackgroundCoversTheTextsOfEarlierPanels) {
   int32_t pann = AddTexture("pann");
-  Pannel& p = Panel(0, RectF{100, 100, 500, 300}, 1);
+  Panel& p = PlacePanel(0, RectF{100, 100, 500, 300}, 1);
   CopyField(p.image, "PANN");
   Label(E(), RectF{200, 150, 300, 170}, "earlier", 0);
   Label(E(), RectF{600, 150, 700, 170}, "beside", 0);
@@ -203,7 +203,7 @@ TEST_F(Panels, BackgroundCoversTheTextsOfEarlierPanels) {
   for (int k = 0; k < 2; ++k) {
     StartGuiEngine();
     AddTexture("pann");
-    Pannel& q = Panel(0, k == 0 ? RectF{-100, 100, 0, 300} : RectF{100, 100, 500, 300}, 1);
+    Panel& q = PlacePanel(0, k == 0 ? RectF{-100, 100, 0, 300} : RectF{100, 100, 500, 300}, 1);
     if (k == 0) CopyField(q.image, "pann");
     Label(E(), RectF{200, 150, 300, 170}, "earlier", 0);
     Label(E(), RectF{-60, 150, -40, 170}, "left", 0);
@@ -214,7 +214,7 @@ TEST_F(Panels, BackgroundCoversTheTextsOfEarlierPanels) {
 }
 
 TEST_F(Panels, MissingBackgroundIsLogged) {
-  Pannel& p = Panel(0, RectF{100, 100, 500, 300}, 1);
+  Panel& p = PlacePanel(0, RectF{100, 100, 500, 300}, 1);
   CopyField(p.image, "nope");
   Process(p);
   EXPECT_NE(std::string(E().ListLog).find("Image 'nope' Not found."), std::string::npos);
@@ -224,7 +224,7 @@ TEST_F(Panels, MissingBackgroundIsLogged) {
 TEST_F(Panels, TheCloseZoneClosesThePanelAndDrawsNothing) {
   AddTexture("buttup");
   AddTexture("buttdwn");
-  Pannel& p = Panel(0, RectF{100, 100, 500, 300}, 1);
+  Panel& p = PlacePanel(0, RectF{100, 100, 500, 300}, 1);
   SetPointer(480, 120, 2);
   Process(p);
   EXPECT_EQ(E().queues.quadCount, 0);
@@ -250,7 +250,7 @@ TEST_F(Panels, TextWidgetsShowVariablesOrThemselves) {
   } cases[] = {{"Score", "1234"}, {"score", "1234"}, {"word", "word"},  {"_messages", "_messages"},
                {"fps", "59"},     {"FPS", "FPS"},    {"HSName", "Ann"}, {"p0", "1"}};
   for (const Case& c : cases) {
-    Pannel& p = Panel(0, RectF{0, 0, 800, 600}, 1);
+    Panel& p = PlacePanel(0, RectF{0, 0, 800, 600}, 1);
     std::memset(p.widgets, 0, sizeof(p.widgets));
     Add(p, WidgetText, 10, 10, 200, 30, c.text);
     NewFrame();
@@ -261,7 +261,7 @@ TEST_F(Panels, TextWidgetsShowVariablesOrThemselves) {
   // The message queue when it holds something; a numeric variable of -9000 shows its name.
   CopyField(E().MessageQueue, "reload.");
   E().score = -9000;
-  Pannel& p = Panel(0, RectF{0, 0, 800, 600}, 1);
+  Panel& p = PlacePanel(0, RectF{0, 0, 800, 600}, 1);
   std::memset(p.widgets, 0, sizeof(p.widgets));
   Add(p, WidgetText, 10, 10, 200, 30, "_Messages");
   Add(p, WidgetText, 10, 40, 200, 60, "Score");
@@ -273,7 +273,7 @@ TEST_F(Panels, TextWidgetsShowVariablesOrThemselves) {
 TEST_F(Panels, SpinnerWritesItsVariableClampedEveryFrame) {
   AddTexture("gear");
   E().score = 80;
-  Pannel& p = Panel(0, RectF{0, 0, 800, 600}, 1);
+  Panel& p = PlacePanel(0, RectF{0, 0, 800, 600}, 1);
   Widget& w = Add(p, WidgetSpinner, 100, 100, 400, 120, "", "Score");
   w.value = 50;
   Process(p);
@@ -286,7 +286,7 @@ TEST_F(Panels, SpinnerWritesItsVariableClampedEveryFrame) {
   // engine's own fields.
   E().quality = 14;
   E().aQuality = 1;
-  Pannel& q = Panel(1, RectF{0, 0, 800, 600}, 1);
+  Panel& q = PlacePanel(1, RectF{0, 0, 800, 600}, 1);
   Widget& v = Add(q, WidgetSpinner, 100, 100, 120, 400, "", "quality");
   v.value = 10;
   Widget& a = Add(q, WidgetSpinner, 200, 100, 220, 400, "", "autoquality");
@@ -302,7 +302,7 @@ TEST_F(Panels, SpinnerWritesItsVariableClampedEveryFrame) {
 // a horizontal slider with its caption.
 TEST_F(Panels, ASpinnerAcrossTheWholeIntegerRangeIsHorizontal) {
   E().score = 3;
-  Pannel& p = Panel(0, RectF{0, 0, 800, 600}, 1);
+  Panel& p = PlacePanel(0, RectF{0, 0, 800, 600}, 1);
   Widget& w = Add(p, WidgetSpinner, INT32_MIN, 100, INT32_MAX, 120, "", "Score");
   w.value = 5;
   Process(p);
@@ -312,7 +312,7 @@ TEST_F(Panels, ASpinnerAcrossTheWholeIntegerRangeIsHorizontal) {
 
 TEST_F(Panels, OptBoxWaitsForTheButtonToBeReleased) {
   E().inPan = 1;
-  Pannel& p = Panel(0, RectF{0, 0, 800, 600}, 1);
+  Panel& p = PlacePanel(0, RectF{0, 0, 800, 600}, 1);
   Add(p, WidgetOptBox, 100, 100, 200, 120, "a.b.c", "in_pan");
   E().mouse.SetPosition(150, 599);
   E().mouse.state.buttons[0] = 0x80;
@@ -336,10 +336,10 @@ TEST_F(Panels, CheckBoxBindsItsVariable) {
   struct Case {
     const char* script;
     int32_t* field;
-  } cases[] = {{"quality", &E().quality}, {"p3", &E().themes[0].pannels[3].open}};
+  } cases[] = {{"quality", &E().quality}, {"p3", &E().themes[0].panels[3].open}};
   for (const Case& c : cases) {
     *c.field = 7;
-    Pannel& p = Panel(0, RectF{0, 0, 800, 600}, 1);
+    Panel& p = PlacePanel(0, RectF{0, 0, 800, 600}, 1);
     std::memset(p.widgets, 0, sizeof(p.widgets));
     Add(p, WidgetChkBox, 100, 100, 120, 120, "", c.script);
     SetPointer(0, 0, 0);
@@ -350,7 +350,7 @@ TEST_F(Panels, CheckBoxBindsItsVariable) {
     EXPECT_EQ(*c.field, 0) << c.script;
   }
   E().aQuality = 0;
-  Pannel& p = Panel(0, RectF{0, 0, 800, 600}, 1);
+  Panel& p = PlacePanel(0, RectF{0, 0, 800, 600}, 1);
   std::memset(p.widgets, 0, sizeof(p.widgets));
   Add(p, WidgetChkBox, 100, 100, 120, 120, "", "autoquality");
   SetPointer(110, 110, 1);
@@ -360,7 +360,7 @@ TEST_F(Panels, CheckBoxBindsItsVariable) {
 
 TEST_F(Panels, SpecialWidgetWithAnUnknownNameShowsItsImageAndAHint) {
   int32_t pic = AddTexture("spec");
-  Pannel& p = Panel(0, RectF{0, 0, 800, 600}, 1);
+  Panel& p = PlacePanel(0, RectF{0, 0, 800, 600}, 1);
   Add(p, WidgetSpecial, 10, 10, 200, 100, "thing", "Nothing;", "spec");
   Process(p);
   EXPECT_EQ(E().queues.quadTexture[3], pic);
@@ -373,7 +373,7 @@ TEST_F(Panels, SpecialWidgetWithAnUnknownNameShowsItsImageAndAHint) {
 
 TEST_F(Panels, PictureIsLookedUpAndLoggedWhenMissing) {
   int32_t pic = AddTexture("logo");
-  Pannel& p = Panel(0, RectF{0, 0, 800, 600}, 1);
+  Panel& p = PlacePanel(0, RectF{0, 0, 800, 600}, 1);
   Add(p, WidgetPicture, 10, 10, 200, 100, "", "", "Logo");
   Add(p, WidgetPicture, 10, 10, 200, 100, "", "", "gone");
   Add(p, 9, 10, 10, 200, 100, "skipped");
@@ -385,7 +385,7 @@ TEST_F(Panels, PictureIsLookedUpAndLoggedWhenMissing) {
 }
 
 TEST_F(Panels, AnUnusedSlotDoesNothing) {
-  Pannel& p = Panel(0, RectF{0, 0, 800, 600}, 1);
+  Panel& p = PlacePanel(0, RectF{0, 0, 800, 600}, 1);
   p.used = 0;
   Add(p, WidgetText, 10, 10, 200, 30, "never");
   Process(p);
@@ -401,7 +401,7 @@ struct TextBoxes : Panels {
     AddTexture("Buttdwn");
   }
   Widget& Box(const char* text, const char* script = "") {
-    Pannel& p = Panel(0, RectF{0, 0, 800, 600}, 1);
+    Panel& p = PlacePanel(0, RectF{0, 0, 800, 600}, 1);
     std::memset(p.widgets, 0, sizeof(p.widgets));
     return Add(p, WidgetTextBox, 100, 100, 300, 120, text, script);
   }
@@ -410,22 +410,22 @@ struct TextBoxes : Panels {
     CopyField(E().keyToken, token);
     SetPointer(0, 0, 0);
     NewFrame();
-    Process(E().themes[0].pannels[0]);
+    Process(E().themes[0].panels[0]);
   }
 };
 
 TEST_F(TextBoxes, AClickGivesTheKeyboardAndAClickElsewhereTakesItAway) {
   Widget& w = Box("plain");
   SetPointer(150, 110, 1);
-  Process(E().themes[0].pannels[0]);
+  Process(E().themes[0].panels[0]);
   EXPECT_EQ(w.value, 1);
   EXPECT_EQ(E().buttonState, 1);  // the image does not consume the click
   SetPointer(150, 110, 1);
-  Process(E().themes[0].pannels[0]);
+  Process(E().themes[0].panels[0]);
   EXPECT_EQ(w.value, 0);
   w.value = 1;
   SetPointer(600, 500, 1);
-  Process(E().themes[0].pannels[0]);
+  Process(E().themes[0].panels[0]);
   EXPECT_EQ(w.value, 0);
 }
 
@@ -433,7 +433,7 @@ TEST_F(TextBoxes, WithoutItsImageABoxNeverTakesTheKeyboard) {
   StartGuiEngine();
   Widget& w = Box("plain");
   SetPointer(150, 110, 1);
-  Process(E().themes[0].pannels[0]);
+  Process(E().themes[0].panels[0]);
   EXPECT_EQ(w.value, 0);
   EXPECT_NE(std::string(E().ListLog).find("Image 'Buttdwn' Not found."), std::string::npos);
 }
@@ -498,7 +498,7 @@ TEST_F(TextBoxes, ABoundBoxEditsTheVariableItNames) {
 TEST_F(TextBoxes, ACommandLineRunsOnEnterAndKeepsItsText) {
   Widget& w = Box(">runfunct", "p1=1");
   w.value = 1;
-  Pannel& other = Panel(1, RectF{0, 0, 800, 600}, 0);
+  Panel& other = PlacePanel(1, RectF{0, 0, 800, 600}, 0);
   Type(";");
   EXPECT_STREQ(w.script, "p1=1;");
   EXPECT_EQ(other.open, 0);  // typing alone runs nothing
@@ -508,7 +508,7 @@ TEST_F(TextBoxes, ACommandLineRunsOnEnterAndKeepsItsText) {
 }
 
 TEST_F(Panels, PanelScriptsRunEveryFrameShownOrHidden) {
-  Pannel& p = Panel(0, RectF{0, 0, 800, 600}, 0);
+  Panel& p = PlacePanel(0, RectF{0, 0, 800, 600}, 0);
   CopyField(p.script, "Score+=1;");
   Process(p);
   Process(p);
@@ -519,7 +519,7 @@ TEST_F(Panels, PanelScriptsRunEveryFrameShownOrHidden) {
   Process(p);
   EXPECT_EQ(E().score, 2);
   // A hidden panel that opens itself.
-  Pannel& q = Panel(1, RectF{0, 0, 800, 600}, 0);
+  Panel& q = PlacePanel(1, RectF{0, 0, 800, 600}, 0);
   CopyField(q.script, "p1=1;");
   Add(q, WidgetText, 10, 10, 200, 30, "now shown");
   Process(q);
@@ -527,8 +527,8 @@ TEST_F(Panels, PanelScriptsRunEveryFrameShownOrHidden) {
 }
 
 TEST_F(Panels, ButtonsRunTheirScriptsAndAZeroResultQuits) {
-  Pannel& p = Panel(0, RectF{0, 0, 800, 600}, 1);
-  Panel(1, RectF{0, 0, 800, 600}, 0);
+  Panel& p = PlacePanel(0, RectF{0, 0, 800, 600}, 1);
+  PlacePanel(1, RectF{0, 0, 800, 600}, 0);
   Add(p, WidgetButton, 10, 10, 110, 40, "Start", "p0=0;p1=1;");
   Add(p, WidgetButton, 10, 50, 110, 80, "Exit", "funct(quit);");
   SetPointer(50, 20, 1);
@@ -537,7 +537,7 @@ TEST_F(Panels, ButtonsRunTheirScriptsAndAZeroResultQuits) {
   SetPointer(50, 20, 1);
   Process(p);
   EXPECT_EQ(p.open, 0);
-  EXPECT_EQ(E().themes[0].pannels[1].open, 1);
+  EXPECT_EQ(E().themes[0].panels[1].open, 1);
   PlatformMessage m{};
   EXPECT_EQ(PopPostedMessage(&m), 0);
   p.open = 1;

@@ -271,9 +271,16 @@ TEST_F(CameraBound, TheViewEndsAtTheWallsAtThePiecesRow) {
       continue;
     }
     // Both walls at or beyond the screen's edges: nothing beyond them is in view there,
-    // and the piece itself is.
+    // and the piece itself is. Near a wall the eye is held no further in than that: the
+    // wall's face ends the view exactly.
     EXPECT_LE(left, -0.999f) << c.pieceX;
     EXPECT_GE(right, 0.999f) << c.pieceX;
+    if (c.pieceX < 24.5f) {
+      EXPECT_NEAR(left, -1.0f, 1e-3f) << c.pieceX;
+    }
+    if (c.pieceX > 24.5f) {
+      EXPECT_NEAR(right, 1.0f, 1e-3f) << c.pieceX;
+    }
     EXPECT_LT(std::fabs(ScreenX(c.pieceX, 0.0f, 0.5f)), 1.0f) << c.pieceX;
     if (c.pieceX == 24.5f) {
       EXPECT_FLOAT_EQ(e.camera.x, 24.5f);

@@ -84,7 +84,7 @@ TEST_F(QuitQuestion, TheQuestionLapsesAfterThreeSecondsAndIsAskedAgain) {
 }
 
 TEST_F(QuitQuestion, ARuleThatTakesEscapeGoesBackAndNothingIsAsked) {
-  Pannel& rule = e.themes[0].pannels[19];
+  Panel& rule = e.themes[0].panels[19];
   rule.used = 1;
   CopyField(rule.script, "if(Escape==1){in_pan=0;Escape=0;};");
   e.gamemode = 0;

@@ -66,6 +66,43 @@ TEST(ReplayFile, TextsKeepToTheirLineAndComeBackWhole) {
     EXPECT_EQ(UnescapeReplayText(bad, back, sizeof(back)), 0) << bad;
 }
 
+// A whole replay is read, or refused whole with the line that breaks it. A replay copied
+// through a system that ends lines with CR LF reads as it was written.
+TEST(ReplayFile, AWholeReplayIsReadOrRefusedAtItsBrokenLine) {
+  const std::string header = "pellix replay 1\nversion 1.0.0\nboardset Classic\nboardhash 3f9a0c\n";
+  const std::string frames = "frames\n16667012 move 3 -1\n- key 13 down\nend of replay\n";
+  auto crlf = [](std::string text) {
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+      text.replace(at, 1, "\r\n");
+    return text;
+  };
+  const struct {
+    std::string text;
+    const char* error;  // "": read
+  } cases[] = {
+      {header + "frames 2\nstate score 10\n" + frames, ""},
+      {crlf(header + "frames 2\nstate score 10\n" + frames), ""},
+      {header + "frames 3\n" + frames, "line 9: the frame count differs from the header's"},
+      {header + "frames 1\n" + frames, "line 9: the frame count differs from the header's"},
+      {header + frames, "line 4: the header lacks its version, board set, board hash or frame count"},
+      {header + "frames 2\n" + frames.substr(0, frames.size() - 14), "line 9: the replay ends early"},
+      {"pellix replay 2\n" + header.substr(16) + "frames 2\n" + frames, "not a Pellix replay"},
+  };
+  for (const auto& c : cases) {
+    ReplayText replay;
+    char error[160] = "";
+    EXPECT_EQ(ParseReplayText(c.text.data(), c.text.size(), &replay, error, sizeof(error)),
+              c.error[0] ? 0 : 1)
+        << c.text;
+    EXPECT_STREQ(error, c.error) << c.text;
+    if (c.error[0] == '\0') {
+      EXPECT_EQ(replay.header.frames, 2);
+      EXPECT_STREQ(replay.header.boardset, "Classic");
+      EXPECT_EQ(replay.header.boardHash, 0x3f9a0cu);
+    }
+  }
+}
+
 // Every state line puts back exactly what it took: written again, the state is the same.
 TEST(ReplayFile, StateLinesPutBackWhatTheyTook) {
   StartCleanEngine();
@@ -88,9 +125,9 @@ TEST(ReplayFile, StateLinesPutBackWhatTheyTook) {
   CopyField(e.ListLog, "\nStarting\n a line with a tab\t and a back\\slash");
   CopyField(e.MessageQueue, "reload.addball.");
   CreateMessage(e, 3, "First Steps");
-  e.themes[0].pannels[4].open = 1;
-  e.themes[0].pannels[4].cur = RectF{1, 2, 3.5f, 4};
-  e.themes[0].pannels[4].widgets[2].value = 17;
+  e.themes[0].panels[4].open = 1;
+  e.themes[0].panels[4].cur = RectF{1, 2, 3.5f, 4};
+  e.themes[0].panels[4].widgets[2].value = 17;
   ReplayDevices devices{};
   devices.keys[32] = 0x80;
   devices.buttons[0] = 0x80;

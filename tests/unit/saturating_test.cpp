@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/saturating.h"
+#include "platform/saturating.h"
 
 namespace {
 TEST(Saturating, FloatsTruncateTowardZeroAndSaturateAtTheEndsOfTheRange) {

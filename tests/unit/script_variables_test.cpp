@@ -62,16 +62,16 @@ TEST_F(ScriptVariablesTest, NamesThatAreNoVariables) {
 TEST_F(ScriptVariablesTest, PanelsOfTheCurrentTheme) {
   Engine& e = TheEngine();
   EXPECT_EQ(SetScriptValue(e, 1, "P3"), 1);
-  EXPECT_EQ(e.themes[0].pannels[3].open, 1);
+  EXPECT_EQ(e.themes[0].panels[3].open, 1);
   EXPECT_EQ(GetScriptValue(e, "p3"), 1);
   EXPECT_EQ(SetScriptValue(e, 5, "p13"), 1);
-  EXPECT_EQ(e.themes[0].pannels[13].open, 5);  // stored as it is; only 1 shows the panel
+  EXPECT_EQ(e.themes[0].panels[13].open, 5);  // stored as it is; only 1 shows the panel
   // The theme current at the time of the call.
   e.currentTheme = 4;
   EXPECT_EQ(GetScriptValue(e, "p3"), 0);
   SetScriptValue(e, 1, "p0");
-  EXPECT_EQ(e.themes[4].pannels[0].open, 1);
-  EXPECT_EQ(e.themes[0].pannels[0].open, 0);
+  EXPECT_EQ(e.themes[4].panels[0].open, 1);
+  EXPECT_EQ(e.themes[0].panels[0].open, 0);
 }
 
 TEST_F(ScriptVariablesTest, ByteFlagsReadOneForAnyNonZeroValue) {

@@ -16,23 +16,30 @@ bool Parse(const std::string& text, std::string* error) {
   return ok == 1;
 }
 
-TEST(ScriptedInput, BadLinesNameTheirLineNumber) {
-  struct Case {
-    const char* text;
+// The runner prints these messages as they are: their words are part of its contract.
+TEST(ScriptedInput, BadLinesNameTheirLineNumberAndWhy) {
+  const struct Case {
+    std::string text;
     const char* error;
   } cases[] = {
-      {"0 mouse 1 1\n1 fly 3 4\n", "line 2"},
-      {"# only a comment\n\nx mouse 1 1\n", "line 3"},
-      {"0 key 300 down\n", "line 1"},
-      {"0 button 0 sideways\n", "line 1"},
-      {"0 move 1\n", "line 1"},
-      {"0 mouse 1 2 3\n", "line 1"},
-      {"-1 mouse 1 2\n", "line 1"},
+      {"0 mouse 1 1\n1 fly 3 4\n", "line 2: unknown event (want mouse, move, button or key)"},
+      {"0 pause\n", "line 1: unknown event (want mouse, move, button or key)"},
+      {"# only a comment\n\nx mouse 1 1\n", "line 3: bad frame number"},
+      {"-1 mouse 1 2\n", "line 1: bad frame number"},
+      {"7 # an event is missing\n", "line 1: missing event"},
+      {"0 key 300 down\n", "line 1: want a key code 0..255 and down or up"},
+      {"0 key 3 down 4\n", "line 1: want a key code 0..255 and down or up"},
+      {"0 button 0 sideways\n", "line 1: want a button 0..3 and down or up"},
+      {"0 move 1\n", "line 1: want two integers"},
+      {"0 mouse 1 2 3\n", "line 1: want two integers"},
+      {"0 mouse 1000001 2\n", "line 1: want two integers"},
+      {"0 key 1 down up down x\n", "line 1: too many fields"},
+      {std::string("0 key 1 down\n1 mouse\0 1 2\n", 26), "line 2: not a text line"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(Parse(c.text, &error)) << c.text;
-    EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " -> " << error;
+    EXPECT_EQ(error, c.error) << c.text;
   }
 }
 

@@ -37,7 +37,7 @@ struct SpecialPanels : ::testing::Test {
   }
   // Object i of board 0 played by slot s, a copy of template t.
   Object& Piece(int32_t i, int32_t s, int32_t t, const char* act, float x, float z) {
-    ObjectTemplate& slot = E().world.eobj[s];
+    ObjectTemplate& slot = E().world.liveSlots[s];
     slot = E().world.objectstore[t];
     slot.x = x;
     slot.z = z;
@@ -76,7 +76,7 @@ TEST_F(SpecialPanels, KeysAreFoundAsSubstringsInTableOrderWithCaseCounting) {
   };
   for (const Case& c : cases) {
     NewFrame();
-    EXPECT_EQ(DrawSpecialPannel(TheEngine(), 100, 100, 400, 300, c.name), c.handled) << c.name;
+    EXPECT_EQ(DrawSpecialPanel(TheEngine(), 100, 100, 400, 300, c.name), c.handled) << c.name;
     if (c.firstText)
       EXPECT_NE(FindText(c.firstText), nullptr) << c.name;
     else
@@ -90,7 +90,7 @@ TEST_F(SpecialPanels, HighScoresBeforeThemeEditInOneScriptDrawTheScoresOnly) {
   hs[1] = HighScoreEntry{200, "bob"};
   hs[3] = HighScoreEntry{50, "cid"};  // entry 2 is empty and is skipped
   int32_t inPan = E().inPan = 3;
-  ASSERT_EQ(DrawSpecialPannel(TheEngine(), 100, 50, 400, 300, "Highscorelist;Themeedit;"), 1);
+  ASSERT_EQ(DrawSpecialPanel(TheEngine(), 100, 50, 400, 300, "Highscorelist;Themeedit;"), 1);
   EXPECT_EQ(QueuedTexts(), "ann|300|bob|200|cid|50");
   const TextItem& cid = E().queues.texts[4];
   EXPECT_FLOAT_EQ(cid.top, 70.0f);  // the third line shown
@@ -107,7 +107,7 @@ TEST_F(SpecialPanels, ObjectListRowsSkipUnusedTemplatesAndAClickSelects) {
   AddTemplate(0, "Wall");
   AddTemplate(5, "Block");
   AddTemplate(7, "Ball");
-  ASSERT_EQ(DrawSpecialPannel(TheEngine(), 10, 40, 150, 400, "Objectlist;"), 1);
+  ASSERT_EQ(DrawSpecialPanel(TheEngine(), 10, 40, 150, 400, "Objectlist;"), 1);
   EXPECT_EQ(QueuedTexts(), "Wall|Block|Ball");
   for (int32_t k = 0; k < 3; ++k) {
     EXPECT_FLOAT_EQ(E().queues.texts[k].top, 40.0f + 13.0f * k);
@@ -117,13 +117,13 @@ TEST_F(SpecialPanels, ObjectListRowsSkipUnusedTemplatesAndAClickSelects) {
   // A click in the third row picks template 7 and is consumed.
   NewFrame();
   ClickAt(80, 40 + 26 + 6);
-  DrawSpecialPannel(TheEngine(), 10, 40, 150, 400, "Objectlist;");
+  DrawSpecialPanel(TheEngine(), 10, 40, 150, 400, "Objectlist;");
   EXPECT_EQ(E().selectedTemplate, 7);
   EXPECT_EQ(E().buttonState, 0);
   // No background is drawn for the list.
   AddTexture("pann");
   NewFrame();
-  DrawSpecialPannel(TheEngine(), 10, 40, 150, 400, "Objectlist;");
+  DrawSpecialPanel(TheEngine(), 10, 40, 150, 400, "Objectlist;");
   EXPECT_EQ(E().queues.quadCount, 0);
 }
 
@@ -132,7 +132,7 @@ TEST_F(SpecialPanels, ObjectInfoShowsTheSelectedPieceAndItsTemplate) {
   Piece(4, 6, 2, "Dest;NFNL;50Points;", 12.7f, -3.9f);
   E().selectedObject = 4;
   int32_t pann = AddTexture("pann");
-  ASSERT_EQ(DrawSpecialPannel(TheEngine(), 100, 500, 400, 600, "Objectinfo;"), 1);
+  ASSERT_EQ(DrawSpecialPanel(TheEngine(), 100, 500, 400, 600, "Objectinfo;"), 1);
   EXPECT_EQ(QueuedTexts(),
             "Name: Block|Description: A block: one hit breaks it|X Pos: 12  Y Pos: 0  Z Pos: -3|"
             "Actions: Dest;NFNL;50Points;|Restore Action|Copy|Delete");
@@ -158,11 +158,11 @@ TEST_F(SpecialPanels, NothingSelectedShowsOneLineAndTheDeleteKeyDoesNothing) {
   for (int32_t selection : {kNone, 1000, -1}) {
     NewFrame();
     E().selectedObject = selection;
-    ASSERT_EQ(DrawSpecialPannel(TheEngine(), 100, 500, 400, 600, "Objectinfo;"), 1);
+    ASSERT_EQ(DrawSpecialPanel(TheEngine(), 100, 500, 400, 600, "Objectinfo;"), 1);
     EXPECT_EQ(QueuedTexts(), "No Object Selected");
   }
   EXPECT_EQ(o.link, 0);
-  EXPECT_EQ(E().world.eobj[0].used, 1);
+  EXPECT_EQ(E().world.liveSlots[0].used, 1);
   // A missing background is left out without a log line.
   EXPECT_EQ(std::strstr(E().ListLog, "Not found"), nullptr);
 }
@@ -177,15 +177,15 @@ TEST_F(SpecialPanels, HoldingDeleteDeletesTheSelectedPieceOnce) {
   for (int32_t frame = 0; frame < 3; ++frame) {
     PollKeyboard(E());
     NewFrame();
-    DrawSpecialPannel(TheEngine(), 100, 500, 400, 600, "Objectinfo;");
+    DrawSpecialPanel(TheEngine(), 100, 500, 400, 600, "Objectinfo;");
   }
   EXPECT_EQ(E().selectedObject, kNone);
   EXPECT_EQ(o.link, kNone);
   EXPECT_STREQ(o.act, "");
   EXPECT_STREQ(o.origact, "Dest;NFNL;50Points;");  // the Object stays in the board
-  EXPECT_EQ(E().world.eobj[2].used, 0);
-  EXPECT_EQ(E().world.eobj[2].shown, 0);
-  EXPECT_EQ(E().world.eobj[0].used, 1);  // the other piece is untouched
+  EXPECT_EQ(E().world.liveSlots[2].used, 0);
+  EXPECT_EQ(E().world.liveSlots[2].shown, 0);
+  EXPECT_EQ(E().world.liveSlots[0].used, 1);  // the other piece is untouched
   std::string log = E().ListLog;
   EXPECT_EQ(log, "\nObject[3] Deleted");
 }
@@ -199,7 +199,7 @@ TEST_F(SpecialPanels, TheButtonsRestoreCopyAndDelete) {
   E().selectedObject = 0;
   // Restore Action (left, bottom - 26 .. bottom - 13).
   ClickAt(150, 580);
-  DrawSpecialPannel(TheEngine(), 100, 500, 400, 600, "Objectinfo;");
+  DrawSpecialPanel(TheEngine(), 100, 500, 400, 600, "Objectinfo;");
   EXPECT_STREQ(Board0().objects[0].act, "Dest;NFNL;50Points;");
   EXPECT_STREQ(E().ListLog, "\nObject[0]'s Action Restored to 'Dest;NFNL;50Points;");
   // A template without a default keeps its action.
@@ -207,22 +207,22 @@ TEST_F(SpecialPanels, TheButtonsRestoreCopyAndDelete) {
   E().selectedObject = 1;
   NewFrame();
   ClickAt(150, 580);
-  DrawSpecialPannel(TheEngine(), 100, 500, 400, 600, "Objectinfo;");
+  DrawSpecialPanel(TheEngine(), 100, 500, 400, 600, "Objectinfo;");
   EXPECT_STREQ(Board0().objects[1].act, "Gizmo;");
   EXPECT_STREQ(E().ListLog, "\nObject[1]'s could not be restored");
   // Copy (left half of the last row) selects the piece's template for placing.
   NewFrame();
   ClickAt(150, 593);
-  DrawSpecialPannel(TheEngine(), 100, 500, 400, 600, "Objectinfo;");
+  DrawSpecialPanel(TheEngine(), 100, 500, 400, 600, "Objectinfo;");
   EXPECT_EQ(E().selectedTemplate, 2);
   // Delete (right half of the last row).
   E().ListLog[0] = '\0';
   NewFrame();
   ClickAt(300, 593);
-  DrawSpecialPannel(TheEngine(), 100, 500, 400, 600, "Objectinfo;");
+  DrawSpecialPanel(TheEngine(), 100, 500, 400, 600, "Objectinfo;");
   EXPECT_EQ(E().selectedObject, kNone);
   EXPECT_EQ(Board0().objects[1].link, kNone);
-  EXPECT_EQ(E().world.eobj[1].used, 0);
+  EXPECT_EQ(E().world.liveSlots[1].used, 0);
   EXPECT_STREQ(E().ListLog, "\nObject[1] Deleted");
 }
 
@@ -234,7 +234,7 @@ TEST_F(SpecialPanels, LevelInfoNamesTheSetAndBoard) {
   CopyField(set.boards[5].desc, "Break them all");
   E().inBoardset = 2;
   E().inBoard = 5;
-  ASSERT_EQ(DrawSpecialPannel(TheEngine(), 20, 100, 480, 160, "Levelinfo;"), 1);
+  ASSERT_EQ(DrawSpecialPanel(TheEngine(), 20, 100, 480, 160, "Levelinfo;"), 1);
   EXPECT_EQ(QueuedTexts(),
             "BoardSet name: Tutorial  at Boardset[2]|BoardSet desc: Three boards|"
             "Board name: First  at Board[5]|Board desc: Break them all");
@@ -242,7 +242,7 @@ TEST_F(SpecialPanels, LevelInfoNamesTheSetAndBoard) {
 }
 
 TEST_F(SpecialPanels, LiveLogPlacesTheListLogWindowInsideTheRectangle) {
-  ASSERT_EQ(DrawSpecialPannel(TheEngine(), 335, 505, 645, 595, "Livelog;"), 1);
+  ASSERT_EQ(DrawSpecialPanel(TheEngine(), 335, 505, 645, 595, "Livelog;"), 1);
   EXPECT_FLOAT_EQ(E().listLogWindow.left, 337.0f);
   EXPECT_FLOAT_EQ(E().listLogWindow.top, 507.0f);
   EXPECT_FLOAT_EQ(E().listLogWindow.right, 643.0f);
@@ -250,14 +250,14 @@ TEST_F(SpecialPanels, LiveLogPlacesTheListLogWindowInsideTheRectangle) {
 }
 
 TEST_F(SpecialPanels, ThemeEditPreviewsThePanelChosenByTheSliderUpTo19) {
-  Pannel& p = E().themes[0].pannels[19];
+  Panel& p = E().themes[0].panels[19];
   p.used = 1;
   p.open = 1;
   p.home = p.cur = RectF{0, 0, 800, 600};
   p.widgets[0] = Widget{0, 0, 400, 300, WidgetText, 0, "preview me", "", ""};
   CopyField(p.script, "Score=77;");
   E().inPan = 25;
-  ASSERT_EQ(DrawSpecialPannel(TheEngine(), 100, 100, 500, 400, "Themeedit;"), 1);
+  ASSERT_EQ(DrawSpecialPanel(TheEngine(), 100, 100, 500, 400, "Themeedit;"), 1);
   EXPECT_EQ(E().inPan, 19);
   const TextItem* caption = FindText("Game Mode");
   ASSERT_NE(caption, nullptr);
@@ -274,7 +274,7 @@ TEST_F(SpecialPanels, ThemeEditPreviewsThePanelChosenByTheSliderUpTo19) {
   // A closed panel is previewed too (squashed to its closed place).
   p.open = 0;
   NewFrame();
-  DrawSpecialPannel(TheEngine(), 100, 100, 500, 400, "Themeedit;");
+  DrawSpecialPanel(TheEngine(), 100, 100, 500, 400, "Themeedit;");
   EXPECT_NE(FindText("preview me"), nullptr);
 }
 }  // namespace
@@ -293,18 +293,18 @@ TEST_F(SpecialPanels, PlayerViewRanksTheTableAndMarksTheNewEntry) {
   E().lastHighScore = 2;
   E().lastHighScoreSet = 0;
   NewFrame();
-  ASSERT_EQ(DrawSpecialPannel(E(), 100, 50, 400, 450, "Highscorelist;"), 1);
+  ASSERT_EQ(DrawSpecialPanel(E(), 100, 50, 400, 450, "Highscorelist;"), 1);
   EXPECT_EQ(QueuedTexts(), "1.|ann|300|3.|cid|50");
   // The background, then one marker: behind the entry made last, on its row (the second).
   ASSERT_EQ(E().queues.quadCount, 2 * 4);
   EXPECT_EQ(E().queues.quadTexture[7], marker);
   NewFrame();
   E().lastHighScore = kNone;
-  DrawSpecialPannel(E(), 100, 50, 400, 450, "Highscorelist;");
+  DrawSpecialPanel(E(), 100, 50, 400, 450, "Highscorelist;");
   EXPECT_EQ(E().queues.quadCount, 4);
   for (HighScoreEntry& entry : E().world.boardsets[0].highscores) entry = HighScoreEntry{};
   NewFrame();
-  DrawSpecialPannel(E(), 100, 50, 400, 450, "Highscorelist;");
+  DrawSpecialPanel(E(), 100, 50, 400, 450, "Highscorelist;");
   EXPECT_EQ(QueuedTexts(), "No scores yet");
 }
 
@@ -316,15 +316,15 @@ TEST_F(SpecialPanels, PlayerViewShowsTheSetWithoutSlotNumbers) {
   CopyField(set.boards[0].desc, "A gentle row");
   set.boards[1].used = 1;
   NewFrame();
-  DrawSpecialPannel(E(), 20, 100, 480, 160, "Levelinfo;");
+  DrawSpecialPanel(E(), 20, 100, 480, 160, "Levelinfo;");
   EXPECT_NE(QueuedTexts().find("Boardset["), std::string::npos) << "the engine's own words by default";
   E().playerView = 1;
   NewFrame();
-  DrawSpecialPannel(E(), 20, 100, 480, 160, "Levelinfo;");
+  DrawSpecialPanel(E(), 20, 100, 480, 160, "Levelinfo;");
   EXPECT_EQ(QueuedTexts(), "Classic|From easy to hard|2 boards, starting with \"Opening\"|A gentle row");
   E().inBoardset = 5;
   NewFrame();
-  DrawSpecialPannel(E(), 20, 100, 480, 160, "Levelinfo;");
+  DrawSpecialPanel(E(), 20, 100, 480, 160, "Levelinfo;");
   EXPECT_EQ(QueuedTexts(), "No board set here");
 }
 }  // namespace

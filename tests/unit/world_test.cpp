@@ -15,13 +15,13 @@ TEST(World, FirstFreeSlotsFollowEachTablesMark) {
   SetTextureName(w, 1, "gear");
   w.meshstore[0].loaded = 1;
   SetMeshName(w, 1, "named but not loaded");
-  w.eobj[0].used = 1;
-  w.eobj[1].shown = 1;  // shown but not live: free
+  w.liveSlots[0].used = 1;
+  w.liveSlots[1].shown = 1;  // shown but not live: free
   SetPartKind(w, w.objectstore[0], 0, 20);
   EXPECT_EQ(FirstFreeBoardset(w), 1);
   EXPECT_EQ(FirstFreeTexture(w), 0);
   EXPECT_EQ(FirstFreeMesh(w), 1);
-  EXPECT_EQ(FirstFreeEObj(w), 1);
+  EXPECT_EQ(FirstFreeLiveSlot(w), 1);
   EXPECT_EQ(FirstFreePart(w.objectstore[0]), 1);
   for (Boardset& s : w.boardsets) s.used = 1;
   EXPECT_EQ(FirstFreeBoardset(w), -1);

@@ -53,7 +53,7 @@ void ChooseMethod() {
 
 void SleepUntil(uint64_t target) {
   const uint64_t frequency = SDL_GetPerformanceFrequency();
-  const uint64_t spin = (uint64_t)(kSpinSeconds * (double)frequency);
+  const uint64_t spin = static_cast<uint64_t>(kSpinSeconds * static_cast<double>(frequency));
   for (;;) {
     uint64_t now = SDL_GetPerformanceCounter();
     if (now >= target) return;
@@ -62,7 +62,7 @@ void SleepUntil(uint64_t target) {
       // To the microsecond: a whole-millisecond sleep would leave up to a millisecond more
       // to spin.
       const uint64_t ns = (left - spin) * 1000000000ull / frequency;
-      timespec pause{(time_t)(ns / 1000000000ull), (long)(ns % 1000000000ull)};
+      timespec pause{static_cast<time_t>(ns / 1000000000ull), static_cast<long>(ns % 1000000000ull)};
       nanosleep(&pause, nullptr);
     }
     // The last stretch is spun: a sleep may end late.
@@ -83,7 +83,8 @@ void WaitForBoundary() {
 // does not wait.
 void WatchVsync() {
   uint64_t now = SDL_GetPerformanceCounter();
-  if (s_lastPresent != 0 && (double)(now - s_lastPresent) < kTooFastShare * (double)Period()) {
+  if (s_lastPresent != 0 &&
+      static_cast<double>(now - s_lastPresent) < kTooFastShare * static_cast<double>(Period())) {
     if (++s_fastFrames >= kFastFramesToDistrust) {
       SDL_GL_SetSwapInterval(0);
       s_vsync = false;

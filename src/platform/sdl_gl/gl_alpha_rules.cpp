@@ -11,9 +11,9 @@ namespace rules {
 
 namespace {
 // The GLSL built-ins the rules use.
-float min(double a, double b) { return (float)std::fmin(a, b); }
-float max(double a, double b) { return (float)std::fmax(a, b); }
-float floor(double a) { return (float)std::floor(a); }
+float min(double a, double b) { return static_cast<float>(std::fmin(a, b)); }
+float max(double a, double b) { return static_cast<float>(std::fmax(a, b)); }
+float floor(double a) { return static_cast<float>(std::floor(a)); }
 }  // namespace
 
 // Compiles the rules here and keeps their text for the shader.

@@ -65,7 +65,7 @@ int32_t CreateDeviceObjects(const GfxPresentParams* params) {
   glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  const char* renderer = (const char*)glGetString(GL_RENDERER);
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   g_gl.software = renderer != nullptr && RendererDrawsInSoftware(renderer);
   const char* driver = SDL_GetCurrentVideoDriver();
   g_gl.unshown = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
@@ -78,7 +78,7 @@ int32_t CreateDevice(void* window, int32_t, GfxPresentParams* params) {
   if (!g_gl.interfaceCreated || window == nullptr || params == nullptr || g_gl.context != nullptr)
     return kGfxFail;
   if (params->backBufferWidth < 1 || params->backBufferHeight < 1) return kGfxFail;
-  SDL_Window* w = (SDL_Window*)window;
+  SDL_Window* w = static_cast<SDL_Window*>(window);
   SDL_GLContext context = SDL_GL_CreateContext(w);
   if (context == nullptr) return kGfxFail;
   if (SDL_GL_MakeCurrent(w, context) != 0) {
@@ -105,14 +105,16 @@ int32_t CreateDevice(void* window, int32_t, GfxPresentParams* params) {
 // software rasteriser's threads.
 const char* DeviceNote() {
   static char note[kMultiSampleNoteChars + kTextureFilterNoteChars + 200];
-  const char* renderer = g_gl.context != nullptr ? (const char*)glGetString(GL_RENDERER) : nullptr;
+  const char* renderer =
+      g_gl.context != nullptr ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : nullptr;
   const char* lines[] = {MultiSampleNote(), TextureFilterNote(), RasterThreadsNote(renderer)};
   int32_t used = 0;
   note[0] = '\0';
   for (const char* line : lines) {
     if (line[0] == '\0') continue;
-    const int written = snprintf(note + used, sizeof note - (size_t)used, "%s%s", used > 0 ? "\n" : "", line);
-    if (written < 0 || (size_t)used + (size_t)written >= sizeof note) {
+    const int written =
+        snprintf(note + used, sizeof note - static_cast<size_t>(used), "%s%s", used > 0 ? "\n" : "", line);
+    if (written < 0 || static_cast<size_t>(used) + static_cast<size_t>(written) >= sizeof note) {
       note[used] = '\0';  // whole lines only
       break;
     }

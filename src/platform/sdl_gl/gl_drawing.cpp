@@ -9,23 +9,27 @@
 #include "platform/sdl_gl/gl_device_parts.h"
 
 namespace gl {
+namespace {
+// A byte offset into the bound buffer, as the pointer GL takes it in.
+const void* BufferOffset(uintptr_t bytes) { return reinterpret_cast<const void*>(bytes); }
+}  // namespace
 
 // The screen-vertex layout on the buffer bound to GL_ARRAY_BUFFER, for the bound VAO.
 void ScreenVertexLayout() {
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, kScreenStride, (void*)0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, kScreenStride, BufferOffset(0));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kScreenStride, (void*)20);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kScreenStride, BufferOffset(20));
   glEnableVertexAttribArray(2);
   // ARGB in a little-endian word is the byte order B, G, R, A.
-  glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, kScreenStride, (void*)16);
+  glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, kScreenStride, BufferOffset(16));
 }
 
 GfxVertexBuffer* GlCreateVertexBuffer(uint32_t bytes, int32_t fvf) {
   if (g_gl.context == nullptr || bytes == 0) return nullptr;
   if (fvf != kFvfWorldVertex && fvf != kFvfScreenVertex) return nullptr;
-  GlVertexBuffer* b = (GlVertexBuffer*)calloc(1, sizeof(GlVertexBuffer));
-  uint8_t* staging = (uint8_t*)calloc(bytes, 1);
+  GlVertexBuffer* b = static_cast<GlVertexBuffer*>(calloc(1, sizeof(GlVertexBuffer)));
+  uint8_t* staging = static_cast<uint8_t*>(calloc(bytes, 1));
   if (b == nullptr || staging == nullptr) {
     free(b);
     free(staging);
@@ -42,25 +46,25 @@ GfxVertexBuffer* GlCreateVertexBuffer(uint32_t bytes, int32_t fvf) {
   glBufferData(GL_ARRAY_BUFFER, bytes, staging, GL_DYNAMIC_DRAW);
   if (fvf == kFvfWorldVertex) {
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kWorldStride, (void*)0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kWorldStride, BufferOffset(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kWorldStride, (void*)12);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kWorldStride, BufferOffset(12));
   } else {
     ScreenVertexLayout();
   }
   BindVertexArray(0);
-  return (GfxVertexBuffer*)b;
+  return reinterpret_cast<GfxVertexBuffer*>(b);
 }
 
 void* GlLock(GfxVertexBuffer* handle, uint32_t bytes) {
-  GlVertexBuffer* b = (GlVertexBuffer*)handle;
+  GlVertexBuffer* b = reinterpret_cast<GlVertexBuffer*>(handle);
   if (b == nullptr || bytes > b->bytes) return nullptr;
   b->lockedBytes = bytes == 0 ? b->bytes : bytes;  // 0 locks the whole buffer
   return b->staging;
 }
 
 void GlUnlock(GfxVertexBuffer* handle) {
-  GlVertexBuffer* b = (GlVertexBuffer*)handle;
+  GlVertexBuffer* b = reinterpret_cast<GlVertexBuffer*>(handle);
   if (b == nullptr || b->lockedBytes == 0) return;
   if (Live(b->generation)) {
     glBindBuffer(GL_ARRAY_BUFFER, b->vbo);
@@ -70,7 +74,7 @@ void GlUnlock(GfxVertexBuffer* handle) {
 }
 
 void GlReleaseVertexBuffer(GfxVertexBuffer* handle) {
-  GlVertexBuffer* b = (GlVertexBuffer*)handle;
+  GlVertexBuffer* b = reinterpret_cast<GlVertexBuffer*>(handle);
   if (b == nullptr) return;
   if (Live(b->generation)) {
     DeleteVertexArray(b->vao);
@@ -134,8 +138,9 @@ int32_t GlClear(uint32_t flags, uint32_t colour, float depth, uint32_t) {
   glDisable(GL_SCISSOR_TEST);
   if (flags & kClearTarget) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor((float)((colour >> 16) & 0xFF) / 255.0f, (float)((colour >> 8) & 0xFF) / 255.0f,
-                 (float)(colour & 0xFF) / 255.0f, 1.0f);
+    glClearColor(static_cast<float>((colour >> 16) & 0xFF) / 255.0f,
+                 static_cast<float>((colour >> 8) & 0xFF) / 255.0f,
+                 static_cast<float>(colour & 0xFF) / 255.0f, 1.0f);
     bits |= GL_COLOR_BUFFER_BIT;
   }
   if (flags & kClearZBuffer) {
@@ -174,7 +179,7 @@ int32_t GlPresent() {
   return kGfxOk;
 }
 
-void GlSetTexture(GfxTexture* texture) { g_gl.texture = (GlTexture*)texture; }
+void GlSetTexture(GfxTexture* texture) { g_gl.texture = reinterpret_cast<GlTexture*>(texture); }
 
 void GlSetMaterial(const GfxMaterial* material) {
   if (material != nullptr) g_gl.material = *material;
@@ -190,18 +195,21 @@ bool TextureOpaque() { return g_gl.texture == nullptr || g_gl.texture->opaque; }
 
 // Whether screen vertices all have the diffuse alpha 1 (the colour's top byte 255).
 static bool VerticesOpaque(const GlVertexBuffer* b, int32_t first, int32_t count) {
-  const uint8_t* alpha = b->staging + (size_t)first * kScreenStride + 19;
+  const uint8_t* alpha = b->staging + static_cast<size_t>(first) * kScreenStride + 19;
   for (int32_t i = 0; i < count; ++i, alpha += kScreenStride)
     if (*alpha != 255) return false;
   return true;
 }
 
 int32_t GlDrawStrip(GfxVertexBuffer* handle, int32_t firstVertex, int32_t triangles) {
-  GlVertexBuffer* b = (GlVertexBuffer*)handle;
+  GlVertexBuffer* b = reinterpret_cast<GlVertexBuffer*>(handle);
   if (g_gl.context == nullptr || b == nullptr || !Live(b->generation)) return kGfxFail;
   if (firstVertex < 0 || triangles < 1) return kGfxFail;
   int32_t stride = b->fvf == kFvfWorldVertex ? kWorldStride : kScreenStride;
-  if (((uint64_t)firstVertex + (uint64_t)triangles + 2) * (uint64_t)stride > b->bytes) return kGfxFail;
+  if ((static_cast<uint64_t>(firstVertex) + static_cast<uint64_t>(triangles) + 2) *
+          static_cast<uint64_t>(stride) >
+      b->bytes)
+    return kGfxFail;
   FlushDrawBatch();
   if (b->fvf == kFvfWorldVertex) {
     UseWorldProgram(WorldViewProjection(), TextureOpaque());
@@ -222,12 +230,13 @@ GfxTexture* GlCreateTexture(const DecodedImage* image) {
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   if (image->width < 1 || image->height < 1 || image->width > maxSize || image->height > maxSize)
     return nullptr;
-  GlTexture* t = (GlTexture*)calloc(1, sizeof(GlTexture));
+  GlTexture* t = static_cast<GlTexture*>(calloc(1, sizeof(GlTexture)));
   if (t == nullptr) return nullptr;
   t->width = image->width;
   t->height = image->height;
   t->opaque = true;
-  for (size_t i = 0; i < (size_t)image->width * (size_t)image->height && t->opaque; ++i)
+  for (size_t i = 0; i < static_cast<size_t>(image->width) * static_cast<size_t>(image->height) && t->opaque;
+       ++i)
     t->opaque = image->rgba[i * 4 + 3] == 255;
   t->generation = g_gl.generation;
   // Rows from the top go up first, so v = 0 is the image's top as the engine expects.
@@ -238,11 +247,11 @@ GfxTexture* GlCreateTexture(const DecodedImage* image) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  return (GfxTexture*)t;
+  return reinterpret_cast<GfxTexture*>(t);
 }
 
 void GlReleaseTexture(GfxTexture* handle) {
-  GlTexture* t = (GlTexture*)handle;
+  GlTexture* t = reinterpret_cast<GlTexture*>(handle);
   if (t == nullptr) return;
   if (Live(t->generation)) FlushDrawBatch();
   if (g_gl.texture == t) g_gl.texture = nullptr;
@@ -263,13 +272,14 @@ static bool MeshDataValid(const MeshData* data) {
 
 GfxMesh* GlCreateMesh(const MeshData* data) {
   if (g_gl.context == nullptr || data == nullptr || !MeshDataValid(data)) return nullptr;
-  GlMesh* m = (GlMesh*)calloc(1, sizeof(GlMesh));
+  GlMesh* m = static_cast<GlMesh*>(calloc(1, sizeof(GlMesh)));
   GlMeshRange* ranges =
-      (GlMeshRange*)calloc(data->subsetCount > 0 ? data->subsetCount : 1, sizeof(GlMeshRange));
-  GlMeshPoint* points = (GlMeshPoint*)calloc(data->vertexCount, sizeof(GlMeshPoint));
-  uint32_t* indices = (uint32_t*)calloc(data->indexCount > 0 ? data->indexCount : 1, sizeof(uint32_t));
-  GlLitColours* lit = (GlLitColours*)calloc(1, sizeof(GlLitColours));
-  uint8_t* litColours = (uint8_t*)calloc(data->vertexCount, 4);
+      static_cast<GlMeshRange*>(calloc(data->subsetCount > 0 ? data->subsetCount : 1, sizeof(GlMeshRange)));
+  GlMeshPoint* points = static_cast<GlMeshPoint*>(calloc(data->vertexCount, sizeof(GlMeshPoint)));
+  uint32_t* indices =
+      static_cast<uint32_t*>(calloc(data->indexCount > 0 ? data->indexCount : 1, sizeof(uint32_t)));
+  GlLitColours* lit = static_cast<GlLitColours*>(calloc(1, sizeof(GlLitColours)));
+  uint8_t* litColours = static_cast<uint8_t*>(calloc(data->vertexCount, 4));
   if (m == nullptr || ranges == nullptr || points == nullptr || indices == nullptr || lit == nullptr ||
       litColours == nullptr) {
     free(m);
@@ -286,7 +296,8 @@ GfxMesh* GlCreateMesh(const MeshData* data) {
     const MeshVertex& d = data->vertices[v];
     points[v] = GlMeshPoint{d.x, d.y, d.z, d.u, d.v, d.nx, d.ny, d.nz};
   }
-  if (data->indexCount > 0) memcpy(indices, data->indices, (size_t)data->indexCount * sizeof(uint32_t));
+  if (data->indexCount > 0)
+    memcpy(indices, data->indices, static_cast<size_t>(data->indexCount) * sizeof(uint32_t));
   m->points = points;
   m->indices = indices;
   m->vertexCount = data->vertexCount;
@@ -312,21 +323,22 @@ GfxMesh* GlCreateMesh(const MeshData* data) {
   glGenBuffers(1, &m->ibo);
   BindVertexArray(m->vao);
   glBindBuffer(GL_ARRAY_BUFFER, m->vbo);
-  glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)data->vertexCount * kMeshStride, data->vertices, GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)data->indexCount * sizeof(uint32_t), data->indices,
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data->vertexCount) * kMeshStride, data->vertices,
                GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data->indexCount) * sizeof(uint32_t),
+               data->indices, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kMeshStride, (void*)offsetof(MeshVertex, x));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kMeshStride, BufferOffset(offsetof(MeshVertex, x)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kMeshStride, (void*)offsetof(MeshVertex, u));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kMeshStride, BufferOffset(offsetof(MeshVertex, u)));
   BindVertexArray(0);
-  return (GfxMesh*)m;
+  return reinterpret_cast<GfxMesh*>(m);
 }
 
 // A subset the mesh does not have draws nothing, as with a subset without faces.
 int32_t GlDrawSubset(GfxMesh* handle, uint32_t subset) {
-  GlMesh* m = (GlMesh*)handle;
+  GlMesh* m = reinterpret_cast<GlMesh*>(handle);
   if (g_gl.context == nullptr || m == nullptr || !Live(m->generation)) return kGfxFail;
   if (subset >= m->subsetCount || m->ranges[subset].indexCount == 0) return kGfxOk;
   if (OutsideView(m)) return kGfxOk;
@@ -339,13 +351,13 @@ int32_t GlDrawSubset(GfxMesh* handle, uint32_t subset) {
   UseSampler(0);
   BindTexture(CurrentTextureId());
   BindVertexArray(m->vao);
-  glDrawElements(GL_TRIANGLES, (GLsizei)range.indexCount, GL_UNSIGNED_INT,
-                 (void*)((uintptr_t)range.firstIndex * sizeof(uint32_t)));
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                 BufferOffset(static_cast<uintptr_t>(range.firstIndex) * sizeof(uint32_t)));
   return kGfxOk;
 }
 
 void GlReleaseMesh(GfxMesh* handle) {
-  GlMesh* m = (GlMesh*)handle;
+  GlMesh* m = reinterpret_cast<GlMesh*>(handle);
   if (m == nullptr) return;
   if (Live(m->generation)) FlushDrawBatch();
   if (Live(m->generation)) {
@@ -363,10 +375,10 @@ void GlReleaseMesh(GfxMesh* handle) {
 
 // Rows of RGBA pixels turned upside down in place.
 static void FlipRows(uint8_t* rgba, int32_t width, int32_t height) {
-  uint32_t* p = (uint32_t*)rgba;  // four bytes a pixel, moved whole
+  uint32_t* p = reinterpret_cast<uint32_t*>(rgba);  // four bytes a pixel, moved whole
   for (int32_t y = 0; y < height / 2; ++y) {
-    uint32_t* a = p + (size_t)y * width;
-    uint32_t* b = p + (size_t)(height - 1 - y) * width;
+    uint32_t* a = p + static_cast<size_t>(y) * width;
+    uint32_t* b = p + static_cast<size_t>(height - 1 - y) * width;
     for (int32_t x = 0; x < width; ++x) std::swap(a[x], b[x]);
   }
 }
@@ -386,15 +398,19 @@ int32_t GlReadPixels(uint8_t* rgba, int32_t width, int32_t height) {
   if (scaled && !unscaled) {
     // Each of the engine's pixels is the picture's pixel at its centre, not a blend.
     const int32_t pw = g_gl.pixelWidth, ph = g_gl.pixelHeight;
-    uint8_t* whole = (uint8_t*)malloc((size_t)pw * ph * 4);  // a screenshot, not a frame
+    // A screenshot, not a frame.
+    uint8_t* whole = static_cast<uint8_t*>(malloc(static_cast<size_t>(pw) * ph * 4));
     if (whole == nullptr) return kGfxFail;
     glReadPixels(0, 0, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, whole);
     for (int32_t y = 0; y < height; ++y) {
-      int32_t sy = (int32_t)(((int64_t)y * 2 + 1) * ph / ((int64_t)height * 2));
+      int32_t sy =
+          static_cast<int32_t>((static_cast<int64_t>(y) * 2 + 1) * ph / (static_cast<int64_t>(height) * 2));
       if (g_gl.direct) sy = ph - 1 - sy;
       for (int32_t x = 0; x < width; ++x) {
-        const int32_t sx = (int32_t)(((int64_t)x * 2 + 1) * pw / ((int64_t)width * 2));
-        memcpy(&rgba[((size_t)y * width + x) * 4], &whole[((size_t)sy * pw + sx) * 4], 4);
+        const int32_t sx =
+            static_cast<int32_t>((static_cast<int64_t>(x) * 2 + 1) * pw / (static_cast<int64_t>(width) * 2));
+        memcpy(&rgba[(static_cast<size_t>(y) * width + x) * 4],
+               &whole[(static_cast<size_t>(sy) * pw + sx) * 4], 4);
       }
     }
     free(whole);
@@ -405,7 +421,7 @@ int32_t GlReadPixels(uint8_t* rgba, int32_t width, int32_t height) {
     if (g_gl.direct) FlipRows(rgba, width, height);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
-  for (size_t p = 0; p < (size_t)width * height; ++p) rgba[p * 4 + 3] = 255;
+  for (size_t p = 0; p < static_cast<size_t>(width) * height; ++p) rgba[p * 4 + 3] = 255;
   return kGfxOk;
 }
 

@@ -38,7 +38,7 @@ SampleChoice ChooseSamples(int32_t asked, const char* renderer, const char* forc
 }
 
 int32_t SamplesForDevice(int32_t asked) {
-  const char* renderer = (const char*)glGetString(GL_RENDERER);
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   if (renderer == nullptr) renderer = "";
   const SampleChoice c = ChooseSamples(asked, renderer, getenv("PELLIX_GL_MULTISAMPLE"));
   static const char* const kWhy[] = {

@@ -63,7 +63,7 @@ GLuint ScreenStripSampler(const GlVertexBuffer* b, int32_t first, int32_t triang
   // software renderer's filter) still the picture itself up to just under 1.5. A hair
   // under the exact bounds leaves room for how a renderer rounds.
   const double most = g_gl.trilinear ? 0.999 : 1.41;
-  const uint8_t* v = b->staging + (size_t)first * kScreenStride;
+  const uint8_t* v = b->staging + static_cast<size_t>(first) * kScreenStride;
   for (int32_t t = 0; t < triangles; ++t, v += kScreenStride)
     if (TexelsPerPixel(v, v + kScreenStride, v + 2 * kScreenStride, g_gl.pixelScale, texW, texH) > most)
       return 0;

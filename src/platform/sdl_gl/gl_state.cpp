@@ -234,9 +234,12 @@ static void ApplyFixedState() {
 static GlAlphaSetting CurrentAlpha() {
   const uint32_t* rs = g_gl.renderStates;
   const uint32_t* ts = g_gl.stageStates;
-  return GlAlphaSetting{rs[kRsAlphaTestEnable] ? 1 : 0,  (GLint)rs[kRsAlphaFunc],
-                        (float)(rs[kRsAlphaRef] & 0xFF), (GLint)ts[kTssAlphaOp],
-                        (GLint)ts[kTssAlphaArg1],        (GLint)ts[kTssAlphaArg2]};
+  return GlAlphaSetting{rs[kRsAlphaTestEnable] ? 1 : 0,
+                        static_cast<GLint>(rs[kRsAlphaFunc]),
+                        static_cast<float>(rs[kRsAlphaRef] & 0xFF),
+                        static_cast<GLint>(ts[kTssAlphaOp]),
+                        static_cast<GLint>(ts[kTssAlphaArg1]),
+                        static_cast<GLint>(ts[kTssAlphaArg2])};
 }
 
 // A stage argument as the rules read it: on stage 0 the current colour is the diffuse one.
@@ -290,8 +293,8 @@ GfxMatrix WorldViewProjection() { return Multiply(Multiply(g_gl.world4, g_gl.vie
 // Which way up frames are drawn and how far they are moved (the world program).
 static void SetOrientation(GlProgram* p) {
   SetUniform1f(p->flip, &p->flipValue, g_gl.upright ? -1.0f : 1.0f, p->known);
-  const float nx = g_gl.upright ? -2.0f * kDirectNudgePixels / (float)g_gl.pixelWidth : 0.0f;
-  const float ny = g_gl.upright ? -2.0f * kDirectNudgePixels / (float)g_gl.pixelHeight : 0.0f;
+  const float nx = g_gl.upright ? -2.0f * kDirectNudgePixels / static_cast<float>(g_gl.pixelWidth) : 0.0f;
+  const float ny = g_gl.upright ? -2.0f * kDirectNudgePixels / static_cast<float>(g_gl.pixelHeight) : 0.0f;
   SetUniform2f(p->nudge, p->nudgeValue, nx, ny, p->known);
 }
 
@@ -301,8 +304,8 @@ void UseWorldProgram(const GfxMatrix& m, bool opaque) {
   if (p == nullptr) return;
   SetOrientation(p);
   SetUniformMatrix(p->matrix, p->matrixValue, &m.m[0][0], p->known);
-  SetUniform2f(p->halfPixel, p->halfPixelValue, 1.0f / (float)g_gl.width, 1.0f / (float)g_gl.height,
-               p->known);
+  SetUniform2f(p->halfPixel, p->halfPixelValue, 1.0f / static_cast<float>(g_gl.width),
+               1.0f / static_cast<float>(g_gl.height), p->known);
   p->known = true;
 }
 
@@ -310,7 +313,8 @@ void UseScreenProgram(float pixelOffset, bool opaque) {
   GlProgram* p = UseProgramFor(kScreenProgram, opaque);
   if (p == nullptr) return;
   SetOrientation(p);
-  SetUniform2f(p->viewSize, p->viewSizeValue, (float)g_gl.width, (float)g_gl.height, p->known);
+  SetUniform2f(p->viewSize, p->viewSizeValue, static_cast<float>(g_gl.width), static_cast<float>(g_gl.height),
+               p->known);
   SetUniform1f(p->pixelOffset, &p->pixelOffsetValue, pixelOffset, p->known);
   p->known = true;
 }
@@ -320,7 +324,8 @@ GlProgram* UseTextProgram(const GlAlphaSetting& alpha, float pixelOffset) {
   if (p == nullptr) return nullptr;
   UseProgram(p->id);
   SetOrientation(p);
-  SetUniform2f(p->viewSize, p->viewSizeValue, (float)g_gl.width, (float)g_gl.height, p->known);
+  SetUniform2f(p->viewSize, p->viewSizeValue, static_cast<float>(g_gl.width), static_cast<float>(g_gl.height),
+               p->known);
   SetUniform1f(p->pixelOffset, &p->pixelOffsetValue, pixelOffset, p->known);
   SetAlphaValues(p, alpha);
   p->known = true;

@@ -106,7 +106,7 @@ int32_t CreateTargets(int32_t logicalWidth, int32_t logicalHeight, int32_t sampl
   g_gl.height = logicalHeight;
   g_gl.pixelWidth = width;
   g_gl.pixelHeight = height;
-  g_gl.pixelScale = (float)height / (float)logicalHeight;
+  g_gl.pixelScale = static_cast<float>(height) / static_cast<float>(logicalHeight);
   RescaleFonts();
   glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
   glViewport(0, 0, width, height);

@@ -39,9 +39,11 @@ void UploadTextureLevels(const DecodedImage* image) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kTextureLevels - 1);
   constexpr int32_t kSmallerLevels = kTextureLevels - 1;
   // Room for the first smaller level and the one after it, which are made in turn.
-  const size_t quarter = (size_t)width * height;  // bytes of level 1: a quarter of the texels x 4
-  uint8_t* levels =
-      MipChainHalvesEvenly(width, height, kSmallerLevels) ? (uint8_t*)malloc(quarter + quarter / 4) : nullptr;
+  // Bytes of level 1: a quarter of the texels x 4.
+  const size_t quarter = static_cast<size_t>(width) * height;
+  uint8_t* levels = MipChainHalvesEvenly(width, height, kSmallerLevels)
+                        ? static_cast<uint8_t*>(malloc(quarter + quarter / 4))
+                        : nullptr;
   if (levels == nullptr) {
     glGenerateMipmap(GL_TEXTURE_2D);
     return;

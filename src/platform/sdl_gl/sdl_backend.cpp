@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "core/saturating_sum.h"
 #include "platform/message_queue.h"
 #include "platform/picture_scale.h"
+#include "platform/saturating_sum.h"
 #include "platform/sdl_gl/audio_sdl.h"
 #include "platform/sdl_gl/frame_pacing.h"
 #include "platform/sdl_gl/gfx_gl.h"

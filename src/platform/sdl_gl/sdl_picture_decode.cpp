@@ -16,7 +16,7 @@ bool SideFits(int64_t side) { return side >= 1 && side <= kMaxImageSide; }
 }  // namespace
 
 int32_t DecodeWithSdlImage(const uint8_t* data, size_t size, const char* type, DecodedImage* out) {
-  SDL_RWops* stream = SDL_RWFromConstMem(data, (int)size);
+  SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (stream == nullptr) return 0;
   SDL_Surface* loaded = IMG_LoadTyped_RW(stream, 1, type);
   if (loaded == nullptr) return 0;
@@ -25,11 +25,12 @@ int32_t DecodeWithSdlImage(const uint8_t* data, size_t size, const char* type, D
   if (rgba == nullptr) return 0;
   int32_t ok = 0;
   if (SideFits(rgba->w) && SideFits(rgba->h)) {
-    const size_t rowBytes = (size_t)rgba->w * 4;
-    uint8_t* pixels = (uint8_t*)malloc(rowBytes * rgba->h);
+    const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
+    uint8_t* pixels = static_cast<uint8_t*>(malloc(rowBytes * rgba->h));
     if (pixels != nullptr && SDL_LockSurface(rgba) == 0) {
       for (int y = 0; y < rgba->h; ++y)
-        memcpy(pixels + y * rowBytes, (const uint8_t*)rgba->pixels + (size_t)y * rgba->pitch, rowBytes);
+        memcpy(pixels + y * rowBytes,
+               static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch, rowBytes);
       SDL_UnlockSurface(rgba);
       out->width = rgba->w;
       out->height = rgba->h;
