@@ -143,6 +143,7 @@ struct Engine {
   uint8_t enterEnds;         // EnterEnds: Enter in a box bound to a string variable is no text
   uint64_t enteredFrame;     // the game frame Entered reads 1 in (the next); 0 none
   uint8_t keyTexts;          // KeyTexts: "{KeyPause}" in a text shows the key bound to pause
+  uint8_t centredTexts;      // CentredTexts: captions and a text box's text in the middle, top to bottom
   int32_t lastHighScore;     // place (0..19) of the entry AddHS made last, kNone for none
   int32_t lastHighScoreSet;  // its board set
   char catchText[24];        // the bonus last caught and where, while catchFrames last

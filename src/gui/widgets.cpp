@@ -15,6 +15,7 @@
 #include "gui/widgets.h"
 #include "platform/saturating.h"
 #include "platform/saturating_sum.h"
+#include "render/device_startup.h"
 #include "render/gui_units.h"
 #include "render/render_queue_ops.h"
 #include "render/texture_lookup.h"
@@ -47,6 +48,20 @@ int32_t FontForHeight(float h) {
 int32_t QueueLabelText(Engine& e, RectF rect, const char* text, int32_t leftAligned) {
   if (!text || text[0] == '\0') return -1;
   return QueueTextItem(e.queues, rect, FontForHeight(rect.bottom - rect.top), leftAligned, kWhite, text);
+}
+
+// With CentredTexts a queued text stands in the middle of its rectangle, top to bottom:
+// its rectangle becomes its font's line (and a pixel, for the rounding to pixels) about the
+// old one's middle. The font stays the one the old height chose, so a line taller than a
+// low rectangle is drawn whole about its middle.
+void CentreTextItem(Engine& e, int32_t item) {
+  if (!e.centredTexts || item < 0 || item >= kMaxTextItems) return;
+  TextItem& t = e.queues.texts[item];
+  const float unitsPerPixel = 600.0f / static_cast<float>(e.deviceHeight > 1 ? e.deviceHeight - 1 : 1);
+  const float line = static_cast<float>(FontLineHeight(t.font)) * unitsPerPixel;
+  const float middle = (t.top + t.bottom) / 2.0f;
+  t.top = middle - line / 2.0f;
+  t.bottom = middle + line / 2.0f + unitsPerPixel;
 }
 
 // Draws prefix + name on the rectangle, frame 0 of 1, when that texture exists.
@@ -116,6 +131,13 @@ int32_t Label(Engine& e, RectF rect, const char* text, int32_t leftAligned) {
   return index;
 }
 
+int32_t CentredLabel(Engine& e, RectF rect, const char* text, int32_t leftAligned) {
+  int32_t index = QueueLabelText(e, rect, text, leftAligned);
+  CentreTextItem(e, index);
+  if (PointerInside(e, rect) && e.buttonState == kClick) return 1;
+  return index;
+}
+
 int32_t Image(Engine& e, RectF rect, int32_t texture, int32_t frame, int32_t frameCount) {
   if (frameCount == 0) frameCount = 1;
   float u0 = static_cast<float>(frame) / static_cast<float>(frameCount);
@@ -131,6 +153,7 @@ int32_t Image(Engine& e, RectF rect, int32_t texture, int32_t frame, int32_t fra
 
 int32_t Button(Engine& e, RectF rect, const char* caption) {
   int32_t item = QueueLabelText(e, rect, caption, 0);
+  CentreTextItem(e, item);
   // The small button images serve only buttons a few pixels across.
   bool small = (rect.right - rect.left) * static_cast<float>(e.deviceWidth - 1) < 4000.0f &&
                (rect.bottom - rect.top) * static_cast<float>(e.deviceHeight - 1) < 3000.0f;

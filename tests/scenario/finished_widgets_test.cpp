@@ -1,0 +1,48 @@
+// The widgets as the finished game draws them, on the OpenGL device at 800 x 600, where
+// the fonts keep their pixel size and so stand taller in the GUI's units than at larger
+// sizes. Each test of a switch runs with the shipped theme's switch and without it, where
+// the engine draws as it always did.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "render_scenario_fixture.h"
+
+namespace {
+const Rgb kWhite{255, 255, 255};
+
+struct FinishedWidgets : RenderScenario {
+  // The gui data with the solid images, `theme` as its theme and `switches` run after the
+  // settings; no frame rates in the corner.
+  void Prepare(const std::string& theme, const std::string& switches) {
+    CopyData("gui");
+    GuiImages();
+    WriteFile(dir + "/Themes/Default.txt", "Widgets theme`tb10,\ntheme`Widgets,The widgets,\n" + theme);
+    WriteFile(dir + "/settings.txt",
+              ReadFile(dir + "/settings.txt") + "runfunct`ShowFps=0;" + switches + ",\n");
+  }
+};
+
+// A button 60 units high and a text box 40 high, its text typed by nobody: at 800 x 600
+// both texts are font 0, 23 pixels high, which the engine sets at the top of its place.
+TEST_F(FinishedWidgets, ACaptionAndATypedNameStandInTheMiddleOfTheirBoxes) {
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "CentredTexts" : "the engine's default");
+    Prepare(
+        "pan`0,0,800,600,,,\n\tb`100,100,300,160,,Go,\n\ttextbox`100,300,500,340,Anna,\nrunfunct`p0=1;,\n",
+        on ? "CentredTexts=1;" : "");
+    Run(4, "0 mouse 700 550\n", {"3:texts"});
+    Picture p = Shot("texts");
+    double x = 0, y = 0;
+    ASSERT_TRUE(p.CentreOf(100, 100, 300, 160, kWhite, &x, &y, 60));
+    EXPECT_NEAR(x, 200, 8);
+    EXPECT_EQ(std::abs(y - 130) <= 3, on) << "the caption's middle at " << y;
+    ASSERT_TRUE(p.CentreOf(100, 300, 500, 340, kWhite, &x, &y, 60));
+    EXPECT_EQ(std::abs(y - 320) <= 3, on) << "the name's middle at " << y;
+    // The name stands in from the box's left end.
+    EXPECT_EQ(p.ShareBright(100, 300, 107, 340) == 0.0, on);
+  }
+}
+
+}  // namespace
