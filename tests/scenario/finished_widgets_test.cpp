@@ -45,4 +45,23 @@ TEST_F(FinishedWidgets, ACaptionAndATypedNameStandInTheMiddleOfTheirBoxes) {
   }
 }
 
+// "gypsy" on a place 16 units high: font 0, whose line is 23 pixels, so the engine cuts
+// the letters' tails at the place's foot. A place whose foot lies above its top (as a
+// slider's caption has) shows nothing either way.
+TEST_F(FinishedWidgets, ALineLowerThanItsFontIsDrawnWhole) {
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "WholeLines" : "the engine's default");
+    Prepare(
+        "pan`0,0,800,600,,,\n\tt`100,400,400,416,gypsy,\n\tt`100,300,400,290,upside down,\n"
+        "runfunct`p0=1;,\n",
+        on ? "WholeLines=1;" : "");
+    Run(4, "0 mouse 700 550\n", {"3:line"});
+    Picture p = Shot("line");
+    EXPECT_GT(p.ShareBright(100, 400, 400, 416), 0.0) << "the line is drawn";
+    EXPECT_EQ(p.ShareBright(100, 416, 400, 424) > 0.0, on) << "the tails below the place";
+    EXPECT_EQ(p.ShareBright(100, 424, 400, 440), 0.0) << "nothing further down";
+    EXPECT_EQ(p.ShareBright(100, 280, 400, 320), 0.0) << "the place of no height";
+  }
+}
+
 }  // namespace
