@@ -26,6 +26,12 @@ constexpr uint32_t kHoverCaption = 0xDDDFFFFF;
 constexpr uint32_t kFaintText = 0x44FFFFFF;
 constexpr int32_t kClick = 1;             // buttonState of the frame the button is released
 constexpr int32_t kOptionScanLimit = 40;  // characters of an option text that are scanned
+constexpr float kArrowWidth = 20.0f;      // a slider's arrow buttons, GUI units
+constexpr float kGearKnobWidth = 20.0f;   // the gear knob
+constexpr float kTrackKnobWidth = 30.0f;  // SliderTrack's knob, wide enough for "100"
+constexpr float kGrooveShare = 0.4f;      // of the slider's height, the groove's
+constexpr float kGrooveGap = 4.0f;        // between an arrow and the groove
+constexpr float kKnobTextHeight = 15.0f;  // the band of the knob's number: font 1
 
 // [SECTION] helpers
 
@@ -93,6 +99,25 @@ void DrawKnob(Engine& e, RectF knob, int32_t value) {
   char number[16];
   std::snprintf(number, sizeof(number), "%d", value);
   Label(e, knob, number, 0);
+}
+
+// SliderTrack's slider: a groove between the arrows ("buttup"), filled up to the knob
+// ("buttsel"), and the knob ("buttdwn") with the value in its middle, each left out
+// quietly when its image is missing. The number is set in a band of the knob's middle
+// low enough for the font that fits three digits in the knob.
+void DrawTrackAndKnob(Engine& e, RectF slider, RectF knob, int32_t value) {
+  const float middle = (slider.top + slider.bottom) / 2.0f;
+  const float half = (slider.bottom - slider.top) * kGrooveShare / 2.0f;
+  const float from = slider.left + kArrowWidth + kGrooveGap, to = slider.right - kArrowWidth - kGrooveGap;
+  DrawQuietImage(e, RectF{from, middle - half, to, middle + half}, "", "buttup");
+  const float filled = (knob.left + knob.right) / 2.0f;
+  if (filled > from) DrawQuietImage(e, RectF{from, middle - half, filled, middle + half}, "", "buttsel");
+  DrawQuietImage(e, knob, "", "buttdwn");
+  char number[16];
+  std::snprintf(number, sizeof(number), "%d", value);
+  CentredLabel(e,
+               RectF{knob.left, middle - kKnobTextHeight / 2.0f, knob.right, middle + kKnobTextHeight / 2.0f},
+               number, 0);
 }
 
 // Item i of a '.'-separated option text, cut to the buffer.
@@ -198,22 +223,29 @@ int32_t CheckBox(Engine& e, RectF rect, int32_t checked) {
 
 int32_t SliderH(Engine& e, RectF rect, int32_t value, int32_t maximum) {
   float v = static_cast<float>(value);
-  if (Button(e, RectF{rect.left, rect.top, rect.left + 20.0f, rect.bottom}, "<")) v -= 1.0f;
-  if (Button(e, RectF{rect.right - 20.0f, rect.top, rect.right, rect.bottom}, ">")) v += 1.0f;
+  if (Button(e, RectF{rect.left, rect.top, rect.left + kArrowWidth, rect.bottom}, "<")) v -= 1.0f;
+  if (Button(e, RectF{rect.right - kArrowWidth, rect.top, rect.right, rect.bottom}, ">")) v += 1.0f;
   float x = static_cast<float>(e.guiMouse.x);
   float y = static_cast<float>(e.guiMouse.y);
-  float track = rect.right - rect.left - 60.0f;
+  // The knob moves along what the arrows leave; SliderTrack's knob is wider, to hold its
+  // number.
+  const float knob = e.sliderTrack ? kTrackKnobWidth : kGearKnobWidth;
+  float track = rect.right - rect.left - 2.0f * kArrowWidth - knob;
   // Dragging puts the knob under the pointer; a track of no length has nothing to drag.
-  if (rect.left + 20.0f < x && x < rect.right - 20.0f && rect.top < y && y < rect.bottom &&
+  if (rect.left + kArrowWidth < x && x < rect.right - kArrowWidth && rect.top < y && y < rect.bottom &&
       LeftButtonDown(e) && track != 0.0f) {
-    v = (x - rect.left - 30.0f) * static_cast<float>(maximum) / track;
+    v = (x - rect.left - kArrowWidth - knob / 2.0f) * static_cast<float>(maximum) / track;
   }
   if (v > static_cast<float>(maximum)) v = static_cast<float>(maximum);
   if (v < 0.0f) v = 0.0f;
   if (!(v == v)) v = 0.0f;
   int32_t k = KnobOffset(track, v, maximum);
   int32_t r = TruncateToInt(v + 0.5f);
-  DrawKnob(e, RectF{rect.left + k + 20.0f, rect.top, rect.left + k + 40.0f, rect.bottom}, r);
+  const RectF at{rect.left + k + kArrowWidth, rect.top, rect.left + k + kArrowWidth + knob, rect.bottom};
+  if (e.sliderTrack)
+    DrawTrackAndKnob(e, rect, at, r);
+  else
+    DrawKnob(e, at, r);
   return r;
 }
 

@@ -126,6 +126,7 @@ const NumericVariable kNumeric[] = {
     {"ColourParts", kFlag, [](Engine& e) -> void* { return &e.colourParts; }, 0, nullptr},
     {"CentredTexts", kFlag, [](Engine& e) -> void* { return &e.centredTexts; }, 0, nullptr},
     {"WholeLines", kFlag, [](Engine& e) -> void* { return &e.wholeLines; }, 0, nullptr},
+    {"SliderTrack", kFlag, [](Engine& e) -> void* { return &e.sliderTrack; }, 0, nullptr},
 };
 
 // p0 .. p13: the open flag of that panel of the current theme; -1 when the name is none.

@@ -10,7 +10,7 @@
 #include "render_scenario_fixture.h"
 
 namespace {
-const Rgb kWhite{255, 255, 255};
+const Rgb kWhite{255, 255, 255}, kFill{200, 200, 0}, kGear{250, 120, 0};
 
 struct FinishedWidgets : RenderScenario {
   // The gui data with the solid images, `theme` as its theme and `switches` run after the
@@ -61,6 +61,29 @@ TEST_F(FinishedWidgets, ALineLowerThanItsFontIsDrawnWhole) {
     EXPECT_EQ(p.ShareBright(100, 416, 400, 424) > 0.0, on) << "the tails below the place";
     EXPECT_EQ(p.ShareBright(100, 424, 400, 440), 0.0) << "nothing further down";
     EXPECT_EQ(p.ShareBright(100, 280, 400, 320), 0.0) << "the place of no height";
+  }
+}
+
+// A volume slider from 100 to 500 at 25 of 100. The engine draws the arrows and the gear
+// under the number; SliderTrack a groove from arrow to arrow, filled up to the knob.
+TEST_F(FinishedWidgets, ASliderIsAGrooveWithAKnobThatShowsItsValue) {
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "SliderTrack" : "the engine's default");
+    Prepare("pan`0,0,800,600,,,\n\ts`100,200,500,230,100,SoundVolume,\nrunfunct`p0=1;,\n",
+            std::string("SoundVolume=25;") + (on ? "SliderTrack=1;" : ""));
+    WriteSolidPng(dir + "/Images/buttsel.png", kFill);
+    WriteSolidPng(dir + "/Images/gear.png", kGear);
+    Run(4, "0 mouse 700 550\n", {"3:slider"});
+    Picture p = Shot("slider");
+    // With the track: the knob (buttdwn) at 20 + 330 x 25 / 100 = 102 units from the left
+    // end, 30 wide, the fill (buttsel) before it, the groove (buttup) after it.
+    EXPECT_EQ(p.ShareOf(130, 213, 190, 217, kFill) > 0.9, on) << "the filled groove";
+    EXPECT_EQ(p.ShareOf(260, 213, 470, 217, kButton, 40) > 0.9, on) << "the groove";
+    EXPECT_EQ(p.ShareOf(203, 202, 207, 228, kButtonHover, 40) > 0.9, on) << "the knob";
+    EXPECT_EQ(p.ShareOf(100, 200, 500, 230, kGear, 30) > 0.0, !on) << "the gear";
+    double x = 0, y = 0;
+    ASSERT_TRUE(p.CentreOf(130, 200, 470, 230, kWhite, &x, &y, 60)) << "the number";
+    EXPECT_NEAR(x, on ? 217 : 215, 6);
   }
 }
 
