@@ -87,4 +87,24 @@ TEST_F(FinishedWidgets, ASliderIsAGrooveWithAKnobThatShowsItsValue) {
   }
 }
 
+// Escape in a menu with ConfirmQuit asks "Press Escape again to quit" in message slot 0,
+// at 20, 20: the engine's box has a title bar (buttdwn) over its body (buttup) with
+// "MESSAGE", "#" and "X"; PlainMessages' box is the text on a panel (pann).
+TEST_F(FinishedWidgets, AMessageIsItsTextOnAPanelWithoutATitleBar) {
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "PlainMessages" : "the engine's default");
+    Prepare("pan`0,0,0,0,,,\n", std::string("ConfirmQuit=1;") + (on ? "PlainMessages=1;" : ""));
+    Run(30, "0 mouse 700 550\n10 key 27 down\n12 key 27 up\n", {"20:message"});
+    Picture p = Shot("message");
+    EXPECT_EQ(p.ShareOf(20, 20, 190, 35, kButtonHover, 40) > 0.3, !on) << "the title bar";
+    EXPECT_EQ(p.ShareOf(25, 27, 300, 63, kPann, 40) > 0.6, on) << "the panel";
+    EXPECT_GT(p.ShareBright(40, 20, 290, 70), 0.01) << "the text";
+    double x = 0, y = 0;
+    ASSERT_TRUE(p.CentreOf(20, 20, 320, 70, kWhite, &x, &y, 60));
+    if (on) {
+      EXPECT_NEAR(y, 45, 4) << "the text in the middle of its panel";
+    }
+  }
+}
+
 }  // namespace
