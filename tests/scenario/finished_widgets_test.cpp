@@ -107,4 +107,14 @@ TEST_F(FinishedWidgets, AMessageIsItsTextOnAPanelWithoutATitleBar) {
   }
 }
 
+// The main menu's list of recorded games with none recorded: the engine set its note on
+// the box's frame, from its very left edge.
+TEST_F(FinishedWidgets, NoGameRecordedYetStandsInsideItsListBox) {
+  Prepare("pan`0,0,800,600,,,\n\to`100,100,400,300,Replaylist;,,pann,\nrunfunct`p0=1;,\n", "Replays=1;");
+  Run(4, "0 mouse 700 550\n", {"3:replays"});
+  Picture p = Shot("replays");
+  EXPECT_GT(p.ShareBright(110, 104, 300, 128), 0.01) << "the note is drawn";
+  EXPECT_EQ(p.ShareBright(98, 95, 110, 300), 0.0) << "nothing on the frame at the left";
+  EXPECT_EQ(p.ShareBright(98, 95, 400, 104), 0.0) << "nothing on the frame at the top";
+}
 }  // namespace
