@@ -139,22 +139,31 @@ void DrawObjectInfo(Engine& e, const Area& a) {
 
 // [SECTION] the board set and board
 
+// Row k of the four a player reads: spread over the box inside its frame, each no higher
+// than a line of font 1.
+RectF PlayerRow(const Area& a, int32_t k) {
+  const float pitch = (a.bottom - a.top - 2.0f * kListInset) / 4.0f;
+  const float height = pitch < kReplayRowHeight ? pitch : kReplayRowHeight;
+  const float top = a.top + kListInset + pitch * static_cast<float>(k) + (pitch - height) / 2.0f;
+  return RectF{a.left + kListInset, top, a.right - kListInset, top + height};
+}
+
 // The chosen set as a player reads it: its name, what it is, how many boards it has and
 // the one it starts with.
 void DrawLevelInfoForPlayers(Engine& e, const Area& a, const Boardset* set) {
   char text[256];  // the longest row; cut to the text item when queued
   if (!set || set->used != 1) {
-    Label(e, Row(a, 0), "No board set here", 0);
+    Label(e, PlayerRow(a, 0), "No board set here", 0);
     return;
   }
   int32_t boards = 0;
   for (const Board& b : set->boards) boards += b.used == 1;
-  Label(e, Row(a, 0), set->name, 0);
-  Label(e, Row(a, 1), set->desc, 0);
+  Label(e, PlayerRow(a, 0), set->name, 0);
+  Label(e, PlayerRow(a, 1), set->desc, 0);
   std::snprintf(text, sizeof(text), "%d boards, starting with \"%s\"", boards,
                 set->boards[0].used == 1 ? set->boards[0].name : "");
-  Label(e, Row(a, 2), text, 0);
-  Label(e, Row(a, 3), set->boards[0].used == 1 ? set->boards[0].desc : "", 0);
+  Label(e, PlayerRow(a, 2), text, 0);
+  Label(e, PlayerRow(a, 3), set->boards[0].used == 1 ? set->boards[0].desc : "", 0);
 }
 
 void DrawLevelInfo(Engine& e, const Area& a) {

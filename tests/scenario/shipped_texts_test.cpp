@@ -142,4 +142,40 @@ TEST(ShippedTexts, EveryLineOfHelpIsDrawnWholeAtBothWindowSizes) {
     }
   }
 }
+// The board-set screen's box (the set's name, what it is, its boards, the first board's
+// text): four lines with blank rows of pixels between each and the next, at both sizes.
+TEST(ShippedTexts, TheBoardSetBoxHoldsItsFourLinesApartAtBothWindowSizes) {
+  ChildLeakCheckOff leakCheckOff;
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  for (const auto& size : {std::pair{800, 600}, std::pair{1024, 768}}) {
+    const int w = size.first, h = size.second;
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    const std::string dir = ShippedFolder("texts-sets", "");
+    std::string settings = ReadFile(dir + "/settings.txt");
+    settings.replace(settings.find("settings`1,1024,768,"), 20,
+                     "settings`1," + std::to_string(w) + "," + std::to_string(h) + ",");
+    WriteFile(dir + "/settings.txt", settings);
+    WriteFile(dir + "/input.txt", Click(100, 400, 320, w, h));
+    std::string out;
+    ASSERT_EQ(RunPellixBinary("--data " + dir + " --fps 60 --frames 160 --input " + dir +
+                                  "/input.txt --screenshot 150:" + dir + "/sets.png",
+                              &out),
+              0)
+        << out;
+    Picture p;
+    ASSERT_TRUE(p.Load(dir + "/sets.png"));
+    KeepPicture(p, ("sets_" + std::to_string(w)).c_str());
+    // Inside the box's frame: the box is 20,92 - 480,172 of the panel at 150,100.
+    const int left = 180 * (w - 1) / 800, right = 620 * (w - 1) / 800;
+    // A line begins after two rows without a letter (a thin stroke of a "g" may leave
+    // one blank row inside a line).
+    int lines = 0, blank = 2;
+    for (int y = 197 * (h - 1) / 600; y < 267 * (h - 1) / 600; ++y) {
+      const bool text = p.ShareBright(left, y, right, y + 1) > 0.0;
+      lines += text && blank >= 2;
+      blank = text ? 0 : blank + 1;
+    }
+    EXPECT_EQ(lines, 4);
+  }
+}
 }  // namespace
