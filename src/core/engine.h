@@ -143,6 +143,10 @@ struct Engine {
   uint8_t enterEnds;         // EnterEnds: Enter in a box bound to a string variable is no text
   uint64_t enteredFrame;     // the game frame Entered reads 1 in (the next); 0 none
   uint8_t keyTexts;          // KeyTexts: "{KeyPause}" in a text shows the key bound to pause
+  uint8_t centredTexts;      // CentredTexts: captions and a text box's text in the middle, top to bottom
+  uint8_t wholeLines;        // WholeLines: a text is cut at its sides only, never through its line
+  uint8_t sliderTrack;       // SliderTrack: a slider is a groove and a knob that shows its value
+  uint8_t plainMessages;     // PlainMessages: a timed message is its text on a panel, no title bar
   int32_t lastHighScore;     // place (0..19) of the entry AddHS made last, kNone for none
   int32_t lastHighScoreSet;  // its board set
   char catchText[24];        // the bonus last caught and where, while catchFrames last

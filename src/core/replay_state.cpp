@@ -361,7 +361,9 @@ bool ApplyMessage(const char* rest, Engine* e) {
   return true;
 }
 
-// "panel i open left top right bottom" and the values of its widgets.
+// "panel i open left top right bottom" and the values of its widgets. The panel's sides
+// are the theme's own: they never move in a game, so a replay recorded before the theme
+// moved a panel sideways shows it where the theme has it now.
 bool ApplyPanel(const char* rest, Engine* e) {
   double n[6 + kMaxWidgets];
   if (Numbers(rest, n, 6 + kMaxWidgets) != 6 + kMaxWidgets || !WholeIn(n[0], 0, kMaxPanels - 1) ||
@@ -372,8 +374,7 @@ bool ApplyPanel(const char* rest, Engine* e) {
   Panel* p = e ? ThemePanel(*e, static_cast<int32_t>(n[0])) : nullptr;
   if (!p) return true;
   p->open = static_cast<int32_t>(n[1]);
-  p->cur = RectF{static_cast<float>(n[2]), static_cast<float>(n[3]), static_cast<float>(n[4]),
-                 static_cast<float>(n[5])};
+  p->cur = RectF{p->home.left, static_cast<float>(n[3]), p->home.right, static_cast<float>(n[5])};
   for (int32_t w = 0; w < kMaxWidgets; ++w) p->widgets[w].value = static_cast<int32_t>(n[6 + w]);
   return true;
 }

@@ -22,7 +22,7 @@ void DrawKeyBindingList(Engine& e, float left, float top, float right, float bot
   const float middle = left + (right - left) * 0.5f;
   for (int32_t action = 0; action < kActionCount; ++action) {
     const float y = top + row * static_cast<float>(action);
-    Label(e, RectF{left, y + kRowGap, middle, y + row - kRowGap}, ActionName(action), 1);
+    CentredLabel(e, RectF{left, y + kRowGap, middle, y + row - kRowGap}, ActionName(action), 1);
     char caption[40];
     if (KeyCaptureAction(e) == action)
       CopyField(caption, "press a key...");

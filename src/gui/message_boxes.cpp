@@ -24,6 +24,38 @@ constexpr float kFreeTimer = kFreeMessageTimer;
 constexpr float kPinnedTimer = 9000.0f;
 constexpr int32_t kLoopLimit = 99999;  // checks allowed between two rendered frames
 constexpr int32_t kLastRowTop = 550;   // a row whose top lies lower starts a new column
+constexpr float kPlainTop = 5.0f;      // PlainMessages' box within the slot's 50 units
+constexpr float kPlainBottom = 45.0f;
+constexpr float kPlainTextHalf = 12.0f;  // its text: a band of font 0 about the box's middle
+
+// The engine's box: a body ("buttup") under a title bar ("buttdwn") that says "MESSAGE"
+// and holds the buttons "#" (pin) and "X" (close).
+void DrawTitledMessage(Engine& e, Message& m, float w) {
+  const float x = m.x, y = m.y;
+  int32_t body = FindTextureQuietly(e, "buttup");
+  int32_t title = FindTextureQuietly(e, "buttdwn");
+  if (body >= 0) Image(e, RectF{x, y + 15.0f, x + w + 20.0f, y + 50.0f}, body, 0, 1);
+  if (title >= 0) Image(e, RectF{x, y, x + 170.0f, y + 20.0f}, title, 0, 1);
+  Label(e, RectF{x + 10.0f, y, x + 100.0f, y + 20.0f}, "MESSAGE", 0);
+  Label(e, RectF{x + 10.0f, y + 20.0f, x + w - 10.0f, y + 50.0f}, m.text, 0);
+  if (Button(e, RectF{x + 140.0f, y, x + 155.0f, y + 15.0f}, "#")) m.timer = kPinnedTimer;
+  if (Button(e, RectF{x + 155.0f, y, x + 170.0f, y + 15.0f}, "X")) m.timer = 0.0f;
+}
+
+// PlainMessages' box: the text on a panel ("pann", left out quietly when missing) as wide
+// as the engine's body, without a title bar or buttons, so it takes no click meant for
+// the game under it; it goes when its time is up. The text stands in a band about the
+// box's middle (in its very middle with CentredTexts).
+void DrawPlainMessage(Engine& e, const Message& m, float w) {
+  const float x = m.x, y = m.y;
+  const RectF box{x, y + kPlainTop, x + w + 20.0f, y + kPlainBottom};
+  int32_t pann = FindTextureQuietly(e, "pann");
+  if (pann >= 0) Image(e, box, pann, 0, 1);
+  const float middle = (box.top + box.bottom) / 2.0f;
+  CentredLabel(e,
+               RectF{box.left + 10.0f, middle - kPlainTextHalf, box.right - 10.0f, middle + kPlainTextHalf},
+               m.text, 0);
+}
 }  // namespace
 
 void LayOutMessageSlots(Engine& e) {
@@ -54,14 +86,10 @@ int32_t ProcessMessage(Engine& e, int32_t slot) {
         break;
       }
     }
-    int32_t body = FindTextureQuietly(e, "buttup");
-    int32_t title = FindTextureQuietly(e, "buttdwn");
-    if (body >= 0) Image(e, RectF{x, y + 15.0f, x + w + 20.0f, y + 50.0f}, body, 0, 1);
-    if (title >= 0) Image(e, RectF{x, y, x + 170.0f, y + 20.0f}, title, 0, 1);
-    Label(e, RectF{x + 10.0f, y, x + 100.0f, y + 20.0f}, "MESSAGE", 0);
-    Label(e, RectF{x + 10.0f, y + 20.0f, x + w - 10.0f, y + 50.0f}, m.text, 0);
-    if (Button(e, RectF{x + 140.0f, y, x + 155.0f, y + 15.0f}, "#")) m.timer = kPinnedTimer;
-    if (Button(e, RectF{x + 155.0f, y, x + 170.0f, y + 15.0f}, "X")) m.timer = 0.0f;
+    if (e.plainMessages)
+      DrawPlainMessage(e, m, w);
+    else
+      DrawTitledMessage(e, m, w);
   }
   // Real seconds: nothing can be counted before the first frame has measured a rate.
   if (m.timer < kPinnedTimer && e.fpsAverage > 0.0f) m.timer -= 1.0f / e.fpsAverage;

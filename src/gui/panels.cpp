@@ -27,6 +27,7 @@ namespace {
 constexpr int32_t kNormalMode = 0;
 constexpr int32_t kBoundSourceLength = 79;  // characters of a bound box's name after '>'
 constexpr int32_t kCaretPeriod = 30;        // frames; the caret shows in the first half
+constexpr float kBoxTextInset = 10.0f;      // GUI units between a box's left end and its text
 
 struct Target {
   float x1, y1, x2, y2;
@@ -279,7 +280,11 @@ void RunTextBox(Engine& e, Widget& w, RectF rect) {
   CopyField(shown, value);
   if (focused && static_cast<uint32_t>(e.frameCounter) % kCaretPeriod < kCaretPeriod / 2)
     AppendField(shown, "_");
-  Label(e, rect, shown, 1);
+  // With CentredTexts the text stands inside its box: in its middle top to bottom and a
+  // little in from its rounded left end.
+  RectF inside = rect;
+  if (e.centredTexts) inside.left += kBoxTextInset;
+  CentredLabel(e, inside, shown, 1);
 
   if (focused && bound)
     TypeKey(e, w, kind == kSourceOther, value, capacity);

@@ -24,7 +24,10 @@ namespace {
 constexpr float kRowHeight = 13.0f;
 constexpr float kScoreRowHeight = 10.0f;  // the high-score list is set tighter
 constexpr float kScoreTextHeight = 12.0f;
-constexpr float kScoreColumn = 50.0f;  // width of the score column at the right
+constexpr float kScoreColumn = 50.0f;      // width of the score column at the right
+constexpr float kListInset = 6.0f;         // between a list box's frame and its rows
+constexpr float kReplayRowPitch = 17.0f;   // the replay list's rows: one below the next
+constexpr float kReplayRowHeight = 15.0f;  // and each of font 1
 constexpr int32_t kVkDelete = 46;
 constexpr int32_t kPreviewMode = 1;  // ProcessPanel draws without running anything
 constexpr int32_t kLastPanel = kMaxPanels - 1;
@@ -136,22 +139,31 @@ void DrawObjectInfo(Engine& e, const Area& a) {
 
 // [SECTION] the board set and board
 
+// Row k of the four a player reads: spread over the box inside its frame, each no higher
+// than a line of font 1.
+RectF PlayerRow(const Area& a, int32_t k) {
+  const float pitch = (a.bottom - a.top - 2.0f * kListInset) / 4.0f;
+  const float height = pitch < kReplayRowHeight ? pitch : kReplayRowHeight;
+  const float top = a.top + kListInset + pitch * static_cast<float>(k) + (pitch - height) / 2.0f;
+  return RectF{a.left + kListInset, top, a.right - kListInset, top + height};
+}
+
 // The chosen set as a player reads it: its name, what it is, how many boards it has and
 // the one it starts with.
 void DrawLevelInfoForPlayers(Engine& e, const Area& a, const Boardset* set) {
   char text[256];  // the longest row; cut to the text item when queued
   if (!set || set->used != 1) {
-    Label(e, Row(a, 0), "No board set here", 0);
+    Label(e, PlayerRow(a, 0), "No board set here", 0);
     return;
   }
   int32_t boards = 0;
   for (const Board& b : set->boards) boards += b.used == 1;
-  Label(e, Row(a, 0), set->name, 0);
-  Label(e, Row(a, 1), set->desc, 0);
+  Label(e, PlayerRow(a, 0), set->name, 0);
+  Label(e, PlayerRow(a, 1), set->desc, 0);
   std::snprintf(text, sizeof(text), "%d boards, starting with \"%s\"", boards,
                 set->boards[0].used == 1 ? set->boards[0].name : "");
-  Label(e, Row(a, 2), text, 0);
-  Label(e, Row(a, 3), set->boards[0].used == 1 ? set->boards[0].desc : "", 0);
+  Label(e, PlayerRow(a, 2), text, 0);
+  Label(e, PlayerRow(a, 3), set->boards[0].used == 1 ? set->boards[0].desc : "", 0);
 }
 
 void DrawLevelInfo(Engine& e, const Area& a) {
@@ -235,20 +247,31 @@ void DrawHighScoreList(Engine& e, const Area& a) {
 
 // [SECTION] the replays
 
+// Row k of the replay list: inside the list box's frame, a little apart from the next.
+RectF ReplayRow(const Area& a, int32_t k) {
+  float top = a.top + kListInset + kReplayRowPitch * static_cast<float>(k);
+  return RectF{a.left + kListInset, top, a.right - kListInset, top + kReplayRowHeight};
+}
+
 // One row per kept replay, newest first: board set, score, date; a click chooses it.
+// The rows and the note of an empty list stand inside the box's frame.
 void DrawReplayList(Engine& e, const Area& a) {
   DrawBackground(e, a);
   int32_t count = 0;
   const ReplayListEntry* list = ReplayListing(e, &count);
-  const int32_t rows = static_cast<int32_t>((a.bottom - a.top) / kRowHeight);
-  if (count == 0) Label(e, Row(a, 0), "No game recorded yet", 1);
+  const int32_t rows = static_cast<int32_t>((a.bottom - a.top - 2.0f * kListInset) / kReplayRowPitch);
+  if (count == 0) {
+    RectF note = ReplayRow(a, 0);
+    note.left += kListInset;
+    Label(e, note, "No game recorded yet", 1);
+  }
   for (int32_t k = 0; k < count && k < rows; ++k) {
     const ReplayHeader& h = list[k].header;
     char text[128];
     // The day only ("2026-12-21"): the list then reads the same all day long.
     std::snprintf(text, sizeof(text), "%s%s  %d  %.10s", k == e.replayChoice ? "> " : "", h.boardset, h.score,
                   h.date);
-    if (Button(e, Row(a, k), text)) e.replayChoice = k;
+    if (Button(e, ReplayRow(a, k), text)) e.replayChoice = k;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "gui/widgets.h"
 #include "platform/saturating.h"
 #include "platform/saturating_sum.h"
+#include "render/device_startup.h"
 #include "render/gui_units.h"
 #include "render/render_queue_ops.h"
 #include "render/texture_lookup.h"
@@ -25,6 +26,12 @@ constexpr uint32_t kHoverCaption = 0xDDDFFFFF;
 constexpr uint32_t kFaintText = 0x44FFFFFF;
 constexpr int32_t kClick = 1;             // buttonState of the frame the button is released
 constexpr int32_t kOptionScanLimit = 40;  // characters of an option text that are scanned
+constexpr float kArrowWidth = 20.0f;      // a slider's arrow buttons, GUI units
+constexpr float kGearKnobWidth = 20.0f;   // the gear knob
+constexpr float kTrackKnobWidth = 30.0f;  // SliderTrack's knob, wide enough for "100"
+constexpr float kGrooveShare = 0.4f;      // of the slider's height, the groove's
+constexpr float kGrooveGap = 4.0f;        // between an arrow and the groove
+constexpr float kKnobTextHeight = 15.0f;  // the band of the knob's number: font 1
 
 // [SECTION] helpers
 
@@ -47,6 +54,20 @@ int32_t FontForHeight(float h) {
 int32_t QueueLabelText(Engine& e, RectF rect, const char* text, int32_t leftAligned) {
   if (!text || text[0] == '\0') return -1;
   return QueueTextItem(e.queues, rect, FontForHeight(rect.bottom - rect.top), leftAligned, kWhite, text);
+}
+
+// With CentredTexts a queued text stands in the middle of its rectangle, top to bottom:
+// its rectangle becomes its font's line (and a pixel, for the rounding to pixels) about the
+// old one's middle. The font stays the one the old height chose, so a line taller than a
+// low rectangle is drawn whole about its middle.
+void CentreTextItem(Engine& e, int32_t item) {
+  if (!e.centredTexts || item < 0 || item >= kMaxTextItems) return;
+  TextItem& t = e.queues.texts[item];
+  const float unitsPerPixel = 600.0f / static_cast<float>(e.deviceHeight > 1 ? e.deviceHeight - 1 : 1);
+  const float line = static_cast<float>(FontLineHeight(t.font)) * unitsPerPixel;
+  const float middle = (t.top + t.bottom) / 2.0f;
+  t.top = middle - line / 2.0f;
+  t.bottom = middle + line / 2.0f + unitsPerPixel;
 }
 
 // Draws prefix + name on the rectangle, frame 0 of 1, when that texture exists.
@@ -78,6 +99,25 @@ void DrawKnob(Engine& e, RectF knob, int32_t value) {
   char number[16];
   std::snprintf(number, sizeof(number), "%d", value);
   Label(e, knob, number, 0);
+}
+
+// SliderTrack's slider: a groove between the arrows ("buttup"), filled up to the knob
+// ("buttsel"), and the knob ("buttdwn") with the value in its middle, each left out
+// quietly when its image is missing. The number is set in a band of the knob's middle
+// low enough for the font that fits three digits in the knob.
+void DrawTrackAndKnob(Engine& e, RectF slider, RectF knob, int32_t value) {
+  const float middle = (slider.top + slider.bottom) / 2.0f;
+  const float half = (slider.bottom - slider.top) * kGrooveShare / 2.0f;
+  const float from = slider.left + kArrowWidth + kGrooveGap, to = slider.right - kArrowWidth - kGrooveGap;
+  DrawQuietImage(e, RectF{from, middle - half, to, middle + half}, "", "buttup");
+  const float filled = (knob.left + knob.right) / 2.0f;
+  if (filled > from) DrawQuietImage(e, RectF{from, middle - half, filled, middle + half}, "", "buttsel");
+  DrawQuietImage(e, knob, "", "buttdwn");
+  char number[16];
+  std::snprintf(number, sizeof(number), "%d", value);
+  CentredLabel(e,
+               RectF{knob.left, middle - kKnobTextHeight / 2.0f, knob.right, middle + kKnobTextHeight / 2.0f},
+               number, 0);
 }
 
 // Item i of a '.'-separated option text, cut to the buffer.
@@ -116,6 +156,13 @@ int32_t Label(Engine& e, RectF rect, const char* text, int32_t leftAligned) {
   return index;
 }
 
+int32_t CentredLabel(Engine& e, RectF rect, const char* text, int32_t leftAligned) {
+  int32_t index = QueueLabelText(e, rect, text, leftAligned);
+  CentreTextItem(e, index);
+  if (PointerInside(e, rect) && e.buttonState == kClick) return 1;
+  return index;
+}
+
 int32_t Image(Engine& e, RectF rect, int32_t texture, int32_t frame, int32_t frameCount) {
   if (frameCount == 0) frameCount = 1;
   float u0 = static_cast<float>(frame) / static_cast<float>(frameCount);
@@ -131,6 +178,7 @@ int32_t Image(Engine& e, RectF rect, int32_t texture, int32_t frame, int32_t fra
 
 int32_t Button(Engine& e, RectF rect, const char* caption) {
   int32_t item = QueueLabelText(e, rect, caption, 0);
+  CentreTextItem(e, item);
   // The small button images serve only buttons a few pixels across.
   bool small = (rect.right - rect.left) * static_cast<float>(e.deviceWidth - 1) < 4000.0f &&
                (rect.bottom - rect.top) * static_cast<float>(e.deviceHeight - 1) < 3000.0f;
@@ -175,22 +223,29 @@ int32_t CheckBox(Engine& e, RectF rect, int32_t checked) {
 
 int32_t SliderH(Engine& e, RectF rect, int32_t value, int32_t maximum) {
   float v = static_cast<float>(value);
-  if (Button(e, RectF{rect.left, rect.top, rect.left + 20.0f, rect.bottom}, "<")) v -= 1.0f;
-  if (Button(e, RectF{rect.right - 20.0f, rect.top, rect.right, rect.bottom}, ">")) v += 1.0f;
+  if (Button(e, RectF{rect.left, rect.top, rect.left + kArrowWidth, rect.bottom}, "<")) v -= 1.0f;
+  if (Button(e, RectF{rect.right - kArrowWidth, rect.top, rect.right, rect.bottom}, ">")) v += 1.0f;
   float x = static_cast<float>(e.guiMouse.x);
   float y = static_cast<float>(e.guiMouse.y);
-  float track = rect.right - rect.left - 60.0f;
+  // The knob moves along what the arrows leave; SliderTrack's knob is wider, to hold its
+  // number.
+  const float knob = e.sliderTrack ? kTrackKnobWidth : kGearKnobWidth;
+  float track = rect.right - rect.left - 2.0f * kArrowWidth - knob;
   // Dragging puts the knob under the pointer; a track of no length has nothing to drag.
-  if (rect.left + 20.0f < x && x < rect.right - 20.0f && rect.top < y && y < rect.bottom &&
+  if (rect.left + kArrowWidth < x && x < rect.right - kArrowWidth && rect.top < y && y < rect.bottom &&
       LeftButtonDown(e) && track != 0.0f) {
-    v = (x - rect.left - 30.0f) * static_cast<float>(maximum) / track;
+    v = (x - rect.left - kArrowWidth - knob / 2.0f) * static_cast<float>(maximum) / track;
   }
   if (v > static_cast<float>(maximum)) v = static_cast<float>(maximum);
   if (v < 0.0f) v = 0.0f;
   if (!(v == v)) v = 0.0f;
   int32_t k = KnobOffset(track, v, maximum);
   int32_t r = TruncateToInt(v + 0.5f);
-  DrawKnob(e, RectF{rect.left + k + 20.0f, rect.top, rect.left + k + 40.0f, rect.bottom}, r);
+  const RectF at{rect.left + k + kArrowWidth, rect.top, rect.left + k + kArrowWidth + knob, rect.bottom};
+  if (e.sliderTrack)
+    DrawTrackAndKnob(e, rect, at, r);
+  else
+    DrawKnob(e, at, r);
   return r;
 }
 

@@ -10,10 +10,14 @@ struct Engine;
 // A white text on the rectangle (left-aligned or centred): 1 when it was clicked, else the
 // index of its text item (-1 when none was queued).
 int32_t Label(Engine& e, RectF rect, const char* text, int32_t leftAligned);
+// The same, standing in the middle of the rectangle top to bottom while CentredTexts is on
+// (a text box's text, a slider's number); otherwise just a Label.
+int32_t CentredLabel(Engine& e, RectF rect, const char* text, int32_t leftAligned);
 // Frame `frame` of `frameCount` of a texture on the rectangle: 0 when the pointer is
 // not over it, 1 when it is, 2 when it was clicked.
 int32_t Image(Engine& e, RectF rect, int32_t texture, int32_t frame, int32_t frameCount);
-// A button with its caption; 1 when it was clicked.
+// A button with its caption (in its middle, top to bottom, with CentredTexts); 1 when it
+// was clicked.
 int32_t Button(Engine& e, RectF rect, const char* caption);
 // A check box; the state after this frame's click.
 int32_t CheckBox(Engine& e, RectF rect, int32_t checked);

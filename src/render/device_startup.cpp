@@ -304,3 +304,5 @@ int32_t StartDevice(Engine& e, void* gameWindow) {
 
   return CreateFrameResources(e, gfx, gameWindow);
 }
+
+int32_t FontLineHeight(int32_t font) { return font >= 0 && font < kFontCount ? kFonts[font].height : 0; }

@@ -8,6 +8,7 @@
 
 #include "content/text_reader.h"
 #include "core/engine.h"
+#include "render/device_startup.h"
 #include "render/frame_parts.h"
 #include "render/gui_units.h"
 
@@ -41,9 +42,17 @@ void DrawTextItems(const GfxDevice* gfx, Engine& e) {
     GfxFont* font = FontAt(e, t.font);
     if (!font) continue;
     t.text[sizeof(t.text) - 1] = '\0';
-    gfx->DrawText(font, t.text, TruncateToInt(GuiToDeviceX(e, t.left)), TruncateToInt(GuiToDeviceY(e, t.top)),
-                  TruncateToInt(GuiToDeviceX(e, t.right)), TruncateToInt(GuiToDeviceY(e, t.bottom)),
-                  t.leftAligned ? kTextLeft : kTextCenter, t.colour);
+    const int32_t top = TruncateToInt(GuiToDeviceY(e, t.top));
+    int32_t bottom = TruncateToInt(GuiToDeviceY(e, t.bottom));
+    // With WholeLines a text is cut at its sides only: a rectangle lower than the font's
+    // line (the fonts keep their pixel size at every window size) reaches down to the
+    // line's foot, so no letter loses its lower part. A rectangle of no height (a
+    // slider's caption ends at the top of the screen) still shows nothing.
+    if (e.wholeLines && bottom > top && bottom - top < FontLineHeight(t.font))
+      bottom = top + FontLineHeight(t.font);
+    gfx->DrawText(font, t.text, TruncateToInt(GuiToDeviceX(e, t.left)), top,
+                  TruncateToInt(GuiToDeviceX(e, t.right)), bottom, t.leftAligned ? kTextLeft : kTextCenter,
+                  t.colour);
   }
 }
 

@@ -124,6 +124,10 @@ const NumericVariable kNumeric[] = {
     {"Shading", kFlag, [](Engine& e) -> void* { return &e.shading; }, 0, nullptr},
     {"Reflections", kFlag, [](Engine& e) -> void* { return &e.reflections; }, 0, nullptr},
     {"ColourParts", kFlag, [](Engine& e) -> void* { return &e.colourParts; }, 0, nullptr},
+    {"CentredTexts", kFlag, [](Engine& e) -> void* { return &e.centredTexts; }, 0, nullptr},
+    {"WholeLines", kFlag, [](Engine& e) -> void* { return &e.wholeLines; }, 0, nullptr},
+    {"SliderTrack", kFlag, [](Engine& e) -> void* { return &e.sliderTrack; }, 0, nullptr},
+    {"PlainMessages", kFlag, [](Engine& e) -> void* { return &e.plainMessages; }, 0, nullptr},
 };
 
 // p0 .. p13: the open flag of that panel of the current theme; -1 when the name is none.

@@ -90,8 +90,9 @@ TEST(PlayFeelScenario, TheBallWaitsForTheServeAndAClickServesIt) {
   for (bool optIn : {true, false}) {
     const GameRun waited = Play(optIn, kNewGame, 700);
     const GameRun served = Play(optIn, kNewGame + Click(700, 400, 150), 780);
-    // A click on the X of the board's first message box (shown for three seconds) is the
-    // box's: it closes the box and serves nothing.
+    // A click where the engine's message box has its X, on the board's first message
+    // (shown for three seconds): the shipped box (PlainMessages) holds no buttons, so the
+    // click serves and the box stays until its time is up.
     const GameRun closed = Play(optIn, kNewGame + Click(80, 182, 27), 150);
     const json& v = waited.state["vars"];
     ASSERT_EQ(v["Gamemode"], 1) << optIn;
@@ -106,8 +107,8 @@ TEST(PlayFeelScenario, TheBallWaitsForTheServeAndAClickServesIt) {
       EXPECT_EQ((*ball)["z"], 3.0);
       EXPECT_EQ((*ball)["used"], 1);
       EXPECT_EQ(waited.log.find("addball"), std::string::npos);
-      EXPECT_EQ(closed.state["vars"]["Serving"], 1);
-      EXPECT_EQ(closed.state["messages"][0]["timer"].get<double>() <= 0.0, true);
+      EXPECT_EQ(closed.state["vars"]["Serving"], 0);
+      EXPECT_GT(closed.state["messages"][0]["timer"].get<double>(), 0.0);
       EXPECT_EQ(served.state["vars"]["Serving"], 0);
       EXPECT_GT(served.state["engine"]["boardTime"].get<double>(), 1.0);
       // The ball left where the board put it (in the arena it is back from the blocks

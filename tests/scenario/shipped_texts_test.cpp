@@ -1,6 +1,7 @@
 // The shipped theme's texts as a player meets them: the keys they name are the keys the
-// player bound, and every line of Help is drawn whole at both window sizes the game is
-// played at (a line longer than its place is cut at the place's edge).
+// player bound, and every line of Help, the main menu, the in-game bar and the serve hint
+// is drawn whole at both window sizes the game is played at (a line longer than its place
+// is cut at the place's edge).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -108,38 +109,104 @@ std::vector<TextRect> PanelTexts(const std::string& theme, const std::string& ti
   return found ? panel : std::vector<TextRect>{};
 }
 
+// Runs the shipped game at w x h with the input and expects each of the lines drawn whole
+// in the picture of the given frame: some letter in its place, none at its right end (a
+// line longer than its place is cut there).
+void ExpectLinesWhole(const std::vector<TextRect>& lines, const char* name, int w, int h,
+                      const std::string& input, int frame) {
+  SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+  const std::string dir = ShippedFolder(name, "");
+  std::string settings = ReadFile(dir + "/settings.txt");
+  settings.replace(settings.find("settings`1,1024,768,"), 20,
+                   "settings`1," + std::to_string(w) + "," + std::to_string(h) + ",");
+  WriteFile(dir + "/settings.txt", settings);
+  WriteFile(dir + "/input.txt", input);
+  std::string out;
+  ASSERT_EQ(
+      RunPellixBinary("--data " + dir + " --fps 60 --frames " + std::to_string(frame + 10) + " --input " +
+                          dir + "/input.txt --screenshot " + std::to_string(frame) + ":" + dir + "/shot.png",
+                      &out),
+      0)
+      << out;
+  Picture p;
+  ASSERT_TRUE(p.Load(dir + "/shot.png"));
+  KeepPicture(p, (std::string(name) + "_" + std::to_string(w)).c_str());
+  auto X = [&](int gx) { return gx * (w - 1) / 800; };
+  auto Y = [&](int gy) { return gy * (h - 1) / 600; };
+  for (const TextRect& r : lines) {
+    EXPECT_GT(p.ShareBright(X(r.left), Y(r.top), X(r.right), Y(r.bottom)), 0.0) << "not drawn: " << r.text;
+    EXPECT_EQ(p.ShareBright(X(r.right - 4), Y(r.top) + 1, X(r.right), Y(r.bottom) - 1), 0.0)
+        << "cut: " << r.text;
+  }
+}
+
+const std::string& ShippedTheme() {
+  static const std::string theme = ReadFile(std::string(PELLIX_SOURCE_DIR) + "/assets/Themes/Default.txt");
+  return theme;
+}
+
 TEST(ShippedTexts, EveryLineOfHelpIsDrawnWholeAtBothWindowSizes) {
   ChildLeakCheckOff leakCheckOff;
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  const std::vector<TextRect> lines =
-      PanelTexts(ReadFile(std::string(PELLIX_SOURCE_DIR) + "/assets/Themes/Default.txt"), "HOW TO PLAY");
+  const std::vector<TextRect> lines = PanelTexts(ShippedTheme(), "HOW TO PLAY");
   ASSERT_GT(lines.size(), 10u);
+  for (const auto& size : {std::pair{800, 600}, std::pair{1024, 768}})
+    ExpectLinesWhole(lines, "texts-help", size.first, size.second,
+                     Click(100, 345, 520, size.first, size.second), 150);
+}
+
+// The main menu's line over its buttons; in play, the in-game bar (its pause hint last,
+// before the Menu button) and the serve hint.
+TEST(ShippedTexts, TheMenuTheBarAndTheServeHintAreDrawnWholeAtBothWindowSizes) {
+  ChildLeakCheckOff leakCheckOff;
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const std::vector<TextRect> menu = PanelTexts(ShippedTheme(), "Choose a board set or start a new game");
+  std::vector<TextRect> play = PanelTexts(ShippedTheme(), "Points");
+  const std::vector<TextRect> serve = PanelTexts(ShippedTheme(), "Click or press {KeyServe} to serve");
+  ASSERT_GT(menu.size(), 2u);
+  ASSERT_EQ(play.size(), 8u);
+  ASSERT_EQ(serve.size(), 1u);
+  play.insert(play.end(), serve.begin(), serve.end());
+  for (const auto& size : {std::pair{800, 600}, std::pair{1024, 768}}) {
+    ExpectLinesWhole(menu, "texts-menu", size.first, size.second, "0 mouse 0 0\n", 100);
+    ExpectLinesWhole(play, "texts-play", size.first, size.second,
+                     Click(100, 400, 270, size.first, size.second), 200);
+  }
+}
+// The board-set screen's box (the set's name, what it is, its boards, the first board's
+// text): four lines with blank rows of pixels between each and the next, at both sizes.
+TEST(ShippedTexts, TheBoardSetBoxHoldsItsFourLinesApartAtBothWindowSizes) {
+  ChildLeakCheckOff leakCheckOff;
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
   for (const auto& size : {std::pair{800, 600}, std::pair{1024, 768}}) {
     const int w = size.first, h = size.second;
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
-    const std::string dir = ShippedFolder("texts-help", "");
+    const std::string dir = ShippedFolder("texts-sets", "");
     std::string settings = ReadFile(dir + "/settings.txt");
     settings.replace(settings.find("settings`1,1024,768,"), 20,
                      "settings`1," + std::to_string(w) + "," + std::to_string(h) + ",");
     WriteFile(dir + "/settings.txt", settings);
-    WriteFile(dir + "/input.txt", Click(100, 345, 520, w, h));
+    WriteFile(dir + "/input.txt", Click(100, 400, 320, w, h));
     std::string out;
     ASSERT_EQ(RunPellixBinary("--data " + dir + " --fps 60 --frames 160 --input " + dir +
-                                  "/input.txt --screenshot 150:" + dir + "/help.png",
+                                  "/input.txt --screenshot 150:" + dir + "/sets.png",
                               &out),
               0)
         << out;
     Picture p;
-    ASSERT_TRUE(p.Load(dir + "/help.png"));
-    KeepPicture(p, ("help_" + std::to_string(w)).c_str());
-    auto X = [&](int gx) { return gx * (w - 1) / 800; };
-    auto Y = [&](int gy) { return gy * (h - 1) / 600; };
-    for (const TextRect& r : lines) {
-      EXPECT_GT(p.ShareBright(X(r.left), Y(r.top), X(r.right), Y(r.bottom)), 0.0) << "not drawn: " << r.text;
-      // A cut line has its letters up to its place's right edge.
-      EXPECT_EQ(p.ShareBright(X(r.right - 4), Y(r.top) + 1, X(r.right), Y(r.bottom) - 1), 0.0)
-          << "cut: " << r.text;
+    ASSERT_TRUE(p.Load(dir + "/sets.png"));
+    KeepPicture(p, ("sets_" + std::to_string(w)).c_str());
+    // Inside the box's frame: the box is 20,92 - 480,172 of the panel at 150,100.
+    const int left = 180 * (w - 1) / 800, right = 620 * (w - 1) / 800;
+    // A line begins after two rows without a letter (a thin stroke of a "g" may leave
+    // one blank row inside a line).
+    int lines = 0, blank = 2;
+    for (int y = 197 * (h - 1) / 600; y < 267 * (h - 1) / 600; ++y) {
+      const bool text = p.ShareBright(left, y, right, y + 1) > 0.0;
+      lines += text && blank >= 2;
+      blank = text ? 0 : blank + 1;
     }
+    EXPECT_EQ(lines, 4);
   }
 }
 }  // namespace

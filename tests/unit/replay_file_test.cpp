@@ -126,6 +126,8 @@ TEST(ReplayFile, StateLinesPutBackWhatTheyTook) {
   CopyField(e.MessageQueue, "reload.addball.");
   CreateMessage(e, 3, "First Steps");
   e.themes[0].panels[4].open = 1;
+  const RectF home{1, 0, 3.5f, 10};  // the theme's, in both runs
+  e.themes[0].panels[4].home = home;
   e.themes[0].panels[4].cur = RectF{1, 2, 3.5f, 4};
   e.themes[0].panels[4].widgets[2].value = 17;
   ReplayDevices devices{};
@@ -140,6 +142,7 @@ TEST(ReplayFile, StateLinesPutBackWhatTheyTook) {
   const std::string written(first, a.length);
 
   StartCleanEngine();
+  TheEngine().themes[0].panels[4].home = home;
   ReplayDevices back{};
   size_t pos = 0;
   char line[kMaxReplayLine];
@@ -154,6 +157,23 @@ TEST(ReplayFile, StateLinesPutBackWhatTheyTook) {
   EXPECT_EQ(TheEngine().world.bonuses[3].vz, 0.125f);
   EXPECT_EQ(back.counter, 123456789);
   EXPECT_EQ(TheEngine().keyBindings[kActionLeft], 65);
+}
+
+// A panel's sides never move in a game: a replay recorded before the theme moved the
+// panel sideways shows it where the theme has it now, at the height the replay gives.
+TEST(ReplayFile, APanelTakesItsSidesFromTheTheme) {
+  StartCleanEngine();
+  Panel& p = TheEngine().themes[0].panels[13];
+  p.home = RectF{570, 562, 615, 600};
+  std::string line = "panel 13 1 610 580 655 600";
+  for (int32_t w = 0; w < kMaxWidgets; ++w) line += " 0";
+  const char* reason = "";
+  ASSERT_EQ(ApplyReplayStateLine(line.c_str(), &TheEngine(), nullptr, &reason), 1) << reason;
+  EXPECT_EQ(p.open, 1);
+  EXPECT_EQ(p.cur.left, 570.0f);
+  EXPECT_EQ(p.cur.top, 580.0f);
+  EXPECT_EQ(p.cur.right, 615.0f);
+  EXPECT_EQ(p.cur.bottom, 600.0f);
 }
 
 // A state line gives only a value the game itself can reach: any a script may set, but
