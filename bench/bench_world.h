@@ -20,13 +20,13 @@
 #include "content/action_text.h"
 #include "content/world.h"
 #include "core/engine.h"
-#include "core/runner_options.h"
-#include "core/shell.h"
 #include "game/game_frame.h"
 #include "platform/assimp/mesh_import_helper.h"
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
 #include "platform/sdl_gl/sdl_gl_backends.h"
+#include "program/runner_options.h"
+#include "program/shell.h"
 #include "tests/unit/shipped_copy.h"
 
 namespace bench {

@@ -22,9 +22,9 @@
 #include <new>
 
 #include "bench/bench_world.h"
-#include "core/replay_recorder.h"
 #include "game/game_world.h"
 #include "platform/gfx_null.h"
+#include "program/replay_recorder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's allocator cannot be replaced; nothing is counted in such a build.

@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "core/engine.h"
-#include "core/replay_file.h"
-#include "core/replay_state.h"
 #include "fuzz_checks.h"
 #include "platform/gzip_text.h"
+#include "program/replay_file.h"
+#include "program/replay_state.h"
 
 namespace {
 char s_text[kMaxReplayText];

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/replay_file.h"
-#include "core/replay_state.h"
 #include "frame_world.h"
 #include "fuzz_checks.h"
 #include "game/quit_question.h"
 #include "platform/gzip_text.h"
+#include "program/replay_file.h"
+#include "program/replay_state.h"
 
 namespace {
 constexpr int32_t kMaxFramesRun = 90;

@@ -4,16 +4,17 @@
 The layers, from the bottom up, and what each may include besides its own headers:
 
     platform   files, folders, decoders, the platform table, the backends
-    engine     the Engine record and its plain helpers (some files of core/, listed below)
+    engine     the Engine record and its plain helpers: the log, the frame timer (core/)
     content    the world's tables and the engine's text files, boards, scores, options
     script     script variables and the panel-script interpreter
     render     render queues, the frame's rendering, device start-up, input devices
     gui        themes, panels, widgets, message boxes
     game       the game frame, play, balls, bonuses, effects, the editor
     program    the shell and the main loop, the runner's options, replays, the state dump
+               (program/)
 
-A file's layer is its folder's; core/ holds two, the engine at the bottom and the program
-on top. An include of a higher layer is a fault unless UPWARD records it, with why it is
+A file's layer is its folder's: core/ is the engine layer, program/ the program. An
+include of a higher layer is a fault unless UPWARD records it, with why it is
 still there; an UPWARD line that no include needs any more is a fault too, so the table
 stays true.
 
@@ -42,12 +43,8 @@ ALLOWED = {
     "game": ("platform", "engine", "content", "script", "render", "gui"),
     "program": ("platform", "engine", "content", "script", "render", "gui", "game"),
 }
-FOLDERS = {"platform": "platform", "content": "content", "script": "script", "render": "render",
-           "gui": "gui", "game": "game", "core": "program"}
-# The files of core/ that are the engine layer: every layer is handed the Engine.
-ENGINE_FILES = ("src/core/engine.h", "src/core/engine.cpp", "src/core/log.cpp", "src/core/frame_timer.h",
-                "src/core/frame_timer.cpp", "src/core/message_slots.h", "src/core/message_slots.cpp",
-                "src/core/support_address.h")
+FOLDERS = {"platform": "platform", "core": "engine", "content": "content", "script": "script",
+           "render": "render", "gui": "gui", "game": "game", "program": "program"}
 
 # The includes that still run up the layers: (the including file, the header or "*" for
 # any), and why each is there.
@@ -82,15 +79,15 @@ UPWARD = {
     ("src/render/loading_screen.cpp", "gui/gui_frame.h"): "the loading screen is a GUI frame",
     ("src/render/loading_screen.cpp", "gui/widgets.h"): "the loading screen is made of widgets",
     # The screenshot's names come from the shell's run state, until that is the Engine's.
-    ("src/render/screenshot.cpp", "core/shell.h"): "the run state names the screenshots",
+    ("src/render/screenshot.cpp", "program/shell.h"): "the run state names the screenshots",
     # The editor's object panel acts on the board in play; it belongs with the editor.
     ("src/gui/special_panels.cpp", "game/game_world.h"): "the object panel reads the board",
     ("src/gui/special_panels.cpp", "game/object_pass.h"): "the object panel sets an action",
     # The replay list reads the replay folder through the watching code, and a board's
     # start and a set's end are noted for the replay being recorded, until the replays'
     # state is the Engine's.
-    ("src/gui/special_panels.cpp", "core/replay_watching.h"): "the replay list's folder",
-    ("src/game/game_messages.cpp", "core/replay_recorder.h"): "boards noted for the replay",
+    ("src/gui/special_panels.cpp", "program/replay_watching.h"): "the replay list's folder",
+    ("src/game/game_messages.cpp", "program/replay_recorder.h"): "boards noted for the replay",
 }
 
 BACKEND_DIRS = ("src/platform/sdl_gl/", "src/platform/assimp/")
@@ -98,14 +95,12 @@ BACKEND_HEADER = re.compile(
     r'^\s*#\s*include\s*[<"]\s*(SDL2?/|SDL[_.]|epoxy/|GL/|GLES\d*/|EGL/|fontconfig/|assimp/|'
     r'platform/sdl_gl/|platform/assimp/)')
 PROJECT_HEADER = re.compile(r'^\s*#\s*include\s*"([a-z_]+)/([^"]+)"')
-PROGRAM = "src/core/main.cpp"  # links the backends and hands them to the engine
+PROGRAM = "src/program/main.cpp"  # links the backends and hands them to the engine
 SUFFIXES = (".cpp", ".h", ".cc", ".hpp")
 
 
 def layer_of(path):
     """The layer of a file (src/FOLDER/...), or None outside the layers."""
-    if path in ENGINE_FILES:
-        return "engine"
     parts = path.split("/")
     return FOLDERS.get(parts[1]) if len(parts) > 2 else None
 
@@ -152,14 +147,14 @@ def self_test():
     files = {
         # Downward includes, a layer's own headers, a system header and a comment: no fault.
         "src/game/good.cpp": '#include "gui/widgets.h"\n#include "game/balls.h"\n#include <cstdio>\n'
-                             '#include "core/engine.h"\n// #include "core/shell.h"\n',
-        "src/core/shell.cpp": '#include "game/game_frame.h"\n#include "platform/files.h"\n',
+                             '#include "core/engine.h"\n// #include "program/shell.h"\n',
+        "src/program/shell.cpp": '#include "game/game_frame.h"\n#include "platform/files.h"\n',
         "src/core/engine.cpp": '#include "platform/gfx.h"\n',
         # Upward includes: the bottom reaching the game, content calling the GUI, the
-        # engine layer reaching the program beside it in core/.
+        # engine layer reaching the program.
         "src/platform/bad.cpp": '#include "game/balls.h"\n',
         "src/content/bad.h": '#include "gui/message_boxes.h"\n',
-        "src/core/log.cpp": '#include "core/shell.h"\n',
+        "src/core/log.cpp": '#include "program/shell.h"\n',
         # An upward include the table records, and a recorded one no file has any more.
         "src/render/recorded.cpp": '#include "gui/widgets.h"\n',
         # The backend boundary.
@@ -168,7 +163,7 @@ def self_test():
         "src/platform/sdl_gl/good.cpp": "#include <SDL.h>\n#include <epoxy/gl.h>\n",
         "src/platform/assimp/good.cpp": "#include <assimp/scene.h>\n",
         "src/core/backend.cpp": '#include "platform/sdl_gl/gfx_gl.h"\n',
-        "src/core/main.cpp": '#include "platform/sdl_gl/sdl_gl_backends.h"\n',
+        "src/program/main.cpp": '#include "platform/sdl_gl/sdl_gl_backends.h"\n',
     }
     upward = {("src/render/recorded.cpp", "gui/widgets.h"): "a reason",
               ("src/render/gone.cpp", "gui/widgets.h"): "a reason"}

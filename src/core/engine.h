@@ -94,9 +94,9 @@ struct Engine {
   uint8_t pressOnGui;             // the left button went down over one, kept while it is held
   DepthCues depthCues;            // shadows and trails of the balls while Lighting is on
   ArenaView arenaView;            // the eye that frames the board in play (FrameArena)
-  uint8_t recordReplays;          // Replays: every game is recorded (core/replay_recorder.h)
+  uint8_t recordReplays;          // Replays: every game is recorded (program/replay_recorder.h)
   int32_t replayChoice;           // ReplayChoice: the row of the Replays screen's list chosen
-  int32_t replayWatch;            // ReplayWatch: 1 plays the chosen replay (core/replay_watching.h)
+  int32_t replayWatch;            // ReplayWatch: 1 plays the chosen replay (program/replay_watching.h)
 
   // The editor's aids, each off unless the shipped settings turn it on.
   uint8_t quietFix;     // QuietFix: "fix." lists only the pieces it clears

@@ -7,7 +7,6 @@
 
 #include "content/highscore_file.h"
 #include "content/sounds.h"
-#include "core/replay_recorder.h"
 #include "game/arena_view.h"
 #include "game/effects.h"
 #include "game/game_world.h"
@@ -16,6 +15,7 @@
 #include "gui/message_boxes.h"
 #include "platform/files.h"
 #include "platform/saturating_sum.h"
+#include "program/replay_recorder.h"
 
 namespace {
 void ResetScoreAndSet(Engine& e) {

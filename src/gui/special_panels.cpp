@@ -11,13 +11,13 @@
 #include <cstring>
 
 #include "core/engine.h"
-#include "core/replay_watching.h"
 #include "game/game_world.h"
 #include "game/object_pass.h"
 #include "gui/key_bindings_panel.h"
 #include "gui/panels.h"
 #include "gui/widgets.h"
 #include "platform/saturating.h"
+#include "program/replay_watching.h"
 #include "render/texture_lookup.h"
 
 namespace {

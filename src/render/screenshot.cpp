@@ -10,10 +10,10 @@
 
 #include "core/engine.h"
 #include "core/message_slots.h"
-#include "core/shell.h"
 #include "platform/data_folders.h"
 #include "platform/files.h"
 #include "platform/wall_clock.h"
+#include "program/shell.h"
 
 namespace {
 constexpr const char* kFolder = "Screenshots";

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "../unit/test_support.h"
-#include "core/shell.h"
 #include "game/editor.h"
 #include "game/game_world.h"
 #include "platform/mesh_import.h"
+#include "program/shell.h"
 #include "render/matrices.h"
 #include "script/script_variables.h"
 

@@ -16,10 +16,10 @@
 #include "../unit/test_support.h"
 #include "content/board_file.h"
 #include "content/engine_file.h"
-#include "core/shell.h"
 #include "game/game_world.h"
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
+#include "program/shell.h"
 #include "script/interpreter.h"
 #include "script/script_variables.h"
 

@@ -9,8 +9,8 @@
 
 #include "../unit/render_test_support.h"
 #include "../unit/test_support.h"
-#include "core/shell.h"
 #include "platform/mesh_import.h"
+#include "program/shell.h"
 
 namespace {
 struct Pilot {

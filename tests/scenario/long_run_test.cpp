@@ -17,11 +17,11 @@
 #include <string>
 
 #include "../unit/test_support.h"
-#include "core/runner_options.h"
-#include "core/shell.h"
 #include "platform/gfx_null.h"
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
+#include "program/runner_options.h"
+#include "program/shell.h"
 
 namespace {
 constexpr int32_t kFrames = 30000;

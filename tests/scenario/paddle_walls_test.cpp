@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "../unit/test_support.h"
-#include "core/replay_player.h"
-#include "core/runner_options.h"
-#include "core/shell.h"
 #include "game/game_world.h"
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
+#include "program/replay_player.h"
+#include "program/runner_options.h"
+#include "program/shell.h"
 
 namespace {
 std::string FixturePath(const char* name) {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "../unit/test_support.h"
-#include "core/runner_options.h"
-#include "core/shell.h"
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
+#include "program/runner_options.h"
+#include "program/shell.h"
 #include "script/script_variables.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 
 #include "../unit/test_support.h"
-#include "core/replay_file.h"
-#include "core/replay_folder.h"
-#include "core/replay_player.h"
-#include "core/runner_options.h"
-#include "core/shell.h"
 #include "platform/mesh_import.h"
+#include "program/replay_file.h"
+#include "program/replay_folder.h"
+#include "program/replay_player.h"
+#include "program/runner_options.h"
+#include "program/shell.h"
 
 namespace {
 std::string At(int gx, int gy) {  // GUI units to the pixels of the shipped 1024 x 768 window

@@ -11,8 +11,8 @@
 
 #include "../unit/render_test_support.h"
 #include "../unit/test_support.h"
-#include "core/replay_file.h"
 #include "platform/gzip_text.h"
+#include "program/replay_file.h"
 
 namespace {
 // A scripted run is told no date of its own here: it must keep its fixed one.

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "../unit/test_support.h"
-#include "core/runner_options.h"
-#include "core/shell.h"
 #include "platform/gfx_null.h"
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
+#include "program/runner_options.h"
+#include "program/shell.h"
 
 namespace {
 // The shipped content, as the repository holds it.

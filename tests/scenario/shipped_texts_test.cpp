@@ -13,11 +13,11 @@
 
 #include "../unit/render_test_support.h"
 #include "../unit/test_support.h"
-#include "core/runner_options.h"
-#include "core/shell.h"
 #include "platform/gfx_null.h"
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
+#include "program/runner_options.h"
+#include "program/shell.h"
 
 namespace {
 // A copy of the shipped content with the panels standing still (their roll-in takes

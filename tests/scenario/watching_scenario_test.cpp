@@ -17,12 +17,12 @@
 
 #include "../unit/test_support.h"
 #include "core/engine.h"
-#include "core/replay_file.h"
-#include "core/replay_player.h"
-#include "core/runner_options.h"
-#include "core/shell.h"
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
+#include "program/replay_file.h"
+#include "program/replay_player.h"
+#include "program/runner_options.h"
+#include "program/shell.h"
 #include "script/script_variables.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "core/runner_options.h"
-#include "core/shell.h"
 #include "platform/backend.h"
 #include "platform/image_decode.h"
 #include "platform/sdl_gl/sdl_gl_backends.h"
+#include "program/runner_options.h"
+#include "program/shell.h"
 #include "test_support.h"
 
 namespace {

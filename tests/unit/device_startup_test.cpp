@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/shell.h"
 #include "platform/gfx_null.h"
 #include "platform/headless_backend.h"
+#include "program/shell.h"
 #include "render/device_startup.h"
 #include "render/matrices.h"
 #include "test_support.h"

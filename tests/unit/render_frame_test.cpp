@@ -10,10 +10,10 @@
 
 #include "content/asset_loading.h"
 #include "content/name_indexes.h"
-#include "core/shell.h"
 #include "gui_test_support.h"
 #include "platform/gfx_null.h"
 #include "platform/message_queue.h"
+#include "program/shell.h"
 #include "render/device_check.h"
 #include "render/keyboard.h"
 #include "render/matrices.h"

@@ -1,13 +1,13 @@
 // The replay text: frame lines read and written back, refused lines, escaped texts, and
 // the state lines putting back what they took.
-#include "core/replay_file.h"
+#include "program/replay_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/replay_state.h"
 #include "gui/message_boxes.h"
+#include "program/replay_state.h"
 #include "test_support.h"
 
 namespace {

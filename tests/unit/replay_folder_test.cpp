@@ -1,6 +1,6 @@
 // The replay folder: the newest replays and the best of each board set are kept, the
 // rest removed; files still being written are no replays.
-#include "core/replay_folder.h"
+#include "program/replay_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // The window losing the focus pauses play and nothing else.
 #include <gtest/gtest.h>
 
-#include "core/shell.h"
+#include "program/shell.h"
 #include "test_support.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <functional>
 #include <string>
 
-#include "core/runner_options.h"
-#include "core/shell.h"
 #include "platform/folder_lock.h"
 #include "platform/headless_backend.h"
 #include "platform/mesh_import.h"
+#include "program/runner_options.h"
+#include "program/shell.h"
 #include "test_support.h"
 
 namespace {

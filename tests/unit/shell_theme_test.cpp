@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "core/runner_options.h"
-#include "core/shell.h"
 #include "platform/headless_backend.h"
+#include "program/runner_options.h"
+#include "program/shell.h"
 #include "test_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/runner_options.h"
+#include "program/runner_options.h"
 
 namespace {
 TEST(WallClock, DatesAreReadOnlyWhenTheyAreRealDays) {

@@ -14,8 +14,8 @@
 #include "content/action_text.h"
 #include "content/board_file.h"
 #include "content/highscore_file.h"
-#include "core/replay_folder.h"
 #include "platform/files.h"
+#include "program/replay_folder.h"
 #include "test_support.h"
 
 namespace {

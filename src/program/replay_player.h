@@ -36,5 +36,5 @@ void StopReplay();
 void EndReplayRun();
 // Pauses a replay in a window (its window lost the focus).
 void PauseReplay();
-// The replay that plays is watched from the game (core/replay_watching.h).
+// The replay that plays is watched from the game (program/replay_watching.h).
 void MarkReplayWatched();

@@ -1,6 +1,6 @@
 // Writing the game state as one JSON object. Texts are written as JSON strings; a byte
 // that is not part of valid UTF-8 is written as \u00XX.
-#include "core/state_dump.h"
+#include "program/state_dump.h"
 
 #include <cmath>
 #include <cstdio>

@@ -6,14 +6,14 @@
 #include <cstring>
 
 #include "content/options_file.h"
-#include "core/replay_player.h"
-#include "core/runner_options.h"
-#include "core/shell.h"
 #include "platform/assimp/mesh_import_helper.h"
 #include "platform/data_folders.h"
 #include "platform/memory_policy.h"
 #include "platform/scripted_input.h"
 #include "platform/sdl_gl/sdl_gl_backends.h"
+#include "program/replay_player.h"
+#include "program/runner_options.h"
+#include "program/shell.h"
 
 namespace {
 // Reads the replay --replay names; false, and the reason on standard error, when it cannot

@@ -1,5 +1,5 @@
 // Start-up, message loop and shut-down.
-#include "core/shell.h"
+#include "program/shell.h"
 
 #include <unistd.h>
 
@@ -14,10 +14,6 @@
 #include "content/options_file.h"
 #include "content/sound_loading.h"
 #include "core/engine.h"
-#include "core/replay_player.h"
-#include "core/replay_recorder.h"
-#include "core/replay_watching.h"
-#include "core/state_dump.h"
 #include "game/game_frame.h"
 #include "game/quit_question.h"
 #include "platform/counter.h"
@@ -28,6 +24,10 @@
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
 #include "platform/wall_clock.h"
+#include "program/replay_player.h"
+#include "program/replay_recorder.h"
+#include "program/replay_watching.h"
+#include "program/state_dump.h"
 #include "render/device_startup.h"
 #include "render/loading_screen.h"
 #include "render/shutdown.h"

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/runner_options.h"
 #include "platform/backend.h"
+#include "program/runner_options.h"
 
 // Called before every game frame of an in-process run, with the number of game frames run
 // so far (tests that steer the game as it goes, with scripted input).

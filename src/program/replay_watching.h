@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/engine.h"
-#include "core/replay_folder.h"
+#include "program/replay_folder.h"
 
 // Before a frame when no replay plays: starts the chosen replay when the theme asked.
 // A replay that cannot play is said in a message box and in the log.

@@ -1,17 +1,17 @@
 // Watching replays from the Replays screen.
-#include "core/replay_watching.h"
+#include "program/replay_watching.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "content/options_file.h"
 #include "core/engine.h"
-#include "core/replay_player.h"
-#include "core/replay_state.h"
-#include "core/shell.h"
 #include "gui/message_boxes.h"
 #include "platform/files.h"
 #include "platform/message_queue.h"
+#include "program/replay_player.h"
+#include "program/replay_state.h"
+#include "program/shell.h"
 
 namespace {
 constexpr int32_t kListShown = 20 + kMaxBoardsets;  // the kept replays at most

@@ -1,5 +1,5 @@
 // Recording games into replays.
-#include "core/replay_recorder.h"
+#include "program/replay_recorder.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -8,15 +8,15 @@
 #include "content/boardset_files.h"
 #include "content/text_builder.h"
 #include "core/engine.h"
-#include "core/replay_file.h"
-#include "core/replay_folder.h"
-#include "core/replay_settings.h"
-#include "core/replay_state.h"
-#include "core/replay_watching.h"
 #include "platform/data_folders.h"
 #include "platform/files.h"
 #include "platform/gzip_text.h"
 #include "platform/wall_clock.h"
+#include "program/replay_file.h"
+#include "program/replay_folder.h"
+#include "program/replay_settings.h"
+#include "program/replay_state.h"
+#include "program/replay_watching.h"
 
 namespace {
 constexpr size_t kHeaderRoom = 8192;

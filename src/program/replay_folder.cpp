@@ -1,5 +1,5 @@
 // The replay folder.
-#include "core/replay_folder.h"
+#include "program/replay_folder.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 // The state lines of a replay. Plain values come from one table; the records (panels,
 // messages, bonuses, the pointer, the keys) have a line each.
-#include "core/replay_state.h"
+#include "program/replay_state.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/replay_file.h"
 #include "game/bonuses.h"
+#include "program/replay_file.h"
 
 namespace {
 enum ValueKind { kI32, kU8, kF32, kI64, kU64 };

@@ -1,5 +1,5 @@
 // Reading and writing the replay text.
-#include "core/replay_file.h"
+#include "program/replay_file.h"
 
 #include <cerrno>
 #include <cinttypes>
@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "content/world.h"
-#include "core/replay_state.h"
 #include "platform/input_words.h"
+#include "program/replay_state.h"
 
 namespace {
 constexpr const char* kFirstLine = "pellix replay 1";

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/replay_file.h"
+#include "program/replay_file.h"
 
 constexpr int32_t kMaxListedReplays = 64;
 

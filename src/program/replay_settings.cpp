@@ -1,5 +1,5 @@
 // The replay settings table.
-#include "core/replay_settings.h"
+#include "program/replay_settings.h"
 
 #include <cstdio>
 

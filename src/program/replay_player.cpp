@@ -1,5 +1,5 @@
 // Playing replays.
-#include "core/replay_player.h"
+#include "program/replay_player.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -9,13 +9,13 @@
 
 #include "content/boardset_files.h"
 #include "core/engine.h"
-#include "core/replay_file.h"
-#include "core/replay_folder.h"
-#include "core/replay_state.h"
-#include "core/replay_watching.h"
 #include "game/quit_question.h"
 #include "gui/widgets.h"
 #include "platform/scripted_input.h"
+#include "program/replay_file.h"
+#include "program/replay_folder.h"
+#include "program/replay_state.h"
+#include "program/replay_watching.h"
 
 namespace {
 constexpr int32_t kVkEscape = 27, kVkSpace = 32, kVkRight = 39, kVkF = 70, kVkS = 83;

@@ -1,6 +1,6 @@
 // The runner's options: one table gives both the parsing (getopt_long, so the GNU forms
 // --data=DIR and --data DIR both work) and the help text.
-#include "core/runner_options.h"
+#include "program/runner_options.h"
 
 #include <getopt.h>
 #include <sys/stat.h>
