@@ -68,6 +68,11 @@ string(REGEX REPLACE "\n" "\n " PELLIX_LICENSE_TEXT " ${PELLIX_LICENSE_TEXT}")
 configure_file(dist/copyright.in ${CMAKE_BINARY_DIR}/dist/copyright @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/dist/copyright ${CMAKE_BINARY_DIR}/dist/changelog.gz CHANGELOG.md README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The guides the README links to (docs/*.md) and the level designer's example set, beside it,
+# so its links hold in the installed folder too.
+file(GLOB PELLIX_GUIDES ${CMAKE_SOURCE_DIR}/docs/*.md)
+install(FILES ${PELLIX_GUIDES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(DIRECTORY docs/example DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 # What lintian reports of the package and is meant so, each with its reason.
 install(FILES dist/pellix.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME pellix)

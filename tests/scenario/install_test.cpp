@@ -297,6 +297,24 @@ TEST(Install, DesktopEntryAppStreamDataAndManualPageAreValid) {
   SKIP_OR_FAIL_WITHOUT_TOOLS("desktop-file-validate", "appstreamcli", "man");
 }
 
+// The installed README's links to the guides (docs/NAME.md) lead to installed files.
+TEST(Install, TheReadmesGuidesAreInstalledBesideIt) {
+  const Installed installed;
+  ASSERT_FALSE(installed.path.empty()) << installed.output;
+  const std::string doc = installed.path + "/share/doc/pellix/";
+  const std::string readme = ReadFile(doc + "README.md");
+  int guides = 0;
+  for (size_t at = readme.find("](docs/"); at != std::string::npos; at = readme.find("](docs/", at + 1)) {
+    const std::string link = readme.substr(at + 2, readme.find_first_of(")#", at) - at - 2);
+    if (link.size() < 3 || link.compare(link.size() - 3, 3, ".md") != 0) continue;
+    struct stat st {};
+    EXPECT_EQ(stat((doc + link).c_str(), &st), 0) << link << " is not installed";
+    ++guides;
+  }
+  EXPECT_GE(guides, 5);
+  EXPECT_NE(ReadFile(doc + "docs/example/Boards/Example.brd").find("`tb10,Example,"), std::string::npos);
+}
+
 // The player's options of an installed game live in the per-user configuration folder:
 // $XDG_CONFIG_HOME/pellix, else ~/.config/pellix; never among the data it writes.
 TEST(Install, TheOptionsLiveInThePerUserConfigFolder) {
