@@ -72,7 +72,6 @@ allow(MOVING, "src/content/asset_loading.cpp", "PrefetchFolderImages()::s_hostPa
 allow(MOVING, "src/content/board_file.cpp", "ReadBoardFile()::r", "s_lastSaveWritten", "s_rawLog", "s_saveText")
 allow(MOVING, "src/content/boardset_files.cpp", "s_chunk", "s_files")
 allow(MOVING, "src/content/highscore_file.cpp", "s_fileText", "s_lastWriteSaved", "s_namedSetCount", "s_namedSets")
-allow(MOVING, "src/core/engine.cpp", "s_fallbackEngine")
 allow(MOVING, "src/core/log.cpp", "s_logFileStopped")
 allow(MOVING, "src/game/grid_marks.cpp", "s_marks")
 allow(MOVING, "src/platform/files.cpp", "TemporaryName()::s_state", "s_fileLog", "s_playerDataReadOnly", "s_shipped",
