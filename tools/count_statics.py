@@ -73,7 +73,6 @@ allow(MOVING, "src/content/board_file.cpp", "ReadBoardFile()::r", "s_lastSaveWri
 allow(MOVING, "src/content/boardset_files.cpp", "s_chunk", "s_files")
 allow(MOVING, "src/content/highscore_file.cpp", "s_fileText", "s_lastWriteSaved", "s_namedSetCount", "s_namedSets")
 allow(MOVING, "src/core/log.cpp", "s_logFileStopped")
-allow(MOVING, "src/game/grid_marks.cpp", "s_marks")
 allow(MOVING, "src/platform/files.cpp", "TemporaryName()::s_state", "s_fileLog", "s_playerDataReadOnly", "s_shipped",
       "s_shippedEntries")
 allow(MOVING, "src/platform/folder_lock.cpp", "s_lockFd")
