@@ -67,12 +67,8 @@ allow(MOVING, "src/program/replay_recorder.cpp", "s_body", "s_packed", "s_rec", 
 allow(MOVING, "src/program/replay_watching.cpp", "EndWatching()::line", "s_listing", "s_listingCount",
       "s_listingFrame", "s_listingStale", "s_session", "s_sessionDevices", "s_sessionLength", "s_sessionState")
 allow(MOVING, "src/program/shell.cpp", "s_run", "s_stopRequested")
-allow(MOVING, "src/content/asset_loading.cpp", "PrefetchFolderImages()::s_hostPaths", "PrefetchFolderImages()::s_paths",
-      "PrefetchFolderMeshes()::s_hostPaths", "s_entries")
-allow(MOVING, "src/content/board_file.cpp", "ReadBoardFile()::r", "s_lastSaveWritten", "s_rawLog", "s_saveText")
 allow(MOVING, "src/content/boardset_files.cpp", "s_chunk", "s_files")
-allow(MOVING, "src/content/highscore_file.cpp", "s_fileText", "s_lastWriteSaved", "s_namedSetCount", "s_namedSets")
-allow(MOVING, "src/core/log.cpp", "s_logFileStopped")
+allow(MOVING, "src/content/highscore_file.cpp", "s_lastWriteSaved")
 allow(MOVING, "src/platform/files.cpp", "TemporaryName()::s_state", "s_fileLog", "s_playerDataReadOnly", "s_shipped",
       "s_shippedEntries")
 allow(MOVING, "src/platform/folder_lock.cpp", "s_lockFd")
@@ -81,8 +77,6 @@ allow(MOVING, "src/platform/image_prefetch.cpp", "g_prefetch")
 allow(MOVING, "src/platform/mesh_import.cpp", "g_helperBinary", "g_prefetch", "g_timeoutMs")
 allow(MOVING, "src/platform/message_queue.cpp", "s_count", "s_head", "s_ring")
 allow(MOVING, "src/platform/platform.cpp", "g_backends", "g_platform")
-allow(MOVING, "src/render/screenshot.cpp", "s_capacity", "s_pixels", "s_playerWants")
-allow(MOVING, "src/render/window_mode.cpp", "s_agreedWindowed", "s_settling")
 
 SOURCE_OF_OBJECT = re.compile(r"CMakeFiles/tobrask\.dir/(.+)\.o$")
 WRITABLE = re.compile(r"^(\.bss|\.data|\.tbss|\.tdata|\.lbss|\.ldata)(\..*)?$|^\*COM\*$")

@@ -81,6 +81,7 @@ void ResetEngine() {
   Engine& e = Storage();
   for (MeshstoreEntry& entry : e.world.meshstore) delete[] entry.materials;
   ReleaseSounds(e);
+  std::free(e.run.screenshotPixels);
   ClearEngine(e);
   e.timer.Clear();
   e.mousespeed = 50;
