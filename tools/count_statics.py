@@ -43,6 +43,12 @@ DEVICE = "backend device statics may stay"
 allow(DEVICE, "src/platform/audio_null.cpp", "s_control")
 allow(DEVICE, "src/platform/gfx_null.cpp", "g_control", "g_recording", "g_frameDone")
 allow(DEVICE, "src/platform/headless_backend.cpp", "s_control", "s_standInWindow", "s_backend")
+# The platform layer sits below the Engine and its calls take none: the backend's table,
+# what the program was built with, and one record of the layer's own run state.
+allow("the platform table", "src/platform/platform.cpp", "g_platform", "g_backends", "g_platformState")
+# The picture decoders' worker threads, their lock and what they hand the loader: threads
+# are the process's, one pool of them.
+allow("the decoders' worker threads", "src/platform/image_prefetch.cpp", "g_prefetch")
 # Where the Engine is: the root every other table is reached from.
 allow("the Engine's own mapping", "src/core/engine.cpp", "Storage()::storage")
 # Built once at first use from constant tables and never written after (const, but made
@@ -69,14 +75,6 @@ allow(MOVING, "src/program/replay_watching.cpp", "EndWatching()::line", "s_listi
 allow(MOVING, "src/program/shell.cpp", "s_run", "s_stopRequested")
 allow(MOVING, "src/content/boardset_files.cpp", "s_chunk", "s_files")
 allow(MOVING, "src/content/highscore_file.cpp", "s_lastWriteSaved")
-allow(MOVING, "src/platform/files.cpp", "TemporaryName()::s_state", "s_fileLog", "s_playerDataReadOnly", "s_shipped",
-      "s_shippedEntries")
-allow(MOVING, "src/platform/folder_lock.cpp", "s_lockFd")
-allow(MOVING, "src/platform/gzip_text.cpp", "s_arena", "s_used")
-allow(MOVING, "src/platform/image_prefetch.cpp", "g_prefetch")
-allow(MOVING, "src/platform/mesh_import.cpp", "g_helperBinary", "g_prefetch", "g_timeoutMs")
-allow(MOVING, "src/platform/message_queue.cpp", "s_count", "s_head", "s_ring")
-allow(MOVING, "src/platform/platform.cpp", "g_backends", "g_platform")
 
 SOURCE_OF_OBJECT = re.compile(r"CMakeFiles/tobrask\.dir/(.+)\.o$")
 WRITABLE = re.compile(r"^(\.bss|\.data|\.tbss|\.tdata|\.lbss|\.ldata)(\..*)?$|^\*COM\*$")
