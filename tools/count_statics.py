@@ -58,6 +58,11 @@ allow(CONST, "src/script/script_variables.cpp", "FindNumeric()::index")
 allow(CONST, "src/program/runner_options.cpp", "ParseRunnerOptions()::table")
 # The program's run state on its way onto the Engine (replays, options, the shell).
 MOVING = "the program's run state, not yet on the Engine"
+# Read through calls that take no Engine yet, from the shell and the replays
+# (BoardsetFileOf, ClearBoardsetFiles, HighScoresSaved).
+NO_ENGINE = "its readers in the program take no Engine yet"
+allow(NO_ENGINE, "src/content/boardset_files.cpp", "s_files")
+allow(NO_ENGINE, "src/content/highscore_file.cpp", "s_lastWriteSaved")
 allow(MOVING, "src/content/options_file.cpp", "ReadOptionsFile()::text", "s_loaded", "s_path", "s_writeFailed",
       "s_written")
 allow(MOVING, "src/platform/counter.cpp", "s_fps", "s_presentedBefore")
@@ -73,8 +78,6 @@ allow(MOVING, "src/program/replay_recorder.cpp", "s_body", "s_packed", "s_rec", 
 allow(MOVING, "src/program/replay_watching.cpp", "EndWatching()::line", "s_listing", "s_listingCount",
       "s_listingFrame", "s_listingStale", "s_session", "s_sessionDevices", "s_sessionLength", "s_sessionState")
 allow(MOVING, "src/program/shell.cpp", "s_run", "s_stopRequested")
-allow(MOVING, "src/content/boardset_files.cpp", "s_chunk", "s_files")
-allow(MOVING, "src/content/highscore_file.cpp", "s_lastWriteSaved")
 
 SOURCE_OF_OBJECT = re.compile(r"CMakeFiles/tobrask\.dir/(.+)\.o$")
 WRITABLE = re.compile(r"^(\.bss|\.data|\.tbss|\.tdata|\.lbss|\.ldata)(\..*)?$|^\*COM\*$")
