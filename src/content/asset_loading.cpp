@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "content/board_file.h"
 #include "content/engine_file.h"
@@ -35,9 +37,6 @@ constexpr ExtensionKind kExtensions[] = {
     {"png", kAssetTexture},    {"jpg", kAssetTexture},   {"bmp", kAssetTexture}, {"dds", kAssetTexture},
     {"wob", kAssetEngineFile}, {"brd", kAssetBoardFile}, {"x", kAssetMesh},
 };
-
-// The listing of the folder being loaded; start-up only, so it is kept static.
-FolderEntry s_entries[kMaxFolderEntries];
 
 AssetKind KindOf(const AssetName& cut) {
   if (!cut.valid) return kAssetNone;
@@ -145,43 +144,48 @@ AssetName CutAssetName(const char* fileName) {
   return cut;
 }
 
-void PrefetchFolderImages(const char* folder) {
-  // The same entries, in the same order and with the same host paths, that
-  // LoadAssetFolder will hand to the texture loader.
-  static char s_hostPaths[kMaxFolderEntries][kPathChars + 100];
-  static const char* s_paths[kMaxFolderEntries];
-  int32_t count = 0;
-  const int32_t entries = ListFolder(folder, s_entries, kMaxFolderEntries);
-  for (int32_t i = 0; i < entries; ++i) {
-    if (KindOf(CutAssetName(s_entries[i].name)) != kAssetTexture) continue;
-    char path[kPathChars];
-    int length = std::snprintf(path, sizeof(path), "%s%s", folder, s_entries[i].name);
-    if (length < 0 || static_cast<size_t>(length) >= sizeof(path)) continue;
-    ReadableHostPath(path, s_hostPaths[count], sizeof(s_hostPaths[count]));
-    s_paths[count] = s_hostPaths[count];
-    ++count;
-  }
-  PrefetchImages(s_paths, count);
-}
-
-void PrefetchFolderMeshes(const char* folder) {
-  // The same entries, in the same order and with the same host paths, that
-  // LoadAssetFolder will hand to the mesh loader.
-  static char s_hostPaths[kMaxMeshBatchFiles][kPathChars + 100];
-  const char* paths[kMaxMeshBatchFiles];
-  int32_t count = 0;
-  const int32_t entries = ListFolder(folder, s_entries, kMaxFolderEntries);
-  for (int32_t i = 0; i < entries && count < kMaxMeshBatchFiles; ++i) {
-    const FolderEntry& entry = s_entries[i];
-    if (KindOf(CutAssetName(entry.name)) != kAssetMesh || entry.attributes == kAttributeDirectory) continue;
+namespace {
+// The host paths of the folder's entries of one kind, in the same order and with the same
+// paths that LoadAssetFolder will hand to that kind's loader; at most `room`. Start-up
+// only, before any frame, so the listing and the paths are allocated here.
+std::vector<std::string> HostPathsOf(const char* folder, AssetKind kind, int32_t room) {
+  std::vector<FolderEntry> entries(kMaxFolderEntries);
+  std::vector<std::string> hosts;
+  const int32_t count = ListFolder(folder, entries.data(), kMaxFolderEntries);
+  for (int32_t i = 0; i < count && static_cast<int32_t>(hosts.size()) < room; ++i) {
+    const FolderEntry& entry = entries[i];
+    if (KindOf(CutAssetName(entry.name)) != kind) continue;
+    if (kind == kAssetMesh && entry.attributes == kAttributeDirectory) continue;
     char path[kPathChars];
     int length = std::snprintf(path, sizeof(path), "%s%s", folder, entry.name);
     if (length < 0 || static_cast<size_t>(length) >= sizeof(path)) continue;
-    HostPath(path, s_hostPaths[count], sizeof(s_hostPaths[count]));
-    paths[count] = s_hostPaths[count];
-    ++count;
+    char host[kPathChars + 100];
+    if (kind == kAssetTexture)
+      ReadableHostPath(path, host, sizeof(host));
+    else
+      HostPath(path, host, sizeof(host));
+    hosts.emplace_back(host);
   }
-  PrefetchXMeshes(paths, count);
+  return hosts;
+}
+
+std::vector<const char*> PathsOf(const std::vector<std::string>& hosts) {
+  std::vector<const char*> paths;
+  for (const std::string& host : hosts) paths.push_back(host.c_str());
+  return paths;
+}
+}  // namespace
+
+void PrefetchFolderImages(const char* folder) {
+  const std::vector<std::string> hosts = HostPathsOf(folder, kAssetTexture, kMaxFolderEntries);
+  const std::vector<const char*> paths = PathsOf(hosts);
+  PrefetchImages(paths.data(), static_cast<int32_t>(paths.size()));
+}
+
+void PrefetchFolderMeshes(const char* folder) {
+  const std::vector<std::string> hosts = HostPathsOf(folder, kAssetMesh, kMaxMeshBatchFiles);
+  const std::vector<const char*> paths = PathsOf(hosts);
+  PrefetchXMeshes(paths.data(), static_cast<int32_t>(paths.size()));
 }
 
 int32_t LoadAssetFolder(Engine& e, const char* folder) {
@@ -189,9 +193,9 @@ int32_t LoadAssetFolder(Engine& e, const char* folder) {
   std::snprintf(line, sizeof(line), "Loading from '%s'", folder);
   e.Log(line);
 
-  const int32_t count = ListFolder(folder, s_entries, kMaxFolderEntries);
+  const int32_t count = ListFolder(folder, e.run.folderEntries, kMaxFolderEntries);
   for (int32_t i = 0; i < count; ++i) {
-    const FolderEntry& entry = s_entries[i];
+    const FolderEntry& entry = e.run.folderEntries[i];
     if (std::strcmp(entry.name, ".") == 0 || std::strcmp(entry.name, "..") == 0) continue;
     const AssetName cut = CutAssetName(entry.name);
     const AssetKind kind = KindOf(cut);

@@ -59,24 +59,12 @@ constexpr const char* kCommentBlock =
 // Read limits, in characters.
 constexpr size_t kHeaderLimit = 899;
 constexpr size_t kMagicLimit = 99;
-constexpr size_t kFieldLimit = 199;  // fields, keywords and the rest of a line
+constexpr size_t kFieldLimit = kBoardFieldLimit;  // fields, keywords and the rest of a line
 constexpr int32_t kRecordLines = 900;
 
 constexpr int32_t kRawCells = kGridSize;  // cells per raw line
 
-// What one saved board set can take at most: the header, and per board its board line,
-// 50 raw lines and an object line for each of its 1000 objects.
-constexpr size_t kMaxHeaderBytes = 512;
 constexpr size_t kMaxLineBytes = 128;  // a board, raw or object line
-constexpr size_t kMaxSaveBytes =
-    kMaxHeaderBytes + kMaxBoards * (kMaxLineBytes * (1 + kGridSize + kMaxObjects));
-
-// Built at save time, never in a play frame's hot path; static so nothing is allocated.
-char s_saveText[kMaxSaveBytes];
-// Whether the last save reached the disk.
-bool s_lastSaveWritten = false;
-// The raw-line log line: a tab, the row field and 50 cells of up to 199 characters.
-char s_rawLog[2 + (kFieldLimit + 1) * (kRawCells + 1) + 1];
 
 int32_t CellNumber(const char* text) {
   for (int32_t i = 0; i < 4; ++i)
@@ -153,7 +141,7 @@ void ReadRawLine(Engine& e, BoardReader& r, int32_t setIndex, int32_t boardIndex
   // takes no more.
   int32_t slot = FirstFreeObject(board);
   if (slot < 0) slot = kMaxObjects;
-  TextBuilder log = MakeTextBuilder(s_rawLog, sizeof(s_rawLog) - 1);
+  TextBuilder log = MakeTextBuilder(e.run.rawLogLine, sizeof(e.run.rawLogLine) - 1);
   AppendText(&log, "\t");
   AppendText(&log, ReadField(r));
   AppendText(&log, ",");
@@ -173,8 +161,8 @@ void ReadRawLine(Engine& e, BoardReader& r, int32_t setIndex, int32_t boardIndex
     object.z = static_cast<float>(row);
     object.used = 1;
   }
-  s_rawLog[log.length] = '\0';
-  e.Log(s_rawLog);
+  e.run.rawLogLine[log.length] = '\0';
+  e.Log(e.run.rawLogLine);
 }
 
 // The set's look: four texture names, each kept to its field.
@@ -274,7 +262,7 @@ void AppendBoard(TextBuilder* text, const Board& board) {
 }  // namespace
 
 int32_t ReadBoardFile(Engine& e, const char* path) {
-  static BoardReader r;
+  BoardReader r;
   // With all ten board-set slots in use the file is not read: taking a used slot would mix
   // its boards into another set, which the editor would then save as one.
   const int32_t setIndex = FirstFreeBoardset(e.world);
@@ -345,7 +333,7 @@ int32_t WriteBoardFileAs(Engine& e, const char* name, int32_t setIndex, const ch
   e.Log(line);
   if (PlayerDataReadOnly()) {
     e.Log(" Not written: a replay is being watched");
-    return 1;
+    return 0;
   }
 
   char path[512];
@@ -355,7 +343,7 @@ int32_t WriteBoardFileAs(Engine& e, const char* name, int32_t setIndex, const ch
   if (setIndex >= 0 && setIndex < kMaxBoardsets && pathLength > 0 &&
       static_cast<size_t>(pathLength) < sizeof(path)) {
     const Boardset& set = e.world.boardsets[setIndex];
-    TextBuilder text = MakeTextBuilder(s_saveText, sizeof(s_saveText));
+    TextBuilder text = MakeTextBuilder(e.run.boardSaveText, sizeof(e.run.boardSaveText));
     AppendText(&text, kCommentBlock);
     AppendText(&text, "`");
     AppendTextField(&text, e.magic);
@@ -372,8 +360,5 @@ int32_t WriteBoardFileAs(Engine& e, const char* name, int32_t setIndex, const ch
   if (!saved) e.Log(" Unable to open save file.");
   e.Log(" Done");
   if (!saved) CreateMessage(e, 5, "The board set could not be saved");
-  s_lastSaveWritten = saved != 0;
-  return 1;
+  return saved != 0 ? 1 : 0;
 }
-
-int32_t BoardFileSaved() { return s_lastSaveWritten ? 1 : 0; }

@@ -12,9 +12,8 @@ struct Engine;
 int32_t ReadBoardFile(Engine& e, const char* path);
 // Saves board set setIndex as "Boards\" + name + ".brd", whole or not at all: a failed
 // save leaves any old file as it was and says so in the log and on the screen (a message
-// box). Returns 1 in every case.
+// box). Returns 1 when the file reached the disk, 0 when it was not written (a failed
+// save, or none while a replay is watched).
 int32_t WriteBoardFile(Engine& e, const char* name, int32_t setIndex);
 // The same with the set written under setName rather than its own name (nullptr: its own).
 int32_t WriteBoardFileAs(Engine& e, const char* name, int32_t setIndex, const char* setName);
-// 1 when the last save reached the disk.
-int32_t BoardFileSaved();

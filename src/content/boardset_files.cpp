@@ -9,7 +9,6 @@
 
 namespace {
 BoardsetFile s_files[kMaxBoardsets];
-char s_chunk[64 * 1024];
 }  // namespace
 
 uint64_t HashDataFile(const char* path, int32_t* found) {
@@ -18,10 +17,11 @@ uint64_t HashDataFile(const char* path, int32_t* found) {
   if (!file) return 0;
   // FNV-1a carried over the chunks.
   uint64_t h = 14695981039346656037ull;
+  char chunk[16 * 1024];
   size_t n;
-  while ((n = std::fread(s_chunk, 1, sizeof(s_chunk), file)) > 0)
+  while ((n = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
     for (size_t i = 0; i < n; ++i) {
-      h ^= static_cast<unsigned char>(s_chunk[i]);
+      h ^= static_cast<unsigned char>(chunk[i]);
       h *= 1099511628211ull;
     }
   *found = std::ferror(file) ? 0 : 1;

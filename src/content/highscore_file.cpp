@@ -27,16 +27,8 @@ namespace {
 constexpr size_t kFieldLimit = 199;  // fields, keywords and the rest of a line
 // Every line is read, wherever a loaded set's block stands (the game's own file holds at
 // most 1 + 10 x 21 + 900 lines); past this many the file is taken as not the game's.
-constexpr int32_t kRecordLines = 100000;
+constexpr int32_t kRecordLines = kHighScoreRecordLines;
 constexpr int32_t kNoSet = -1;  // the last "setboardset" named no loaded set
-
-// The whole file: its first line, and per board set its name line and 20 score lines,
-// then the carried lines (two fields of up to 199 characters each).
-constexpr size_t kMaxLineBytes = 64;
-constexpr size_t kMaxCarriedLineBytes = 2 * kFieldLimit + 20;
-constexpr size_t kMaxFileBytes = kMaxLineBytes * (1 + kMaxBoardsets * (1 + kMaxHighScores)) +
-                                 kMaxCarriedLineBytes * kMaxCarriedHighScoreLines;
-char s_fileText[kMaxFileBytes];
 
 // Whether the last WriteHighScores reached the disk.
 bool s_lastWriteSaved = true;
@@ -55,13 +47,11 @@ int32_t FindLoadedBoardset(const World& world, const char* text) {
   return kNoSet;
 }
 
-// The set names the file's "setboardset" lines have named so far, as cut to the field.
-BoardsetName s_namedSets[kRecordLines];
-int32_t s_namedSetCount = 0;
-
-bool NamedBefore(const char* name) {
-  for (int32_t i = 0; i < s_namedSetCount; ++i)
-    if (std::strcmp(s_namedSets[i], name) == 0) return true;
+// The set names the file's "setboardset" lines have named so far, as cut to the field,
+// are the run buffers' namedSets.
+bool NamedBefore(const RunBuffers& run, const char* name) {
+  for (int32_t i = 0; i < run.namedSetCount; ++i)
+    if (std::strcmp(run.namedSets[i], name) == 0) return true;
   return false;
 }
 
@@ -70,19 +60,19 @@ bool NamedBefore(const char* name) {
 // is now loaded as "name (2)", after the first, so the second block is that set's (and
 // is carried under that name when it is not loaded), never a second helping of the
 // first set's table. 1 when the line repeated a name.
-int32_t SelectedName(char* text, size_t size) {
+int32_t SelectedName(RunBuffers& run, char* text, size_t size) {
   BoardsetName name;
   CopyField(name, text);
-  bool repeated = NamedBefore(name);
+  bool repeated = NamedBefore(run, name);
   for (int32_t n = 2; repeated && n <= kRecordLines + 1; ++n) {
     BoardsetName numbered;
     NumberedBoardsetName(text, n, numbered);
-    if (NamedBefore(numbered)) continue;
+    if (NamedBefore(run, numbered)) continue;
     CopyField(name, numbered);
     CopyField(text, size, numbered);
     break;
   }
-  if (s_namedSetCount < kRecordLines) CopyField(s_namedSets[s_namedSetCount++], name);
+  if (run.namedSetCount < kRecordLines) CopyField(run.namedSets[run.namedSetCount++], name);
   return repeated ? 1 : 0;
 }
 
@@ -158,7 +148,7 @@ int32_t ReadHighScores(Engine& e, const char* path) {
 
   int32_t selected = 0;
   bool setNamed = false;
-  s_namedSetCount = 0;
+  e.run.namedSetCount = 0;
   char text[kFieldLimit + 1];
   char score[kFieldLimit + 1];
   char keyword[kFieldLimit + 1];
@@ -188,7 +178,7 @@ int32_t ReadHighScores(Engine& e, const char* path) {
       entry->score = FieldInt(score);
     } else if (strcasecmp(keyword, "setboardset") == 0) {
       reader.ReadUntil(',', kFieldLimit, text);
-      if (SelectedName(text, sizeof(text))) clean = false;  // the old file is kept as it was
+      if (SelectedName(e.run, text, sizeof(text))) clean = false;  // the old file is kept as it was
       selected = FindLoadedBoardset(e.world, text);
       setNamed = true;
       if (selected == kNoSet && !Carry(carried, 1, text, "")) clean = false;
@@ -210,7 +200,7 @@ int32_t WriteHighScores(Engine& e, const char* path) {
     e.Log(" Not written: a replay is being watched");
     return 1;
   }
-  TextBuilder text = MakeTextBuilder(s_fileText, sizeof(s_fileText));
+  TextBuilder text = MakeTextBuilder(e.run.highScoreText, sizeof(e.run.highScoreText));
   AppendText(&text, "Highscore file\n");
   for (const Boardset& set : e.world.boardsets) {
     if (set.used == 0) continue;

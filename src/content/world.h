@@ -118,6 +118,22 @@ struct GridCell {
   int32_t object;  // the Object that marked the cell
 };
 
+// For every Object, the cells of the grid that hold its mark, kept by game/grid_marks.h
+// so a piece's marks are cleared without a look at the whole grid. Zero: not made yet.
+struct GridMarkLists {
+  struct ListedCell {
+    int16_t cell;  // column * kGridSize + row
+    int16_t next;  // the Object's listed cell before this one, -1 none
+  };
+  static constexpr int32_t kMaxListed = 4 * kGridSize * kGridSize;
+  bool valid;                               // the lists hold every marked cell of the grid
+  bool inPass;                              // between BeginGridMarks and EndGridMarks
+  GridCell lastPass[kGridSize][kGridSize];  // the grid as the last pass left it
+  int16_t latest[kMaxObjects];              // each Object's latest listed cell, -1 none
+  ListedCell cells[kMaxListed];
+  int32_t count;
+};
+
 // One falling bonus (or the bomb).
 struct Bonus {
   float x, y, z;
@@ -167,6 +183,7 @@ struct World {
   TextureInfo textureInfo[kMaxTextures];
   int64_t textureBytes[kMaxTextures];  // what each slot's picture took decoded (the loader's budget)
   GridCell grid[kGridSize][kGridSize];
+  GridMarkLists gridMarks;
   Bonus bonuses[kMaxBonuses];
   int32_t bonusCounter;                 // destroyed blocks since the program started
   CarriedHighScores carriedHighScores;  // filled by the high-score reader

@@ -13,6 +13,8 @@
 
 #include <sys/mman.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -36,18 +38,15 @@ constexpr size_t kHugePageBytes = size_t{2} << 20;
 constexpr size_t kPageBytes = 4096;
 constexpr size_t kEngineBytes = (sizeof(Engine) + kPageBytes - 1) / kPageBytes * kPageBytes;
 
-// Used only when the mapping cannot be made; static storage is zero too.
-Engine s_fallbackEngine;
-
-struct EngineStorage {
-  Engine* engine;
-  bool mapped;  // a reset may give the pages back
-};
-
-EngineStorage MapEngine() {
+Engine* MapEngine() {
   void* p =
       mmap(nullptr, kEngineBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (p == MAP_FAILED) return {&s_fallbackEngine, false};
+  if (p == MAP_FAILED) {
+    // No stand-in in static storage: the program's own zeroed storage is mapped the same
+    // way when it starts, so where this mapping fails that would not have started either.
+    std::fprintf(stderr, "pellix: no memory for the engine's %zu MB\n", kEngineBytes >> 20);
+    std::exit(1);
+  }
   Engine* engine = static_cast<Engine*>(p);
 #ifdef PELLIX_LEAK_CHECKED
   // The leak checker looks for pointers in static storage and stacks, not in mappings of
@@ -61,29 +60,29 @@ EngineStorage MapEngine() {
   const uintptr_t first = (slots + kHugePageBytes - 1) & ~(uintptr_t{kHugePageBytes} - 1);
   const uintptr_t last = slotsEnd & ~(uintptr_t{kHugePageBytes} - 1);
   if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-  return {engine, true};
+  return engine;
 }
 
-EngineStorage& Storage() {
-  static EngineStorage storage = MapEngine();
-  return storage;
+Engine& Storage() {
+  static Engine* storage = MapEngine();
+  return *storage;
 }
 
 // Every byte zero again, as at program start.
-void ClearEngine(EngineStorage& storage) {
-  if (storage.mapped && madvise(storage.engine, kEngineBytes, MADV_DONTNEED) == 0) return;
-  std::memset(static_cast<void*>(storage.engine), 0, sizeof(Engine));
+void ClearEngine(Engine& e) {
+  if (madvise(&e, kEngineBytes, MADV_DONTNEED) == 0) return;
+  std::memset(static_cast<void*>(&e), 0, sizeof(Engine));
 }
 }  // namespace
 
-Engine& TheEngine() { return *Storage().engine; }
+Engine& TheEngine() { return Storage(); }
 
 void ResetEngine() {
-  EngineStorage& storage = Storage();
-  Engine& e = *storage.engine;
+  Engine& e = Storage();
   for (MeshstoreEntry& entry : e.world.meshstore) delete[] entry.materials;
   ReleaseSounds(e);
-  ClearEngine(storage);
+  std::free(e.run.screenshotPixels);
+  ClearEngine(e);
   e.timer.Clear();
   e.mousespeed = 50;
   e.showFps = 1;

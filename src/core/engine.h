@@ -20,6 +20,7 @@
 #include "game/set_look.h"
 #include "gui/gui_types.h"
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/gfx.h"
 #include "render/gui_cache.h"
 #include "render/key_bindings.h"
@@ -37,6 +38,46 @@ struct Vec3f {
 };
 struct PointI {
   int32_t x, y;
+};
+
+// The working buffers and run flags of the modules that read and write the engine's
+// files, take screenshots, follow the window and write the log: the Engine's (Engine::run),
+// so a reset clears them and no two Engines share one. The big buffers lie on the Engine's
+// mapping and cost nothing until a module first writes them; none is filled at start.
+constexpr size_t kBoardFieldLimit = 199;  // a board file's field, keyword or rest of a line
+// What one saved board set can take at most: the header, and per board its board line,
+// 50 raw lines and an object line for each of its 1000 objects (128 bytes each).
+constexpr size_t kMaxBoardSaveBytes = 512 + size_t{kMaxBoards} * (128 * (1 + kGridSize + kMaxObjects));
+// The high-score file whole: its first line, and per board set its name line and 20 score
+// lines (64 bytes each), then the carried lines (two fields of up to 199 characters each).
+constexpr size_t kMaxHighScoreFileBytes =
+    64 * (1 + kMaxBoardsets * (1 + kMaxHighScores)) + (2 * 199 + 20) * kMaxCarriedHighScoreLines;
+// Every line of a high-score file is read; past this many it is taken as not the game's.
+constexpr int32_t kHighScoreRecordLines = 100000;
+
+struct RunBuffers {
+  // Asset loading: the listing of the folder being loaded.
+  FolderEntry folderEntries[kMaxFolderEntries];
+  // Board files: the saved text, built whole before it is written, and the log line of a
+  // raw line read (a tab, the row field and 50 cells).
+  char boardSaveText[kMaxBoardSaveBytes];
+  char rawLogLine[2 + (kBoardFieldLimit + 1) * (kGridSize + 1) + 1];
+  // The high-score file: its text as written, and the set names its "setboardset" lines
+  // named so far while it is read.
+  char highScoreText[kMaxHighScoreFileBytes];
+  char namedSets[kHighScoreRecordLines][sizeof(Boardset::name)];
+  int32_t namedSetCount;
+  // Screenshots: the pixels read back (allocated at the first, kept for the run, given
+  // back by the reset) and the player's request for the frame rendered next.
+  uint8_t* screenshotPixels;
+  size_t screenshotCapacity;
+  uint8_t playerWantsScreenshot;
+  // The window's mode: full screen as both sides had it at the last look, and the frames
+  // left before the window's size counts again.
+  uint8_t agreedFullScreen;
+  int32_t windowSettling;
+  // Log.txt: a write failed or the file cannot be ours; cleared by the header.
+  uint8_t logFileStopped;
 };
 
 struct Engine {
@@ -214,6 +255,9 @@ struct Engine {
 
   // The sounds and the counts of the effects asked for (content/sounds.h).
   SoundBank sounds;
+
+  // The modules' working buffers and run flags (RunBuffers above).
+  RunBuffers run;
 
   // Log (log.cpp).
   int32_t WriteLogHeader();

@@ -30,11 +30,8 @@ constexpr Heading kHeadings[] = {
 };
 constexpr int kLogOpenFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
 
-// Set when a write to Log.txt failed, or the file cannot be ours; cleared by the header.
-bool s_logFileStopped = false;
-
 void StopLogFile(Engine& e, const char* why) {
-  s_logFileStopped = true;
+  e.run.logFileStopped = 1;
   char line[160];
   std::snprintf(line, sizeof(line), "\nLog.txt %s: no more is written to it", why);
   e.AppendListLog(line);
@@ -67,7 +64,7 @@ bool WritePieces(int fd, const iovec* pieces, int32_t count) {
 // The file is opened and closed again for every message, so it is complete whenever the
 // program stops. Plain system calls: a message logged inside a frame allocates nothing.
 void AppendToLogFile(Engine& e, const iovec* pieces, int32_t count) {
-  if (s_logFileStopped) return;
+  if (e.run.logFileStopped) return;
   const int fd = open(kLogFile, kLogOpenFlags | O_APPEND, 0666);
   if (fd < 0) {
     if (errno == ELOOP) StopLogFile(e, "is a symbolic link");
@@ -80,7 +77,7 @@ void AppendToLogFile(Engine& e, const iovec* pieces, int32_t count) {
 
 int32_t Engine::WriteLogHeader() {
   logMode = 1;
-  s_logFileStopped = false;
+  run.logFileStopped = 0;
   char header[600];
   const int length =
       std::snprintf(header, sizeof(header),

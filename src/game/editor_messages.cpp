@@ -183,8 +183,7 @@ void SaveBoardset(Engine& e) {
   }
   BoardsetName copyName;
   EditedCopyName(e.world.boardsets[e.inBoardset].name, copyName);
-  WriteBoardFileAs(e, "Boardsaved", e.inBoardset, copyName);
-  if (!BoardFileSaved()) return;  // the writer has said so
+  if (!WriteBoardFileAs(e, "Boardsaved", e.inBoardset, copyName)) return;  // the writer has said so
   char text[sizeof(Message::text)];
   std::snprintf(text, sizeof(text), "Saved as '%s' in Boards/Boardsaved.brd", copyName);
   CreateMessage(e, 5, text);

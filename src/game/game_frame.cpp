@@ -72,7 +72,7 @@ void GameFrame(Engine& e) {
   }
   // The pause key (Enter unless the player chose another) toggles the pause.
   if (ActionKeyPressed(e, kActionPause)) e.paused = e.paused == 0 ? 1 : 0;
-  if (ActionKeyPressed(e, kActionScreenshot)) RequestPlayerScreenshot();
+  if (ActionKeyPressed(e, kActionScreenshot)) RequestPlayerScreenshot(e);
   FollowWindowMode(e);
   ReadEscapeKey(e);
   if (e.fpsCurrent < 10.0f && e.frameCounter > 30)

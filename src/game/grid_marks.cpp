@@ -11,43 +11,26 @@
 #include <cstring>
 
 namespace {
-constexpr int32_t kGridCells = kGridSize * kGridSize;
-constexpr int32_t kMaxListed = 4 * kGridCells;
-
-struct ListedCell {
-  int16_t cell;  // column * kGridSize + row
-  int16_t next;  // the Object's listed cell before this one, -1 none
-};
-
-struct GridMarks {
-  const World* world = nullptr;  // whose grid the lists describe
-  bool valid = false;            // the lists hold every marked cell of that grid
-  bool inPass = false;
-  GridCell lastPass[kGridSize][kGridSize];  // the grid as the last pass left it
-  int16_t latest[kMaxObjects];              // each Object's latest listed cell, -1 none
-  ListedCell cells[kMaxListed];
-  int32_t count = 0;
-};
-GridMarks s_marks;
+constexpr int32_t kMaxListed = GridMarkLists::kMaxListed;
 
 bool IsMark(const GridCell& cell) {
   return cell.type != CellEmpty && cell.object >= 0 && cell.object < kMaxObjects;
 }
 
-void List(int32_t cell, int32_t object) {
-  s_marks.cells[s_marks.count] = {static_cast<int16_t>(cell), s_marks.latest[object]};
-  s_marks.latest[object] = static_cast<int16_t>(s_marks.count++);
+void List(GridMarkLists& marks, int32_t cell, int32_t object) {
+  marks.cells[marks.count] = {static_cast<int16_t>(cell), marks.latest[object]};
+  marks.latest[object] = static_cast<int16_t>(marks.count++);
 }
 
 // From the whole grid: at most one entry for each of its cells.
 void MakeLists(World& world) {
-  s_marks.world = &world;
-  s_marks.valid = true;
-  s_marks.count = 0;
-  for (int16_t& latest : s_marks.latest) latest = -1;
+  GridMarkLists& marks = world.gridMarks;
+  marks.valid = true;
+  marks.count = 0;
+  for (int16_t& latest : marks.latest) latest = -1;
   for (int32_t c = 0; c < kGridSize; ++c)
     for (int32_t r = 0; r < kGridSize; ++r)
-      if (IsMark(world.grid[c][r])) List(c * kGridSize + r, world.grid[c][r].object);
+      if (IsMark(world.grid[c][r])) List(marks, c * kGridSize + r, world.grid[c][r].object);
 }
 
 int32_t CellIndex(const World& world, const GridCell& cell) {
@@ -62,35 +45,37 @@ GridCell& CellOfIndex(World& world, int32_t index) {
 }  // namespace
 
 void BeginGridMarks(World& world) {
-  s_marks.inPass = true;
-  const bool kept = s_marks.valid && s_marks.world == &world &&
-                    std::memcmp(s_marks.lastPass, world.grid, sizeof(world.grid)) == 0;
+  GridMarkLists& marks = world.gridMarks;
+  marks.inPass = true;
+  const bool kept = marks.valid && std::memcmp(marks.lastPass, world.grid, sizeof(world.grid)) == 0;
   if (!kept) MakeLists(world);
 }
 
 void EndGridMarks(World& world) {
-  std::memcpy(s_marks.lastPass, world.grid, sizeof(world.grid));
-  s_marks.inPass = false;
+  std::memcpy(world.gridMarks.lastPass, world.grid, sizeof(world.grid));
+  world.gridMarks.inPass = false;
 }
 
 void ListNewMark(World& world, const GridCell& cell, int32_t object) {
-  if (!s_marks.valid || s_marks.world != &world || object < 0 || object >= kMaxObjects) return;
+  GridMarkLists& marks = world.gridMarks;
+  if (!marks.valid || object < 0 || object >= kMaxObjects) return;
   // Full: given up until the next pass makes them afresh; clearings look at the grid.
-  if (s_marks.count >= kMaxListed) {
-    s_marks.valid = false;
+  if (marks.count >= kMaxListed) {
+    marks.valid = false;
     return;
   }
-  List(CellIndex(world, cell), object);
+  List(marks, CellIndex(world, cell), object);
 }
 
 void ClearMarksOf(World& world, int32_t piece) {
-  if (s_marks.inPass && s_marks.valid && s_marks.world == &world && piece >= 0 && piece < kMaxObjects) {
-    for (int32_t k = s_marks.latest[piece]; k >= 0; k = s_marks.cells[k].next) {
-      GridCell& cell = CellOfIndex(world, s_marks.cells[k].cell);
+  GridMarkLists& marks = world.gridMarks;
+  if (marks.inPass && marks.valid && piece >= 0 && piece < kMaxObjects) {
+    for (int32_t k = marks.latest[piece]; k >= 0; k = marks.cells[k].next) {
+      GridCell& cell = CellOfIndex(world, marks.cells[k].cell);
       if (cell.object == piece) cell.type = CellEmpty;
     }
     // No cell holds the piece's mark now: its list starts again empty.
-    s_marks.latest[piece] = -1;
+    marks.latest[piece] = -1;
     return;
   }
   for (auto& column : world.grid)

@@ -12,19 +12,14 @@
 #include <cstring>
 #include <ctime>
 
-namespace {
-// The shipped content behind the working folder; empty for none.
-char s_shipped[1024];
-// Where the complaints of this file go (the game's log); none until set.
-void (*s_fileLog)(const char* line) = nullptr;
-// A replay is being watched: nothing of the player's is written.
-int32_t s_playerDataReadOnly = 0;
+#include "platform/platform_state.h"
 
+namespace {
 void LogFileProblem(const char* what, const char* path) {
-  if (!s_fileLog) return;
+  if (!g_platformState.fileLog) return;
   char line[1500];
   std::snprintf(line, sizeof(line), "'%s' %s", path, what);
-  s_fileLog(line);
+  g_platformState.fileLog(line);
 }
 
 // folder + "/" + name, without a second separator when the folder ends in one.
@@ -122,8 +117,6 @@ int32_t MergeFirst(FolderEntry* a, int32_t aCount, const FolderEntry* b, int32_t
   return takeA + takeB;
 }
 
-// The entries of the shipped folder, before they are merged with the working folder's.
-FolderEntry s_shippedEntries[kMaxFolderEntries];
 }  // namespace
 
 void HostPath(const char* path, char* out, size_t outSize) {
@@ -133,21 +126,22 @@ void HostPath(const char* path, char* out, size_t outSize) {
 }
 
 void SetShippedDataFolder(const char* hostFolder) {
-  std::snprintf(s_shipped, sizeof(s_shipped), "%s", hostFolder ? hostFolder : "");
+  std::snprintf(g_platformState.shippedFolder, sizeof(g_platformState.shippedFolder), "%s",
+                hostFolder ? hostFolder : "");
 }
 
-const char* ShippedDataFolder() { return s_shipped; }
+const char* ShippedDataFolder() { return g_platformState.shippedFolder; }
 
 void ReadableHostPath(const char* path, char* out, size_t outSize) {
   HostPath(path, out, outSize);
-  if (!s_shipped[0] || out[0] == '/' || out[0] == '\0' || Exists(out)) return;
+  if (!g_platformState.shippedFolder[0] || out[0] == '/' || out[0] == '\0' || Exists(out)) return;
   char shipped[2200];
-  const int n = std::snprintf(shipped, sizeof(shipped), "%s/%s", s_shipped, out);
+  const int n = std::snprintf(shipped, sizeof(shipped), "%s/%s", g_platformState.shippedFolder, out);
   if (n < 0 || static_cast<size_t>(n) >= sizeof(shipped) || static_cast<size_t>(n) >= outSize) return;
   if (Exists(shipped)) std::snprintf(out, outSize, "%s", shipped);
 }
 
-void SetFileLog(void (*log)(const char* line)) { s_fileLog = log; }
+void SetFileLog(void (*log)(const char* line)) { g_platformState.fileLog = log; }
 
 int OpenRegularFileDescriptor(const char* hostPath) {
   // O_NONBLOCK keeps the open itself from waiting on a FIFO without a writer; fstat then
@@ -200,20 +194,20 @@ int32_t ListFolder(const char* folder, FolderEntry* entries, int32_t maxEntries)
   const int32_t room = maxEntries < kMaxFolderEntries ? maxEntries : kMaxFolderEntries;
   int64_t cut = 0;
   int32_t count = GatherFolder(host, entries, room, nullptr, 0, &cut);
-  if (s_shipped[0] && host[0] != '/') {
+  if (g_platformState.shippedFolder[0] && host[0] != '/') {
     char shipped[2200];
-    const int n = std::snprintf(shipped, sizeof(shipped), "%s/%s", s_shipped, host);
+    const int n = std::snprintf(shipped, sizeof(shipped), "%s/%s", g_platformState.shippedFolder, host);
     if (n > 0 && static_cast<size_t>(n) < sizeof(shipped)) {
-      const int32_t more = GatherFolder(shipped, s_shippedEntries, room, entries, count, &cut);
-      count = MergeFirst(entries, count, s_shippedEntries, more, room, &cut);
+      const int32_t more = GatherFolder(shipped, g_platformState.shippedEntries, room, entries, count, &cut);
+      count = MergeFirst(entries, count, g_platformState.shippedEntries, more, room, &cut);
     }
   }
-  if (cut > 0 && s_fileLog) {
+  if (cut > 0 && g_platformState.fileLog) {
     char line[1400];
     std::snprintf(line, sizeof(line),
                   "'%s' holds more entries than the %d listed: the %lld last by name are left out", folder,
                   static_cast<int>(room), static_cast<long long>(cut));
-    s_fileLog(line);
+    g_platformState.fileLog(line);
   }
   return count;
 }
@@ -223,12 +217,11 @@ namespace {
 // call and from process to process (mkstemp's kind, made here because the file is made
 // relative to a folder's descriptor).
 void TemporaryName(char* out, size_t outSize) {
-  static uint64_t s_state = 0;
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  s_state +=
+  g_platformState.temporaryNameState +=
       0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(getpid()) << 32) ^ static_cast<uint64_t>(now.tv_nsec);
-  uint64_t x = s_state;
+  uint64_t x = g_platformState.temporaryNameState;
   constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   char tail[7];
   for (char& c : tail) {
@@ -287,12 +280,12 @@ int OpenFolderOf(const char* hostPath, const char** name) {
   return OpenFolder(folder);
 }
 
-void HoldPlayerDataReadOnly(int32_t held) { s_playerDataReadOnly = held ? 1 : 0; }
+void HoldPlayerDataReadOnly(int32_t held) { g_platformState.playerDataReadOnly = held ? 1 : 0; }
 
-int32_t PlayerDataReadOnly() { return s_playerDataReadOnly; }
+int32_t PlayerDataReadOnly() { return g_platformState.playerDataReadOnly; }
 
 int32_t ReplaceFileAtomically(const char* path, const char* data, size_t size) {
-  if (s_playerDataReadOnly) return 0;
+  if (g_platformState.playerDataReadOnly) return 0;
   char host[1024];
   HostPath(path, host, sizeof(host));
   const char* name = nullptr;
@@ -353,7 +346,7 @@ int CreateNewDataFile(const char* path) {
 }
 
 int32_t RemoveStaleTemporaryFiles(const char* folder) {
-  if (s_playerDataReadOnly) return 0;
+  if (g_platformState.playerDataReadOnly) return 0;
   char host[1024];
   HostPath(folder, host, sizeof(host));
   const int fd = OpenFolder(host);  // no link on the way
@@ -411,7 +404,7 @@ int32_t CopyToNewFile(const char* from, const char* to) {
 }  // namespace
 
 int32_t KeepCopyOfFile(const char* path, char* copyName, size_t copyNameSize) {
-  if (s_playerDataReadOnly) return 0;
+  if (g_platformState.playerDataReadOnly) return 0;
   char host[1024];
   HostPath(path, host, sizeof(host));
   for (int32_t n = 1; n <= kMaxKeptCopies; ++n) {

@@ -8,8 +8,9 @@
 
 #include <cerrno>
 
+#include "platform/platform_state.h"
+
 namespace {
-int s_lockFd = -1;  // the descriptor that holds the lock; -1 for none
 
 // Whether a failed open of the lock file only means the folder cannot take a new file
 // (a read-only folder or file system): nothing can then be written there either, so the
@@ -40,12 +41,13 @@ int32_t LockWorkingFolder() {
     close(fd);
     return held ? kFolderHeldElsewhere : kFolderNotLockable;
   }
-  s_lockFd = fd;
+  g_platformState.lockFd = fd;
+  g_platformState.lockHeld = true;
   return kFolderLocked;
 }
 
 void UnlockWorkingFolder() {
-  if (s_lockFd < 0) return;
-  close(s_lockFd);  // closing the only descriptor lets the lock go
-  s_lockFd = -1;
+  if (!g_platformState.lockHeld) return;
+  close(g_platformState.lockFd);  // closing the only descriptor lets the lock go
+  g_platformState.lockHeld = false;
 }

@@ -5,23 +5,22 @@
 
 #include <cstring>
 
+#include "platform/platform_state.h"
+
 namespace {
-// zlib asks for its state and windows when a stream starts; one stream runs at a time and
-// everything is handed back when it ends. Deflate at the default level asks ~270 KB.
-alignas(16) unsigned char s_arena[512 * 1024];
-size_t s_used = 0;
+// The arena is the platform state's (zlib asks for its state and windows there).
 
 voidpf ArenaAlloc(voidpf, uInt items, uInt size) {
   const size_t bytes = (static_cast<size_t>(items) * size + 15) & ~static_cast<size_t>(15);
-  if (bytes > sizeof(s_arena) - s_used) return Z_NULL;
-  void* p = s_arena + s_used;
-  s_used += bytes;
+  if (bytes > sizeof(g_platformState.gzipArena) - g_platformState.gzipUsed) return Z_NULL;
+  void* p = g_platformState.gzipArena + g_platformState.gzipUsed;
+  g_platformState.gzipUsed += bytes;
   return p;
 }
 void ArenaFree(voidpf, voidpf) {}
 
 z_stream ArenaStream() {
-  s_used = 0;
+  g_platformState.gzipUsed = 0;
   z_stream z;
   std::memset(&z, 0, sizeof(z));
   z.zalloc = ArenaAlloc;

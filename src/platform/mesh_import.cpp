@@ -29,6 +29,7 @@
 
 #include "platform/mesh_batch.h"
 #include "platform/mesh_blob.h"
+#include "platform/platform_state.h"
 
 extern char** environ;
 
@@ -43,9 +44,16 @@ constexpr const char* kHelperMark = "PELLIX_MESH_IMPORT_HELPER";
 constexpr int32_t kDefaultTimeoutMs = 5000;
 constexpr size_t kReadChunk = 65536;
 
-// The helper settings: set by the program (or a test) before loading, never cleared.
-char g_helperBinary[4096] = "/proc/self/exe";
-int32_t g_timeoutMs = kDefaultTimeoutMs;
+// The helper's binary and the time one of its frames may take: the platform state starts
+// them empty and zero, which stand for the defaults.
+char* HelperBinary() {
+  char* binary = g_platformState.meshHelperBinary;
+  if (!binary[0]) snprintf(binary, sizeof g_platformState.meshHelperBinary, "%s", kDefaultHelperBinary);
+  return binary;
+}
+int32_t TimeoutMs() {
+  return g_platformState.meshTimeoutMs >= 1 ? g_platformState.meshTimeoutMs : kDefaultTimeoutMs;
+}
 
 int64_t NowMs() {
   timespec t;
@@ -105,7 +113,7 @@ pid_t StartHelper(char* const* argv, int* readFd) {
         dup2(devNull, STDERR_FILENO) < 0)
       _exit(127);
     close_range(3, ~0U, 0);
-    execve(g_helperBinary, argv, env.data());
+    execve(HelperBinary(), argv, env.data());
     _exit(127);
   }
   close(fds[1]);
@@ -193,22 +201,12 @@ int32_t ReadExactly(int fd, uint8_t* data, size_t size, int64_t deadline) {
   return 1;
 }
 
-// The batch helper of the last PrefetchXMeshes, while it still has frames to give.
-struct MeshPrefetch {
-  bool active;
-  pid_t pid;
-  int fd;
-  std::vector<std::string> paths;  // in the order given; start-up only
-  size_t next;                     // the frame to read next
-};
-MeshPrefetch g_prefetch;
-
 void EndPrefetch() {
-  if (!g_prefetch.active) return;
-  close(g_prefetch.fd);
-  KillHelper(g_prefetch.pid);
-  g_prefetch.active = false;
-  g_prefetch.paths.clear();
+  if (!g_platformState.meshPrefetch.active) return;
+  close(g_platformState.meshPrefetch.fd);
+  KillHelper(g_platformState.meshPrefetch.pid);
+  g_platformState.meshPrefetch.active = false;
+  g_platformState.meshPrefetch.paths.clear();
 }
 
 enum class FrameResult { kLoaded, kNotLoadable, kNoAnswer };
@@ -218,25 +216,25 @@ enum class FrameResult { kLoaded, kNotLoadable, kNoAnswer };
 // then imported the single way); a file whose own frame does not come in time is not
 // loadable, as a single helper that hangs.
 FrameResult TakeFrame(size_t wanted, MeshData* out) {
-  while (g_prefetch.next <= wanted) {
-    const size_t index = g_prefetch.next;
-    const int64_t deadline = NowMs() + g_timeoutMs;
+  while (g_platformState.meshPrefetch.next <= wanted) {
+    const size_t index = g_platformState.meshPrefetch.next;
+    const int64_t deadline = NowMs() + TimeoutMs();
     MeshBatchFrame frame{};
-    int32_t got = ReadExactly(g_prefetch.fd, (uint8_t*)&frame, sizeof frame, deadline);
+    int32_t got = ReadExactly(g_platformState.meshPrefetch.fd, (uint8_t*)&frame, sizeof frame, deadline);
     const bool wellFormed = got == 1 && frame.magic == kMeshBatchFrameMagic && frame.index == index &&
                             frame.ok <= 1 && frame.blobBytes <= MaxMeshBlobBytes() &&
                             (frame.ok == 1 || frame.blobBytes == 0);
     std::vector<uint8_t> blob;
     if (wellFormed) {
       blob.resize((size_t)frame.blobBytes);
-      got = ReadExactly(g_prefetch.fd, blob.data(), blob.size(), deadline);
+      got = ReadExactly(g_platformState.meshPrefetch.fd, blob.data(), blob.size(), deadline);
     }
     if (!wellFormed || got != 1) {
       EndPrefetch();
       return got < 0 && index == wanted ? FrameResult::kNotLoadable : FrameResult::kNoAnswer;
     }
-    g_prefetch.next = index + 1;
-    if (g_prefetch.next == g_prefetch.paths.size()) EndPrefetch();
+    g_platformState.meshPrefetch.next = index + 1;
+    if (g_platformState.meshPrefetch.next == g_platformState.meshPrefetch.paths.size()) EndPrefetch();
     if (index < wanted) continue;
     if (frame.ok != 1) return FrameResult::kNotLoadable;
     return DecodeMeshBlob(blob.data(), blob.size(), out) ? FrameResult::kLoaded : FrameResult::kNotLoadable;
@@ -257,7 +255,7 @@ void PrefetchXMeshes(const char* const* paths, int32_t count) {
   }
   if (files.empty()) return;
   std::vector<char*> argv;
-  argv.push_back(g_helperBinary);
+  argv.push_back(HelperBinary());
   argv.push_back((char*)kMeshBatchFlag);
   for (std::string& f : files) argv.push_back(f.data());
   argv.push_back(nullptr);
@@ -266,26 +264,26 @@ void PrefetchXMeshes(const char* const* paths, int32_t count) {
   if (pid < 0) return;
   // Room for the blobs of a folder, so the helper seldom waits for the game to read.
   fcntl(fd, F_SETPIPE_SZ, 1 << 20);
-  g_prefetch.active = true;
-  g_prefetch.pid = pid;
-  g_prefetch.fd = fd;
-  g_prefetch.paths = std::move(files);
-  g_prefetch.next = 0;
+  g_platformState.meshPrefetch.active = true;
+  g_platformState.meshPrefetch.pid = pid;
+  g_platformState.meshPrefetch.fd = fd;
+  g_platformState.meshPrefetch.paths = std::move(files);
+  g_platformState.meshPrefetch.next = 0;
 }
 
 void EndXMeshPrefetch() { EndPrefetch(); }
 
 void SetMeshImportHelperBinary(const char* path) {
   if (path == nullptr || path[0] == '\0') path = kDefaultHelperBinary;
-  if (strlen(path) >= sizeof g_helperBinary) return;
-  snprintf(g_helperBinary, sizeof g_helperBinary, "%s", path);
+  if (strlen(path) >= sizeof g_platformState.meshHelperBinary) return;
+  snprintf(g_platformState.meshHelperBinary, sizeof g_platformState.meshHelperBinary, "%s", path);
 }
 
 void SetMeshImportTimeout(int32_t milliseconds) {
-  g_timeoutMs = milliseconds >= 1 ? milliseconds : kDefaultTimeoutMs;
+  g_platformState.meshTimeoutMs = milliseconds >= 1 ? milliseconds : kDefaultTimeoutMs;
 }
 
-int32_t MeshImportHelperCpuSeconds() { return (g_timeoutMs + 999) / 1000; }
+int32_t MeshImportHelperCpuSeconds() { return (TimeoutMs() + 999) / 1000; }
 
 uint64_t MeshImportHelperAddressSpace() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -308,9 +306,9 @@ int32_t ImportXMesh(const char* path, MeshData* out) {
   struct stat info;
   if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
 
-  if (g_prefetch.active) {
-    for (size_t j = g_prefetch.next; j < g_prefetch.paths.size(); ++j) {
-      if (g_prefetch.paths[j] != path) continue;
+  if (g_platformState.meshPrefetch.active) {
+    for (size_t j = g_platformState.meshPrefetch.next; j < g_platformState.meshPrefetch.paths.size(); ++j) {
+      if (g_platformState.meshPrefetch.paths[j] != path) continue;
       const FrameResult result = TakeFrame(j, out);
       if (result == FrameResult::kLoaded) return 1;
       if (result == FrameResult::kNotLoadable) {
@@ -321,9 +319,9 @@ int32_t ImportXMesh(const char* path, MeshData* out) {
     }
   }
 
-  const int64_t deadline = NowMs() + g_timeoutMs;
+  const int64_t deadline = NowMs() + TimeoutMs();
   int fd = -1;
-  char* argv[] = {g_helperBinary, (char*)kHelperFlag, (char*)path, nullptr};
+  char* argv[] = {HelperBinary(), (char*)kHelperFlag, (char*)path, nullptr};
   pid_t pid = StartHelper(argv, &fd);
   if (pid < 0) return 0;
   std::vector<uint8_t> blob;

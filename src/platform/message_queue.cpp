@@ -1,29 +1,29 @@
 // A small fixed ring of posted messages.
 #include "platform/message_queue.h"
 
+#include "platform/platform_state.h"
+
 namespace {
-constexpr int32_t kCapacity = 64;
-PlatformMessage s_ring[kCapacity];
-int32_t s_head = 0, s_count = 0;
+constexpr int32_t kCapacity = kPostedMessageCapacity;
 }  // namespace
 
 void PushPostedMessage(const PlatformMessage& message) {
-  if (s_count == kCapacity) {
+  if (g_platformState.postedCount == kCapacity) {
     // A full queue keeps a quit: it drops the oldest other message instead.
     if (message.kind != kMsgQuit) return;
-    s_head = (s_head + 1) % kCapacity;
-    --s_count;
+    g_platformState.postedHead = (g_platformState.postedHead + 1) % kCapacity;
+    --g_platformState.postedCount;
   }
-  s_ring[(s_head + s_count) % kCapacity] = message;
-  ++s_count;
+  g_platformState.posted[(g_platformState.postedHead + g_platformState.postedCount) % kCapacity] = message;
+  ++g_platformState.postedCount;
 }
 
 int32_t PopPostedMessage(PlatformMessage* message) {
-  if (s_count == 0) return 0;
-  *message = s_ring[s_head];
-  s_head = (s_head + 1) % kCapacity;
-  --s_count;
+  if (g_platformState.postedCount == 0) return 0;
+  *message = g_platformState.posted[g_platformState.postedHead];
+  g_platformState.postedHead = (g_platformState.postedHead + 1) % kCapacity;
+  --g_platformState.postedCount;
   return 1;
 }
 
-void ClearPostedMessages() { s_head = s_count = 0; }
+void ClearPostedMessages() { g_platformState.postedHead = g_platformState.postedCount = 0; }

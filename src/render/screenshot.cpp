@@ -19,22 +19,18 @@ namespace {
 constexpr const char* kFolder = "Screenshots";
 constexpr int32_t kMessageSeconds = 3;
 
-uint8_t* s_pixels = nullptr;
-size_t s_capacity = 0;
-bool s_playerWants = false;
-
 // The back buffer of the given size into the kept pixel buffer; null when it cannot be.
-const uint8_t* ReadBackBuffer(const GfxDevice* gfx, int32_t width, int32_t height) {
+const uint8_t* ReadBackBuffer(RunBuffers& run, const GfxDevice* gfx, int32_t width, int32_t height) {
   if (width < 1 || height < 1) return nullptr;
   const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-  if (bytes > s_capacity) {
+  if (bytes > run.screenshotCapacity) {
     // The picture changes its size seldom (a resized window): this happens once or twice.
-    std::free(s_pixels);
-    s_pixels = static_cast<uint8_t*>(std::malloc(bytes));
-    s_capacity = s_pixels ? bytes : 0;
-    if (!s_pixels) return nullptr;
+    std::free(run.screenshotPixels);
+    run.screenshotPixels = static_cast<uint8_t*>(std::malloc(bytes));
+    run.screenshotCapacity = run.screenshotPixels ? bytes : 0;
+    if (!run.screenshotPixels) return nullptr;
   }
-  return gfx->ReadPixels(s_pixels, width, height) == kGfxOk ? s_pixels : nullptr;
+  return gfx->ReadPixels(run.screenshotPixels, width, height) == kGfxOk ? run.screenshotPixels : nullptr;
 }
 
 // The PNG's bytes to the file being written; a failed write marks it failed.
@@ -69,12 +65,12 @@ int CreateScreenshotFile(const LocalDateTime& now, char* path, size_t pathSize) 
 void SaveScreenshotIfAsked(Engine& e, const GfxDevice* gfx) {
   const char* path = TheRunState().screenshotPath;
   if (!path) return;
-  const uint8_t* pixels = ReadBackBuffer(gfx, e.deviceWidth, e.deviceHeight);
+  const uint8_t* pixels = ReadBackBuffer(e.run, gfx, e.deviceWidth, e.deviceHeight);
   if (!pixels || !stbi_write_png(path, e.deviceWidth, e.deviceHeight, 4, pixels, e.deviceWidth * 4))
     std::fprintf(stderr, "pellix: cannot write screenshot '%s'\n", path);
 }
 
-void RequestPlayerScreenshot() { s_playerWants = true; }
+void RequestPlayerScreenshot(Engine& e) { e.run.playerWantsScreenshot = 1; }
 
 void PlayerScreenshotName(int year, int month, int day, int hour, int minute, int second, int attempt,
                           char* out, size_t outSize) {
@@ -85,15 +81,15 @@ void PlayerScreenshotName(int year, int month, int day, int hour, int minute, in
 }
 
 void SavePlayerScreenshotIfAsked(Engine& e, const GfxDevice* gfx) {
-  if (!s_playerWants) return;
-  s_playerWants = false;
+  if (!e.run.playerWantsScreenshot) return;
+  e.run.playerWantsScreenshot = 0;
   LocalDateTime now;
   ReadLocalDateTime(&now);
   char path[96];
   int32_t width = e.deviceWidth, height = e.deviceHeight;
   if (gfx->PictureSize) gfx->PictureSize(&width, &height);
   MakeFolders(kFolder);  // a link of that name stays a link: the file is then refused
-  const uint8_t* pixels = ReadBackBuffer(gfx, width, height);
+  const uint8_t* pixels = ReadBackBuffer(e.run, gfx, width, height);
   PlayerScreenshotName(now.year, now.month, now.day, now.hour, now.minute, now.second, 0, path, sizeof(path));
   PngFile file{pixels ? CreateScreenshotFile(now, path, sizeof(path)) : -1, true};
   bool saved = false;

@@ -8,10 +8,10 @@
 struct Engine;
 
 // Writes the back buffer to the runner's screenshot path of this game frame, if any. The
-// pixel buffer is allocated at the first screenshot and kept for the run.
+// pixel buffer is allocated at the first screenshot and kept on the Engine until a reset.
 void SaveScreenshotIfAsked(Engine& e, const GfxDevice* gfx);
 // The player asked for a screenshot: the frame rendered next is saved.
-void RequestPlayerScreenshot();
+void RequestPlayerScreenshot(Engine& e);
 void SavePlayerScreenshotIfAsked(Engine& e, const GfxDevice* gfx);
 // The file name of a player's screenshot taken at this local time, and a second try
 // number (0 for the first), e.g. "Screenshots/pellix-2026-12-21-07-45-12.png".

@@ -9,9 +9,6 @@ namespace {
 // A window just back from full screen may report the screen's size for a few frames
 // until the window manager has given it its own again.
 constexpr int32_t kSettleFrames = 30;
-
-int32_t s_agreedWindowed = 1;  // the windowed value both sides had at the last look
-int32_t s_settling = 0;        // frames left before the window's size counts again
 }  // namespace
 
 void WindowSizeAtStart(const Engine& e, int32_t* width, int32_t* height) {
@@ -21,8 +18,8 @@ void WindowSizeAtStart(const Engine& e, int32_t* width, int32_t* height) {
 }
 
 void StartFollowingWindowMode(Engine& e) {
-  s_agreedWindowed = e.windowed;
-  s_settling = 0;
+  e.run.agreedFullScreen = e.windowed == 0 ? 1 : 0;
+  e.run.windowSettling = 0;
 }
 
 void FollowWindowMode(Engine& e) {
@@ -30,16 +27,16 @@ void FollowWindowMode(Engine& e) {
   if (!g_platform->GetWindowMode || !g_platform->SetFullScreen) return;
   int32_t full = 0, width = 0, height = 0;
   g_platform->GetWindowMode(&full, &width, &height);
-  if ((e.windowed == 0) != (s_agreedWindowed == 0)) {
+  if ((e.windowed == 0) != (e.run.agreedFullScreen != 0)) {
     // The engine changed its mind: the window follows.
     g_platform->SetFullScreen(e.windowed == 0 ? 1 : 0);
-    s_settling = kSettleFrames;
+    e.run.windowSettling = kSettleFrames;
   } else if ((full != 0) != (e.windowed == 0)) {
     // The window changed by itself (Alt+Enter, the window manager).
     e.windowed = full ? 0 : 1;
-    s_settling = kSettleFrames;
-  } else if (s_settling > 0) {
-    --s_settling;
+    e.run.windowSettling = kSettleFrames;
+  } else if (e.run.windowSettling > 0) {
+    --e.run.windowSettling;
   } else if (!full && width > 0 && height > 0 && (width != e.windowWidth || height != e.windowHeight)) {
     // A window of the settings' size keeps no size of its own.
     const bool settingsSize = width == e.deviceWidth && height == e.deviceHeight;
@@ -48,5 +45,5 @@ void FollowWindowMode(Engine& e) {
       e.windowHeight = height;
     }
   }
-  s_agreedWindowed = e.windowed;
+  e.run.agreedFullScreen = e.windowed == 0 ? 1 : 0;
 }

@@ -4,7 +4,9 @@
 // and the list log, and what the frame leaves behind.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cmath>
+
 #include <cstring>
 #include <string>
 
@@ -19,6 +21,7 @@
 #include "render/matrices.h"
 #include "render/render_frame.h"
 #include "render/render_queue_ops.h"
+#include "render/screenshot.h"
 #include "test_support.h"
 
 namespace {
@@ -537,5 +540,19 @@ TEST_F(RenderFrameTest, AScreenshotIsWrittenForTheAskedFrame) {
   };
   EXPECT_EQ(word(16), 800u);
   EXPECT_EQ(word(20), 600u);
+}
+
+// The player's request is the Engine's: one asked for before a reset is not taken in the
+// first frame after it, and one asked for after it is.
+TEST_F(RenderFrameTest, AResetForgetsTheScreenshotThePlayerAskedFor) {
+  ScopedFolder inFolder{MakeTempFolder("render-player-shot")};
+  struct stat info;
+  RequestPlayerScreenshot(E());
+  StartGuiEngine();
+  ASSERT_EQ(RenderFrame(E()), 0);
+  EXPECT_NE(stat("Screenshots", &info), 0) << "a screenshot asked for before the reset";
+  RequestPlayerScreenshot(E());
+  ASSERT_EQ(RenderFrame(E()), 0);
+  EXPECT_EQ(stat("Screenshots", &info), 0);
 }
 }  // namespace
