@@ -15,7 +15,7 @@ target_compile_definitions(tobrask PRIVATE
   PELLIX_DATA_FROM_BINDIR="${PELLIX_DATA_FROM_BINDIR}")
 install(TARGETS pellix RUNTIME DESTINATION ${PELLIX_INSTALL_GAMESDIR})
 install(FILES assets/settings.txt DESTINATION ${PELLIX_INSTALL_DATADIR})
-install(DIRECTORY assets/Themes assets/Images assets/Objects assets/Boards assets/Sounds
+install(DIRECTORY assets/Themes assets/Languages assets/Images assets/Objects assets/Boards assets/Sounds
         DESTINATION ${PELLIX_INSTALL_DATADIR})
 
 # The desktop entry, icons and AppStream data share one reverse-DNS id. The entry starts

@@ -11,6 +11,10 @@ units).
 
     tools/take_screenshots.py build/pellix            every screen
     tools/take_screenshots.py build/pellix options    one screen (names below)
+    tools/take_screenshots.py --lang de build/pellix main_menu help
+                                                      in a language (--lang of the game),
+                                                      into docs/screenshots/de/
+    tools/take_screenshots.py --size 1024x768 ...     at one window size only
     PELLIX_SHOTS=DIR tools/take_screenshots.py ...    the pictures go to DIR instead
 
 The game over and high-score screens start from a Highscore.txt that holds four scores of
@@ -168,18 +172,21 @@ def data_folder(width, height, highscores):
     return folder
 
 
-def take(binary, name, width, height):
+def take(binary, name, width, height, language):
     events, frame, highscores = SCREENS[name]
     folder = data_folder(width, height, highscores)
     try:
-        shots = os.environ.get("PELLIX_SHOTS") or os.path.join(REPO, "docs", "screenshots")
+        shots = os.environ.get("PELLIX_SHOTS") or os.path.join(REPO, "docs", "screenshots", language or "")
+        os.makedirs(shots, exist_ok=True)
         suffix = "" if (width, height) == (1024, 768) else "_%dx%d" % (width, height)
         out = os.path.join(os.path.abspath(shots), "%s%s.png" % (name, suffix))
         with open(os.path.join(folder, "input.txt"), "w") as f:
             f.write(input_text(events, width, height))
         env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+        # English unless a language is asked for, whatever the machine's locale.
         subprocess.run([binary, "--data", folder, "--fps", "60", "--frames", str(frame + 5), "--input",
-                        os.path.join(folder, "input.txt"), "--screenshot", "%d:%s" % (frame, out)],
+                        os.path.join(folder, "input.txt"), "--screenshot", "%d:%s" % (frame, out),
+                        "--lang", language or "en"],
                        check=True, env=env, stdout=subprocess.DEVNULL)
         if not os.path.exists(out):
             sys.exit("%s: the run ended before frame %d" % (name, frame))
@@ -189,15 +196,28 @@ def take(binary, name, width, height):
 
 
 def main():
-    if len(sys.argv) < 2:
+    args = sys.argv[1:]
+    language, sizes = None, SIZES
+    while args and args[0] in ("--lang", "--size"):
+        if len(args) < 2:
+            sys.exit(__doc__)
+        if args[0] == "--lang":
+            language = args[1]
+        else:
+            width, _, height = args[1].partition("x")
+            if not (width.isdigit() and height.isdigit()):
+                sys.exit("--size: '%s' is not WIDTHxHEIGHT" % args[1])
+            sizes = [(int(width), int(height))]
+        args = args[2:]
+    if not args:
         sys.exit(__doc__)
-    binary = os.path.abspath(sys.argv[1])
-    names = sys.argv[2:] or list(SCREENS)
+    binary = os.path.abspath(args[0])
+    names = args[1:] or list(SCREENS)
     for name in names:
         if name not in SCREENS:
             sys.exit("no screen named %s; the screens: %s" % (name, " ".join(SCREENS)))
-        for width, height in SIZES:
-            take(binary, name, width, height)
+        for width, height in sizes:
+            take(binary, name, width, height, language)
 
 
 if __name__ == "__main__":

@@ -20,6 +20,7 @@
 #include "content/boardset_names.h"
 #include "content/text_builder.h"
 #include "content/text_reader.h"
+#include "content/translation.h"
 #include "core/engine.h"
 #include "core/message_slots.h"
 #include "platform/files.h"
@@ -359,6 +360,6 @@ int32_t WriteBoardFileAs(Engine& e, const char* name, int32_t setIndex, const ch
   }
   if (!saved) e.Log(" Unable to open save file.");
   e.Log(" Done");
-  if (!saved) CreateMessage(e, 5, "The board set could not be saved");
+  if (!saved) CreateMessage(e, 5, Translate(e, "The board set could not be saved"));
   return saved != 0 ? 1 : 0;
 }

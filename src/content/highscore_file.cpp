@@ -19,6 +19,7 @@
 #include "content/boardset_names.h"
 #include "content/text_builder.h"
 #include "content/text_reader.h"
+#include "content/translation.h"
 #include "core/engine.h"
 #include "core/message_slots.h"
 #include "platform/files.h"
@@ -235,7 +236,7 @@ int32_t WriteHighScores(Engine& e, const char* path) {
     if (!s_lastWriteSaved) e.Log(" Unable to open high score file.");
   }
   e.Log(" Done");
-  if (!s_lastWriteSaved) CreateMessage(e, 5, "The high scores could not be saved");
+  if (!s_lastWriteSaved) CreateMessage(e, 5, Translate(e, "The high scores could not be saved"));
   return 1;
 }
 

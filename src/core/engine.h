@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "content/sounds.h"
+#include "content/translation.h"
 #include "content/world.h"
 #include "core/frame_timer.h"
 #include "game/arena_view.h"
@@ -176,21 +177,23 @@ struct Engine {
   uint8_t cursorTrack;   // CursorTrack: the cursor drawn where the pointer is, every frame
   int32_t messagesMode;  // Gamemode of the last game frame (boxes close on the way back)
   // The richer picture, each off unless the shipped settings turn it on (with Lighting).
-  uint8_t shading;           // Shading: a warm key light, a cool fill, a lamp over the board, highlights
-  uint8_t reflections;       // Reflections: the pieces mirrored in a translucent floor
-  uint8_t colourParts;       // ColourParts: an exploding block's debris carries its colour
-  uint8_t setFinished;       // SetFinished: set when the set was finished, cleared by scripts
-  uint8_t scoreInMenus;      // ScoreInMenus: "AddHS." sent from a menu screen is taken there
-  uint8_t enterEnds;         // EnterEnds: Enter in a box bound to a string variable is no text
-  uint64_t enteredFrame;     // the game frame Entered reads 1 in (the next); 0 none
-  uint8_t keyTexts;          // KeyTexts: "{KeyPause}" in a text shows the key bound to pause
-  uint8_t centredTexts;      // CentredTexts: captions and a text box's text in the middle, top to bottom
-  uint8_t wholeLines;        // WholeLines: a text is cut at its sides only, never through its line
-  uint8_t sliderTrack;       // SliderTrack: a slider is a groove and a knob that shows its value
-  uint8_t plainMessages;     // PlainMessages: a timed message is its text on a panel, no title bar
-  int32_t lastHighScore;     // place (0..19) of the entry AddHS made last, kNone for none
-  int32_t lastHighScoreSet;  // its board set
-  char catchText[24];        // the bonus last caught and where, while catchFrames last
+  uint8_t shading;            // Shading: a warm key light, a cool fill, a lamp over the board, highlights
+  uint8_t reflections;        // Reflections: the pieces mirrored in a translucent floor
+  uint8_t colourParts;        // ColourParts: an exploding block's debris carries its colour
+  uint8_t setFinished;        // SetFinished: set when the set was finished, cleared by scripts
+  uint8_t scoreInMenus;       // ScoreInMenus: "AddHS." sent from a menu screen is taken there
+  uint8_t enterEnds;          // EnterEnds: Enter in a box bound to a string variable is no text
+  uint64_t enteredFrame;      // the game frame Entered reads 1 in (the next); 0 none
+  uint8_t keyTexts;           // KeyTexts: "{KeyPause}" in a text shows the key bound to pause
+  uint8_t centredTexts;       // CentredTexts: captions and a text box's text in the middle, top to bottom
+  uint8_t wholeLines;         // WholeLines: a text is cut at its sides only, never through its line
+  uint8_t sliderTrack;        // SliderTrack: a slider is a groove and a knob that shows its value
+  uint8_t plainMessages;      // PlainMessages: a timed message is its text on a panel, no title bar
+  uint8_t translate;          // Translate: the player's texts in the language chosen at start-up
+  Translations translations;  // that language's texts (content/translation.h)
+  int32_t lastHighScore;      // place (0..19) of the entry AddHS made last, kNone for none
+  int32_t lastHighScoreSet;   // its board set
+  char catchText[24];         // the bonus last caught and where, while catchFrames last
   int32_t catchFrames;
   Vec3f catchAt;
 

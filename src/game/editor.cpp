@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content/translation.h"
 #include "game/backdrop.h"
 #include "game/effects.h"
 #include "game/game_world.h"
@@ -198,7 +199,7 @@ int32_t VisitPieces(Engine& e, Board& board, BoardCounts& counts) {
     if (!slot) continue;
     if (slot->x < 0.0f || slot->z < 0.0f || slot->x > kBoardLimit || slot->z > kBoardLimit) {
       slot->used = 0;
-      CreateMessage(e, 3, "Blocks Cannot be placed outside the boundries.");
+      CreateMessage(e, 3, Translate(e, "Blocks Cannot be placed outside the boundries."));
     }
     if (buttonHeld && !ClickIsThePanels(e) && Picked(e, projection, *slot)) {
       e.selectedObject = i;  // the last piece picked in the pass stays selected

@@ -10,6 +10,7 @@
 
 #include "content/board_file.h"
 #include "content/boardset_names.h"
+#include "content/translation.h"
 #include "game/effects.h"
 #include "game/game_messages.h"
 #include "game/game_world.h"
@@ -185,7 +186,7 @@ void SaveBoardset(Engine& e) {
   EditedCopyName(e.world.boardsets[e.inBoardset].name, copyName);
   if (!WriteBoardFileAs(e, "Boardsaved", e.inBoardset, copyName)) return;  // the writer has said so
   char text[sizeof(Message::text)];
-  std::snprintf(text, sizeof(text), "Saved as '%s' in Boards/Boardsaved.brd", copyName);
+  std::snprintf(text, sizeof(text), Translate(e, "Saved as '%s' in Boards/Boardsaved.brd"), copyName);
   CreateMessage(e, 5, text);
 }
 

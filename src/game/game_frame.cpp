@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "content/options_file.h"
+#include "content/translation.h"
 #include "core/engine.h"
 #include "game/editor.h"
 #include "game/editor_messages.h"
@@ -76,7 +77,7 @@ void GameFrame(Engine& e) {
   FollowWindowMode(e);
   ReadEscapeKey(e);
   if (e.fpsCurrent < 10.0f && e.frameCounter > 30)
-    CreateMessage(e, 5, "The Framerate is below 10FPS, This may cause errors.");
+    CreateMessage(e, 5, Translate(e, "The Framerate is below 10FPS, This may cause errors."));
 
   bool played = false;
   switch (e.gamemode) {

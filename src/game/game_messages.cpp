@@ -7,6 +7,7 @@
 
 #include "content/highscore_file.h"
 #include "content/sounds.h"
+#include "content/translation.h"
 #include "game/arena_view.h"
 #include "game/effects.h"
 #include "game/game_world.h"
@@ -131,7 +132,7 @@ void StartBoard(Engine& e) {
     // No board left in the set: the game is over with a bonus for finishing it.
     e.lives = -1;
     e.score = SaturatingAdd(e.score, 500);
-    CreateMessage(e, 5, "Finnish");
+    CreateMessage(e, 5, Translate(e, "Finnish"));
     PlaySound(e, kSoundSetFinished, kBoardCentreX);
     NoteReplaySetFinished();
     e.setFinished = 1;  // until a script clears it

@@ -2,6 +2,7 @@
 // piece marked, and the menus kept free of the board's message boxes.
 #include "game/player_cues.h"
 
+#include "content/translation.h"
 #include "game/bonuses.h"
 #include "game/editor.h"
 #include "game/game_world.h"
@@ -14,13 +15,19 @@ constexpr float kCatchRise = 0.4f;    // GUI units the name rises each frame
 constexpr float kMarkerHalf = 22.0f;  // half the size of the selection marker, GUI units
 
 // What each bonus type does, in the player's words (index = type).
-const char* const kCatchNames[] = {"",           "+10 points",  "Extra ball!", "Fire ball!",
-                                   "Skull: -10", "Next board!", "Bomb",        "Extra life!"};
+const char* const kCatchNames[] = {"",
+                                   PlayerText("+10 points"),
+                                   PlayerText("Extra ball!"),
+                                   PlayerText("Fire ball!"),
+                                   PlayerText("Skull: -10"),
+                                   PlayerText("Next board!"),
+                                   PlayerText("Bomb"),
+                                   PlayerText("Extra life!")};
 }  // namespace
 
 void NoteCatch(Engine& e, int32_t type, float sx, float sy) {
   if (!e.showCatch || type < BonusScore || type > BonusLife) return;
-  CopyField(e.catchText, kCatchNames[type]);
+  CopyField(e.catchText, Translate(e, kCatchNames[type]));
   e.catchFrames = kCatchFrames;
   e.catchAt = Vec3f{sx, sy - 30.0f, static_cast<float>(type)};
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "content/translation.h"
 #include "game/game_world.h"
 #include "gui/message_boxes.h"
 
@@ -11,18 +12,19 @@ namespace {
 constexpr int32_t kVkEscape = 27;
 constexpr int32_t kPlayMode = 1;
 constexpr int32_t kAskSeconds = 3;
-constexpr const char* kAskText = "Press Escape again to quit";
+constexpr const char* kAskText = PlayerText("Press Escape again to quit");
 
 // The question as a message box; shown again when its box is still in its slot (a
 // message box refuses the same text until ten seconds after it went).
 void ShowAsk(Engine& e) {
+  const char* ask = Translate(e, kAskText);
   for (Message& m : e.messages) {
-    if (m.timer <= -10.0f || std::strncmp(m.text, kAskText, sizeof(m.text)) != 0) continue;
+    if (m.timer <= -10.0f || std::strncmp(m.text, ask, sizeof(m.text)) != 0) continue;
     m.timer = static_cast<float>(kAskSeconds);
     m.duration = static_cast<float>(kAskSeconds);
     return;
   }
-  CreateMessage(e, kAskSeconds, kAskText);
+  CreateMessage(e, kAskSeconds, ask);
 }
 }  // namespace
 

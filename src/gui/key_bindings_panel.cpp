@@ -1,6 +1,7 @@
 // The key binding list.
 #include "gui/key_bindings_panel.h"
 
+#include "content/translation.h"
 #include "core/engine.h"
 #include "gui/widgets.h"
 #include "render/key_bindings.h"
@@ -22,12 +23,12 @@ void DrawKeyBindingList(Engine& e, float left, float top, float right, float bot
   const float middle = left + (right - left) * 0.5f;
   for (int32_t action = 0; action < kActionCount; ++action) {
     const float y = top + row * static_cast<float>(action);
-    CentredLabel(e, RectF{left, y + kRowGap, middle, y + row - kRowGap}, ActionName(action), 1);
+    CentredLabel(e, RectF{left, y + kRowGap, middle, y + row - kRowGap}, Translate(e, ActionName(action)), 1);
     char caption[40];
     if (KeyCaptureAction(e) == action)
-      CopyField(caption, "press a key...");
+      CopyField(caption, Translate(e, "press a key..."));
     else
-      NameOfKey(BoundKey(e, action), caption, sizeof(caption));
+      PlayerKeyName(e, BoundKey(e, action), caption, sizeof(caption));
     if (!Button(e, RectF{middle, y + kRowGap / 2.0f, right, y + row - kRowGap / 2.0f}, caption)) continue;
     if (KeyCaptureAction(e) == action)
       CancelKeyCapture(e);

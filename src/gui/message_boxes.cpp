@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "content/translation.h"
 #include "core/engine.h"
 #include "core/message_slots.h"
 #include "gui/gui_frame.h"
@@ -36,7 +37,7 @@ void DrawTitledMessage(Engine& e, Message& m, float w) {
   int32_t title = FindTextureQuietly(e, "buttdwn");
   if (body >= 0) Image(e, RectF{x, y + 15.0f, x + w + 20.0f, y + 50.0f}, body, 0, 1);
   if (title >= 0) Image(e, RectF{x, y, x + 170.0f, y + 20.0f}, title, 0, 1);
-  Label(e, RectF{x + 10.0f, y, x + 100.0f, y + 20.0f}, "MESSAGE", 0);
+  Label(e, RectF{x + 10.0f, y, x + 100.0f, y + 20.0f}, Translate(e, "MESSAGE"), 0);
   Label(e, RectF{x + 10.0f, y + 20.0f, x + w - 10.0f, y + 50.0f}, m.text, 0);
   if (Button(e, RectF{x + 140.0f, y, x + 155.0f, y + 15.0f}, "#")) m.timer = kPinnedTimer;
   if (Button(e, RectF{x + 155.0f, y, x + 170.0f, y + 15.0f}, "X")) m.timer = 0.0f;
@@ -111,17 +112,20 @@ void CheckLoop(Engine& e) {
     }
     int32_t pann = LookUpTexture(e, "pann");
     if (pann >= 0) Image(e, RectF{200.0f, 200.0f, 600.0f, 400.0f}, pann, 0, 1);
-    Label(e, RectF{210.0f, 210.0f, 600.0f, 230.0f}, "LOOP FOUND", 0);
-    Label(e, RectF{210.0f, 230.0f, 600.0f, 240.0f}, "A possible endless loop has been found.", 1);
-    Label(e, RectF{210.0f, 240.0f, 600.0f, 250.0f}, "It may be possible to continue but this", 1);
-    Label(e, RectF{210.0f, 250.0f, 600.0f, 260.0f}, "may cause your computer to become unstable.", 1);
-    Label(e, RectF{210.0f, 270.0f, 600.0f, 280.0f}, "Would you like to continue?", 0);
-    if (Button(e, RectF{220.0f, 360.0f, 280.0f, 380.0f}, "Continue")) {
+    Label(e, RectF{210.0f, 210.0f, 600.0f, 230.0f}, Translate(e, "LOOP FOUND"), 0);
+    Label(e, RectF{210.0f, 230.0f, 600.0f, 240.0f}, Translate(e, "A possible endless loop has been found."),
+          1);
+    Label(e, RectF{210.0f, 240.0f, 600.0f, 250.0f}, Translate(e, "It may be possible to continue but this"),
+          1);
+    Label(e, RectF{210.0f, 250.0f, 600.0f, 260.0f},
+          Translate(e, "may cause your computer to become unstable."), 1);
+    Label(e, RectF{210.0f, 270.0f, 600.0f, 280.0f}, Translate(e, "Would you like to continue?"), 0);
+    if (Button(e, RectF{220.0f, 360.0f, 280.0f, 380.0f}, Translate(e, "Continue"))) {
       e.loopCount = 0;
       return;
     }
-    if (Button(e, RectF{420.0f, 360.0f, 480.0f, 380.0f}, "Stop Loop")) return;
-    if (Button(e, RectF{520.0f, 360.0f, 580.0f, 380.0f}, "Quit")) {
+    if (Button(e, RectF{420.0f, 360.0f, 480.0f, 380.0f}, Translate(e, "Stop Loop"))) return;
+    if (Button(e, RectF{520.0f, 360.0f, 580.0f, 380.0f}, Translate(e, "Quit"))) {
       g_platform->PostQuit(0);
       return;
     }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "content/translation.h"
 #include "core/engine.h"
 #include "gui/panels.h"
 #include "gui/special_panels.h"
@@ -112,7 +113,7 @@ void DrawNamedImage(Engine& e, RectF rect, const char* name) {
 }
 
 void RunButton(Engine& e, const Widget& w, RectF rect, int32_t mode) {
-  if (!Button(e, rect, w.text) || mode != kNormalMode) return;
+  if (!Button(e, rect, Translate(e, w.text)) || mode != kNormalMode) return;
   // A button script that returns 0 ends the program; the frame still completes.
   if (RunScript(e, w.script) == 0) g_platform->PostQuit(0);
 }
@@ -131,11 +132,12 @@ void ShowText(Engine& e, const Widget& w, RectF rect) {
       std::snprintf(buffer, sizeof(buffer), "%d", value);
     } else {
       CopyField(buffer, w.text);
-      GetScriptString(e, buffer, sizeof(buffer));
+      // The theme's own words, not a variable's value, are the ones translated.
+      if (!GetScriptString(e, buffer, sizeof(buffer))) CopyField(buffer, Translate(e, w.text));
     }
     shown = buffer;
   }
-  if (shown[0] == '\0') shown = w.text;
+  if (shown[0] == '\0') shown = Translate(e, w.text);
   // With KeyTexts a text names the keys the player bound ("{KeyPause} or Escape resumes").
   char named[sizeof(TextItem::text)];
   if (e.keyTexts && std::strchr(shown, '{')) {
@@ -181,7 +183,7 @@ void RunSpecial(Engine& e, const Panel& p, const Widget& w, RectF rect, RectF wh
     if (DrawSpecialPanel(e, whole.left, whole.top, whole.right, whole.bottom, w.script)) return;
     DrawNamedImage(e, rect, w.image);
     char hint[120];
-    std::snprintf(hint, sizeof(hint), "Error with %s", w.text);
+    std::snprintf(hint, sizeof(hint), Translate(e, "Error with %s"), w.text);
     Label(e, rect, hint, 0);
     return;
   }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "content/translation.h"
 #include "core/engine.h"
 #include "game/game_world.h"
 #include "game/object_pass.h"
@@ -105,7 +106,7 @@ void DrawObjectInfo(Engine& e, const Area& a) {
   Board* board = CurrentBoard(e);
   int32_t index = e.selectedObject;
   if (!board || index < 0 || index >= kMaxObjects) {
-    Label(e, Row(a, 0), "No Object Selected", 0);
+    Label(e, Row(a, 0), Translate(e, "No Object Selected"), 0);
     return;
   }
   Object& o = board->objects[index];
@@ -115,25 +116,27 @@ void DrawObjectInfo(Engine& e, const Area& a) {
   CopyField(name, slot ? slot->name : "");
 
   char text[256];  // the longest row; cut to the text item when queued
-  std::snprintf(text, sizeof(text), "Name: %s", name);
+  std::snprintf(text, sizeof(text), Translate(e, "Name: %s"), name);
   Label(e, Row(a, 0), text, 0);
-  std::snprintf(text, sizeof(text), "Description: %s", slot ? slot->desc : "");
+  std::snprintf(text, sizeof(text), Translate(e, "Description: %s"), slot ? slot->desc : "");
   Label(e, Row(a, 1), text, 0);
-  std::snprintf(text, sizeof(text), "X Pos: %d  Y Pos: %d  Z Pos: %d", TruncateToInt(o.x), TruncateToInt(o.y),
-                TruncateToInt(o.z));
+  std::snprintf(text, sizeof(text), Translate(e, "X Pos: %d  Y Pos: %d  Z Pos: %d"), TruncateToInt(o.x),
+                TruncateToInt(o.y), TruncateToInt(o.z));
   Label(e, Row(a, 2), text, 0);
-  std::snprintf(text, sizeof(text), "Actions: %s", o.act);
+  std::snprintf(text, sizeof(text), Translate(e, "Actions: %s"), o.act);
   Label(e, Row(a, 3), text, 0);
 
   float middle = (a.left + a.right) / 2.0f;
-  if (Button(e, RectF{a.left, a.bottom - 2 * kRowHeight, middle, a.bottom - kRowHeight}, "Restore Action"))
+  if (Button(e, RectF{a.left, a.bottom - 2 * kRowHeight, middle, a.bottom - kRowHeight},
+             Translate(e, "Restore Action")))
     RestoreAction(e, index, name);
-  if (Button(e, RectF{a.left, a.bottom - kRowHeight, middle, a.bottom}, "Copy")) {
+  if (Button(e, RectF{a.left, a.bottom - kRowHeight, middle, a.bottom}, Translate(e, "Copy"))) {
     // An unused template slot has an empty name: an empty name copies nothing.
     int32_t t = name[0] != '\0' ? FindTemplate(e.world, name) : -1;
     if (t >= 0) e.selectedTemplate = t;
   }
-  bool deleteClicked = Button(e, RectF{middle, a.bottom - kRowHeight, a.right, a.bottom}, "Delete");
+  bool deleteClicked =
+      Button(e, RectF{middle, a.bottom - kRowHeight, a.right, a.bottom}, Translate(e, "Delete"));
   if (deleteClicked || KeyDown(e, kVkDelete)) DeleteSelected(e, index, o);
 }
 
@@ -153,14 +156,14 @@ RectF PlayerRow(const Area& a, int32_t k) {
 void DrawLevelInfoForPlayers(Engine& e, const Area& a, const Boardset* set) {
   char text[256];  // the longest row; cut to the text item when queued
   if (!set || set->used != 1) {
-    Label(e, PlayerRow(a, 0), "No board set here", 0);
+    Label(e, PlayerRow(a, 0), Translate(e, "No board set here"), 0);
     return;
   }
   int32_t boards = 0;
   for (const Board& b : set->boards) boards += b.used == 1;
   Label(e, PlayerRow(a, 0), set->name, 0);
   Label(e, PlayerRow(a, 1), set->desc, 0);
-  std::snprintf(text, sizeof(text), "%d boards, starting with \"%s\"", boards,
+  std::snprintf(text, sizeof(text), Translate(e, "%d boards, starting with \"%s\""), boards,
                 set->boards[0].used == 1 ? set->boards[0].name : "");
   Label(e, PlayerRow(a, 2), text, 0);
   Label(e, PlayerRow(a, 3), set->boards[0].used == 1 ? set->boards[0].desc : "", 0);
@@ -221,8 +224,8 @@ void DrawRankedHighScores(Engine& e, const Area& a, const Boardset& set) {
     ++shown;
   }
   if (shown == 0)
-    Label(e, RectF{a.left + 10.0f, a.top + 4.0f, a.right, a.top + 4.0f + kRankedRowHeight}, "No scores yet",
-          1);
+    Label(e, RectF{a.left + 10.0f, a.top + 4.0f, a.right, a.top + 4.0f + kRankedRowHeight},
+          Translate(e, "No scores yet"), 1);
 }
 
 void DrawHighScoreList(Engine& e, const Area& a) {
@@ -263,7 +266,7 @@ void DrawReplayList(Engine& e, const Area& a) {
   if (count == 0) {
     RectF note = ReplayRow(a, 0);
     note.left += kListInset;
-    Label(e, note, "No game recorded yet", 1);
+    Label(e, note, Translate(e, "No game recorded yet"), 1);
   }
   for (int32_t k = 0; k < count && k < rows; ++k) {
     const ReplayHeader& h = list[k].header;

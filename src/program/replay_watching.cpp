@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "content/options_file.h"
+#include "content/translation.h"
 #include "core/engine.h"
 #include "gui/message_boxes.h"
 #include "platform/files.h"
@@ -42,7 +43,7 @@ void Refuse(Engine& e, const char* path, const char* reason) {
   char line[1000];
   std::snprintf(line, sizeof(line), "Replay '%s' cannot be played: %s", path, reason);
   e.Log(line);
-  std::snprintf(line, sizeof(line), "This replay cannot be played: %s", reason);
+  std::snprintf(line, sizeof(line), Translate(e, "This replay cannot be played: %s"), reason);
   CreateMessage(e, 5, line);
 }
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "content/translation.h"
 #include "platform/data_folders.h"
 #include "platform/wall_clock.h"
 
@@ -103,6 +104,13 @@ bool SetDate(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
   return true;
 }
 
+bool SetLanguage(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
+  if (!LanguageCode(v, o->language, sizeof(o->language)))
+    return Fail(error, errorSize, "--lang: '%s' is not a language code (two or three letters, such as de)",
+                v);
+  return true;
+}
+
 bool SetInput(RunnerOptions* o, const char* v, char* error, size_t errorSize) {
   if (!Absolute(v, o->inputPath, sizeof(o->inputPath)))
     return Fail(error, errorSize, "--input: path too long");
@@ -184,6 +192,13 @@ const RunnerOption kOptions[] = {
      "Without it a run with --headless, --fps, --seed or --input\n"
      "sees 2000-01-01 12:00:00 on every day, a game the machine's clock",
      SetDate},
+    {"--lang", nullptr, "CODE",
+     "the language of the game's texts (de, or en for English) where the\n"
+     "settings turn translation on, as the shipped ones do; also\n"
+     "PELLIX_LANG=CODE. Without it a game takes the language of the locale\n"
+     "(LC_ALL, LC_MESSAGES, LANG), a run with --headless, --fps, --seed\n"
+     "or --input English",
+     SetLanguage},
     {"--input", nullptr, "FILE", "scripted mouse and keyboard (see the README)", SetInput},
     {"--state", nullptr, "FILE", "write the game state as JSON when the game ends", SetState},
     {"--screenshot", nullptr, "N:FILE", "save the frame presented by game frame N as a PNG", AddScreenshot},
@@ -287,6 +302,8 @@ void PrintUsage() {
       "be changed in Options; the options are kept in options.txt.\n");
 }
 
+bool ScriptedRun(const RunnerOptions& o) { return o.headless || o.fps > 0 || o.seedGiven || o.inputPath[0]; }
+
 int32_t ParseRunnerOptions(int argc, char** argv, RunnerOptions* o, char* error, size_t errorSize) {
   std::memset(o, 0, sizeof(*o));
   o->frames = -1;
@@ -298,6 +315,12 @@ int32_t ParseRunnerOptions(int argc, char** argv, RunnerOptions* o, char* error,
   if (dateFromEnvironment && dateFromEnvironment[0] && !SetDate(o, dateFromEnvironment, error, errorSize))
     return Fail(error, errorSize, "PELLIX_DATE: '%s' is not now, YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS",
                 dateFromEnvironment);
+  const char* languageFromEnvironment = std::getenv("PELLIX_LANG");
+  if (languageFromEnvironment && languageFromEnvironment[0] &&
+      !LanguageCode(languageFromEnvironment, o->language, sizeof(o->language)))
+    return Fail(error, errorSize,
+                "PELLIX_LANG: '%s' is not a language code (two or three letters, such as de)",
+                languageFromEnvironment);
   for (;;) {
     const int answer = getopt_long(argc, argv, table.shortOptions, table.longOptions, nullptr);
     if (answer == -1) break;

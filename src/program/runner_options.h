@@ -35,9 +35,15 @@ struct RunnerOptions {
   int32_t screenshotCount;
   int32_t help, version;
   int32_t displayMode;  // --fullscreen 1, --windowed 2, else 0: as the settings and options say
+  char language[8];     // --lang (or PELLIX_LANG): the language code; "" chooses by the run
 };
 
-// 1 on success; 0 with a one-line reason in error. PELLIX_DATE in the environment counts as
-// a --date that the command line's own --date overrides.
+// A run with no display, a virtual clock, a seed or scripted input: it sees a fixed date
+// and, unless told a language, English, so what it records and draws is the same on every
+// machine and day.
+bool ScriptedRun(const RunnerOptions& options);
+
+// 1 on success; 0 with a one-line reason in error. PELLIX_DATE and PELLIX_LANG in the
+// environment count as a --date and a --lang that the command line's own override.
 int32_t ParseRunnerOptions(int argc, char** argv, RunnerOptions* options, char* error, size_t errorSize);
 void PrintUsage();

@@ -13,6 +13,7 @@
 #include "content/highscore_file.h"
 #include "content/options_file.h"
 #include "content/sound_loading.h"
+#include "content/translation.h"
 #include "core/engine.h"
 #include "game/game_frame.h"
 #include "game/quit_question.h"
@@ -24,6 +25,7 @@
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
 #include "platform/wall_clock.h"
+#include "program/language_choice.h"
 #include "program/replay_player.h"
 #include "program/replay_recorder.h"
 #include "program/replay_watching.h"
@@ -261,8 +263,7 @@ void InstallRunDate(PlatformBackend* backend, const RunnerOptions& options) {
     InstallFixedDate(backend, options.date);
     return;
   }
-  const bool scripted = options.headless || options.fps > 0 || options.seedGiven || options.inputPath[0];
-  if (options.dateMode == kDateByRun && scripted) InstallFixedDate(backend, kScriptedRunDate);
+  if (options.dateMode == kDateByRun && ScriptedRun(options)) InstallFixedDate(backend, kScriptedRunDate);
 }
 
 // Everything of the platform layer a run needs: its backend, scripted input and the clock.
@@ -322,6 +323,7 @@ bool OpenWindow(Engine& e, const RunnerOptions& options) {
     return false;
   }
   ApplyPlayerOptions(e, options, false);
+  ChooseLanguage(e, options);
   PrepareReplays(e, options);
 
   e.Log("Creating Window...");
@@ -352,14 +354,14 @@ void LoadContent(Engine& e) {
   LoadAssetFolder(e, "Images\\");
   EndImagePrefetch();
   e.Log("Done Loading Textures\nLoading Objects");
-  ShowForcedLoadingScreen(e, "Loading Objects...");
+  ShowForcedLoadingScreen(e, Translate(e, "Loading Objects..."));
   LoadAssetFolder(e, "Objects\\");
   EndXMeshPrefetch();
   e.Log("Done Loading Objects\nLoading Boards");
-  ShowForcedLoadingScreen(e, "Loading Boards...");
+  ShowForcedLoadingScreen(e, Translate(e, "Loading Boards..."));
   LoadAssetFolder(e, "Boards\\");
   e.Log("Done Loading Boards\nStarting Game...");
-  ShowForcedLoadingScreen(e, "Starting Game...");
+  ShowForcedLoadingScreen(e, Translate(e, "Starting Game..."));
   OpenAudio(e);
   LoadSounds(e, "Sounds\\");
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "content/translation.h"
 #include "core/engine.h"
 #include "gui/message_boxes.h"
 #include "render/device_startup.h"
@@ -247,8 +248,8 @@ int32_t CreateFrameResources(Engine& e, const GfxDevice* gfx, void* gameWindow) 
 
   // The text list and the first loading screens.
   PrepareTextList(e);
-  ShowLoadingScreen(e, "Loading...");
-  ShowLoadingScreen(e, "Loading Mouse...");
+  ShowLoadingScreen(e, Translate(e, "Loading..."));
+  ShowLoadingScreen(e, Translate(e, "Loading Mouse..."));
   e.Log("Loading Mouse...");
 
   // The game's pointer: at the origin while it is created, then at the centre of the
@@ -264,7 +265,7 @@ int32_t CreateFrameResources(Engine& e, const GfxDevice* gfx, void* gameWindow) 
   // The frame timer; the first loading screen after it is due at once.
   e.timer.Start();
   ShowLoadingScreen(e, nullptr);
-  ShowLoadingScreen(e, "Starting...");
+  ShowLoadingScreen(e, Translate(e, "Starting..."));
 
   e.camera.y = 1.0f;
   e.camera.a = kPi / 2.0f;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "content/translation.h"
 #include "core/engine.h"
 
 namespace {
@@ -18,12 +19,12 @@ struct ActionInfo {
 
 // In the order of PlayerAction.
 const ActionInfo kActions[kActionCount] = {
-    {"Paddle left", 37, "KeyLeft"},    // Left arrow
-    {"Paddle right", 39, "KeyRight"},  // Right arrow
-    {"Pause", 13, "KeyPause"},         // Enter
-    {"Serve", 32, "KeyServe"},         // Space
-    {"Screenshot", 0, "KeyShot"},      // none until the game's settings name one
-    {"Full screen", 122, "KeyFull"},   // F11
+    {PlayerText("Paddle left"), 37, "KeyLeft"},    // Left arrow
+    {PlayerText("Paddle right"), 39, "KeyRight"},  // Right arrow
+    {PlayerText("Pause"), 13, "KeyPause"},         // Enter
+    {PlayerText("Serve"), 32, "KeyServe"},         // Space
+    {PlayerText("Screenshot"), 0, "KeyShot"},      // none until the game's settings name one
+    {PlayerText("Full screen"), 122, "KeyFull"},   // F11
 };
 
 // The action whose key variable is named by the n characters at name; -1 for none.
@@ -40,33 +41,33 @@ struct NamedKey {
 
 // Keys whose name is not their own character; letters, digits and F keys are made.
 const NamedKey kKeyNames[] = {
-    {8, "Backspace"},
-    {9, "Tab"},
-    {13, "Enter"},
-    {16, "Shift"},
-    {17, "Control"},
-    {18, "Alt"},
-    {19, "Pause"},
-    {20, "Caps Lock"},
-    {27, "Escape"},
-    {32, "Space"},
-    {33, "Page Up"},
-    {34, "Page Down"},
-    {35, "End"},
-    {36, "Home"},
-    {37, "Left"},
-    {38, "Up"},
-    {39, "Right"},
-    {40, "Down"},
-    {45, "Insert"},
-    {46, "Delete"},
-    {110, "Keypad ."},
-    {0xA0, "Left Shift"},
-    {0xA1, "Right Shift"},
-    {0xA2, "Left Control"},
-    {0xA3, "Right Control"},
-    {0xA4, "Left Alt"},
-    {0xA5, "Right Alt"},
+    {8, PlayerText("Backspace")},
+    {9, PlayerText("Tab")},
+    {13, PlayerText("Enter")},
+    {16, PlayerText("Shift")},
+    {17, PlayerText("Control")},
+    {18, PlayerText("Alt")},
+    {19, PlayerText("Pause")},
+    {20, PlayerText("Caps Lock")},
+    {27, PlayerText("Escape")},
+    {32, PlayerText("Space")},
+    {33, PlayerText("Page Up")},
+    {34, PlayerText("Page Down")},
+    {35, PlayerText("End")},
+    {36, PlayerText("Home")},
+    {37, PlayerText("Left")},
+    {38, PlayerText("Up")},
+    {39, PlayerText("Right")},
+    {40, PlayerText("Down")},
+    {45, PlayerText("Insert")},
+    {46, PlayerText("Delete")},
+    {110, PlayerText("Keypad .")},
+    {0xA0, PlayerText("Left Shift")},
+    {0xA1, PlayerText("Right Shift")},
+    {0xA2, PlayerText("Left Control")},
+    {0xA3, PlayerText("Right Control")},
+    {0xA4, PlayerText("Left Alt")},
+    {0xA5, PlayerText("Right Alt")},
     {186, ";"},
     {187, "="},
     {188, ","},
@@ -112,22 +113,32 @@ const char* ActionName(int32_t action) {
   return action >= 0 && action < kActionCount ? kActions[action].name : "";
 }
 
-void NameOfKey(int32_t key, char* out, int32_t outSize) {
+namespace {
+// The key's name in English (no Engine) or in the player's language.
+void NameKey(const Engine* e, int32_t key, char* out, int32_t outSize) {
   if (outSize < 1) return;
+  auto said = [e](const char* english) { return e ? Translate(*e, english) : english; };
   const size_t size = static_cast<size_t>(outSize);
   if (key <= 0 || key > 255) {
-    std::snprintf(out, size, "none");
+    std::snprintf(out, size, "%s", said(PlayerText("none")));
   } else if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) {
     std::snprintf(out, size, "%c", static_cast<char>(key));
   } else if (key >= 112 && key <= 123) {
     std::snprintf(out, size, "F%d", key - 111);
   } else if (key >= 96 && key <= 105) {
-    std::snprintf(out, size, "Keypad %d", key - 96);
+    std::snprintf(out, size, said(PlayerText("Keypad %d")), key - 96);
   } else {
     std::snprintf(out, size, "%d", key);
     for (const NamedKey& k : kKeyNames)
-      if (k.key == key) std::snprintf(out, size, "%s", k.name);
+      if (k.key == key) std::snprintf(out, size, "%s", said(k.name));
   }
+}
+}  // namespace
+
+void NameOfKey(int32_t key, char* out, int32_t outSize) { NameKey(nullptr, key, out, outSize); }
+
+void PlayerKeyName(const Engine& e, int32_t key, char* out, int32_t outSize) {
+  NameKey(&e, key, out, outSize);
 }
 
 void NameBoundKeys(const Engine& e, const char* text, char* out, size_t outSize) {
@@ -141,7 +152,7 @@ void NameBoundKeys(const Engine& e, const char* text, char* out, size_t outSize)
       continue;
     }
     char name[24];
-    NameOfKey(BoundKey(e, action), name, sizeof(name));
+    PlayerKeyName(e, BoundKey(e, action), name, sizeof(name));
     for (const char* c = name; *c != '\0' && n + 1 < outSize;) out[n++] = *c++;
     p = close + 1;
   }

@@ -30,6 +30,8 @@ const char* ActionName(int32_t action);
 // The name a key is shown by ("Left", "Enter", "F12", "A"); "none" for 0, and the code
 // in decimal for a key without a name.
 void NameOfKey(int32_t key, char* out, int32_t outSize);
+// The same in the player's language (content/translation.h).
+void PlayerKeyName(const Engine& e, int32_t key, char* out, int32_t outSize);
 
 // A text with the bound keys named: "{KeyPause}" (or another action's key variable in
 // braces: KeyLeft, KeyRight, KeyServe, KeyShot, KeyFull) becomes the name of the key

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "content/translation.h"
 #include "core/engine.h"
 #include "core/message_slots.h"
 #include "platform/data_folders.h"
@@ -102,10 +103,12 @@ void SavePlayerScreenshotIfAsked(Engine& e, const GfxDevice* gfx) {
   if (saved) {
     std::snprintf(line, sizeof(line), "Screenshot saved as %s", path);
     e.Log(line);
+    std::snprintf(line, sizeof(line), Translate(e, "Screenshot saved as %s"), path);
     CreateMessage(e, kMessageSeconds, line);
   } else {
     std::snprintf(line, sizeof(line), "Screenshot could not be saved as %s", path);
     e.Log(line);
+    std::snprintf(line, sizeof(line), Translate(e, "Screenshot could not be saved as %s"), path);
     CreateMessage(e, kMessageSeconds, line);
   }
 }

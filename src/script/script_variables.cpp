@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "content/action_text.h"
+#include "content/translation.h"
 #include "core/engine.h"
 #include "game/serve.h"
 #include "platform/saturating.h"
@@ -128,6 +129,7 @@ const NumericVariable kNumeric[] = {
     {"WholeLines", kFlag, [](Engine& e) -> void* { return &e.wholeLines; }, 0, nullptr},
     {"SliderTrack", kFlag, [](Engine& e) -> void* { return &e.sliderTrack; }, 0, nullptr},
     {"PlainMessages", kFlag, [](Engine& e) -> void* { return &e.plainMessages; }, 0, nullptr},
+    {"Translate", kFlag, [](Engine& e) -> void* { return &e.translate; }, 0, nullptr},
 };
 
 // p0 .. p13: the open flag of that panel of the current theme; -1 when the name is none.
@@ -219,9 +221,9 @@ const StringVariable kStrings[] = {
        const Boardset* set =
            (e.inBoardset >= 0 && e.inBoardset < kMaxBoardsets) ? &e.world.boardsets[e.inBoardset] : nullptr;
        if (!set || set->used != 1)
-         CopyField(buffer, size, "Board Not Available");
+         CopyField(buffer, size, Translate(e, "Board Not Available"));
        else if (set->name[0] == '\0')
-         CopyField(buffer, size, "No Name");
+         CopyField(buffer, size, Translate(e, "No Name"));
        else
          CopyField(buffer, size, set->name);
      },
@@ -231,9 +233,9 @@ const StringVariable kStrings[] = {
      [](Engine& e, char* buffer, size_t size) {
        int32_t place = HighScorePlace(e);
        if (place == 0)
-         CopyField(buffer, size, "This score does not reach the high-score table.");
+         CopyField(buffer, size, Translate(e, "This score does not reach the high-score table."));
        else
-         std::snprintf(buffer, size, "It takes place %d in the high-score table.", place);
+         std::snprintf(buffer, size, Translate(e, "It takes place %d in the high-score table."), place);
      },
      nullptr},
 };
