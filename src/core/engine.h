@@ -180,6 +180,7 @@ struct Engine {
   uint8_t shading;            // Shading: a warm key light, a cool fill, a lamp over the board, highlights
   uint8_t reflections;        // Reflections: the pieces mirrored in a translucent floor
   uint8_t colourParts;        // ColourParts: an exploding block's debris carries its colour
+  int32_t sceneCap;           // SceneCap: the 3D scene's largest height in software, scaled up
   uint8_t setFinished;        // SetFinished: set when the set was finished, cleared by scripts
   uint8_t scoreInMenus;       // ScoreInMenus: "AddHS." sent from a menu screen is taken there
   uint8_t enterEnds;          // EnterEnds: Enter in a box bound to a string variable is no text

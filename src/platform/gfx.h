@@ -244,4 +244,10 @@ struct GfxDevice {
   // picture on this device.
   int32_t (*KeepPicture)();
   int32_t (*RestorePicture)();
+
+  // The largest height in pixels the 3D scene (the world's strips and meshes) is drawn at
+  // on a renderer that draws in software, scaled up over a taller picture; what is drawn
+  // after the scene keeps the picture's full size. 0: the scene at the picture's size.
+  // Null: the scene is always drawn at the picture's size.
+  void (*SetSceneCap)(int32_t height);
 };

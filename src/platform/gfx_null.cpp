@@ -467,6 +467,7 @@ const GfxDevice kNullDevice = {
     nullptr,
     KeepPicture,
     RestorePicture,
+    nullptr,
 };
 
 }  // namespace

@@ -134,6 +134,7 @@ int32_t RenderFrame(Engine& e) {
   // While F3 is held over the open info panel the device is left alone.
   if (!((e.keys[kVkF3] & 0x80) && e.infoPanelShown)) CheckDevice(e);
 
+  if (gfx->SetSceneCap) gfx->SetSceneCap(e.sceneCap);
   const uint32_t clearColour = e.infoPanelShown ? kInfoPanelClear : kGameClear;
   const bool keepable = GuiKeepable(e, gfx);
   const bool unchanged = keepable && GuiUnchanged(e, clearColour);

@@ -125,6 +125,7 @@ const NumericVariable kNumeric[] = {
     {"Shading", kFlag, [](Engine& e) -> void* { return &e.shading; }, 0, nullptr},
     {"Reflections", kFlag, [](Engine& e) -> void* { return &e.reflections; }, 0, nullptr},
     {"ColourParts", kFlag, [](Engine& e) -> void* { return &e.colourParts; }, 0, nullptr},
+    {"SceneCap", kInt, [](Engine& e) -> void* { return &e.sceneCap; }, 0, nullptr},
     {"CentredTexts", kFlag, [](Engine& e) -> void* { return &e.centredTexts; }, 0, nullptr},
     {"WholeLines", kFlag, [](Engine& e) -> void* { return &e.wholeLines; }, 0, nullptr},
     {"SliderTrack", kFlag, [](Engine& e) -> void* { return &e.sliderTrack; }, 0, nullptr},

@@ -189,6 +189,7 @@ const GfxDevice kGlDevice = {
     DeviceNote,
     GlKeepPicture,
     GlRestorePicture,
+    GlSetSceneCap,
 };
 
 }  // namespace

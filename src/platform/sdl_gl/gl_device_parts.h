@@ -15,6 +15,7 @@
 //   gl_text.cpp        fonts from glyph atlases, drawn in batches
 //   gl_texture_levels.cpp  a texture's picture and its smaller levels
 //   gl_texture_targets.cpp  the kept picture: the frame so far copied aside and back
+//   gl_scene_cap.cpp   the world drawn smaller and scaled up, in software at a large size
 //
 // How the fixed-function stage the engine configures is reproduced (fragment shader):
 // - colour = texture colour x diffuse colour (the stage's default modulate). Screen
@@ -287,6 +288,18 @@ GLint RowsFromTop(GLint top, GLsizei height);
 // How far frames drawn into the window are moved, in pixels (see the world program).
 constexpr float kDirectNudgePixels = 1.0f / 256.0f;
 
+// gl_scene_cap.cpp: the world drawn into a target of a capped height, scaled up over the
+// picture, with a renderer that draws in software.
+bool SceneCapped();  // a height is asked for, and the picture is taller on such a renderer
+// The frame's clear, held while capped (true: held, nothing to clear now).
+bool HoldClear(uint32_t flags, uint32_t colour, float depth);
+void SceneBegins();   // before a world draw: into the target, when capped
+void SceneEnds();     // the scene so far scaled up into the picture; draws go there again
+void PictureReady();  // before anything else: what waits drawn, the scene ended, the held clear done
+void ForgetScene();   // targets remade, or a device gone
+void SetSceneCapOf(int32_t height);
+void SceneCapSize(int32_t* width, int32_t* height);  // what the world is drawn at now
+
 // gl_draw_batch.cpp
 int32_t CreateStreamBuffers();
 void FlushDrawBatch();
@@ -339,5 +352,6 @@ int32_t GlDrawText(GfxFont* font, const char* text, int32_t left, int32_t top, i
 void GlReleaseFont(GfxFont* font);
 int32_t GlKeepPicture();
 int32_t GlRestorePicture();
+void GlSetSceneCap(int32_t height);
 
 }  // namespace gl

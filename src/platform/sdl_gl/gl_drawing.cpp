@@ -132,6 +132,7 @@ void GlGetViewport(GfxViewport* viewport) {
 int32_t GlClear(uint32_t flags, uint32_t colour, float depth, uint32_t) {
   if (g_gl.context == nullptr) return kGfxFail;
   FlushDrawBatch();
+  if (HoldClear(flags, colour, depth)) return kGfxOk;
   GLbitfield bits = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
   glViewport(0, 0, g_gl.pixelWidth, g_gl.pixelHeight);
@@ -155,19 +156,20 @@ int32_t GlClear(uint32_t flags, uint32_t colour, float depth, uint32_t) {
 
 int32_t GlBeginScene() {
   if (g_gl.context == nullptr) return kGfxFail;
+  SceneEnds();
   glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
   glViewport(0, 0, g_gl.pixelWidth, g_gl.pixelHeight);
   return kGfxOk;
 }
 
 int32_t GlEndScene() {
-  FlushDrawBatch();
+  if (g_gl.context != nullptr) PictureReady();
   return g_gl.context != nullptr ? kGfxOk : kGfxFail;
 }
 
 int32_t GlPresent() {
   if (g_gl.context == nullptr) return kGfxFail;
-  FlushDrawBatch();
+  PictureReady();
   Resolve();
   ShowBackBuffer();
   // A window that shows nothing has a swap that draws nothing: a frame drawn straight into
@@ -210,6 +212,11 @@ int32_t GlDrawStrip(GfxVertexBuffer* handle, int32_t firstVertex, int32_t triang
           static_cast<uint64_t>(stride) >
       b->bytes)
     return kGfxFail;
+  if (b->fvf == kFvfWorldVertex) {
+    SceneBegins();
+  } else {
+    PictureReady();
+  }
   FlushDrawBatch();
   if (b->fvf == kFvfWorldVertex) {
     UseWorldProgram(WorldViewProjection(), TextureOpaque());
@@ -342,6 +349,7 @@ int32_t GlDrawSubset(GfxMesh* handle, uint32_t subset) {
   if (g_gl.context == nullptr || m == nullptr || !Live(m->generation)) return kGfxFail;
   if (subset >= m->subsetCount || m->ranges[subset].indexCount == 0) return kGfxOk;
   if (OutsideView(m)) return kGfxOk;
+  SceneBegins();
   const GlMeshRange& range = m->ranges[subset];
   if (BatchSubset(m, range)) return kGfxOk;
   // A mesh too big for the batch (or with batching off) is drawn by itself, after what
@@ -388,7 +396,7 @@ static void FlipRows(uint8_t* rgba, int32_t width, int32_t height) {
 // also a part of it from the top-left.
 int32_t GlReadPixels(uint8_t* rgba, int32_t width, int32_t height) {
   if (g_gl.context == nullptr || rgba == nullptr || width < 1 || height < 1) return kGfxFail;
-  FlushDrawBatch();
+  PictureReady();
   const bool own = width == g_gl.pixelWidth && height == g_gl.pixelHeight;
   const bool scaled = !own && width == g_gl.width && height == g_gl.height;
   const bool unscaled = g_gl.pixelWidth == g_gl.width && g_gl.pixelHeight == g_gl.height;

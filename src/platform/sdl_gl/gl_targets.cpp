@@ -10,6 +10,7 @@
 namespace gl {
 
 void DeleteTargets() {
+  ForgetScene();
   GLuint fbos[] = {g_gl.sceneFbo, g_gl.backFbo};
   GLuint rbs[] = {g_gl.sceneColour, g_gl.sceneDepth, g_gl.backColour, g_gl.backDepth};
   for (GLuint f : fbos) {

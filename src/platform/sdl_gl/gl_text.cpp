@@ -174,7 +174,7 @@ int32_t GlDrawText(GfxFont* handle, const char* text, int32_t left, int32_t top,
   FinishReadyFonts();
   FinishFont(f);
   if (f->texture == 0) return 0;
-  FlushDrawBatch();
+  PictureReady();
   glBindFramebuffer(GL_FRAMEBUFFER, g_gl.drawFbo);
   if (UseTextProgram(kTextAlpha, 0.0f) == nullptr) return 0;
   glDisable(GL_CULL_FACE);

@@ -96,7 +96,7 @@ void CopyWhole(GLuint from, GLuint to) {
 
 int32_t GlKeepPicture() {
   if (g_gl.context == nullptr || (g_gl.drawFbo == 0 && !g_gl.direct) || KeepingRefused()) return kGfxFail;
-  FlushDrawBatch();
+  PictureReady();
   if (!KeptFitsTargets() && !MakeKept()) return kGfxFail;
   CopyWhole(g_gl.drawFbo, g_kept.fbo);
   g_kept.held = true;
@@ -105,7 +105,7 @@ int32_t GlKeepPicture() {
 
 int32_t GlRestorePicture() {
   if (g_gl.context == nullptr || !g_kept.held || !KeptFitsTargets()) return kGfxFail;
-  FlushDrawBatch();
+  PictureReady();
   CopyWhole(g_kept.fbo, g_gl.drawFbo);
   return kGfxOk;
 }
