@@ -55,7 +55,6 @@ allow("the Engine's own mapping", "src/core/engine.cpp", "Storage()::storage")
 # at run time, so it lies in a writable section).
 CONST = "const, built at first use"
 allow(CONST, "src/script/script_variables.cpp", "FindNumeric()::index")
-allow(CONST, "src/program/runner_options.cpp", "ParseRunnerOptions()::table")
 # The program's run state on its way onto the Engine (replays, options, the shell).
 MOVING = "the program's run state, not yet on the Engine"
 # Read through calls that take no Engine yet, from the shell and the replays
@@ -69,7 +68,6 @@ allow(MOVING, "src/platform/counter.cpp", "s_fps", "s_presentedBefore")
 allow(MOVING, "src/platform/frames_presented.cpp", "s_presented")
 allow(MOVING, "src/platform/scripted_input.cpp", "s_events", "s_keys", "s_mouse", "s_next")
 allow(MOVING, "src/platform/wall_clock.cpp", "s_fixed")
-allow(MOVING, "src/program/replay_file.cpp", "ParseHeaderPart()::line", "ParseReplayText()::line")
 allow(MOVING, "src/program/replay_folder.cpp", "s_headerText", "s_list", "s_names", "s_packed", "s_sorted")
 allow(MOVING, "src/program/replay_player.cpp", "PlayBeforeFrame()::line", "PutStateBack()::line", "s_loaded",
       "s_play", "s_replay", "s_text")

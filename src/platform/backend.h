@@ -13,6 +13,7 @@
 
 #include "platform/audio.h"
 #include "platform/gfx.h"
+#include "platform/source_chain.h"
 
 enum PlatformMessageKind : int32_t {
   kMsgNone = 0,
@@ -121,6 +122,10 @@ struct PlatformBackend {
 
   const GfxDevice* gfx;
   const AudioDevice* audio;
+
+  // The input and clock sources a run puts over the devices (platform/source_chain.h):
+  // the entries above that they give are bound to them, never written by hand.
+  SourceChain sources;
 };
 
 extern PlatformBackend* g_platform;

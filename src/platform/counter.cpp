@@ -13,6 +13,8 @@ int64_t VirtualRead() { return 1000 * (1 + FramesPresented() - s_presentedBefore
 void InstallVirtualClock(PlatformBackend* backend, double framesPerSecond) {
   s_fps = framesPerSecond;
   s_presentedBefore = FramesPresented();
-  backend->CounterFrequency = VirtualFrequency;
-  backend->CounterRead = VirtualRead;
+  InputSource clock{};
+  clock.CounterFrequency = VirtualFrequency;
+  clock.CounterRead = VirtualRead;
+  InstallSource(backend, kSourceVirtualClock, clock);
 }

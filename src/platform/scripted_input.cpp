@@ -107,14 +107,24 @@ int32_t LoadInputScript(const char* path, char* error, size_t errorSize) {
   return ParseInputScript(text.data(), text.size(), error, errorSize);
 }
 
-void InstallScriptedInput(PlatformBackend* backend) {
+void ClearScriptedDevices() {
   std::memset(&s_mouse, 0, sizeof(s_mouse));
   std::memset(s_keys, 0, sizeof(s_keys));
-  backend->MouseCreate = ScriptedMouseCreate;
-  backend->MouseAcquire = ScriptedMouseAcquire;
-  backend->MouseRead = ScriptedMouseRead;
-  backend->MouseRelease = ScriptedMouseRelease;
-  backend->GetKeyboardState = ScriptedKeyboard;
+}
+
+InputSource ScriptedDevices() {
+  InputSource source{};
+  source.MouseCreate = ScriptedMouseCreate;
+  source.MouseAcquire = ScriptedMouseAcquire;
+  source.MouseRead = ScriptedMouseRead;
+  source.MouseRelease = ScriptedMouseRelease;
+  source.GetKeyboardState = ScriptedKeyboard;
+  return source;
+}
+
+void InstallScriptedInput(PlatformBackend* backend) {
+  ClearScriptedDevices();
+  InstallSource(backend, kSourceScripted, ScriptedDevices());
 }
 
 int32_t ApplyInputEvents(int64_t frame, int32_t* mouseX, int32_t* mouseY) {

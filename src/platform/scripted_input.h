@@ -11,8 +11,12 @@
 // Parses the whole text; 1 on success, else 0 with a one-line reason ("line N: ...").
 int32_t ParseInputScript(const char* text, size_t size, char* error, size_t errorSize);
 int32_t LoadInputScript(const char* path, char* error, size_t errorSize);
-// Replaces the backend's mouse and keyboard reads with the scripted devices.
+// Puts the scripted devices, cleared, in their place over the backend's mouse and keyboard.
 void InstallScriptedInput(PlatformBackend* backend);
+// The scripted devices as a source (a replay that plays gives its input through them),
+// and their state back to nothing held.
+InputSource ScriptedDevices();
+void ClearScriptedDevices();
 // Applies the events of one frame. Returns 1 and the position when a "mouse" event set
 // the pointer.
 int32_t ApplyInputEvents(int64_t frame, int32_t* mouseX, int32_t* mouseY);

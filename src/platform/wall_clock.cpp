@@ -47,7 +47,9 @@ void ReadSystemLocalTime(LocalDateTime* out) {
 
 void InstallFixedDate(PlatformBackend* backend, const LocalDateTime& date) {
   s_fixed = date;
-  backend->ReadLocalTime = ReadFixedDate;
+  InputSource clock{};
+  clock.ReadLocalTime = ReadFixedDate;
+  InstallSource(backend, kSourceRunDate, clock);
 }
 
 int32_t ParseDateTime(const char* text, LocalDateTime* out) {

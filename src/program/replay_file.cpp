@@ -210,7 +210,7 @@ namespace {
 // The first line and the header lines; pos ends at the first state (or frames) line.
 int32_t ParseHeaderPart(const char* text, size_t size, size_t* pos, int64_t* lineNumber, ReplayHeader* h,
                         char* error, size_t errorSize) {
-  static char line[kMaxReplayLine];
+  char line[kMaxReplayLine];  // on the stack: a parse holds no state between calls
   std::memset(h, 0, sizeof(*h));
   auto fail = [&](const char* reason) {
     std::snprintf(error, errorSize, "line %" PRId64 ": %s", *lineNumber, reason);
@@ -255,7 +255,7 @@ int32_t ParseReplayHeader(const char* text, size_t size, ReplayHeader* header, c
 }
 
 int32_t ParseReplayText(const char* text, size_t size, ReplayText* out, char* error, size_t errorSize) {
-  static char line[kMaxReplayLine];
+  char line[kMaxReplayLine];  // on the stack: a parse holds no state between calls
   std::memset(out, 0, sizeof(*out));
   out->text = text;
   out->size = size;

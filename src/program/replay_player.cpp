@@ -153,11 +153,14 @@ int32_t BeginReplay(Engine& e, PlatformBackend* backend, int32_t inWindow, char*
   s_play.counter = devices.counter;
   s_play.speed = 1;
   s_play.frequency = e.timer.frequency;
-  // The recorded devices: the keys and buttons held when the game began.
-  InstallScriptedInput(backend);
+  // The recorded devices: the keys and buttons held when the game began, given through
+  // the scripted ones, and the recorded clock; they cover every source below.
+  ClearScriptedDevices();
   for (int32_t k = 0; k < 256; ++k) SetScriptedKeyQuietly(k, devices.keys[k] & 0x80);
   for (int32_t b = 0; b < 4; ++b) SetScriptedButton(b, devices.buttons[b] != 0);
-  backend->CounterRead = PlayedCounterRead;
+  InputSource played = ScriptedDevices();
+  played.CounterRead = PlayedCounterRead;
+  InstallSource(backend, kSourceReplayPlayer, played);
   ResetPace();
   return 1;
 }
@@ -261,7 +264,10 @@ void PlayAfterFrame(Engine& e) {
 
 void StopReplay() { s_play.stopWanted = 1; }
 
-void EndReplayRun() { s_play = Player{}; }
+void EndReplayRun() {
+  s_play = Player{};
+  if (g_platform) RemoveSource(g_platform, kSourceReplayPlayer);
+}
 
 void PauseReplay() {
   if (s_play.inWindow) s_play.paused = 1;

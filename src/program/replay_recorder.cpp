@@ -24,9 +24,6 @@ constexpr size_t kStateRoom = 128 * 1024;
 
 // What the devices gave since the frame began, and what they held last.
 struct Taps {
-  int64_t (*counterRead)();
-  int32_t (*mouseRead)(MouseDeviceState*);
-  void (*keyboard)(uint8_t keys[256]);
   ReplayDevices last;
   ReplayFrame frame;
   int32_t lastMouseX, lastMouseY;
@@ -65,7 +62,7 @@ void AddEvent(int32_t kind, int32_t a, int32_t b) {
 }
 
 int64_t TapCounterRead() {
-  const int64_t v = s_taps.counterRead();
+  const int64_t v = SourcesBelow(*g_platform, kSourceReplayTaps).CounterRead();
   ReplayFrame& f = s_taps.frame;
   if (f.readCount < kMaxFrameReads) f.reads[f.readCount++] = v - s_taps.last.counter;
   s_taps.last.counter = v;
@@ -73,7 +70,7 @@ int64_t TapCounterRead() {
 }
 
 int32_t TapMouseRead(MouseDeviceState* state) {
-  const int32_t result = s_taps.mouseRead(state);
+  const int32_t result = SourcesBelow(*g_platform, kSourceReplayTaps).MouseRead(state);
   if (result != 0) return result;
   if (state->dx != 0 || state->dy != 0) AddEvent(kInputMove, state->dx, state->dy);
   for (int32_t b = 0; b < 4; ++b) {
@@ -85,7 +82,7 @@ int32_t TapMouseRead(MouseDeviceState* state) {
 }
 
 void TapKeyboard(uint8_t keys[256]) {
-  s_taps.keyboard(keys);
+  SourcesBelow(*g_platform, kSourceReplayTaps).GetKeyboardState(keys);
   for (int32_t k = 0; k < 256; ++k) {
     if ((keys[k] & 0x80) != (s_taps.last.keys[k] & 0x80)) AddEvent(kInputKey, k, (keys[k] & 0x80) ? 1 : 0);
     s_taps.last.keys[k] = keys[k];
@@ -174,12 +171,11 @@ bool NumberLeft() { return s_rec.gameNumber < INT32_MAX; }
 
 void InstallReplayTaps(PlatformBackend* backend) {
   s_taps = Taps{};
-  s_taps.counterRead = backend->CounterRead;
-  s_taps.mouseRead = backend->MouseRead;
-  s_taps.keyboard = backend->GetKeyboardState;
-  backend->CounterRead = TapCounterRead;
-  backend->MouseRead = TapMouseRead;
-  backend->GetKeyboardState = TapKeyboard;
+  InputSource taps{};
+  taps.CounterRead = TapCounterRead;
+  taps.MouseRead = TapMouseRead;
+  taps.GetKeyboardState = TapKeyboard;
+  InstallSource(backend, kSourceReplayTaps, taps);
 }
 
 void ReplayRunStarts(Engine& e, int32_t announce) {

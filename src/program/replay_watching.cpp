@@ -22,9 +22,9 @@ int32_t s_listingCount = 0;
 int32_t s_listingFrame = -2;  // frameCounter when the list was last asked for
 bool s_listingStale = true;
 
-// The game kept aside while a replay plays.
+// The game kept aside while a replay plays. The input devices need no keeping: the
+// replay's sources go over the game's and come out again (platform/source_chain.h).
 struct Session {
-  PlatformBackend backend;
   HighScoreEntry highscores[kMaxBoardsets][kMaxHighScores];
   int32_t options[kMaxOptions];
   int32_t inBoardset;
@@ -64,17 +64,14 @@ void WatchChosenReplayIfAsked(Engine& e, int32_t inWindow) {
   AppendReplayState(&state, e, s_sessionDevices);
   s_sessionLength = state.overflowed ? 0 : state.length;
   if (s_sessionLength == 0) return Refuse(e, path, "the game's state does not fit aside");
-  s_session.backend = *g_platform;
   for (int32_t s = 0; s < kMaxBoardsets; ++s)
     std::memcpy(s_session.highscores[s], e.world.boardsets[s].highscores, sizeof(s_session.highscores[s]));
   s_session.inBoardset = e.inBoardset;
   s_session.randState = e.randState;
   TakeOptionValues(e, s_session.options);
 
-  if (!BeginReplay(e, g_platform, inWindow, warning, sizeof(warning), error, sizeof(error))) {
-    *g_platform = s_session.backend;
+  if (!BeginReplay(e, g_platform, inWindow, warning, sizeof(warning), error, sizeof(error)))
     return Refuse(e, path, error);
-  }
   // Until the game comes back nothing the replay does reaches the player's files.
   HoldPlayerDataReadOnly(1);
   char line[1000];
@@ -84,14 +81,18 @@ void WatchChosenReplayIfAsked(Engine& e, int32_t inWindow) {
     std::snprintf(line, sizeof(line), "Replay: %s", warning);
     e.Log(line);
   }
-  g_platform->PostQuit = StopInsteadOfQuit;
+  InputSource watching{};
+  watching.PostQuit = StopInsteadOfQuit;
+  InstallSource(g_platform, kSourceWatching, watching);
   MarkReplayWatched();
   // The replay keeps its own pace (and runs four times as fast when asked).
   if (g_backends.setFramePacing) g_backends.setFramePacing(false);
 }
 
 void EndWatching(Engine& e) {
-  *g_platform = s_session.backend;
+  // The game's own sources again: the replay's come out of their places.
+  RemoveSource(g_platform, kSourceWatching);
+  RemoveSource(g_platform, kSourceReplayPlayer);
   // Key presses the replay posted are not the player's.
   ClearPostedMessages();
   // The options first: the state lines after them give back the exact values of those

@@ -1,7 +1,8 @@
 // Watching a replay from inside the game: the Replays screen lists the kept replays (its
 // special panel "Replaylist;" sets ReplayChoice), and ReplayWatch=1 plays the chosen one.
-// The game as it stood is kept aside meanwhile (its state, the high-score tables, the
-// input devices) and comes back when the replay ends or Escape stops it.
+// The game as it stood is kept aside meanwhile (its state, the high-score tables) and
+// comes back when the replay ends or Escape stops it; the replay's input and clock go over
+// the game's in their places and come out again.
 #pragma once
 #include <cstdint>
 

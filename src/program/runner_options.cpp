@@ -308,7 +308,7 @@ int32_t ParseRunnerOptions(int argc, char** argv, RunnerOptions* o, char* error,
   std::memset(o, 0, sizeof(*o));
   o->frames = -1;
   o->seed = 1;
-  static const GetoptTable table = MakeGetoptTable();
+  const GetoptTable table = MakeGetoptTable();
   opterr = 0;  // the reasons are ours, in one line
   optind = 0;  // start afresh on every parse
   const char* dateFromEnvironment = std::getenv("PELLIX_DATE");

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -17,7 +18,9 @@
 
 #include "../unit/test_support.h"
 #include "core/engine.h"
+#include "platform/backend.h"
 #include "platform/mesh_import.h"
+#include "platform/message_queue.h"
 #include "platform/scripted_input.h"
 #include "program/replay_file.h"
 #include "program/replay_player.h"
@@ -190,6 +193,69 @@ TEST(Watching, AReplayWatchedInTheGameWritesNoneOfThePlayersFiles) {
     EXPECT_FALSE(w.again) << c.fixture << ": the replay started again";
     EXPECT_NE(ReadFile(w.dir + "/options.txt").find("SoundVolume=80;"), std::string::npos) << c.fixture;
   }
+}
+
+// A replay watched in a scripted run goes over the run's sources and comes out again: while
+// it plays the clock still runs at the run's virtual rate and its readings are the
+// replay's; after it the chain and the table are what they were before Watch.
+struct ChainSeen {
+  SourceChain before{}, after{};
+  PlatformBackend tableBefore{}, tableAfter{};
+  bool watched = false, ended = false, virtualRate = true, playedClock = true;
+};
+
+bool SameChain(const SourceChain& a, const SourceChain& b) {
+  for (int32_t s = 0; s < kSourceStages; ++s)
+    if (a.installed[s] != b.installed[s] || std::memcmp(&a.placed[s], &b.placed[s], sizeof(InputSource)) ||
+        std::memcmp(&a.below[s], &b.below[s], sizeof(InputSource)))
+      return false;
+  return true;
+}
+
+void WatchAndLookAtTheChain(int64_t frame, void* user) {
+  ChainSeen& seen = *static_cast<ChainSeen*>(user);
+  if (frame == 100) {
+    seen.before = g_platform->sources;
+    seen.tableBefore = *g_platform;
+    TheEngine().mouse.SetPosition(595 * 1023 / 800, 531 * 767 / 600);  // Watch
+  }
+  if (frame >= 100 && frame <= 106) SetScriptedButton(0, frame >= 102 && frame < 105);
+  if (ReplayPlaying()) {
+    seen.watched = true;
+    seen.virtualRate &= g_platform->CounterFrequency() == 60000;
+    seen.playedClock &= g_platform->CounterRead != seen.tableBefore.CounterRead;
+  } else if (seen.watched && !seen.ended) {
+    seen.ended = true;
+    seen.after = g_platform->sources;
+    seen.tableAfter = *g_platform;
+    // A quit the replay's sources still stopped would keep the run going for ever.
+    if (!SameChain(seen.before, seen.after)) PushPostedMessage(PlatformMessage{kMsgQuit, 0, 0});
+  }
+}
+
+TEST(Watching, AReplayWatchedInAScriptedRunPutsTheRunsSourcesBack) {
+  const std::string dir = PlayerFolder("watch-chain", "forged_score.pxr");
+  ChainSeen seen;
+  {
+    ScopedFolder in(dir);
+    SetMeshImportHelperBinary(PELLIX_BINARY);
+    StartCleanEngineWithoutDevice();
+    RunnerOptions options{};
+    options.headless = 1;
+    options.frames = 200;
+    options.fps = 60;
+    options.seed = 1;
+    ASSERT_EQ(RunPellix(options, WatchAndLookAtTheChain, &seen), 0);
+  }
+  ASSERT_TRUE(seen.ended) << "the replay was not watched to its end";
+  EXPECT_TRUE(seen.virtualRate) << "the replay did not keep the run's virtual clock";
+  EXPECT_TRUE(seen.playedClock) << "the replay's clock did not cover the run's";
+  EXPECT_TRUE(SameChain(seen.before, seen.after));
+  const PlatformBackend& a = seen.tableBefore;
+  const PlatformBackend& b = seen.tableAfter;
+  EXPECT_TRUE(a.CounterRead == b.CounterRead && a.CounterFrequency == b.CounterFrequency &&
+              a.MouseRead == b.MouseRead && a.GetKeyboardState == b.GetKeyboardState &&
+              a.PostQuit == b.PostQuit && a.ReadLocalTime == b.ReadLocalTime);
 }
 
 // The clock gaps of a replay may add up past any limit; the game is given the readings a
