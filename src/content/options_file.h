@@ -13,18 +13,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/engine_fields.h"
+
 struct Engine;
 
-// One option: a numeric script variable and the values a file may give it.
-struct OptionInfo {
-  const char* name;
-  int32_t lowest, highest;
-};
-const OptionInfo* OptionTable(int32_t* count);
+// The options are the registry's option rows (core/engine_fields.h): script variables,
+// each with the values a file may give it, in the order they are written.
 
-constexpr int32_t kMaxOptions = 40;
-
-// The values a file gave, option by option of the table.
+// The values a file gave, option by option of the registry's order.
 struct OptionValues {
   int32_t value[kMaxOptions];
   uint8_t present[kMaxOptions];

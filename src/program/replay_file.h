@@ -27,6 +27,7 @@
 #include <cstdint>
 
 #include "content/text_builder.h"
+#include "core/frame_timer.h"
 #include "platform/input_words.h"
 
 constexpr int32_t kReplayFormat = 1;
@@ -35,10 +36,6 @@ constexpr int32_t kMaxReplaySettings = 16;
 constexpr int32_t kMaxFrameReads = 8;     // counter readings in one frame
 constexpr int32_t kMaxFrameEvents = 32;   // input events before one frame
 constexpr size_t kMaxReplayLine = 16384;  // the longest line (the escaped log)
-// The highest reading of the high-resolution clock a replay may give or reach: 2^62
-// ticks, 146 years of nanoseconds. The clock counts from 0 (the machine's start, or the
-// virtual clock's), so a recorded game stays far below it.
-constexpr int64_t kMaxClockReading = INT64_MAX / 2;
 
 struct ReplaySetting {
   char name[24];

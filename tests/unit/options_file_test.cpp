@@ -62,13 +62,11 @@ TEST_F(OptionsFileTest, OnlyAWholeRightFileIsAccepted) {
   char reason[160];
   const std::string good = cases[0].text;
   ASSERT_EQ(ParseOptionsText(good.data(), good.size(), &values, reason, sizeof(reason)), 1);
-  int32_t count = 0;
-  const OptionInfo* table = OptionTable(&count);
   int32_t present = 0;
-  for (int32_t i = 0; i < count; ++i) {
+  for (int32_t i = 0; i < EngineFieldCount(kOption); ++i) {
     if (!values.present[i]) continue;
     ++present;
-    const std::string name = table[i].name;
+    const std::string name = EngineFieldOf(kOption, i).scriptName;
     EXPECT_EQ(values.value[i], name == "Mousespeed" ? 77 : name == "EMSpeed" ? 40 : 65) << name;
   }
   EXPECT_EQ(present, 3);
