@@ -19,7 +19,7 @@ char g_path[64];
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ResetEngine();
   std::snprintf(g_path, sizeof(g_path), "/tmp/pellix-fuzz-options-%d.txt", static_cast<int>(getpid()));
-  SetOptionsFilePath(g_path);
+  SetOptionsFilePath(TheEngine(), g_path);
   atexit([] {
     remove(g_path);
     char kept[80];

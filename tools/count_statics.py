@@ -58,8 +58,6 @@ MOVING = "the program's run state, not yet on the Engine"
 NO_ENGINE = "its readers in the program take no Engine yet"
 allow(NO_ENGINE, "src/content/boardset_files.cpp", "s_files")
 allow(NO_ENGINE, "src/content/highscore_file.cpp", "s_lastWriteSaved")
-allow(MOVING, "src/content/options_file.cpp", "ReadOptionsFile()::text", "s_loaded", "s_path", "s_writeFailed",
-      "s_written")
 allow(MOVING, "src/platform/counter.cpp", "s_fps", "s_presentedBefore")
 allow(MOVING, "src/platform/frames_presented.cpp", "s_presented")
 allow(MOVING, "src/platform/scripted_input.cpp", "s_events", "s_keys", "s_mouse", "s_next")

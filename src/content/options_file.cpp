@@ -26,14 +26,8 @@ constexpr size_t kHeaderLimit = 899;  // the engine reader's limit for a header 
 constexpr size_t kMagicLimit = 99;
 constexpr size_t kFieldLimit = 199;
 constexpr int32_t kRecordLimit = 900;
-constexpr size_t kMaxFileBytes = 64 * 1024;
 constexpr const char* kHeader =
     "Pellix options: kept by the game, which rewrites this file whenever an option changes.\n";
-
-char s_path[1024] = "options.txt";
-OptionValues s_loaded;           // what the file gave at start-up
-int32_t s_written[kMaxOptions];  // the values options.txt holds now
-bool s_writeFailed = false;      // logged once; tried again when something changes
 
 int32_t FindOption(const char* name, size_t length) {
   for (int32_t i = 0; i < OptionCount(); ++i)
@@ -135,6 +129,8 @@ void ApplyValues(Engine& e, const OptionValues& values) {
     if (values.present[i]) SetScriptFieldValue(e, OptionField(i), values.value[i]);
 }
 
+const char* PathOf(const Engine& e) { return e.optionsFile.path[0] ? e.optionsFile.path : "options.txt"; }
+
 // The folder of a host path, made when it is missing (the per-user configuration folder
 // may not exist before the first write).
 void MakeParentFolder(const char* path) {
@@ -205,22 +201,21 @@ size_t FormatOptionsText(Engine& e, char* out, size_t outSize) {
   return n >= 0 && static_cast<size_t>(n) < outSize ? static_cast<size_t>(n) : 0;
 }
 
-void SetOptionsFilePath(const char* path) {
-  std::snprintf(s_path, sizeof(s_path), "%s", path && path[0] ? path : "options.txt");
-}
+void SetOptionsFilePath(Engine& e, const char* path) { CopyField(e.optionsFile.path, path ? path : ""); }
 
-const char* OptionsFilePath() { return s_path; }
+const char* OptionsFilePath(const Engine& e) { return PathOf(e); }
 
 void ReadOptionsFile(Engine& e) {
-  std::memset(&s_loaded, 0, sizeof(s_loaded));
-  s_writeFailed = false;
+  OptionsKeeping& keeping = e.optionsFile;
+  std::memset(&keeping.loaded, 0, sizeof(keeping.loaded));
+  keeping.writeFailed = 0;
   if (!e.saveOptions) return;
+  const char* path = PathOf(e);
   char line[1400];
-  std::snprintf(line, sizeof(line), "Loading Options '%s'....", s_path);
+  std::snprintf(line, sizeof(line), "Loading Options '%s'....", path);
   e.Log(line);
-  static char text[kMaxFileBytes + 1];  // start-up only
   bool found = false, regular = false;
-  const size_t size = ReadRegularFile(s_path, text, sizeof(text), &found, &regular);
+  const size_t size = ReadRegularFile(path, keeping.text, sizeof(keeping.text), &found, &regular);
   if (!found) {
     e.Log(" None yet, the defaults hold.");
     return;
@@ -229,47 +224,50 @@ void ReadOptionsFile(Engine& e) {
   OptionValues values;
   if (!regular)
     std::snprintf(reason, sizeof(reason), "not a file");
-  else if (size > kMaxFileBytes)
-    std::snprintf(reason, sizeof(reason), "larger than %zu bytes", kMaxFileBytes);
-  if (regular && size <= kMaxFileBytes && ParseOptionsText(text, size, &values, reason, sizeof(reason))) {
-    s_loaded = values;
-    ApplyValues(e, s_loaded);
+  else if (size > kMaxOptionsFileBytes)
+    std::snprintf(reason, sizeof(reason), "larger than %zu bytes", kMaxOptionsFileBytes);
+  if (regular && size <= kMaxOptionsFileBytes &&
+      ParseOptionsText(keeping.text, size, &values, reason, sizeof(reason))) {
+    keeping.loaded = values;
+    ApplyValues(e, keeping.loaded);
     e.Log(" Done.");
     return;
   }
   // The player's own text is kept aside for a look: the exit write replaces the file. A
   // run that watches a replay replaces nothing, so the file stays where it is.
   char kept[1100];
-  std::snprintf(kept, sizeof(kept), "%s.broken", s_path);
-  if (regular && !PlayerDataReadOnly() && std::rename(s_path, kept) == 0)
+  std::snprintf(kept, sizeof(kept), "%s.broken", path);
+  if (regular && !PlayerDataReadOnly() && std::rename(path, kept) == 0)
     std::snprintf(line, sizeof(line), " Ignored (%s), the defaults hold; kept as '%s'.", reason, kept);
   else
     std::snprintf(line, sizeof(line), " Ignored (%s), the defaults hold.", reason);
   e.Log(line);
 }
 
-void ReapplyOptions(Engine& e) { ApplyValues(e, s_loaded); }
+void ReapplyOptions(Engine& e) { ApplyValues(e, e.optionsFile.loaded); }
 
 int32_t WriteOptionsFile(Engine& e) {
   if (PlayerDataReadOnly()) return 0;
   char text[4096];
   const size_t size = FormatOptionsText(e, text, sizeof(text));
-  MakeParentFolder(s_path);
-  Snapshot(e, s_written);
-  if (size > 0 && ReplaceFileAtomically(s_path, text, size)) {
-    s_writeFailed = false;
+  OptionsKeeping& keeping = e.optionsFile;
+  const char* path = PathOf(e);
+  MakeParentFolder(path);
+  Snapshot(e, keeping.written);
+  if (size > 0 && ReplaceFileAtomically(path, text, size)) {
+    keeping.writeFailed = 0;
     return 1;
   }
-  if (!s_writeFailed) {
+  if (!keeping.writeFailed) {
     char line[1200];
-    std::snprintf(line, sizeof(line), "Options File '%s' could not be written", s_path);
+    std::snprintf(line, sizeof(line), "Options File '%s' could not be written", path);
     e.Log(line);
   }
-  s_writeFailed = true;
+  keeping.writeFailed = 1;
   return 0;
 }
 
-void StartKeepingOptions(Engine& e) { Snapshot(e, s_written); }
+void StartKeepingOptions(Engine& e) { Snapshot(e, e.optionsFile.written); }
 
 void TakeOptionValues(Engine& e, int32_t* values) { Snapshot(e, values); }
 
@@ -284,7 +282,7 @@ void KeepOptions(Engine& e) {
   int32_t now[kMaxOptions];
   Snapshot(e, now);
   for (int32_t i = 0; i < OptionCount(); ++i) {
-    if (now[i] == s_written[i]) continue;
+    if (now[i] == e.optionsFile.written[i]) continue;
     // Automatic quality moves the level by itself; that alone is no change of the player's.
     if (e.aQuality && std::strcmp(OptionName(i), "Quality") == 0) continue;
     WriteOptionsFile(e);

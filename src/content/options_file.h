@@ -26,6 +26,17 @@ struct OptionValues {
   uint8_t present[kMaxOptions];
 };
 
+constexpr size_t kMaxOptionsFileBytes = 64 * 1024;
+
+// What the keeping of the file knows between calls: part of the Engine, cleared with it.
+struct OptionsKeeping {
+  char path[1024];                      // empty: "options.txt" in the working folder
+  OptionValues loaded;                  // what the file gave at start-up
+  int32_t written[kMaxOptions];         // the values options.txt holds now
+  uint8_t writeFailed;                  // logged once; tried again when something changes
+  char text[kMaxOptionsFileBytes + 1];  // the file as start-up read it
+};
+
 // Parses the text of an options file into values; 1 when the whole text is right, else 0
 // and a short reason ("line 3: unknown option 'Speed'").
 int32_t ParseOptionsText(const char* text, size_t size, OptionValues* out, char* reason, size_t reasonSize);
@@ -34,10 +45,10 @@ int32_t ParseOptionsText(const char* text, size_t size, OptionValues* out, char*
 // when it does not fit.
 size_t FormatOptionsText(Engine& e, char* out, size_t outSize);
 
-// Where options.txt lives: "options.txt" in the working folder (the start value), or a
-// host path of the per-user configuration folder.
-void SetOptionsFilePath(const char* path);
-const char* OptionsFilePath();
+// Where options.txt lives: "options.txt" in the working folder (the start value; also for
+// a null or empty path), or a host path of the per-user configuration folder.
+void SetOptionsFilePath(Engine& e, const char* path);
+const char* OptionsFilePath(const Engine& e);
 
 // Start-up: reads options.txt and applies it when it is whole. ReapplyOptions gives the
 // same values again after the device start-up, which sets up the mouse anew.

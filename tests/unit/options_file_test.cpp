@@ -19,7 +19,7 @@ struct OptionsFileTest : ::testing::Test {
   void SetUp() override {
     StartCleanEngine();
     StartGameLog();
-    SetOptionsFilePath("options.txt");
+    SetOptionsFilePath(TheEngine(), "options.txt");
     TheEngine().saveOptions = 1;
   }
   static std::string Log() { return TheEngine().ListLog; }
@@ -199,7 +199,7 @@ TEST_F(OptionsFileTest, AChangedOptionIsWrittenOnceItIsLetGo) {
 
 TEST_F(OptionsFileTest, AFileThatCannotBeWrittenIsLoggedOnce) {
   Engine& e = TheEngine();
-  SetOptionsFilePath((folder + "/not-a-folder/x/options.txt").c_str());
+  SetOptionsFilePath(TheEngine(), (folder + "/not-a-folder/x/options.txt").c_str());
   WriteFile(folder + "/not-a-folder", "a file where the folder would be");
   StartKeepingOptions(e);
   for (int32_t speed = 60; speed < 63; ++speed) {
@@ -207,7 +207,7 @@ TEST_F(OptionsFileTest, AFileThatCannotBeWrittenIsLoggedOnce) {
     KeepOptions(e);
   }
   EXPECT_EQ(Count(Log(), "could not be written"), 1) << Log();
-  SetOptionsFilePath(nullptr);
-  EXPECT_STREQ(OptionsFilePath(), "options.txt");
+  SetOptionsFilePath(TheEngine(), nullptr);
+  EXPECT_STREQ(OptionsFilePath(TheEngine()), "options.txt");
 }
 }  // namespace
