@@ -127,7 +127,7 @@ constexpr EngineField kFields[] = {
     ENGINE_MEMBER(escape).Script("Escape").State("escape", 72),
     ENGINE_MEMBER(paddleFollow).Script("PaddleFollow").State("paddleFollow", 68).Setting(7),
     ENGINE_MEMBER(camBound).Script("CamBound").State("camBound", 69).Setting(8),
-    ENGINE_MEMBER(frameArena).Script("FrameArena"),
+    ENGINE_MEMBER(frameArena).Script("FrameArena").State("frameArena", 93).Setting(13),
     ENGINE_MEMBER(soundVolume).Script("SoundVolume").ScriptRange(0, 100).Option(6, 0, 100),
     ENGINE_MEMBER(musicVolume).Script("MusicVolume").ScriptRange(0, 100).Option(7, 0, 100),
     ENGINE_MEMBER(recordReplays).Script("Replays"),

@@ -6,7 +6,7 @@
 //   date 2026-12-21 07:30:00              version, date, boardset, boardfile, boardhash,
 //   boardset Classic                      boardcontent, seed, score, frames, end, device,
 //   boardfile Boards\02-Classic.brd       and one "setting NAME VALUE" per setting that
-//   boardhash 3f9a0c...                   changes play (the replay settings table)
+//   boardhash 3f9a0c...                   changes play (core/engine_fields.h)
 //   ...
 //   state NAME VALUES...                the game's state just before the first frame
 //   frames                              then one line per game frame, in order:
