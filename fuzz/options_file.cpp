@@ -19,7 +19,7 @@ char g_path[64];
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ResetEngine();
   std::snprintf(g_path, sizeof(g_path), "/tmp/pellix-fuzz-options-%d.txt", static_cast<int>(getpid()));
-  SetOptionsFilePath(g_path);
+  SetOptionsFilePath(TheEngine(), g_path);
   atexit([] {
     remove(g_path);
     char kept[80];
@@ -34,11 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char reason[160];
   const char* text = reinterpret_cast<const char*>(data);
   if (ParseOptionsText(text, size, &values, reason, sizeof(reason))) {
-    int32_t count = 0;
-    const OptionInfo* table = OptionTable(&count);
-    for (int32_t i = 0; i < count; ++i)
-      if (values.present[i] && (values.value[i] < table[i].lowest || values.value[i] > table[i].highest))
-        abort();
+    for (int32_t i = 0; i < EngineFieldCount(kOption); ++i) {
+      const FieldRange range = EngineFieldOf(kOption, i).optionRange;
+      if (values.present[i] && (values.value[i] < range.lowest || values.value[i] > range.highest)) abort();
+    }
   }
   FILE* file = std::fopen(g_path, "wb");
   if (!file) return 0;

@@ -61,9 +61,6 @@ UPWARD = {
     # read starts where a closed panel stands.
     ("src/content/engine_file.cpp", "script/interpreter.h"): "runfunct records run as read",
     ("src/content/engine_file.cpp", "gui/panels.h"): "a new panel starts out of sight",
-    # The options are script variables set by name; one registry of the Engine's fields
-    # would serve both.
-    ("src/content/options_file.cpp", "script/script_variables.h"): "options are set by name",
     # Loading draws the loading screen between files; the shell could hand the loader a
     # progress report to draw instead.
     ("src/content/asset_loading.cpp", "render/loading_screen.h"): "loading draws its screen",

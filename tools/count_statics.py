@@ -51,10 +51,6 @@ allow("the platform table", "src/platform/platform.cpp", "g_platform", "g_backen
 allow("the decoders' worker threads", "src/platform/image_prefetch.cpp", "g_prefetch")
 # Where the Engine is: the root every other table is reached from.
 allow("the Engine's own mapping", "src/core/engine.cpp", "Storage()::storage")
-# Built once at first use from constant tables and never written after (const, but made
-# at run time, so it lies in a writable section).
-CONST = "const, built at first use"
-allow(CONST, "src/script/script_variables.cpp", "FindNumeric()::index")
 # The program's run state on its way onto the Engine (replays, options, the shell).
 MOVING = "the program's run state, not yet on the Engine"
 # Read through calls that take no Engine yet, from the shell and the replays
@@ -62,8 +58,6 @@ MOVING = "the program's run state, not yet on the Engine"
 NO_ENGINE = "its readers in the program take no Engine yet"
 allow(NO_ENGINE, "src/content/boardset_files.cpp", "s_files")
 allow(NO_ENGINE, "src/content/highscore_file.cpp", "s_lastWriteSaved")
-allow(MOVING, "src/content/options_file.cpp", "ReadOptionsFile()::text", "s_loaded", "s_path", "s_writeFailed",
-      "s_written")
 allow(MOVING, "src/platform/counter.cpp", "s_fps", "s_presentedBefore")
 allow(MOVING, "src/platform/frames_presented.cpp", "s_presented")
 allow(MOVING, "src/platform/scripted_input.cpp", "s_events", "s_keys", "s_mouse", "s_next")

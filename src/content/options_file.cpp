@@ -13,38 +13,25 @@
 #include <cstring>
 
 #include "core/engine.h"
+#include "core/engine_fields.h"
 #include "platform/data_folders.h"
 #include "platform/files.h"
-#include "script/script_variables.h"
 
 namespace {
-// Every option the player can set, one line each, in the order they are written.
-const OptionInfo kOptions[] = {
-    {"Quality", 0, 10},   {"AQuality", 0, 1},     {"Mousespeed", 0, 1000}, {"EMSpeed", 0, 1000},
-    {"PannAnim", 0, 1},   {"ShowFps", 0, 1},      {"SoundVolume", 0, 100}, {"MusicVolume", 0, 100},
-    {"FullScreen", 0, 1}, {"WinWidth", 0, 16384}, {"WinHeight", 0, 16384}, {"KeyLeft", 0, 255},
-    {"KeyRight", 0, 255}, {"KeyPause", 0, 255},   {"KeyServe", 0, 255},    {"KeyShot", 0, 255},
-    {"KeyFull", 0, 255},  {"PadDeadZone", 0, 90},
-};
-constexpr int32_t kOptionCount = static_cast<int32_t>(sizeof(kOptions) / sizeof(kOptions[0]));
-static_assert(kOptionCount <= kMaxOptions, "raise kMaxOptions");
+int32_t OptionCount() { return EngineFieldCount(kOption); }
+const EngineField& OptionField(int32_t i) { return EngineFieldOf(kOption, i); }
+const char* OptionName(int32_t i) { return OptionField(i).scriptName; }
 
 constexpr size_t kHeaderLimit = 899;  // the engine reader's limit for a header or a line
 constexpr size_t kMagicLimit = 99;
 constexpr size_t kFieldLimit = 199;
 constexpr int32_t kRecordLimit = 900;
-constexpr size_t kMaxFileBytes = 64 * 1024;
 constexpr const char* kHeader =
     "Pellix options: kept by the game, which rewrites this file whenever an option changes.\n";
 
-char s_path[1024] = "options.txt";
-OptionValues s_loaded;           // what the file gave at start-up
-int32_t s_written[kMaxOptions];  // the values options.txt holds now
-bool s_writeFailed = false;      // logged once; tried again when something changes
-
 int32_t FindOption(const char* name, size_t length) {
-  for (int32_t i = 0; i < kOptionCount; ++i)
-    if (std::strlen(kOptions[i].name) == length && strncasecmp(kOptions[i].name, name, length) == 0) return i;
+  for (int32_t i = 0; i < OptionCount(); ++i)
+    if (std::strlen(OptionName(i)) == length && strncasecmp(OptionName(i), name, length) == 0) return i;
   return -1;
 }
 
@@ -62,7 +49,7 @@ bool ParseStatement(const char* s, size_t n, OptionValues* out, int32_t line, ch
   char number[24];
   const size_t digits = n - nameLength - 1;
   if (digits == 0 || digits >= sizeof(number)) {
-    std::snprintf(reason, reasonSize, "line %d: %s has no value", line, kOptions[option].name);
+    std::snprintf(reason, reasonSize, "line %d: %s has no value", line, OptionName(option));
     return false;
   }
   std::memcpy(number, equals + 1, digits);
@@ -70,10 +57,10 @@ bool ParseStatement(const char* s, size_t n, OptionValues* out, int32_t line, ch
   char* end = nullptr;
   errno = 0;
   const long value = std::strtol(number, &end, 10);
-  const OptionInfo& info = kOptions[option];
-  if (errno != 0 || end == number || *end != '\0' || value < info.lowest || value > info.highest) {
-    std::snprintf(reason, reasonSize, "line %d: %s=%s is not a value from %d to %d", line, info.name, number,
-                  info.lowest, info.highest);
+  const FieldRange range = OptionField(option).optionRange;
+  if (errno != 0 || end == number || *end != '\0' || value < range.lowest || value > range.highest) {
+    std::snprintf(reason, reasonSize, "line %d: %s=%s is not a value from %d to %d", line, OptionName(option),
+                  number, static_cast<int>(range.lowest), static_cast<int>(range.highest));
     return false;
   }
   out->value[option] = static_cast<int32_t>(value);
@@ -134,13 +121,15 @@ size_t ReadRegularFile(const char* path, char* out, size_t outSize, bool* found,
 }
 
 void Snapshot(Engine& e, int32_t* values) {
-  for (int32_t i = 0; i < kOptionCount; ++i) values[i] = GetScriptValue(e, kOptions[i].name);
+  for (int32_t i = 0; i < OptionCount(); ++i) values[i] = ScriptFieldValue(e, OptionField(i));
 }
 
 void ApplyValues(Engine& e, const OptionValues& values) {
-  for (int32_t i = 0; i < kOptionCount; ++i)
-    if (values.present[i]) SetScriptValue(e, values.value[i], kOptions[i].name);
+  for (int32_t i = 0; i < OptionCount(); ++i)
+    if (values.present[i]) SetScriptFieldValue(e, OptionField(i), values.value[i]);
 }
+
+const char* PathOf(const Engine& e) { return e.optionsFile.path[0] ? e.optionsFile.path : "options.txt"; }
 
 // The folder of a host path, made when it is missing (the per-user configuration folder
 // may not exist before the first write).
@@ -152,11 +141,6 @@ void MakeParentFolder(const char* path) {
   MakeFolders(folder);
 }
 }  // namespace
-
-const OptionInfo* OptionTable(int32_t* count) {
-  if (count) *count = kOptionCount;
-  return kOptions;
-}
 
 int32_t ParseOptionsText(const char* text, size_t size, OptionValues* out, char* reason, size_t reasonSize) {
   std::memset(out, 0, sizeof(*out));
@@ -206,33 +190,32 @@ size_t FormatOptionsText(Engine& e, char* out, size_t outSize) {
   int32_t values[kMaxOptions];
   Snapshot(e, values);
   int n = std::snprintf(out, outSize, "%s`tb10,\n", kHeader);
-  for (int32_t i = 0; i < kOptionCount && n >= 0 && static_cast<size_t>(n) < outSize; ++i) {
+  for (int32_t i = 0; i < OptionCount() && n >= 0 && static_cast<size_t>(n) < outSize; ++i) {
     // A script may have set a value no file may hold; the file stays readable.
-    const OptionInfo& info = kOptions[i];
-    const int32_t v = values[i] < info.lowest    ? info.lowest
-                      : values[i] > info.highest ? info.highest
-                                                 : values[i];
-    n += std::snprintf(out + n, outSize - static_cast<size_t>(n), "runfunct`%s=%d;,\n", info.name, v);
+    const FieldRange range = OptionField(i).optionRange;
+    const int32_t v = static_cast<int32_t>(values[i] < range.lowest    ? range.lowest
+                                           : values[i] > range.highest ? range.highest
+                                                                       : values[i]);
+    n += std::snprintf(out + n, outSize - static_cast<size_t>(n), "runfunct`%s=%d;,\n", OptionName(i), v);
   }
   return n >= 0 && static_cast<size_t>(n) < outSize ? static_cast<size_t>(n) : 0;
 }
 
-void SetOptionsFilePath(const char* path) {
-  std::snprintf(s_path, sizeof(s_path), "%s", path && path[0] ? path : "options.txt");
-}
+void SetOptionsFilePath(Engine& e, const char* path) { CopyField(e.optionsFile.path, path ? path : ""); }
 
-const char* OptionsFilePath() { return s_path; }
+const char* OptionsFilePath(const Engine& e) { return PathOf(e); }
 
 void ReadOptionsFile(Engine& e) {
-  std::memset(&s_loaded, 0, sizeof(s_loaded));
-  s_writeFailed = false;
+  OptionsKeeping& keeping = e.optionsFile;
+  std::memset(&keeping.loaded, 0, sizeof(keeping.loaded));
+  keeping.writeFailed = 0;
   if (!e.saveOptions) return;
+  const char* path = PathOf(e);
   char line[1400];
-  std::snprintf(line, sizeof(line), "Loading Options '%s'....", s_path);
+  std::snprintf(line, sizeof(line), "Loading Options '%s'....", path);
   e.Log(line);
-  static char text[kMaxFileBytes + 1];  // start-up only
   bool found = false, regular = false;
-  const size_t size = ReadRegularFile(s_path, text, sizeof(text), &found, &regular);
+  const size_t size = ReadRegularFile(path, keeping.text, sizeof(keeping.text), &found, &regular);
   if (!found) {
     e.Log(" None yet, the defaults hold.");
     return;
@@ -241,52 +224,55 @@ void ReadOptionsFile(Engine& e) {
   OptionValues values;
   if (!regular)
     std::snprintf(reason, sizeof(reason), "not a file");
-  else if (size > kMaxFileBytes)
-    std::snprintf(reason, sizeof(reason), "larger than %zu bytes", kMaxFileBytes);
-  if (regular && size <= kMaxFileBytes && ParseOptionsText(text, size, &values, reason, sizeof(reason))) {
-    s_loaded = values;
-    ApplyValues(e, s_loaded);
+  else if (size > kMaxOptionsFileBytes)
+    std::snprintf(reason, sizeof(reason), "larger than %zu bytes", kMaxOptionsFileBytes);
+  if (regular && size <= kMaxOptionsFileBytes &&
+      ParseOptionsText(keeping.text, size, &values, reason, sizeof(reason))) {
+    keeping.loaded = values;
+    ApplyValues(e, keeping.loaded);
     e.Log(" Done.");
     return;
   }
   // The player's own text is kept aside for a look: the exit write replaces the file. A
   // run that watches a replay replaces nothing, so the file stays where it is.
   char kept[1100];
-  std::snprintf(kept, sizeof(kept), "%s.broken", s_path);
-  if (regular && !PlayerDataReadOnly() && std::rename(s_path, kept) == 0)
+  std::snprintf(kept, sizeof(kept), "%s.broken", path);
+  if (regular && !PlayerDataReadOnly() && std::rename(path, kept) == 0)
     std::snprintf(line, sizeof(line), " Ignored (%s), the defaults hold; kept as '%s'.", reason, kept);
   else
     std::snprintf(line, sizeof(line), " Ignored (%s), the defaults hold.", reason);
   e.Log(line);
 }
 
-void ReapplyOptions(Engine& e) { ApplyValues(e, s_loaded); }
+void ReapplyOptions(Engine& e) { ApplyValues(e, e.optionsFile.loaded); }
 
 int32_t WriteOptionsFile(Engine& e) {
   if (PlayerDataReadOnly()) return 0;
   char text[4096];
   const size_t size = FormatOptionsText(e, text, sizeof(text));
-  MakeParentFolder(s_path);
-  Snapshot(e, s_written);
-  if (size > 0 && ReplaceFileAtomically(s_path, text, size)) {
-    s_writeFailed = false;
+  OptionsKeeping& keeping = e.optionsFile;
+  const char* path = PathOf(e);
+  MakeParentFolder(path);
+  Snapshot(e, keeping.written);
+  if (size > 0 && ReplaceFileAtomically(path, text, size)) {
+    keeping.writeFailed = 0;
     return 1;
   }
-  if (!s_writeFailed) {
+  if (!keeping.writeFailed) {
     char line[1200];
-    std::snprintf(line, sizeof(line), "Options File '%s' could not be written", s_path);
+    std::snprintf(line, sizeof(line), "Options File '%s' could not be written", path);
     e.Log(line);
   }
-  s_writeFailed = true;
+  keeping.writeFailed = 1;
   return 0;
 }
 
-void StartKeepingOptions(Engine& e) { Snapshot(e, s_written); }
+void StartKeepingOptions(Engine& e) { Snapshot(e, e.optionsFile.written); }
 
 void TakeOptionValues(Engine& e, int32_t* values) { Snapshot(e, values); }
 
 void GiveOptionValuesBack(Engine& e, const int32_t* values) {
-  for (int32_t i = 0; i < kOptionCount; ++i) SetScriptValue(e, values[i], kOptions[i].name);
+  for (int32_t i = 0; i < OptionCount(); ++i) SetScriptFieldValue(e, OptionField(i), values[i]);
 }
 
 void KeepOptions(Engine& e) {
@@ -295,10 +281,10 @@ void KeepOptions(Engine& e) {
   if (e.buttonState > 0 || KeyCaptureAction(e) >= 0) return;
   int32_t now[kMaxOptions];
   Snapshot(e, now);
-  for (int32_t i = 0; i < kOptionCount; ++i) {
-    if (now[i] == s_written[i]) continue;
+  for (int32_t i = 0; i < OptionCount(); ++i) {
+    if (now[i] == e.optionsFile.written[i]) continue;
     // Automatic quality moves the level by itself; that alone is no change of the player's.
-    if (e.aQuality && std::strcmp(kOptions[i].name, "Quality") == 0) continue;
+    if (e.aQuality && std::strcmp(OptionName(i), "Quality") == 0) continue;
     WriteOptionsFile(e);
     return;
   }

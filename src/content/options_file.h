@@ -13,21 +13,28 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/engine_fields.h"
+
 struct Engine;
 
-// One option: a numeric script variable and the values a file may give it.
-struct OptionInfo {
-  const char* name;
-  int32_t lowest, highest;
-};
-const OptionInfo* OptionTable(int32_t* count);
+// The options are the registry's option rows (core/engine_fields.h): script variables,
+// each with the values a file may give it, in the order they are written.
 
-constexpr int32_t kMaxOptions = 40;
-
-// The values a file gave, option by option of the table.
+// The values a file gave, option by option of the registry's order.
 struct OptionValues {
   int32_t value[kMaxOptions];
   uint8_t present[kMaxOptions];
+};
+
+constexpr size_t kMaxOptionsFileBytes = 64 * 1024;
+
+// What the keeping of the file knows between calls: part of the Engine, cleared with it.
+struct OptionsKeeping {
+  char path[1024];                      // empty: "options.txt" in the working folder
+  OptionValues loaded;                  // what the file gave at start-up
+  int32_t written[kMaxOptions];         // the values options.txt holds now
+  uint8_t writeFailed;                  // logged once; tried again when something changes
+  char text[kMaxOptionsFileBytes + 1];  // the file as start-up read it
 };
 
 // Parses the text of an options file into values; 1 when the whole text is right, else 0
@@ -38,10 +45,10 @@ int32_t ParseOptionsText(const char* text, size_t size, OptionValues* out, char*
 // when it does not fit.
 size_t FormatOptionsText(Engine& e, char* out, size_t outSize);
 
-// Where options.txt lives: "options.txt" in the working folder (the start value), or a
-// host path of the per-user configuration folder.
-void SetOptionsFilePath(const char* path);
-const char* OptionsFilePath();
+// Where options.txt lives: "options.txt" in the working folder (the start value; also for
+// a null or empty path), or a host path of the per-user configuration folder.
+void SetOptionsFilePath(Engine& e, const char* path);
+const char* OptionsFilePath(const Engine& e);
 
 // Start-up: reads options.txt and applies it when it is whole. ReapplyOptions gives the
 // same values again after the device start-up, which sets up the mouse anew.

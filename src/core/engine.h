@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "content/options_file.h"
 #include "content/sounds.h"
 #include "content/translation.h"
 #include "content/world.h"
@@ -262,6 +263,9 @@ struct Engine {
 
   // The modules' working buffers and run flags (RunBuffers above).
   RunBuffers run;
+
+  // The keeping of options.txt: its path, what it gave and holds (content/options_file.h).
+  OptionsKeeping optionsFile;
 
   // Log (log.cpp).
   int32_t WriteLogHeader();

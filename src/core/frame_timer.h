@@ -4,6 +4,11 @@
 #pragma once
 #include <cstdint>
 
+// The highest reading of the high-resolution clock a replay may give or reach: 2^62
+// ticks, 146 years of nanoseconds. The clock counts from 0 (the machine's start, or the
+// virtual clock's), so a recorded game stays far below it.
+constexpr int64_t kMaxClockReading = INT64_MAX / 2;
+
 struct FrameTimer {
   int64_t frequency;  // counter ticks per second
   int64_t now;        // the counter value read last

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "content/options_file.h"
 #include "platform/assimp/mesh_import_helper.h"
 #include "platform/data_folders.h"
 #include "platform/memory_policy.h"
@@ -78,10 +77,7 @@ int main(int argc, char** argv) {
   // There the player's options live in the per-user configuration folder; in a game
   // folder beside its settings.
   char config[1024];
-  if (folder == kDataPerUser && UserConfigFolder(config, sizeof(config))) {
-    char path[1100];
-    std::snprintf(path, sizeof(path), "%s/options.txt", config);
-    SetOptionsFilePath(path);
-  }
+  if (folder == kDataPerUser && UserConfigFolder(config, sizeof(config)))
+    std::snprintf(options.optionsPath, sizeof(options.optionsPath), "%s/options.txt", config);
   return RunPellix(options);
 }

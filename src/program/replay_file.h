@@ -6,7 +6,7 @@
 //   date 2026-12-21 07:30:00              version, date, boardset, boardfile, boardhash,
 //   boardset Classic                      boardcontent, seed, score, frames, end, device,
 //   boardfile Boards\02-Classic.brd       and one "setting NAME VALUE" per setting that
-//   boardhash 3f9a0c...                   changes play (the replay settings table)
+//   boardhash 3f9a0c...                   changes play (core/engine_fields.h)
 //   ...
 //   state NAME VALUES...                the game's state just before the first frame
 //   frames                              then one line per game frame, in order:
@@ -27,6 +27,7 @@
 #include <cstdint>
 
 #include "content/text_builder.h"
+#include "core/frame_timer.h"
 #include "platform/input_words.h"
 
 constexpr int32_t kReplayFormat = 1;
@@ -35,10 +36,6 @@ constexpr int32_t kMaxReplaySettings = 16;
 constexpr int32_t kMaxFrameReads = 8;     // counter readings in one frame
 constexpr int32_t kMaxFrameEvents = 32;   // input events before one frame
 constexpr size_t kMaxReplayLine = 16384;  // the longest line (the escaped log)
-// The highest reading of the high-resolution clock a replay may give or reach: 2^62
-// ticks, 146 years of nanoseconds. The clock counts from 0 (the machine's start, or the
-// virtual clock's), so a recorded game stays far below it.
-constexpr int64_t kMaxClockReading = INT64_MAX / 2;
 
 struct ReplaySetting {
   char name[24];

@@ -1,5 +1,6 @@
-// The state lines of a replay. Plain values come from one table; the records (panels,
-// messages, bonuses, the pointer, the keys) have a line each.
+// The state lines of a replay. The Engine's fields come from the field registry
+// (core/engine_fields.h); the records (panels, messages, bonuses, the pointer, the keys)
+// have a line each.
 #include "program/replay_state.h"
 
 #include <algorithm>
@@ -10,143 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/engine_fields.h"
 #include "game/bonuses.h"
 #include "program/replay_file.h"
 
 namespace {
-enum ValueKind { kI32, kU8, kF32, kI64, kU64 };
-
-// The values a state line may give: those the game itself can reach at the start of a
-// frame. A value that scripts may set (Score, Gamemode, Quality ...) can be anything a
-// 32-bit integer holds; the engine's own flags, counts, indexes and clock readings keep
-// to their ranges, and a replay giving another value is refused. Floats and the 64-bit
-// frame count take any value.
-struct Range {
-  int64_t lo, hi;
-};
-constexpr Range kAny{INT32_MIN, INT32_MAX};
-constexpr Range kFlag{0, 1};
-constexpr Range kCount{0, INT32_MAX};
-constexpr Range kClock{0, kMaxClockReading};
-constexpr Range kNoRange{0, 0};  // floats, the frame count and the random numbers
-
-struct PlainValue {
-  const char* name;
-  ValueKind kind;
-  Range range;
-  void* (*at)(Engine& e);
-};
-
-// Every plain engine value a game reads from one frame to the next.
-const PlainValue kPlainValues[] = {
-    {"quality", kI32, kAny, [](Engine& e) -> void* { return &e.quality; }},
-    {"currentTheme", kI32, {0, kMaxThemes - 1}, [](Engine& e) -> void* { return &e.currentTheme; }},
-    {"gamemode", kI32, kAny, [](Engine& e) -> void* { return &e.gamemode; }},
-    {"aQuality", kU8, kFlag, [](Engine& e) -> void* { return &e.aQuality; }},
-    {"mousespeed", kI32, kAny, [](Engine& e) -> void* { return &e.mousespeed; }},
-    {"pannAnim", kU8, kFlag, [](Engine& e) -> void* { return &e.pannAnim; }},
-    {"loopCheck", kU8, kFlag, [](Engine& e) -> void* { return &e.loopCheck; }},
-    {"warnLevel", kI32, kAny, [](Engine& e) -> void* { return &e.warnLevel; }},
-    {"mType", kI32, kAny, [](Engine& e) -> void* { return &e.mType; }},
-    {"score", kI32, kAny, [](Engine& e) -> void* { return &e.score; }},
-    {"lives", kI32, kAny, [](Engine& e) -> void* { return &e.lives; }},
-    {"paused", kU8, kFlag, [](Engine& e) -> void* { return &e.paused; }},
-    {"boardTime", kF32, kNoRange, [](Engine& e) -> void* { return &e.boardTime; }},
-    {"inBoard", kI32, kCount, [](Engine& e) -> void* { return &e.inBoard; }},
-    {"inPan", kI32, kAny, [](Engine& e) -> void* { return &e.inPan; }},
-    {"camMoveX", kF32, kNoRange, [](Engine& e) -> void* { return &e.camMoveX; }},
-    {"camMoveZ", kF32, kNoRange, [](Engine& e) -> void* { return &e.camMoveZ; }},
-    {"frameCount64", kU64, kNoRange, [](Engine& e) -> void* { return &e.frameCount64; }},
-    {"selectedObject", kI32, {0, kNone}, [](Engine& e) -> void* { return &e.selectedObject; }},
-    {"selectedTemplate", kI32, {0, kNone}, [](Engine& e) -> void* { return &e.selectedTemplate; }},
-    {"blockCount", kI32, kCount, [](Engine& e) -> void* { return &e.blockCount; }},
-    {"ballCount", kI32, kCount, [](Engine& e) -> void* { return &e.ballCount; }},
-    {"worldMouse.x", kF32, kNoRange, [](Engine& e) -> void* { return &e.worldMouse.x; }},
-    {"worldMouse.y", kF32, kNoRange, [](Engine& e) -> void* { return &e.worldMouse.y; }},
-    {"worldMouse.z", kF32, kNoRange, [](Engine& e) -> void* { return &e.worldMouse.z; }},
-    {"previewSlot", kI32, {0, kMaxLiveSlots - 1}, [](Engine& e) -> void* { return &e.previewSlot; }},
-    {"buttonState", kI32, {-1, 3}, [](Engine& e) -> void* { return &e.buttonState; }},
-    {"trackPointer", kU8, kFlag, [](Engine& e) -> void* { return &e.trackPointer; }},
-    {"loopCount", kI32, kCount, [](Engine& e) -> void* { return &e.loopCount; }},
-    {"fpsPrevious", kF32, kNoRange, [](Engine& e) -> void* { return &e.fpsPrevious; }},
-    {"fpsCurrent", kF32, kNoRange, [](Engine& e) -> void* { return &e.fpsCurrent; }},
-    {"fpsAverage", kF32, kNoRange, [](Engine& e) -> void* { return &e.fpsAverage; }},
-    {"frameCounter", kI32, kCount, [](Engine& e) -> void* { return &e.frameCounter; }},
-    {"camera.x", kF32, kNoRange, [](Engine& e) -> void* { return &e.camera.x; }},
-    {"camera.y", kF32, kNoRange, [](Engine& e) -> void* { return &e.camera.y; }},
-    {"camera.z", kF32, kNoRange, [](Engine& e) -> void* { return &e.camera.z; }},
-    {"camera.a", kF32, kNoRange, [](Engine& e) -> void* { return &e.camera.a; }},
-    {"camera.b", kF32, kNoRange, [](Engine& e) -> void* { return &e.camera.b; }},
-    {"listLogWindow.left", kF32, kNoRange, [](Engine& e) -> void* { return &e.listLogWindow.left; }},
-    {"listLogWindow.top", kF32, kNoRange, [](Engine& e) -> void* { return &e.listLogWindow.top; }},
-    {"listLogWindow.right", kF32, kNoRange, [](Engine& e) -> void* { return &e.listLogWindow.right; }},
-    {"listLogWindow.bottom", kF32, kNoRange, [](Engine& e) -> void* { return &e.listLogWindow.bottom; }},
-    {"infoPanelShown", kU8, kFlag, [](Engine& e) -> void* { return &e.infoPanelShown; }},
-    {"forceDraw", kU8, kFlag, [](Engine& e) -> void* { return &e.forceDraw; }},
-    {"randState", kI64, kNoRange, nullptr},  // 32 bits, kept apart below
-    {"timer.frequency", kI64, kClock, [](Engine& e) -> void* { return &e.timer.frequency; }},
-    {"timer.now", kI64, kClock, [](Engine& e) -> void* { return &e.timer.now; }},
-    {"timer.last", kI64, kClock, [](Engine& e) -> void* { return &e.timer.last; }},
-    {"timer.deadline", kI64, kClock, [](Engine& e) -> void* { return &e.timer.deadline; }},
-    {"timer.fps", kF32, kNoRange, [](Engine& e) -> void* { return &e.timer.fps; }},
-    {"timer.started", kI32, kFlag, [](Engine& e) -> void* { return &e.timer.started; }},
-    {"mouse.x", kI32, kAny, [](Engine& e) -> void* { return &e.mouse.x; }},
-    {"mouse.y", kI32, kAny, [](Engine& e) -> void* { return &e.mouse.y; }},
-    {"mouse.speed", kF32, kNoRange, [](Engine& e) -> void* { return &e.mouse.speed; }},
-    {"mouse.maxX", kI32, kCount, [](Engine& e) -> void* { return &e.mouse.maxX; }},
-    {"mouse.maxY", kI32, kCount, [](Engine& e) -> void* { return &e.mouse.maxY; }},
-    {"mouse.dx", kI32, kAny, [](Engine& e) -> void* { return &e.mouse.state.dx; }},
-    {"mouse.dy", kI32, kAny, [](Engine& e) -> void* { return &e.mouse.state.dy; }},
-    {"mouse.dz", kI32, kAny, [](Engine& e) -> void* { return &e.mouse.state.dz; }},
-    {"gui.x", kI32, kAny, [](Engine& e) -> void* { return &e.guiMouse.x; }},
-    {"gui.y", kI32, kAny, [](Engine& e) -> void* { return &e.guiMouse.y; }},
-    {"gui.prevX", kI32, kAny, [](Engine& e) -> void* { return &e.guiMouse.prevX; }},
-    {"gui.prevY", kI32, kAny, [](Engine& e) -> void* { return &e.guiMouse.prevY; }},
-    {"gui.pressX", kI32, kAny, [](Engine& e) -> void* { return &e.guiMouse.pressX; }},
-    {"gui.pressY", kI32, kAny, [](Engine& e) -> void* { return &e.guiMouse.pressY; }},
-    {"bonusCounter", kI32, kCount, [](Engine& e) -> void* { return &e.world.bonusCounter; }},
-    {"serve", kU8, kFlag, [](Engine& e) -> void* { return &e.serve; }},
-    {"serving", kU8, kFlag, [](Engine& e) -> void* { return &e.serving; }},
-    {"paddleFollow", kU8, kFlag, [](Engine& e) -> void* { return &e.paddleFollow; }},
-    {"camBound", kU8, kFlag, [](Engine& e) -> void* { return &e.camBound; }},
-    {"showFps", kU8, kFlag, [](Engine& e) -> void* { return &e.showFps; }},
-    {"confirmQuit", kU8, kFlag, [](Engine& e) -> void* { return &e.confirmQuit; }},
-    {"escape", kI32, kAny, [](Engine& e) -> void* { return &e.escape; }},
-    {"escapeTapped", kU8, kFlag, [](Engine& e) -> void* { return &e.escapeTapped; }},
-    {"quitAskSeconds", kF32, kNoRange, [](Engine& e) -> void* { return &e.quitAskSeconds; }},
-    {"mouse.restX", kF32, kNoRange, [](Engine& e) -> void* { return &e.mouse.restX; }},
-    {"mouse.restY", kF32, kNoRange, [](Engine& e) -> void* { return &e.mouse.restY; }},
-    {"mouse.movedX", kI32, kAny, [](Engine& e) -> void* { return &e.mouse.movedX; }},
-    // The keys bound to the actions: a recorded key press must do what it did.
-    {"keyBindings.left", kI32, kAny, [](Engine& e) -> void* { return &e.keyBindings[kActionLeft]; }},
-    {"keyBindings.right", kI32, kAny, [](Engine& e) -> void* { return &e.keyBindings[kActionRight]; }},
-    {"keyBindings.pause", kI32, kAny, [](Engine& e) -> void* { return &e.keyBindings[kActionPause]; }},
-    {"keyBindings.serve", kI32, kAny, [](Engine& e) -> void* { return &e.keyBindings[kActionServe]; }},
-    {"keyBindings.screenshot", kI32, kAny,
-     [](Engine& e) -> void* { return &e.keyBindings[kActionScreenshot]; }},
-    {"keyBindings.fullScreen", kI32, kAny,
-     [](Engine& e) -> void* { return &e.keyBindings[kActionFullScreen]; }},
-    {"pannSnap", kU8, kFlag, [](Engine& e) -> void* { return &e.pannSnap; }},
-    {"messagesMode", kI32, kAny, [](Engine& e) -> void* { return &e.messagesMode; }},
-    {"pannClose", kU8, kFlag, [](Engine& e) -> void* { return &e.pannClose; }},
-    {"pannSteady", kU8, kFlag, [](Engine& e) -> void* { return &e.pannSteady; }},
-};
-static_assert(kActionCount == 6, "every action's key belongs in the state");
-
-// The text fields, written escaped to the end of the line.
-struct TextValue {
-  const char* name;
-  char* (*at)(Engine& e);
-  size_t size;
-};
-const TextValue kTextValues[] = {
-    {"text.hsName", [](Engine& e) { return e.hsName; }, sizeof(Engine::hsName)},
-    {"text.messageQueue", [](Engine& e) { return e.MessageQueue; }, sizeof(Engine::MessageQueue)},
-    {"text.listLog", [](Engine& e) { return e.ListLog; }, sizeof(Engine::ListLog)},
-    {"text.keyToken", [](Engine& e) { return e.keyToken; }, sizeof(Engine::keyToken)},
-    {"text.lastKeyToken", [](Engine& e) { return e.lastKeyToken; }, sizeof(Engine::lastKeyToken)},
-};
-
 // Up to n numbers from the words of s; the count read, or -1 for a word that is none.
 int32_t Numbers(const char* s, double* out, int32_t n) {
   int32_t count = 0;
@@ -175,69 +44,88 @@ void AppendNumber(TextBuilder* t, double v, bool isFloat) {
   AppendText(t, n);
 }
 
-void AppendPlain(TextBuilder* t, Engine& e, const PlainValue& v) {
+// "state NAME VALUE": a number as the field's type writes it, a text escaped to the end
+// of the line.
+void AppendField(TextBuilder* t, Engine& e, const EngineField& f) {
   char line[96];
-  if (!v.at) {
-    std::snprintf(line, sizeof(line), "state %s %" PRIu32 "\n", v.name, e.randState);
-  } else {
-    void* p = v.at(e);
-    switch (v.kind) {
-      case kI32:
-        std::snprintf(line, sizeof(line), "state %s %" PRId32 "\n", v.name, *static_cast<int32_t*>(p));
-        break;
-      case kU8: std::snprintf(line, sizeof(line), "state %s %u\n", v.name, *static_cast<uint8_t*>(p)); break;
-      case kF32:
-        std::snprintf(line, sizeof(line), "state %s %.9g\n", v.name,
-                      static_cast<double>(*static_cast<float*>(p)));
-        break;
-      case kI64:
-        std::snprintf(line, sizeof(line), "state %s %" PRId64 "\n", v.name, *static_cast<int64_t*>(p));
-        break;
-      case kU64:
-        std::snprintf(line, sizeof(line), "state %s %" PRIu64 "\n", v.name, *static_cast<uint64_t*>(p));
-        break;
-    }
+  const void* p = f.at(e);
+  switch (f.kind) {
+    case FieldKind::kInt32:
+      std::snprintf(line, sizeof(line), "state %s %" PRId32 "\n", f.stateName,
+                    *static_cast<const int32_t*>(p));
+      break;
+    case FieldKind::kByte:
+      std::snprintf(line, sizeof(line), "state %s %u\n", f.stateName, *static_cast<const uint8_t*>(p));
+      break;
+    case FieldKind::kFloat:
+      std::snprintf(line, sizeof(line), "state %s %.9g\n", f.stateName,
+                    static_cast<double>(*static_cast<const float*>(p)));
+      break;
+    case FieldKind::kInt64:
+      std::snprintf(line, sizeof(line), "state %s %" PRId64 "\n", f.stateName,
+                    *static_cast<const int64_t*>(p));
+      break;
+    case FieldKind::kUint32:
+      std::snprintf(line, sizeof(line), "state %s %" PRIu32 "\n", f.stateName,
+                    *static_cast<const uint32_t*>(p));
+      break;
+    case FieldKind::kUint64:
+      std::snprintf(line, sizeof(line), "state %s %" PRIu64 "\n", f.stateName,
+                    *static_cast<const uint64_t*>(p));
+      break;
+    case FieldKind::kText:
+      AppendText(t, "state ");
+      AppendText(t, f.stateName);
+      AppendText(t, " ");
+      AppendEscaped(t, static_cast<const char*>(p), f.size);
+      AppendText(t, "\n");
+      return;
+    case FieldKind::kComputed: return;
   }
   AppendText(t, line);
 }
 
 constexpr const char* kBeyondTheGame = "a state value the game cannot reach";
 
-bool ApplyPlain(const PlainValue& v, const char* value, Engine* e, const char** reason) {
+// A state line's value into the field (when e is not null); false for a value that is
+// none, with a reason for a number the game cannot reach.
+bool ApplyField(const EngineField& f, const char* value, Engine* e, const char** reason) {
   errno = 0;
   char* end = nullptr;
-  if (v.kind == kF32) {
-    const float f = std::strtof(value, &end);
-    if (end == value || *end != '\0') return false;
-    if (e) *static_cast<float*>(v.at(*e)) = f;
+  if (f.kind == FieldKind::kText) {
+    char text[kListLogSize];
+    if (!UnescapeReplayText(value, text, sizeof(text))) return false;
+    if (e) CopyField(static_cast<char*>(f.at(*e)), f.size, text);
     return true;
   }
-  if (v.kind == kU64) {
+  if (f.kind == FieldKind::kFloat) {
+    const float v = std::strtof(value, &end);
+    if (end == value || *end != '\0') return false;
+    if (e) *static_cast<float*>(f.at(*e)) = v;
+    return true;
+  }
+  if (f.kind == FieldKind::kUint64) {
     if (value[0] == '-') return false;
     const unsigned long long u = std::strtoull(value, &end, 10);
     if (errno != 0 || end == value || *end != '\0') return false;
-    if (e) *static_cast<uint64_t*>(v.at(*e)) = u;
+    if (e) *static_cast<uint64_t*>(f.at(*e)) = u;
     return true;
   }
   const long long i = std::strtoll(value, &end, 10);
   if (errno != 0 || end == value || *end != '\0') return false;
-  if (!v.at) {
-    if (i < 0 || i > UINT32_MAX) return false;
-    if (e) e->randState = static_cast<uint32_t>(i);
-    return true;
-  }
-  if (i < v.range.lo || i > v.range.hi) {
-    *reason = kBeyondTheGame;
+  if (i < f.stateRange.lowest || i > f.stateRange.highest) {
+    if (f.kind != FieldKind::kUint32) *reason = kBeyondTheGame;
     return false;
   }
   if (!e) return true;
-  void* p = v.at(*e);
-  if (v.kind == kU8)
-    *static_cast<uint8_t*>(p) = static_cast<uint8_t>(i);
-  else if (v.kind == kI32)
-    *static_cast<int32_t*>(p) = static_cast<int32_t>(i);
-  else
-    *static_cast<int64_t*>(p) = i;
+  void* p = f.at(*e);
+  switch (f.kind) {
+    case FieldKind::kInt32: *static_cast<int32_t*>(p) = static_cast<int32_t>(i); break;
+    case FieldKind::kByte: *static_cast<uint8_t*>(p) = static_cast<uint8_t>(i); break;
+    case FieldKind::kInt64: *static_cast<int64_t*>(p) = i; break;
+    case FieldKind::kUint32: *static_cast<uint32_t*>(p) = static_cast<uint32_t>(i); break;
+    default: break;
+  }
   return true;
 }
 
@@ -436,7 +324,7 @@ bool ApplyRecord(const char* name, const char* rest, Engine* e, ReplayDevices* d
     char* end = nullptr;
     errno = 0;
     const long long v = std::strtoll(rest, &end, 10);
-    if (errno != 0 || end == rest || *end != '\0' || v < kClock.lo || v > kClock.hi) return false;
+    if (errno != 0 || end == rest || *end != '\0' || v < 0 || v > kMaxClockReading) return false;
     if (d) d->counter = v;
     return true;
   }
@@ -449,14 +337,8 @@ bool ApplyRecord(const char* name, const char* rest, Engine* e, ReplayDevices* d
 }  // namespace
 
 void AppendReplayState(TextBuilder* t, Engine& e, const ReplayDevices& devices) {
-  for (const PlainValue& v : kPlainValues) AppendPlain(t, e, v);
-  for (const TextValue& v : kTextValues) {
-    AppendText(t, "state ");
-    AppendText(t, v.name);
-    AppendText(t, " ");
-    AppendEscaped(t, v.at(e), v.size);
-    AppendText(t, "\n");
-  }
+  for (int32_t i = 0; i < EngineFieldCount(kReplayState); ++i)
+    AppendField(t, e, EngineFieldOf(kReplayState, i));
   AppendRecords(t, e, devices);
 }
 
@@ -472,14 +354,9 @@ int32_t ApplyReplayStateLine(const char* line, Engine* e, ReplayDevices* devices
   name[len] = '\0';
   const char* rest = space ? space + 1 : "";
   *reason = "bad state value";
-  for (const PlainValue& v : kPlainValues)
-    if (std::strcmp(v.name, name) == 0) return ApplyPlain(v, rest, e, reason) ? 1 : 0;
-  for (const TextValue& v : kTextValues) {
-    if (std::strcmp(v.name, name) != 0) continue;
-    char text[kListLogSize];
-    if (!UnescapeReplayText(rest, text, sizeof(text))) return 0;
-    if (e) CopyField(v.at(*e), v.size, text);
-    return 1;
+  for (int32_t i = 0; i < EngineFieldCount(kReplayState); ++i) {
+    const EngineField& f = EngineFieldOf(kReplayState, i);
+    if (std::strcmp(f.stateName, name) == 0) return ApplyField(f, rest, e, reason) ? 1 : 0;
   }
   if (ApplyRecord(name, rest, e, devices)) return 1;
   *reason = "bad state line";

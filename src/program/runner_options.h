@@ -34,8 +34,9 @@ struct RunnerOptions {
   ScreenshotRequest screenshots[kMaxScreenshots];
   int32_t screenshotCount;
   int32_t help, version;
-  int32_t displayMode;  // --fullscreen 1, --windowed 2, else 0: as the settings and options say
-  char language[8];     // --lang (or PELLIX_LANG): the language code; "" chooses by the run
+  int32_t displayMode;     // --fullscreen 1, --windowed 2, else 0: as the settings and options say
+  char language[8];        // --lang (or PELLIX_LANG): the language code; "" chooses by the run
+  char optionsPath[1100];  // where options.txt lives; empty: in the game's folder
 };
 
 // A run with no display, a virtual clock, a seed or scripted input: it sees a fixed date

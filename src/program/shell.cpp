@@ -380,6 +380,7 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   ResetEngine();
   Engine& e = TheEngine();
   e.randState = options.seed;
+  SetOptionsFilePath(e, options.optionsPath);
   // The helper that imports the meshes starts before any window or driver exists: it then
   // starts fast, and imports them while everything else is made.
   PrefetchFolderMeshes("Objects\\");

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/engine.h"
+#include "core/engine_fields.h"
 #include "script/script_variables.h"
 
 namespace {
@@ -71,13 +72,17 @@ struct Json {
     }
     std::fputc('"', f);
   }
-  // A field as a string; fields are fixed arrays that may lack a terminator.
+  // A field of `size` bytes as a string; fields are fixed arrays that may lack a terminator.
+  void Text(const char* field, size_t size) {
+    char copy[kListLogSize + 1];
+    const size_t n = size < kListLogSize ? size : kListLogSize;
+    std::memcpy(copy, field, n);
+    copy[n] = '\0';
+    String(copy);
+  }
   template <size_t N>
   void Field(const char (&field)[N]) {
-    char copy[N + 1];
-    std::memcpy(copy, field, N);
-    copy[N] = '\0';
-    String(copy);
+    Text(field, N);
   }
   void Int(int64_t v) { std::fprintf(f, "%lld", static_cast<long long>(v)); }
   void Num(double v) {
@@ -107,6 +112,11 @@ struct Json {
   void KeyField(const char* k, const char (&v)[N]) {
     Key(k);
     Field(v);
+    first = false;
+  }
+  void KeyText(const char* k, const char* v, size_t size) {
+    Key(k);
+    Text(v, size);
     first = false;
   }
   void KeyString(const char* k, const char* v) {
@@ -141,7 +151,6 @@ struct Dump {
 void WriteVars(Dump& d) {
   d.j.Open('{');
   ForEachNumericVariable(
-      d.e,
       [](void* user, const char* name) {
         Dump& d = *static_cast<Dump*>(user);
         d.j.KeyInt(name, GetScriptValue(d.e, name));
@@ -164,54 +173,36 @@ void WriteStrings(Dump& d) {
   d.j.Close('}');
 }
 
-void WriteEngine(Dump& d) {
-  Json& j = d.j;
-  const Engine& e = d.e;
-  j.Open('{');
-  j.KeyInt("deviceWidth", e.deviceWidth);
-  j.KeyInt("deviceHeight", e.deviceHeight);
-  j.KeyNum("aspect", e.aspect);
-  j.KeyInt("windowed", e.windowed);
-  j.KeyInt("multiSampling", e.multiSampling);
-  j.KeyInt("logMode", e.logMode);
-  j.KeyInt("currentTheme", e.currentTheme);
-  j.KeyInt("frameCount64", static_cast<int64_t>(e.frameCount64));
-  j.KeyInt("frameCounter", e.frameCounter);
-  j.KeyNum("boardTime", e.boardTime);
-  j.KeyInt("selectedObject", e.selectedObject);
-  j.KeyInt("selectedTemplate", e.selectedTemplate);
-  j.KeyInt("infoPanelShown", e.infoPanelShown);
-  j.KeyNum("fps", e.fpsAverage);
-  j.KeyField("MessageQueue", e.MessageQueue);
-  j.KeyField("ListLog", e.ListLog);
-  j.Close('}');
-}
-
-void WriteCamera(Dump& d) {
-  const Camera& c = d.e.camera;
+// A section of the registry's dumped fields ("engine", "camera" ...), each under its key,
+// in the registry's order.
+void WriteFields(Dump& d, const char* section) {
+  const size_t length = std::strlen(section);
   d.j.Open('{');
-  d.j.KeyNum("x", c.x);
-  d.j.KeyNum("y", c.y);
-  d.j.KeyNum("z", c.z);
-  d.j.KeyNum("a", c.a);
-  d.j.KeyNum("b", c.b);
+  for (int32_t i = 0; i < EngineFieldCount(kDumped); ++i) {
+    const EngineField& f = EngineFieldOf(kDumped, i);
+    if (std::strncmp(f.dumpName, section, length) != 0 || f.dumpName[length] != '.') continue;
+    const char* key = f.dumpName + length + 1;
+    const void* at = f.at(d.e);
+    switch (f.kind) {
+      case FieldKind::kInt32: d.j.KeyInt(key, *static_cast<const int32_t*>(at)); break;
+      case FieldKind::kByte: d.j.KeyInt(key, *static_cast<const uint8_t*>(at)); break;
+      case FieldKind::kInt64: d.j.KeyInt(key, *static_cast<const int64_t*>(at)); break;
+      case FieldKind::kUint32: d.j.KeyInt(key, *static_cast<const uint32_t*>(at)); break;
+      case FieldKind::kUint64:
+        d.j.KeyInt(key, static_cast<int64_t>(*static_cast<const uint64_t*>(at)));
+        break;
+      case FieldKind::kFloat: d.j.KeyNum(key, *static_cast<const float*>(at)); break;
+      case FieldKind::kText: d.j.KeyText(key, static_cast<const char*>(at), f.size); break;
+      case FieldKind::kComputed: break;
+    }
+  }
   d.j.Close('}');
 }
 
-void WriteMouse(Dump& d) {
-  d.j.Open('{');
-  d.j.KeyInt("x", d.e.mouse.x);
-  d.j.KeyInt("y", d.e.mouse.y);
-  d.j.Close('}');
-}
-
-void WriteGuiMouse(Dump& d) {
-  d.j.Open('{');
-  d.j.KeyInt("x", d.e.guiMouse.x);
-  d.j.KeyInt("y", d.e.guiMouse.y);
-  d.j.KeyInt("buttonState", d.e.buttonState);
-  d.j.Close('}');
-}
+void WriteEngine(Dump& d) { WriteFields(d, "engine"); }
+void WriteCamera(Dump& d) { WriteFields(d, "camera"); }
+void WriteMouse(Dump& d) { WriteFields(d, "mouse"); }
+void WriteGuiMouse(Dump& d) { WriteFields(d, "guiMouse"); }
 
 // The current board's objects that are in use, linked or carry an action.
 void WriteObjects(Dump& d) {

@@ -1,5 +1,6 @@
 // The named variables through which panel scripts and widgets reach engine and game
-// state, from two tables in script_variables.cpp (numeric and string variables). Numeric
+// state: the numeric ones from the Engine's field registry (core/engine_fields.h), the
+// string ones from a table in script_variables.cpp. Numeric
 // names are compared ignoring case, string names with case.
 #pragma once
 #include <cstdint>
@@ -17,8 +18,8 @@ int32_t GetScriptString(Engine& e, char* buffer, int32_t bufferSize);
 int32_t SetScriptString(Engine& e, const char* name, const char* value);
 
 // The variables' names in their tables' order, for listings such as the state dump: each
-// numeric variable once (an alias, which names the field of an earlier variable, as g
-// does Gamemode's, is left out), and each string variable.
+// numeric variable once (a second name, as g is Gamemode's, is left out), and each string
+// variable.
 using ScriptVariableVisit = void (*)(void* user, const char* name);
-void ForEachNumericVariable(Engine& e, ScriptVariableVisit visit, void* user);
+void ForEachNumericVariable(ScriptVariableVisit visit, void* user);
 void ForEachStringVariable(ScriptVariableVisit visit, void* user);

@@ -19,7 +19,7 @@ struct OptionsFileTest : ::testing::Test {
   void SetUp() override {
     StartCleanEngine();
     StartGameLog();
-    SetOptionsFilePath("options.txt");
+    SetOptionsFilePath(TheEngine(), "options.txt");
     TheEngine().saveOptions = 1;
   }
   static std::string Log() { return TheEngine().ListLog; }
@@ -62,13 +62,11 @@ TEST_F(OptionsFileTest, OnlyAWholeRightFileIsAccepted) {
   char reason[160];
   const std::string good = cases[0].text;
   ASSERT_EQ(ParseOptionsText(good.data(), good.size(), &values, reason, sizeof(reason)), 1);
-  int32_t count = 0;
-  const OptionInfo* table = OptionTable(&count);
   int32_t present = 0;
-  for (int32_t i = 0; i < count; ++i) {
+  for (int32_t i = 0; i < EngineFieldCount(kOption); ++i) {
     if (!values.present[i]) continue;
     ++present;
-    const std::string name = table[i].name;
+    const std::string name = EngineFieldOf(kOption, i).scriptName;
     EXPECT_EQ(values.value[i], name == "Mousespeed" ? 77 : name == "EMSpeed" ? 40 : 65) << name;
   }
   EXPECT_EQ(present, 3);
@@ -201,7 +199,7 @@ TEST_F(OptionsFileTest, AChangedOptionIsWrittenOnceItIsLetGo) {
 
 TEST_F(OptionsFileTest, AFileThatCannotBeWrittenIsLoggedOnce) {
   Engine& e = TheEngine();
-  SetOptionsFilePath((folder + "/not-a-folder/x/options.txt").c_str());
+  SetOptionsFilePath(TheEngine(), (folder + "/not-a-folder/x/options.txt").c_str());
   WriteFile(folder + "/not-a-folder", "a file where the folder would be");
   StartKeepingOptions(e);
   for (int32_t speed = 60; speed < 63; ++speed) {
@@ -209,7 +207,7 @@ TEST_F(OptionsFileTest, AFileThatCannotBeWrittenIsLoggedOnce) {
     KeepOptions(e);
   }
   EXPECT_EQ(Count(Log(), "could not be written"), 1) << Log();
-  SetOptionsFilePath(nullptr);
-  EXPECT_STREQ(OptionsFilePath(), "options.txt");
+  SetOptionsFilePath(TheEngine(), nullptr);
+  EXPECT_STREQ(OptionsFilePath(TheEngine()), "options.txt");
 }
 }  // namespace

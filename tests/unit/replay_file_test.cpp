@@ -117,6 +117,7 @@ TEST(ReplayFile, StateLinesPutBackWhatTheyTook) {
   e.keys[13] = 0x80;
   e.mouse.speed = 0.75f;
   e.keyBindings[kActionLeft] = 65;
+  e.frameArena = 1;  // the arena's eye is the view the pointer is projected through
   e.mouse.state.buttons[1] = 0x80;
   e.world.bonuses[3] = Bonus{1.5f, 2, 3, -0.25f, 0.125f, 4, 2};
   e.world.bonusCounter = 7;
@@ -157,6 +158,7 @@ TEST(ReplayFile, StateLinesPutBackWhatTheyTook) {
   EXPECT_EQ(TheEngine().world.bonuses[3].vz, 0.125f);
   EXPECT_EQ(back.counter, 123456789);
   EXPECT_EQ(TheEngine().keyBindings[kActionLeft], 65);
+  EXPECT_EQ(TheEngine().frameArena, 1);
 }
 
 // A panel's sides never move in a game: a replay recorded before the theme moved the

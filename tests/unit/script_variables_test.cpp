@@ -207,7 +207,7 @@ TEST_F(ScriptVariablesTest, TheListingNamesEveryVariableOnceWithoutAliases) {
   Engine& e = TheEngine();
   std::vector<std::string> numeric, strings;
   ForEachNumericVariable(
-      e, [](void* user, const char* name) { static_cast<std::vector<std::string>*>(user)->push_back(name); },
+      [](void* user, const char* name) { static_cast<std::vector<std::string>*>(user)->push_back(name); },
       &numeric);
   ForEachStringVariable(
       [](void* user, const char* name) { static_cast<std::vector<std::string>*>(user)->push_back(name); },
