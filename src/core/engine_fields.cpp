@@ -192,12 +192,12 @@ constexpr EngineField kFields[] = {
     ENGINE_MEMBER(shading).Script("Shading"),
     ENGINE_MEMBER(reflections).Script("Reflections"),
     ENGINE_MEMBER(colourParts).Script("ColourParts"),
-    ENGINE_MEMBER(sceneCap).Script("SceneCap"),
     ENGINE_MEMBER(centredTexts).Script("CentredTexts"),
     ENGINE_MEMBER(wholeLines).Script("WholeLines"),
     ENGINE_MEMBER(sliderTrack).Script("SliderTrack"),
     ENGINE_MEMBER(plainMessages).Script("PlainMessages"),
     ENGINE_MEMBER(translate).Script("Translate"),
+    ENGINE_MEMBER(sceneCap).Script("SceneCap"),
 
     // The device and the settings' size.
     ENGINE_MEMBER(deviceWidth).Dump("engine.deviceWidth", 0),
