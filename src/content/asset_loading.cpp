@@ -12,6 +12,7 @@
 
 #include "content/board_file.h"
 #include "content/engine_file.h"
+#include "content/look_pictures.h"
 #include "content/name_indexes.h"
 #include "content/text_reader.h"
 #include "core/engine.h"
@@ -77,6 +78,7 @@ void LoadTexture(Engine& e, const char* path, const AssetName& cut) {
   if (!TakePrefetchedImage(host, &image, &decoded)) decoded = DecodeImageFile(host, &image);
   const int64_t bytes = decoded ? static_cast<int64_t>(image.width) * image.height * 4 : 0;
   e.world.textureBytes[slot] = 0;
+  e.world.heldPictures.held[slot] = 0;
   if (decoded && !PictureFitsTheBudget(e.world, bytes)) {
     FreeDecodedImage(&image);
     std::snprintf(
@@ -86,8 +88,10 @@ void LoadTexture(Engine& e, const char* path, const AssetName& cut) {
         path, static_cast<int>(kKeptPictureBytes >> 20), slot);
     e.Log(line);
   } else if (decoded) {
-    ApplyColourKey(&image);
-    if (gfx) texture = gfx->CreateTexture(&image);
+    if (!HoldBackPicture(e, slot, path)) {
+      ApplyColourKey(&image);
+      if (gfx) texture = gfx->CreateTexture(&image);
+    }
     FreeDecodedImage(&image);
     e.world.textureBytes[slot] = bytes;
   } else {

@@ -324,6 +324,34 @@ int32_t ReadBoardFile(Engine& e, const char* path) {
   return 1;
 }
 
+int32_t ReadBoardFileLook(const char* path, const char* magic, BoardsetLook* look) {
+  *look = BoardsetLook{};
+  BoardReader r;
+  if (!r.text.Open(path)) return 0;
+  r.text.Skip('`', kHeaderLimit);
+  char fileMagic[kMagicLimit + 1];
+  r.text.ReadUntil(',', kMagicLimit, fileMagic);
+  if (strcasecmp(fileMagic, magic) != 0) {
+    r.text.Close();
+    return 0;
+  }
+  ReadField(r);  // the set's name
+  ReadField(r);  // and description
+  char keyword[kFieldLimit + 1];
+  for (int32_t n = 0; n < kRecordLines; ++n) {
+    r.text.Skip('\n', kFieldLimit);
+    r.text.ReadUntil('`', kFieldLimit, keyword);
+    if (strcasecmp(keyword, "setting") != 0) continue;
+    CopyField(look->floor, ReadField(r));
+    CopyField(look->walls, ReadField(r));
+    CopyField(look->backdrop, ReadField(r));
+    CopyField(look->palette, ReadField(r));
+    look->used = 1;
+  }
+  r.text.Close();
+  return 1;
+}
+
 int32_t WriteBoardFile(Engine& e, const char* name, int32_t setIndex) {
   return WriteBoardFileAs(e, name, setIndex, nullptr);
 }

@@ -5,11 +5,16 @@
 #pragma once
 #include <cstdint>
 
+struct BoardsetLook;
 struct Engine;
 
 // Loads the file into the first free board-set slot; with all ten in use the file is
 // skipped with a log line. The complaints go to the log. Returns 1 in every case.
 int32_t ReadBoardFile(Engine& e, const char* path);
+// The look the file's "setting" record names, read the way ReadBoardFile reads it but into
+// `look` alone, logging nothing; `look` is left unused when the file has no such record.
+// Returns 0 when the file cannot be opened or is not a board file of this engine (magic).
+int32_t ReadBoardFileLook(const char* path, const char* magic, BoardsetLook* look);
 // Saves board set setIndex as "Boards\" + name + ".brd", whole or not at all: a failed
 // save leaves any old file as it was and says so in the log and on the screen (a message
 // box). Returns 1 when the file reached the disk, 0 when it was not written (a failed

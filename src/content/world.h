@@ -172,6 +172,17 @@ struct BoardsetLook {
   uint8_t used;
 };
 
+// The pictures of the board sets' looks while SetLooks is on: each is found and checked
+// at start-up like any other, but kept on the graphics device only while a look in force
+// needs it (content/look_pictures.h).
+constexpr size_t kHeldPicturePathChars = 128;
+struct HeldPictures {
+  BoardsetLook ahead[kMaxBoardsets];  // the looks the board files name, read before the pictures
+  int32_t aheadCount;
+  uint8_t held[kMaxTextures];  // 1: the slot's picture is uploaded only while a look needs it
+  char path[kMaxTextures][kHeldPicturePathChars];  // where it was found
+};
+
 // All content tables. Filled by the loaders at start-up, by the editor and by play;
 // cleared only when the engine is reset (program start, or a test starting afresh).
 struct World {
@@ -192,6 +203,7 @@ struct World {
   char templateActions[kMaxTemplates][50];
   // Each board set's look, by Boardset index (board_file.h reads and writes it).
   BoardsetLook looks[kMaxBoardsets];
+  HeldPictures heldPictures;
 };
 
 // Bounded text copy: the text is cut to fit the field and always terminated.

@@ -4,15 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "content/look_pictures.h"
 #include "content/name_indexes.h"
 #include "core/engine.h"
 
 namespace {
-// The block textures a palette covers: a palette "ice" gives "block" the texture
-// "iceblock", and so on, wherever such a texture was loaded.
-constexpr const char* kPaletteTextures[] = {"block",      "blockred",    "blockblue",
-                                            "blockgreen", "blockyellow", "blockpurple"};
-
 // Lets `replacement` stand for the texture named `own`, when both were loaded.
 void Swap(Engine& e, const char* own, const char* replacement) {
   if (replacement[0] == '\0') return;
@@ -21,9 +17,9 @@ void Swap(Engine& e, const char* own, const char* replacement) {
   if (from < 0 || to < 0) return;
   e.setLook.swap[from] = static_cast<int16_t>(to + 1);
 }
-}  // namespace
 
-void ChooseSetLook(Engine& e, int32_t setIndex) {
+// The swap table of set setIndex's look.
+void ChooseSwaps(Engine& e, int32_t setIndex) {
   std::memset(e.setLook.swap, 0, sizeof(e.setLook.swap));
   if (!e.setLooks || setIndex < 0 || setIndex >= kMaxBoardsets) return;
   const BoardsetLook& look = e.world.looks[setIndex];
@@ -32,12 +28,18 @@ void ChooseSetLook(Engine& e, int32_t setIndex) {
   Swap(e, "wall", look.walls);
   Swap(e, "backdrop", look.backdrop);
   if (look.palette[0] == '\0') return;
-  for (const char* own : kPaletteTextures) {
+  for (const char* own : kPaletteBlocks) {
     char name[sizeof(TextureInfo::name) + sizeof(look.palette)];
     std::snprintf(name, sizeof(name), "%s%s", look.palette, own);
     // A name too long for a texture names none.
     if (std::strlen(name) < sizeof(TextureInfo::name)) Swap(e, own, name);
   }
+}
+}  // namespace
+
+void ChooseSetLook(Engine& e, int32_t setIndex) {
+  ChooseSwaps(e, setIndex);
+  BringLookPictures(e);
 }
 
 int32_t LookTexture(const Engine& e, int32_t texture) {

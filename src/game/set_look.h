@@ -17,7 +17,9 @@ struct SetLook {
 struct Engine;
 
 // Works out the look of board set setIndex (any index: one that names no set, or a set
-// without a look, gives the game's own). Called when a board starts.
+// without a look, gives the game's own). Called when a board starts: the pictures the look
+// needs are made on the graphics device then, and those of the look before given back
+// (content/look_pictures.h).
 void ChooseSetLook(Engine& e, int32_t setIndex);
 // The texture that stands for `texture` in the look in force (texture itself when none).
 int32_t LookTexture(const Engine& e, int32_t texture);

@@ -1,4 +1,4 @@
-// How the program's heap treats large blocks and memory freed at its top (memory_policy.h).
+// How the program's heap treats large blocks, memory freed at its top and threads (memory_policy.h).
 #include "platform/memory_policy.h"
 
 #include <cstdlib>  // names the C library (__GLIBC__)
@@ -13,5 +13,6 @@ void KeepLargeBlocksOffTheHeap() {
   // with it the trim threshold it would raise alongside: that one is set here too.
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBlockBytes));
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeapKeptBytes));
+  mallopt(M_ARENA_MAX, kHeaps);
 #endif
 }

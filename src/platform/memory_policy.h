@@ -15,9 +15,17 @@
 // frame, each page zeroed anew by the kernel. Up to kHeapKeptBytes freed at the top are
 // kept for the next frame instead; what stays resident is the most a frame ever used.
 
+//
+// Threads besides: each thread that allocates while another holds the heap gets a heap of
+// its own (an arena), whose free memory no other thread reuses. The threads that decode
+// the pictures and resample the sounds run only while the content loads, and left a
+// handful of arenas resident, nearly all of them free memory. One heap for every thread
+// (kHeaps) keeps what they free for the rest of the run to reuse.
+
 // Blocks of at least kLargeBlockBytes are mapped from the system one by one and given back
 // when freed; up to kHeapKeptBytes free at the top of the heap stay. Called once, first
 // thing in main().
 constexpr long kLargeBlockBytes = 128 * 1024;
 constexpr long kHeapKeptBytes = 32L * 1024 * 1024;
+constexpr int kHeaps = 1;
 void KeepLargeBlocksOffTheHeap();

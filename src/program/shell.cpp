@@ -11,6 +11,7 @@
 #include "content/boardset_files.h"
 #include "content/engine_file.h"
 #include "content/highscore_file.h"
+#include "content/look_pictures.h"
 #include "content/options_file.h"
 #include "content/sound_loading.h"
 #include "content/translation.h"
@@ -350,6 +351,7 @@ bool OpenWindow(Engine& e, const RunnerOptions& options) {
 // on worker threads while they load.
 void LoadContent(Engine& e) {
   PrefetchFolderImages("Images\\");
+  ReadLooksAhead(e, "Boards\\");
   e.Log("Loading Textures");
   LoadAssetFolder(e, "Images\\");
   EndImagePrefetch();
@@ -360,6 +362,7 @@ void LoadContent(Engine& e) {
   e.Log("Done Loading Objects\nLoading Boards");
   ShowForcedLoadingScreen(e, Translate(e, "Loading Boards..."));
   LoadAssetFolder(e, "Boards\\");
+  SettleHeldPictures(e);
   e.Log("Done Loading Boards\nStarting Game...");
   ShowForcedLoadingScreen(e, Translate(e, "Starting Game..."));
   OpenAudio(e);

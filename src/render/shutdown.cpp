@@ -33,13 +33,15 @@ int32_t ShutDown(Engine& e) {
   }
   e.Log("Meshstore[x] Released Successfully");
 
+  // A look's picture held off the device counts as the texture it stands for.
   int32_t released = 0;
-  for (GfxTexture*& texture : e.world.textures) {
-    if (!texture) continue;
-    if (gfx) gfx->ReleaseTexture(texture);
+  for (int32_t t = 0; t < kMaxTextures; ++t) {
+    GfxTexture*& texture = e.world.textures[t];
+    if (texture && gfx) gfx->ReleaseTexture(texture);
+    if (texture || e.world.heldPictures.held[t]) ++released;
     // Forgotten as well, so nothing can reach a released texture.
     texture = nullptr;
-    ++released;
+    e.world.heldPictures.held[t] = 0;
   }
   std::snprintf(line, sizeof(line), "%d Textures released successfully", released);
   e.Log(line);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "../unit/test_support.h"
+#include "core/engine.h"
 #include "platform/gfx_null.h"
 #include "platform/mesh_import.h"
 #include "platform/scripted_input.h"
@@ -60,11 +61,19 @@ uint64_t MixValue(uint64_t h, const T& value) {
   return Mix(h, &value, sizeof(value));
 }
 
-int32_t TextureOrdinal(const GfxTexture* texture) { return texture ? NullGfxTexture(texture)->ordinal : -1; }
+// A texture by the texture-table slot that holds it (the picture it is, whenever it was
+// made): -1 for none, -2 for one the table does not hold.
+int32_t TextureSlot(const GfxTexture* texture) {
+  if (!texture) return -1;
+  const World& world = TheEngine().world;
+  for (int32_t t = 0; t < kMaxTextures; ++t)
+    if (world.textures[t] == texture) return t;
+  return -2;
+}
 
 // Everything the frame just presented drew, by the device's own ordinals (the records
-// behind the handles differ from run to run): the mesh subsets with their textures and
-// materials, the strips, the texts and every texture set.
+// behind the handles differ from run to run) and textures by their slots: the mesh subsets
+// with their textures and materials, the strips, the texts and every texture set.
 uint64_t FrameDigest(uint64_t h) {
   const NullGfxFrame& f = NullGfxGetRecording()->frame;
   h = MixValue(h, f.subsetCount);
@@ -72,7 +81,7 @@ uint64_t FrameDigest(uint64_t h) {
     const NullSubsetCall& c = f.subsets[i];
     h = MixValue(h, NullGfxMesh(c.mesh)->ordinal);
     h = MixValue(h, c.subset);
-    h = MixValue(h, TextureOrdinal(c.texture));
+    h = MixValue(h, TextureSlot(c.texture));
     h = MixValue(h, c.material);
   }
   h = MixValue(h, f.stripCount);
@@ -81,14 +90,14 @@ uint64_t FrameDigest(uint64_t h) {
     h = MixValue(h, c.bufferOrdinal);
     h = MixValue(h, c.firstVertex);
     h = MixValue(h, c.triangles);
-    h = MixValue(h, TextureOrdinal(c.texture));
+    h = MixValue(h, TextureSlot(c.texture));
   }
   h = MixValue(h, f.textCount);
   for (int32_t i = 0; i < f.textCount && i < kNullMaxTexts; ++i)
     h = Mix(h, f.texts[i].text, sizeof(f.texts[i].text));
   h = MixValue(h, f.textureSetCount);
   for (int32_t i = 0; i < f.textureSetCount && i < kNullMaxTextureSets; ++i)
-    h = MixValue(h, TextureOrdinal(f.texturesSet[i]));
+    h = MixValue(h, TextureSlot(f.texturesSet[i]));
   return h;
 }
 

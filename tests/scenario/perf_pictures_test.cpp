@@ -145,6 +145,42 @@ TEST_F(PerfPictures, MenuAndPlayLookAsBeforeTileByTile) {
   EXPECT_TRUE(Same(p)) << "play: " << Describe(p);
 }
 
+// A board set chosen in the menu, Glacier, and played: its first frame in play (frame 165)
+// already wears the set's floor, walls and blocks, as the game drew it when every set's
+// pictures were made at start-up (chosen_set.png).
+TEST(SetLookPictures, ASetChosenInTheMenuWearsItsLookOnItsFirstFrame) {
+  ChildLeakCheckOff leakCheckOff;
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const std::string dir = MakeTempFolder("chosen-set");
+  CopyShippedContent(dir);
+  const std::string settings = ReadFile(dir + "/settings.txt");
+  const size_t size = settings.find("1024,768");
+  ASSERT_NE(size, std::string::npos);
+  WriteFile(dir + "/settings.txt", settings.substr(0, size) + "800,600" + settings.substr(size + 8));
+  // Board Sets, Next three times (Tutorial, Classic, Arena, Glacier), Play.
+  std::string input;
+  const int clicks[][3] = {{5, 400, 320}, {120, 560, 297}, {130, 560, 297}, {140, 560, 297}, {160, 400, 359}};
+  for (const auto& [frame, x, y] : clicks)
+    input += std::to_string(frame) + " mouse " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+             std::to_string(frame + 2) + " button 0 down\n" + std::to_string(frame + 4) + " button 0 up\n";
+  WriteFile(dir + "/input.txt", input);
+  std::string out;
+  ASSERT_EQ(RunPellixBinary("--data " + dir + " --frames 166 --fps 60 --input " + dir + "/input.txt" +
+                                " --screenshot 165:" + dir + "/first.png",
+                            &out),
+            0)
+      << out;
+  EXPECT_NE(ReadFile(dir + "/Log.txt").find("Boardset[3]'Glacier' Board[0]'Frozen Mirror' Loaded"),
+            std::string::npos);
+  Picture first;
+  ASSERT_TRUE(first.Load(dir + "/first.png"));
+  KeepPicture(first, "perf_chosen_set");
+  const Picture before = LoadBefore("chosen_set.png");
+  ASSERT_EQ(before.width * 2, first.width);
+  const TileVerdict v = CompareTiles(before, first);
+  EXPECT_TRUE(Same(v)) << Describe(v);
+}
+
 // The comparison itself: the picture before matches itself, and each fault a drawing
 // change could bring is found.
 TEST(PerfPictureCompare, FindsAMissingPanelAWrongColourAndMovedText) {
