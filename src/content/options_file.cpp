@@ -187,7 +187,7 @@ int32_t ParseOptionsText(const char* text, size_t size, OptionValues* out, char*
 }
 
 size_t FormatOptionsText(Engine& e, char* out, size_t outSize) {
-  int32_t values[kMaxOptions];
+  int32_t values[kMaxOptions] = {};
   Snapshot(e, values);
   int n = std::snprintf(out, outSize, "%s`tb10,\n", kHeader);
   for (int32_t i = 0; i < OptionCount() && n >= 0 && static_cast<size_t>(n) < outSize; ++i) {
@@ -279,7 +279,7 @@ void KeepOptions(Engine& e) {
   if (!e.saveOptions || PlayerDataReadOnly()) return;
   // A slider being dragged or a key being chosen is written once it is let go.
   if (e.buttonState > 0 || KeyCaptureAction(e) >= 0) return;
-  int32_t now[kMaxOptions];
+  int32_t now[kMaxOptions] = {};
   Snapshot(e, now);
   for (int32_t i = 0; i < OptionCount(); ++i) {
     if (now[i] == e.optionsFile.written[i]) continue;
