@@ -58,10 +58,6 @@ MOVING = "the program's run state, not yet on the Engine"
 NO_ENGINE = "its readers in the program take no Engine yet"
 allow(NO_ENGINE, "src/content/boardset_files.cpp", "s_files")
 allow(NO_ENGINE, "src/content/highscore_file.cpp", "s_lastWriteSaved")
-allow(MOVING, "src/platform/counter.cpp", "s_fps", "s_presentedBefore")
-allow(MOVING, "src/platform/frames_presented.cpp", "s_presented")
-allow(MOVING, "src/platform/scripted_input.cpp", "s_events", "s_keys", "s_mouse", "s_next")
-allow(MOVING, "src/platform/wall_clock.cpp", "s_fixed")
 allow(MOVING, "src/program/replay_folder.cpp", "s_headerText", "s_list", "s_names", "s_packed", "s_sorted")
 allow(MOVING, "src/program/replay_player.cpp", "PlayBeforeFrame()::line", "PutStateBack()::line", "s_loaded",
       "s_play", "s_replay", "s_text")
