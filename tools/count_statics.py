@@ -53,11 +53,6 @@ allow("the decoders' worker threads", "src/platform/image_prefetch.cpp", "g_pref
 allow("the Engine's own mapping", "src/core/engine.cpp", "Storage()::storage")
 # The program's run state on its way onto the Engine (replays, options, the shell).
 MOVING = "the program's run state, not yet on the Engine"
-# Read through calls that take no Engine yet, from the shell and the replays
-# (BoardsetFileOf, ClearBoardsetFiles, HighScoresSaved).
-NO_ENGINE = "its readers in the program take no Engine yet"
-allow(NO_ENGINE, "src/content/boardset_files.cpp", "s_files")
-allow(NO_ENGINE, "src/content/highscore_file.cpp", "s_lastWriteSaved")
 allow(MOVING, "src/program/replay_folder.cpp", "s_headerText", "s_list", "s_names", "s_packed", "s_sorted")
 allow(MOVING, "src/program/replay_player.cpp", "PlayBeforeFrame()::line", "PutStateBack()::line", "s_loaded",
       "s_play", "s_replay", "s_text")

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "content/boardset_files.h"
 #include "content/options_file.h"
 #include "content/sounds.h"
 #include "content/translation.h"
@@ -80,6 +81,10 @@ struct RunBuffers {
   int32_t windowSettling;
   // Log.txt: a write failed or the file cannot be ours; cleared by the header.
   uint8_t logFileStopped;
+  // The file each board-set slot was filled from, and whether the last write of the high
+  // scores failed (content/boardset_files.h, content/highscore_file.h).
+  BoardsetFile boardsetFiles[kMaxBoardsets];
+  uint8_t highScoreWriteFailed;
 };
 
 struct Engine {

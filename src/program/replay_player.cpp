@@ -119,7 +119,7 @@ int32_t BeginReplay(Engine& e, PlatformBackend* backend, int32_t inWindow, char*
                   h.boardset);
     return 0;
   }
-  const BoardsetFile* file = BoardsetFileOf(set);
+  const BoardsetFile* file = BoardsetFileOf(e, set);
   if (!file || file->hash != h.boardHash) {
     std::snprintf(warning, warningSize,
                   "the board set '%s' has changed since the replay was recorded (its file's hash differs): "

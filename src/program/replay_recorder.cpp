@@ -99,7 +99,7 @@ void FormatDate(char* out, size_t size) {
 size_t PlaceHeader(Engine& e, const char* end) {
   char header[kHeaderRoom];
   TextBuilder h = MakeTextBuilder(header, sizeof(header));
-  const BoardsetFile* file = BoardsetFileOf(s_rec.setIndex);
+  const BoardsetFile* file = BoardsetFileOf(e, s_rec.setIndex);
   const Boardset& set = e.world.boardsets[s_rec.setIndex];
   char line[128];
   AppendText(&h, "pellix replay 1\nversion ");

@@ -112,7 +112,7 @@ void RunOneGameFrame(Engine& e) {
 void PrepareReplays(Engine& e, const RunnerOptions& options) {
   const bool replay = options.replayPath[0] && ReplayLoaded();
   if (replay) ReplayDeviceSize(&e.deviceWidth, &e.deviceHeight);
-  ClearBoardsetFiles();
+  ClearBoardsetFiles(e);
   ReplayRunStarts(e, replay ? 0 : 1);
 }
 
@@ -423,7 +423,7 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
 
   // The high scores are kept for the next run; then every device resource goes back.
   WriteHighScores(e, kHighScoreFile);
-  if (!HighScoresSaved())
+  if (!HighScoresSaved(e))
     g_platform->MessageBoxOk("The high scores could not be saved to Highscore.txt (see Log.txt).", kTitle);
   if (e.saveOptions) WriteOptionsFile(e);
   ReleaseSounds(e);
