@@ -60,7 +60,9 @@ allow(MOVING, "src/program/replay_recorder.cpp", "s_body", "s_packed", "s_rec", 
       "s_stateLength", "s_stateSeed", "s_taps", "s_text")
 allow(MOVING, "src/program/replay_watching.cpp", "EndWatching()::line", "s_listing", "s_listingCount",
       "s_listingFrame", "s_listingStale", "s_session", "s_sessionDevices", "s_sessionLength", "s_sessionState")
-allow(MOVING, "src/program/shell.cpp", "s_run", "s_stopRequested")
+# A signal handler may touch nothing but a volatile sig_atomic_t of static storage: the
+# flag SIGINT and SIGTERM raise for the message loop.
+allow("the stop signals' flag", "src/program/shell.cpp", "s_stopRequested")
 
 SOURCE_OF_OBJECT = re.compile(r"CMakeFiles/tobrask\.dir/(.+)\.o$")
 WRITABLE = re.compile(r"^(\.bss|\.data|\.tbss|\.tdata|\.lbss|\.ldata)(\..*)?$|^\*COM\*$")

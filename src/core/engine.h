@@ -25,6 +25,7 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/gfx.h"
+#include "program/program_run.h"
 #include "render/gui_cache.h"
 #include "render/key_bindings.h"
 #include "render/mouse.h"
@@ -268,6 +269,8 @@ struct Engine {
 
   // The modules' working buffers and run flags (RunBuffers above).
   RunBuffers run;
+  // The program's run state: the shell's (program/program_run.h).
+  ProgramRun program;
 
   // The keeping of options.txt: its path, what it gave and holds (content/options_file.h).
   OptionsKeeping optionsFile;

@@ -39,8 +39,6 @@ namespace {
 constexpr const char* kTitle = "Tobrask - Pellix";
 constexpr int32_t kVkEscape = 27;
 
-RunState s_run;
-
 // SIGINT and SIGTERM end the game the way Escape does: the handler only raises a flag,
 // and the message loop posts the quit message, so high scores are written and the
 // shut-down runs as usual.
@@ -85,18 +83,19 @@ bool AnotherCopyRunsHere() {
 // The runner's work around each game frame: scripted input goes in before it, and the
 // frame limit is checked after it.
 void RunOneGameFrame(Engine& e) {
-  if (s_run.hook) s_run.hook(s_run.gameFrames, s_run.hookUser);
+  RunState& run = e.program.shell;
+  if (run.hook) run.hook(run.gameFrames, run.hookUser);
   int32_t x, y;
-  if (ApplyInputEvents(s_run.gameFrames, &x, &y)) e.mouse.SetPosition(x, y);
-  s_run.screenshotPath = nullptr;
-  if (s_run.options) {
-    for (int32_t i = 0; i < s_run.options->screenshotCount; ++i)
-      if (s_run.options->screenshots[i].frame == s_run.gameFrames)
-        s_run.screenshotPath = s_run.options->screenshots[i].path;
+  if (ApplyInputEvents(run.gameFrames, &x, &y)) e.mouse.SetPosition(x, y);
+  run.screenshotPath = nullptr;
+  if (run.options) {
+    for (int32_t i = 0; i < run.options->screenshotCount; ++i)
+      if (run.options->screenshots[i].frame == run.gameFrames)
+        run.screenshotPath = run.options->screenshots[i].path;
   }
   if (!ReplayPlaying()) {
     RecordBeforeFrame(e);
-    if (!RecordingGame()) WatchChosenReplayIfAsked(e, s_run.options && !s_run.options->headless ? 1 : 0);
+    if (!RecordingGame()) WatchChosenReplayIfAsked(e, run.options && !run.options->headless ? 1 : 0);
   }
   if (ReplayPlaying()) PlayBeforeFrame(e);
   GameFrame(e);
@@ -104,8 +103,8 @@ void RunOneGameFrame(Engine& e) {
     PlayAfterFrame(e);
   else
     RecordAfterFrame(e);
-  ++s_run.gameFrames;
-  if (s_run.frameLimit >= 0 && s_run.gameFrames == s_run.frameLimit) g_platform->PostQuit(0);
+  ++run.gameFrames;
+  if (run.frameLimit >= 0 && run.gameFrames == run.frameLimit) g_platform->PostQuit(0);
 }
 
 // Recording for a run that plays, or the recorded screen for one that watches (--replay).
@@ -204,7 +203,7 @@ bool GoOnWithoutTheme(Engine& e) {
 }
 }  // namespace
 
-RunState& TheRunState() { return s_run; }
+RunState& TheRunState() { return TheEngine().program.shell; }
 
 int32_t WndProc(void*, const PlatformMessage& message) {
   switch (message.kind) {
@@ -372,13 +371,14 @@ void LoadContent(Engine& e) {
 
 int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) {
   const ReadOnlyWhileWatching readOnly(options);
+  // A clean Engine before anything else: the run's state is kept on it from here on.
+  ResetEngine();
+  Engine& e = TheEngine();
+  e.program.shell = RunState{0, options.frames, &options, nullptr, hook, user};
   if (!SetUpPlatform(options, hook)) return -1;
-  s_run = RunState{0, options.frames, &options, nullptr, hook, user};
 
   InstallStopSignals();
   if (AnotherCopyRunsHere()) return 1;
-  ResetEngine();
-  Engine& e = TheEngine();
   e.randState = options.seed;
   SetOptionsFilePath(e, options.optionsPath);
   // The helper that imports the meshes starts before any window or driver exists: it then
@@ -412,7 +412,7 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   StartKeepingOptions(e);
 
   // No frame at all: the quit message is there before the first one.
-  if (s_run.frameLimit == 0) g_platform->PostQuit(0);
+  if (e.program.shell.frameLimit == 0) g_platform->PostQuit(0);
   const bool refused = options.replayPath[0] && ReplayLoaded() && !StartReplay(e, options);
   if (!refused) MessageLoop(e);
   ReplayRunEnds(e);
