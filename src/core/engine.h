@@ -269,7 +269,7 @@ struct Engine {
 
   // The modules' working buffers and run flags (RunBuffers above).
   RunBuffers run;
-  // The program's run state: the shell's (program/program_run.h).
+  // The program's run state: the shell's, the replays' (program/program_run.h).
   ProgramRun program;
 
   // The keeping of options.txt: its path, what it gave and holds (content/options_file.h).

@@ -93,13 +93,13 @@ void RunOneGameFrame(Engine& e) {
       if (run.options->screenshots[i].frame == run.gameFrames)
         run.screenshotPath = run.options->screenshots[i].path;
   }
-  if (!ReplayPlaying()) {
+  if (!ReplayPlaying(e)) {
     RecordBeforeFrame(e);
-    if (!RecordingGame()) WatchChosenReplayIfAsked(e, run.options && !run.options->headless ? 1 : 0);
+    if (!RecordingGame(e)) WatchChosenReplayIfAsked(e, run.options && !run.options->headless ? 1 : 0);
   }
-  if (ReplayPlaying()) PlayBeforeFrame(e);
+  if (ReplayPlaying(e)) PlayBeforeFrame(e);
   GameFrame(e);
-  if (ReplayPlaying())
+  if (ReplayPlaying(e))
     PlayAfterFrame(e);
   else
     RecordAfterFrame(e);
@@ -109,8 +109,8 @@ void RunOneGameFrame(Engine& e) {
 
 // Recording for a run that plays, or the recorded screen for one that watches (--replay).
 void PrepareReplays(Engine& e, const RunnerOptions& options) {
-  const bool replay = options.replayPath[0] && ReplayLoaded();
-  if (replay) ReplayDeviceSize(&e.deviceWidth, &e.deviceHeight);
+  const bool replay = options.replayPath[0] && ReplayLoaded(e);
+  if (replay) ReplayDeviceSize(e, &e.deviceWidth, &e.deviceHeight);
   ClearBoardsetFiles(e);
   ReplayRunStarts(e, replay ? 0 : 1);
 }
@@ -176,7 +176,7 @@ void MessageLoop(Engine& e) {
     }
     if (g_platform->PeekMessage(&message)) {
       if (message.kind != kMsgQuit) WndProc(e.window, message);
-    } else if (!ReplayFrameDue()) {
+    } else if (!ReplayFrameDue(e)) {
       // A replay in a window, paused or ahead of its recorded clock.
       const timespec wait = {0, 1000000};
       nanosleep(&wait, nullptr);
@@ -212,8 +212,8 @@ int32_t WndProc(void*, const PlatformMessage& message) {
     case kMsgFocusLost: {
       // Play stops while the player is elsewhere; Enter resumes it.
       Engine& e = TheEngine();
-      if (ReplayPlaying())
-        PauseReplay();
+      if (ReplayPlaying(e))
+        PauseReplay(e);
       else if (e.gamemode == 1)
         e.paused = 1;
       return 0;
@@ -228,7 +228,7 @@ int32_t WndProc(void*, const PlatformMessage& message) {
       return 0;
     }
     case kMsgKeyDown:
-      if (ReplayControlKey(message.key)) return 0;
+      if (ReplayControlKey(TheEngine(), message.key)) return 0;
       if (message.key == kVkEscape) {
         Engine& e = TheEngine();
         if (e.confirmQuit) {
@@ -265,8 +265,18 @@ void InstallRunDate(PlatformBackend* backend, const RunnerOptions& options) {
   if (options.dateMode == kDateByRun && ScriptedRun(options)) InstallFixedDate(backend, kScriptedRunDate);
 }
 
+// The replay of --replay, read onto the run's Engine; false, and the reason on standard
+// error, when it cannot be played. (The program's entry has read it once before, to
+// refuse it before anything starts; the reset of the run's Engine gave that copy back.)
+bool ReadReplayOfRun(Engine& e, const RunnerOptions& options) {
+  char error[300];
+  if (LoadReplay(e, options.replayPath, error, sizeof(error))) return true;
+  std::fprintf(stderr, "pellix: %s: %s\n", options.replayPath, error);
+  return false;
+}
+
 // Everything of the platform layer a run needs: its backend, scripted input and the clock.
-bool SetUpPlatform(const RunnerOptions& options, GameFrameHook hook) {
+bool SetUpPlatform(Engine& e, const RunnerOptions& options, GameFrameHook hook) {
   g_platform = ChooseBackend(options);
   if (g_platform == nullptr) return false;
   // Without an input file no events from an earlier in-process run may replay.
@@ -277,10 +287,10 @@ bool SetUpPlatform(const RunnerOptions& options, GameFrameHook hook) {
   if (options.inputPath[0] || hook) InstallScriptedInput(g_platform);
   if (options.fps > 0) InstallVirtualClock(g_platform, options.fps);
   InstallRunDate(g_platform, options);
-  InstallReplayTaps(g_platform);
+  InstallReplayTaps(e, g_platform);
   // Real play is paced to 60 frames a second; the virtual clock's runs are not, and a
   // replay keeps the pace of its recorded clock.
-  const bool replay = options.replayPath[0] && ReplayLoaded();
+  const bool replay = options.replayPath[0] && ReplayLoaded(e);
   if (g_backends.setFramePacing) g_backends.setFramePacing(!options.headless && options.fps <= 0 && !replay);
   return true;
 }
@@ -371,11 +381,13 @@ void LoadContent(Engine& e) {
 
 int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) {
   const ReadOnlyWhileWatching readOnly(options);
-  // A clean Engine before anything else: the run's state is kept on it from here on.
+  // A clean Engine before anything else: the run's state, the replay it plays and the
+  // taps of its recorder are kept on it from here on.
   ResetEngine();
   Engine& e = TheEngine();
   e.program.shell = RunState{0, options.frames, &options, nullptr, hook, user};
-  if (!SetUpPlatform(options, hook)) return -1;
+  if (options.replayPath[0] && !ReadReplayOfRun(e, options)) return 2;
+  if (!SetUpPlatform(e, options, hook)) return -1;
 
   InstallStopSignals();
   if (AnotherCopyRunsHere()) return 1;
@@ -413,7 +425,7 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
 
   // No frame at all: the quit message is there before the first one.
   if (e.program.shell.frameLimit == 0) g_platform->PostQuit(0);
-  const bool refused = options.replayPath[0] && ReplayLoaded() && !StartReplay(e, options);
+  const bool refused = options.replayPath[0] && ReplayLoaded(e) && !StartReplay(e, options);
   if (!refused) MessageLoop(e);
   ReplayRunEnds(e);
 
@@ -431,6 +443,6 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
 
   g_platform->UnregisterWindowClass(kTitle);
   UnlockWorkingFolder();
-  EndReplayRun();
+  EndReplayRun(e);
   return refused ? 2 : stateLost ? 1 : 0;
 }
