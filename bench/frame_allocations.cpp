@@ -189,7 +189,7 @@ void Steer(Engine& e, int64_t frame) {
     case kReplayWritten:
       // The game is still recorded here; the menu then ends it, in a measured frame.
       if (k == kSettleFrames) {
-        s_recordedBeforeMenu = RecordingGame() != 0;
+        s_recordedBeforeMenu = RecordingGame(TheEngine()) != 0;
         e.gamemode = 0;
         e.inPan = bench::kMenuScreen;
       }
@@ -269,8 +269,8 @@ int main(int argc, char** argv) {
     clean = clean && c.allocations == 0 && c.frames > 0;
   }
   std::printf("the shipped game %s recorded; its replay: %s\n", s_recordedBeforeMenu ? "was" : "was NOT",
-              LastReplayWritten()[0] ? LastReplayWritten() : "NOT written");
-  clean = clean && s_recordedBeforeMenu && LastReplayWritten()[0];
+              LastReplayWritten(TheEngine())[0] ? LastReplayWritten(TheEngine()) : "NOT written");
+  clean = clean && s_recordedBeforeMenu && LastReplayWritten(TheEngine())[0];
   std::printf("%s\n", clean ? "no heap allocation inside the measured frames" : "FRAMES ALLOCATED");
   return clean ? 0 : 1;
 }

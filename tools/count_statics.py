@@ -51,25 +51,9 @@ allow("the platform table", "src/platform/platform.cpp", "g_platform", "g_backen
 allow("the decoders' worker threads", "src/platform/image_prefetch.cpp", "g_prefetch")
 # Where the Engine is: the root every other table is reached from.
 allow("the Engine's own mapping", "src/core/engine.cpp", "Storage()::storage")
-# The program's run state on its way onto the Engine (replays, options, the shell).
-MOVING = "the program's run state, not yet on the Engine"
-# Read through calls that take no Engine yet, from the shell and the replays
-# (BoardsetFileOf, ClearBoardsetFiles, HighScoresSaved).
-NO_ENGINE = "its readers in the program take no Engine yet"
-allow(NO_ENGINE, "src/content/boardset_files.cpp", "s_files")
-allow(NO_ENGINE, "src/content/highscore_file.cpp", "s_lastWriteSaved")
-allow(MOVING, "src/platform/counter.cpp", "s_fps", "s_presentedBefore")
-allow(MOVING, "src/platform/frames_presented.cpp", "s_presented")
-allow(MOVING, "src/platform/scripted_input.cpp", "s_events", "s_keys", "s_mouse", "s_next")
-allow(MOVING, "src/platform/wall_clock.cpp", "s_fixed")
-allow(MOVING, "src/program/replay_folder.cpp", "s_headerText", "s_list", "s_names", "s_packed", "s_sorted")
-allow(MOVING, "src/program/replay_player.cpp", "PlayBeforeFrame()::line", "PutStateBack()::line", "s_loaded",
-      "s_play", "s_replay", "s_text")
-allow(MOVING, "src/program/replay_recorder.cpp", "s_body", "s_packed", "s_rec", "s_settings", "s_state",
-      "s_stateLength", "s_stateSeed", "s_taps", "s_text")
-allow(MOVING, "src/program/replay_watching.cpp", "EndWatching()::line", "s_listing", "s_listingCount",
-      "s_listingFrame", "s_listingStale", "s_session", "s_sessionDevices", "s_sessionLength", "s_sessionState")
-allow(MOVING, "src/program/shell.cpp", "s_run", "s_stopRequested")
+# A signal handler may touch nothing but a volatile sig_atomic_t of static storage: the
+# flag SIGINT and SIGTERM raise for the message loop.
+allow("the stop signals' flag", "src/program/shell.cpp", "s_stopRequested")
 
 SOURCE_OF_OBJECT = re.compile(r"CMakeFiles/tobrask\.dir/(.+)\.o$")
 WRITABLE = re.compile(r"^(\.bss|\.data|\.tbss|\.tdata|\.lbss|\.ldata)(\..*)?$|^\*COM\*$")

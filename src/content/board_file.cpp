@@ -320,7 +320,7 @@ int32_t ReadBoardFile(Engine& e, const char* path) {
     }
   }
   r.text.Close();
-  NoteBoardsetFile(setIndex, path);
+  NoteBoardsetFile(e, setIndex, path);
   return 1;
 }
 

@@ -5,11 +5,8 @@
 #include <cstring>
 
 #include "content/world.h"
+#include "core/engine.h"
 #include "platform/files.h"
-
-namespace {
-BoardsetFile s_files[kMaxBoardsets];
-}  // namespace
 
 uint64_t HashDataFile(const char* path, int32_t* found) {
   *found = 0;
@@ -29,20 +26,20 @@ uint64_t HashDataFile(const char* path, int32_t* found) {
   return *found ? h : 0;
 }
 
-void NoteBoardsetFile(int32_t setIndex, const char* path) {
+void NoteBoardsetFile(Engine& e, int32_t setIndex, const char* path) {
   if (setIndex < 0 || setIndex >= kMaxBoardsets) return;
-  BoardsetFile& f = s_files[setIndex];
+  BoardsetFile& f = e.run.boardsetFiles[setIndex];
   CopyField(f.path, path);
   int32_t found = 0;
   f.hash = HashDataFile(path, &found);
 }
 
-const BoardsetFile* BoardsetFileOf(int32_t setIndex) {
+const BoardsetFile* BoardsetFileOf(const Engine& e, int32_t setIndex) {
   if (setIndex < 0 || setIndex >= kMaxBoardsets) return nullptr;
-  return &s_files[setIndex];
+  return &e.run.boardsetFiles[setIndex];
 }
 
-void ClearBoardsetFiles() { std::memset(s_files, 0, sizeof(s_files)); }
+void ClearBoardsetFiles(Engine& e) { std::memset(e.run.boardsetFiles, 0, sizeof(e.run.boardsetFiles)); }
 
 namespace {
 uint64_t Mix(uint64_t h, const void* data, size_t size) {

@@ -31,9 +31,6 @@ constexpr size_t kFieldLimit = 199;  // fields, keywords and the rest of a line
 constexpr int32_t kRecordLines = kHighScoreRecordLines;
 constexpr int32_t kNoSet = -1;  // the last "setboardset" named no loaded set
 
-// Whether the last WriteHighScores reached the disk.
-bool s_lastWriteSaved = true;
-
 // The loaded board set of this name (case counts); the name is cut to the field first, as
 // the board reader cut the set's own name, and line breaks count on neither side, as the
 // writer leaves them out.
@@ -230,17 +227,17 @@ int32_t WriteHighScores(Engine& e, const char* path) {
   }
   if (e.world.carriedHighScores.leaveFileAsItIs) {
     e.Log(" Highscore file left as it is: it did not read cleanly and no copy of it could be kept.");
-    s_lastWriteSaved = false;
+    e.run.highScoreWriteFailed = 1;
   } else {
-    s_lastWriteSaved = !text.overflowed && ReplaceFileAtomically(path, text.data, text.length);
-    if (!s_lastWriteSaved) e.Log(" Unable to open high score file.");
+    e.run.highScoreWriteFailed = text.overflowed || !ReplaceFileAtomically(path, text.data, text.length);
+    if (e.run.highScoreWriteFailed) e.Log(" Unable to open high score file.");
   }
   e.Log(" Done");
-  if (!s_lastWriteSaved) CreateMessage(e, 5, Translate(e, "The high scores could not be saved"));
+  if (e.run.highScoreWriteFailed) CreateMessage(e, 5, Translate(e, "The high scores could not be saved"));
   return 1;
 }
 
-int32_t HighScoresSaved() { return s_lastWriteSaved ? 1 : 0; }
+int32_t HighScoresSaved(const Engine& e) { return e.run.highScoreWriteFailed ? 0 : 1; }
 
 void CopyNameOnOneLine(char* out, size_t outSize, const char* name) {
   if (outSize == 0) return;

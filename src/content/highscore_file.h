@@ -19,7 +19,7 @@ int32_t ReadHighScores(Engine& e, const char* path);
 // says so in the log and on the screen (a message box). Returns 1.
 int32_t WriteHighScores(Engine& e, const char* path);
 // 1 when the last WriteHighScores reached the disk (also before any).
-int32_t HighScoresSaved();
+int32_t HighScoresSaved(const Engine& e);
 // Copies a name (a player's, a board set's) cut to the field and without its line
 // breaks: each name is one field on one line of the file, wherever it came from (a name
 // box that took Enter, a script, a file written before names were kept so).

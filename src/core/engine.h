@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "content/boardset_files.h"
 #include "content/options_file.h"
 #include "content/sounds.h"
 #include "content/translation.h"
@@ -24,6 +25,7 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/gfx.h"
+#include "program/program_run.h"
 #include "render/gui_cache.h"
 #include "render/key_bindings.h"
 #include "render/mouse.h"
@@ -80,6 +82,10 @@ struct RunBuffers {
   int32_t windowSettling;
   // Log.txt: a write failed or the file cannot be ours; cleared by the header.
   uint8_t logFileStopped;
+  // The file each board-set slot was filled from, and whether the last write of the high
+  // scores failed (content/boardset_files.h, content/highscore_file.h).
+  BoardsetFile boardsetFiles[kMaxBoardsets];
+  uint8_t highScoreWriteFailed;
 };
 
 struct Engine {
@@ -263,6 +269,8 @@ struct Engine {
 
   // The modules' working buffers and run flags (RunBuffers above).
   RunBuffers run;
+  // The program's run state: the shell's, the replays' (program/program_run.h).
+  ProgramRun program;
 
   // The keeping of options.txt: its path, what it gave and holds (content/options_file.h).
   OptionsKeeping optionsFile;

@@ -134,7 +134,7 @@ void StartBoard(Engine& e) {
     e.score = SaturatingAdd(e.score, 500);
     CreateMessage(e, 5, Translate(e, "Finnish"));
     PlaySound(e, kSoundSetFinished, kBoardCentreX);
-    NoteReplaySetFinished();
+    NoteReplaySetFinished(e);
     e.setFinished = 1;  // until a script clears it
     return;
   }

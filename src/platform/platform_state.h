@@ -15,6 +15,7 @@
 
 #include "platform/backend.h"
 #include "platform/files.h"
+#include "platform/input_words.h"
 
 constexpr int32_t kPostedMessageCapacity = 64;
 // zlib asks for its state and windows when a stream starts; one stream runs at a time and
@@ -28,6 +29,12 @@ struct MeshPrefetch {
   int fd;
   std::vector<std::string> paths;  // in the order given; start-up only
   size_t next;                     // the frame to read next
+};
+
+// One event of an input script (scripted_input.cpp): the frame it comes before.
+struct ScriptedEvent {
+  int64_t frame;
+  InputEvent event;
 };
 
 struct PlatformState {
@@ -55,6 +62,19 @@ struct PlatformState {
   char meshHelperBinary[4096];
   int32_t meshTimeoutMs;
   MeshPrefetch meshPrefetch;
+  // Scripted input (scripted_input.cpp): the events of the script, parsed once before the
+  // first frame, the next one due, and the scripted mouse and keyboard.
+  std::vector<ScriptedEvent> scriptedEvents;
+  size_t scriptedNext;
+  MouseDeviceState scriptedMouse;
+  uint8_t scriptedKeys[256];
+  // The clocks of a scripted run: the virtual clock's frames a second and the frames
+  // presented before it was installed (counter.cpp), every frame presented so far
+  // (frames_presented.cpp), and the fixed date (wall_clock.cpp).
+  double virtualFps;
+  int64_t presentedBefore;
+  int64_t presented;
+  LocalDateTime fixedDate;
 };
 
 extern PlatformState g_platformState;

@@ -8,18 +8,16 @@
 
 #include "platform/input_words.h"
 #include "platform/message_queue.h"
+#include "platform/platform_state.h"
 #include "platform/saturating_sum.h"
 
 namespace {
-struct ScriptedEvent {
-  int64_t frame;
-  InputEvent event;
-};
-
-std::vector<ScriptedEvent> s_events;  // filled once before the first frame
-size_t s_next = 0;
-MouseDeviceState s_mouse;
-uint8_t s_keys[256];
+// The script's events (filled once before the first frame) and the scripted devices: the
+// platform layer's run state.
+std::vector<ScriptedEvent>& s_events = g_platformState.scriptedEvents;
+size_t& s_next = g_platformState.scriptedNext;
+MouseDeviceState& s_mouse = g_platformState.scriptedMouse;
+uint8_t (&s_keys)[256] = g_platformState.scriptedKeys;
 
 int32_t ScriptedMouseCreate(void*) { return 0; }
 int32_t ScriptedMouseAcquire() { return 0; }

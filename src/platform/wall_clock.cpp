@@ -5,8 +5,11 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/platform_state.h"
+
 namespace {
-LocalDateTime s_fixed = kScriptedRunDate;
+// Set by InstallFixedDate before the first read.
+LocalDateTime& s_fixed = g_platformState.fixedDate;
 void ReadFixedDate(LocalDateTime* out) { *out = s_fixed; }
 
 bool LeapYear(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }

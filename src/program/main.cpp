@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/engine.h"
 #include "platform/assimp/mesh_import_helper.h"
 #include "platform/data_folders.h"
 #include "platform/memory_policy.h"
@@ -16,10 +17,11 @@
 
 namespace {
 // Reads the replay --replay names; false, and the reason on standard error, when it cannot
-// be played.
+// be played. A check, so that a replay that cannot play stops the program before anything
+// starts: the run reads it again onto its own clean Engine.
 bool ReadReplayOption(const RunnerOptions& options) {
   char error[300];
-  if (LoadReplay(options.replayPath, error, sizeof(error))) return true;
+  if (LoadReplay(TheEngine(), options.replayPath, error, sizeof(error))) return true;
   std::fprintf(stderr, "pellix: %s: %s\n", options.replayPath, error);
   return false;
 }

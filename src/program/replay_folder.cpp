@@ -13,16 +13,12 @@
 #include <cstring>
 
 #include "content/world.h"
+#include "core/engine.h"
 #include "platform/files.h"
 #include "platform/gzip_text.h"
 
 namespace {
-constexpr int32_t kMaxReplayFiles = 512;
-char s_names[kMaxReplayFiles][256];
-char* s_sorted[kMaxReplayFiles];
-ReplayListEntry s_list[kMaxReplayFiles];
-char s_packed[kMaxReplayText + 65536];
-char s_headerText[16 * 1024];
+ReplayFolderRun& Folder(Engine& e) { return e.program.folder; }
 
 bool IsReplayName(const char* name) {
   const size_t n = std::strlen(name);
@@ -72,12 +68,12 @@ bool NameAfter(const char* a, const char* b) { return std::strcmp(a, b) > 0; }
 // call itself, which allocates nothing (the C library's directory reading does). The
 // highest replay number of all of them goes to *highest. A Replays/ that is a symbolic
 // link is not the game's: nothing is listed in it (files.h).
-int32_t ListReplayNames(int32_t* highest) {
+int32_t ListReplayNames(ReplayFolderRun& f, int32_t* highest) {
   *highest = 0;
   const int fd = OpenFolder("Replays");
   if (fd < 0) return 0;
   alignas(8) char buf[16384];
-  int32_t count = 0;  // s_sorted[0..count) is a heap, the first name on top
+  int32_t count = 0;  // f.sorted[0..count) is a heap, the first name on top
   for (;;) {
     const long n = syscall(SYS_getdents64, fd, buf, sizeof(buf));
     if (n <= 0) break;
@@ -85,32 +81,34 @@ int32_t ListReplayNames(int32_t* highest) {
       const auto* d = reinterpret_cast<const struct dirent64*>(buf + off);
       off += d->d_reclen;
       if (!(d->d_type == DT_REG || d->d_type == DT_UNKNOWN) || !IsReplayName(d->d_name) ||
-          std::strlen(d->d_name) >= sizeof(s_names[0]))
+          std::strlen(d->d_name) >= sizeof(f.names[0]))
         continue;
       *highest = std::max(*highest, ReplayNumber(d->d_name));
       char* slot = nullptr;
       if (count < kMaxReplayFiles) {
-        slot = s_names[count];
-      } else if (NameAfter(d->d_name, s_sorted[0])) {
-        std::pop_heap(s_sorted, s_sorted + count, NameAfter);  // the oldest kept name goes
-        slot = s_sorted[--count];
+        slot = f.names[count];
+      } else if (NameAfter(d->d_name, f.sorted[0])) {
+        std::pop_heap(f.sorted, f.sorted + count, NameAfter);  // the oldest kept name goes
+        slot = f.sorted[--count];
       } else {
         continue;  // older than every name kept
       }
-      std::snprintf(slot, sizeof(s_names[0]), "%s", d->d_name);
-      s_sorted[count++] = slot;
-      std::push_heap(s_sorted, s_sorted + count, NameAfter);
+      std::snprintf(slot, sizeof(f.names[0]), "%s", d->d_name);
+      f.sorted[count++] = slot;
+      std::push_heap(f.sorted, f.sorted + count, NameAfter);
     }
   }
   close(fd);
-  std::sort(s_sorted, s_sorted + count, [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+  std::sort(f.sorted, f.sorted + count, [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
   return count;
 }
 }  // namespace
 
-int64_t ReadReplayFile(const char* path, char* out, size_t outSize, char* error, size_t errorSize) {
+int64_t ReadReplayFile(Engine& e, const char* path, char* out, size_t outSize, char* error,
+                       size_t errorSize) {
+  ReplayFolderRun& f = Folder(e);
   bool tooLarge = false;
-  const int64_t packed = ReadWhole(path, s_packed, sizeof(s_packed), &tooLarge);
+  const int64_t packed = ReadWhole(path, f.packed, sizeof(f.packed), &tooLarge);
   if (packed < 0) {
     std::snprintf(error, errorSize, packed == -2 ? "it is not a regular file" : "cannot read the file");
     return -1;
@@ -120,27 +118,28 @@ int64_t ReadReplayFile(const char* path, char* out, size_t outSize, char* error,
     return -1;
   }
   const char* reason = "";
-  const int64_t size = UnpackGzip(s_packed, static_cast<size_t>(packed), out, outSize, &reason);
+  const int64_t size = UnpackGzip(f.packed, static_cast<size_t>(packed), out, outSize, &reason);
   if (size < 0) std::snprintf(error, errorSize, "%s", reason);
   return size;
 }
 
-int32_t ReadReplayHeader(const char* path, ReplayHeader* header) {
+int32_t ReadReplayHeader(Engine& e, const char* path, ReplayHeader* header) {
+  ReplayFolderRun& f = Folder(e);
   // The header lines come first and are short: only the beginning is unpacked.
   bool tooLarge = false;
-  const int64_t packed = ReadWhole(path, s_packed, sizeof(s_packed), &tooLarge);
+  const int64_t packed = ReadWhole(path, f.packed, sizeof(f.packed), &tooLarge);
   if (packed < 0 || tooLarge) return 0;
   const char* reason = "";
   const int64_t size =
-      UnpackGzip(s_packed, static_cast<size_t>(packed), s_headerText, sizeof(s_headerText), &reason, true);
+      UnpackGzip(f.packed, static_cast<size_t>(packed), f.headerText, sizeof(f.headerText), &reason, true);
   char error[160];
   return size >= 0 &&
-         ParseReplayHeader(s_headerText, static_cast<size_t>(size), header, error, sizeof(error));
+         ParseReplayHeader(f.headerText, static_cast<size_t>(size), header, error, sizeof(error));
 }
 
-int32_t HighestReplayNumber() {
+int32_t HighestReplayNumber(Engine& e) {
   int32_t highest = 0;
-  ListReplayNames(&highest);
+  ListReplayNames(Folder(e), &highest);
   return highest;
 }
 
@@ -148,33 +147,35 @@ void ReplayPathOf(int32_t number, char* out, size_t outSize) {
   std::snprintf(out, outSize, "Replays\\game-%06d.pxr", number);
 }
 
-int32_t ListReplays(ReplayListEntry* entries, int32_t maxEntries) {
+int32_t ListReplays(Engine& e, ReplayListEntry* entries, int32_t maxEntries) {
+  ReplayFolderRun& f = Folder(e);
   int32_t highest = 0;
-  const int32_t count = ListReplayNames(&highest);
+  const int32_t count = ListReplayNames(f, &highest);
   int32_t listed = 0;
   // Names count up, so the newest come last.
   for (int32_t i = count - 1; i >= 0 && listed < maxEntries; --i) {
     ReplayListEntry& entry = entries[listed];
-    std::snprintf(entry.path, sizeof(entry.path), "Replays\\%s", s_sorted[i]);
-    if (ReadReplayHeader(entry.path, &entry.header)) ++listed;
+    std::snprintf(entry.path, sizeof(entry.path), "Replays\\%s", f.sorted[i]);
+    if (ReadReplayHeader(e, entry.path, &entry.header)) ++listed;
   }
   return listed;
 }
 
-int32_t PruneReplayFolder(int32_t recent) {
-  const int32_t maxList = static_cast<int32_t>(sizeof(s_list) / sizeof(s_list[0]));
-  const int32_t count = ListReplays(s_list, maxList);
+int32_t PruneReplayFolder(Engine& e, int32_t recent) {
+  ReplayFolderRun& f = Folder(e);
+  const int32_t maxList = static_cast<int32_t>(sizeof(f.list) / sizeof(f.list[0]));
+  const int32_t count = ListReplays(e, f.list, maxList);
   int32_t removed = 0;
   for (int32_t i = recent; i < count; ++i) {
     // The best of its set stays: no newer replay of the set scores as much, no older one more.
     bool best = true;
     for (int32_t k = 0; k < count && best; ++k) {
-      if (k == i || std::strcmp(s_list[k].header.boardset, s_list[i].header.boardset) != 0) continue;
-      if (s_list[k].header.score > s_list[i].header.score) best = false;
-      if (s_list[k].header.score == s_list[i].header.score && k < i) best = false;
+      if (k == i || std::strcmp(f.list[k].header.boardset, f.list[i].header.boardset) != 0) continue;
+      if (f.list[k].header.score > f.list[i].header.score) best = false;
+      if (f.list[k].header.score == f.list[i].header.score && k < i) best = false;
     }
     if (best) continue;
-    if (RemoveDataFile(s_list[i].path)) ++removed;
+    if (RemoveDataFile(f.list[i].path)) ++removed;
   }
   return removed;
 }

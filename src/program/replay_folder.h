@@ -7,6 +7,8 @@
 
 #include "program/replay_file.h"
 
+struct Engine;
+
 constexpr int32_t kMaxListedReplays = 64;
 
 struct ReplayListEntry {
@@ -15,16 +17,16 @@ struct ReplayListEntry {
 };
 
 // The replays whose headers read, newest first; the count.
-int32_t ListReplays(ReplayListEntry* entries, int32_t maxEntries);
+int32_t ListReplays(Engine& e, ReplayListEntry* entries, int32_t maxEntries);
 // Keeps the newest `recent` replays and the best (highest score, newest on a tie) of
 // each board set; removes every other replay. The number removed.
-int32_t PruneReplayFolder(int32_t recent);
+int32_t PruneReplayFolder(Engine& e, int32_t recent);
 // Replays are named by a number that counts on from the highest in the folder:
 // "Replays\game-000001.pxr", ...; the highest there now (0 for none).
-int32_t HighestReplayNumber();
+int32_t HighestReplayNumber(Engine& e);
 void ReplayPathOf(int32_t number, char* out, size_t outSize);
 // Reads and unpacks a replay file into out (host or data path). The text's size, or -1
 // with a one-line reason.
-int64_t ReadReplayFile(const char* path, char* out, size_t outSize, char* error, size_t errorSize);
+int64_t ReadReplayFile(Engine& e, const char* path, char* out, size_t outSize, char* error, size_t errorSize);
 // Only the header of a replay file.
-int32_t ReadReplayHeader(const char* path, ReplayHeader* header);
+int32_t ReadReplayHeader(Engine& e, const char* path, ReplayHeader* header);

@@ -21,27 +21,8 @@ namespace {
 constexpr int32_t kVkEscape = 27, kVkSpace = 32, kVkRight = 39, kVkF = 70, kVkS = 83;
 constexpr int32_t kFastSpeed = 4;
 
-char s_text[kMaxReplayText];
-ReplayText s_replay;
-int32_t s_loaded = 0;
-
-struct Player {
-  int32_t playing;
-  int32_t inWindow;
-  int32_t inSession;  // watched from the Replays screen: the game comes back after it
-  int32_t stopWanted;
-  size_t cursor;        // the next frame line
-  int64_t frame;        // frames played
-  ReplayFrame current;  // the frame being played
-  int32_t readsGiven;
-  int64_t counter;  // the recorded clock's reading
-  int32_t paused, speed, stepWanted;
-  int64_t recordedTicks;  // recorded clock ticks played, for the pace
-  int64_t startNs;        // wall clock when the pace was last set
-  int64_t startTicks;
-  int64_t frequency;  // the recorded clock's ticks per second
-};
-Player s_play;
+PlayerRun& Player(Engine& e) { return e.program.player; }
+const PlayerRun& Player(const Engine& e) { return e.program.player; }
 
 int64_t NowNs() {
   timespec t;
@@ -57,10 +38,12 @@ int64_t MovedOn(int64_t reading, int64_t gap) {
   return std::clamp(sum, int64_t{0}, kMaxClockReading);
 }
 
+// The player's clock is a source of the platform table, whose calls take no Engine.
 int64_t PlayedCounterRead() {
-  if (s_play.readsGiven < s_play.current.readCount)
-    s_play.counter = MovedOn(s_play.counter, s_play.current.reads[s_play.readsGiven++]);
-  return s_play.counter;
+  ReplayPlay& play = Player(TheEngine()).play;
+  if (play.readsGiven < play.current.readCount)
+    play.counter = MovedOn(play.counter, play.current.reads[play.readsGiven++]);
+  return play.counter;
 }
 
 int32_t FindBoardset(const Engine& e, const char* name) {
@@ -71,47 +54,49 @@ int32_t FindBoardset(const Engine& e, const char* name) {
 
 // Puts the state lines back; the devices get what the recorded ones held.
 void PutStateBack(Engine& e, ReplayDevices* devices) {
-  static char line[kMaxReplayLine];
-  size_t pos = s_replay.stateStart;
-  while (NextReplayLine(s_replay.text, s_replay.stateEnd, &pos, line, sizeof(line))) {
+  PlayerRun& p = Player(e);
+  size_t pos = p.replay.stateStart;
+  while (NextReplayLine(p.replay.text, p.replay.stateEnd, &pos, p.line, sizeof(p.line))) {
     const char* reason = "";
-    ApplyReplayStateLine(line + 6, &e, devices, &reason);  // checked when the file was read
+    ApplyReplayStateLine(p.line + 6, &e, devices, &reason);  // checked when the file was read
   }
 }
 
-void ResetPace() {
-  s_play.startNs = NowNs();
-  s_play.startTicks = s_play.recordedTicks;
+void ResetPace(ReplayPlay& play) {
+  play.startNs = NowNs();
+  play.startTicks = play.recordedTicks;
 }
 
 }  // namespace
 
-int32_t LoadReplay(const char* path, char* error, size_t errorSize) {
-  s_loaded = 0;
+int32_t LoadReplay(Engine& e, const char* path, char* error, size_t errorSize) {
+  PlayerRun& p = Player(e);
+  p.loaded = 0;
   char reason[200];
-  const int64_t size = ReadReplayFile(path, s_text, sizeof(s_text), reason, sizeof(reason));
+  const int64_t size = ReadReplayFile(e, path, p.text, sizeof(p.text), reason, sizeof(reason));
   if (size < 0) {
     std::snprintf(error, errorSize, "not a replay that can be played: %s", reason);
     return 0;
   }
-  if (!ParseReplayText(s_text, static_cast<size_t>(size), &s_replay, reason, sizeof(reason))) {
+  if (!ParseReplayText(p.text, static_cast<size_t>(size), &p.replay, reason, sizeof(reason))) {
     std::snprintf(error, errorSize, "not a replay that can be played: %s", reason);
     return 0;
   }
-  s_loaded = 1;
+  p.loaded = 1;
   return 1;
 }
 
-int32_t ReplayLoaded() { return s_loaded; }
+int32_t ReplayLoaded(const Engine& e) { return Player(e).loaded; }
 
-void ReplayDeviceSize(int32_t* width, int32_t* height) {
-  *width = s_loaded ? s_replay.header.deviceWidth : 0;
-  *height = s_loaded ? s_replay.header.deviceHeight : 0;
+void ReplayDeviceSize(const Engine& e, int32_t* width, int32_t* height) {
+  const PlayerRun& p = Player(e);
+  *width = p.loaded ? p.replay.header.deviceWidth : 0;
+  *height = p.loaded ? p.replay.header.deviceHeight : 0;
 }
 
 int32_t BeginReplay(Engine& e, PlatformBackend* backend, int32_t inWindow, char* warning, size_t warningSize,
                     char* error, size_t errorSize) {
-  const ReplayHeader& h = s_replay.header;
+  const ReplayHeader& h = Player(e).replay.header;
   warning[0] = '\0';
   const int32_t set = FindBoardset(e, h.boardset);
   if (set < 0) {
@@ -119,7 +104,7 @@ int32_t BeginReplay(Engine& e, PlatformBackend* backend, int32_t inWindow, char*
                   h.boardset);
     return 0;
   }
-  const BoardsetFile* file = BoardsetFileOf(set);
+  const BoardsetFile* file = BoardsetFileOf(e, set);
   if (!file || file->hash != h.boardHash) {
     std::snprintf(warning, warningSize,
                   "the board set '%s' has changed since the replay was recorded (its file's hash differs): "
@@ -146,13 +131,14 @@ int32_t BeginReplay(Engine& e, PlatformBackend* backend, int32_t inWindow, char*
   PutStateBack(e, &devices);
   e.inBoardset = set;
   e.randState = h.seed;
-  s_play = Player{};
-  s_play.playing = 1;
-  s_play.inWindow = inWindow;
-  s_play.cursor = s_replay.framesStart;
-  s_play.counter = devices.counter;
-  s_play.speed = 1;
-  s_play.frequency = e.timer.frequency;
+  ReplayPlay& play = Player(e).play;
+  play = ReplayPlay{};
+  play.playing = 1;
+  play.inWindow = inWindow;
+  play.cursor = Player(e).replay.framesStart;
+  play.counter = devices.counter;
+  play.speed = 1;
+  play.frequency = e.timer.frequency;
   // The recorded devices: the keys and buttons held when the game began, given through
   // the scripted ones, and the recorded clock; they cover every source below.
   ClearScriptedDevices();
@@ -161,14 +147,15 @@ int32_t BeginReplay(Engine& e, PlatformBackend* backend, int32_t inWindow, char*
   InputSource played = ScriptedDevices();
   played.CounterRead = PlayedCounterRead;
   InstallSource(backend, kSourceReplayPlayer, played);
-  ResetPace();
+  ResetPace(play);
   return 1;
 }
 
-int32_t ReplayPlaying() { return s_play.playing; }
+int32_t ReplayPlaying(const Engine& e) { return Player(e).play.playing; }
 
-int32_t ReplayControlKey(int32_t key) {
-  if (!s_play.playing || !s_play.inWindow) return 0;
+int32_t ReplayControlKey(Engine& e, int32_t key) {
+  ReplayPlay& play = Player(e).play;
+  if (!play.playing || !play.inWindow) return 0;
   // Escape is the watcher's too: it ends the replay (or, watched in the game, stops it).
   if (key == kVkEscape) {
     g_platform->PostQuit(0);
@@ -176,18 +163,18 @@ int32_t ReplayControlKey(int32_t key) {
   }
   // Said on standard output, for whoever watches from a terminal.
   if (key == kVkSpace) {
-    s_play.paused = !s_play.paused;
-    ResetPace();
-    std::printf("replay: %s at frame %" PRId64 "\n", s_play.paused ? "paused" : "playing", s_play.frame);
+    play.paused = !play.paused;
+    ResetPace(play);
+    std::printf("replay: %s at frame %" PRId64 "\n", play.paused ? "paused" : "playing", play.frame);
   } else if (key == kVkF) {
-    s_play.speed = s_play.speed == 1 ? kFastSpeed : 1;
-    ResetPace();
-    std::printf("replay: %s at frame %" PRId64 "\n", s_play.speed == 1 ? "real speed" : "four times as fast",
-                s_play.frame);
+    play.speed = play.speed == 1 ? kFastSpeed : 1;
+    ResetPace(play);
+    std::printf("replay: %s at frame %" PRId64 "\n", play.speed == 1 ? "real speed" : "four times as fast",
+                play.frame);
   } else if (key == kVkS || key == kVkRight) {
-    if (!s_play.paused) return 1;
-    s_play.stepWanted = 1;
-    std::printf("replay: one frame on from frame %" PRId64 "\n", s_play.frame);
+    if (!play.paused) return 1;
+    play.stepWanted = 1;
+    std::printf("replay: one frame on from frame %" PRId64 "\n", play.frame);
   } else {
     return 0;
   }
@@ -195,35 +182,38 @@ int32_t ReplayControlKey(int32_t key) {
   return 1;
 }
 
-int32_t ReplayFrameDue() {
-  if (!s_play.playing) return 1;
-  if (s_play.stopWanted) return 1;                       // the frame that ends it
-  if (s_play.frame >= s_replay.header.frames) return 0;  // held at the end until Escape
-  if (!s_play.inWindow) return 1;
-  if (s_play.paused) {
-    if (!s_play.stepWanted) return 0;
-    s_play.stepWanted = 0;
-    ResetPace();
+int32_t ReplayFrameDue(Engine& e) {
+  const PlayerRun& p = Player(e);
+  ReplayPlay& play = Player(e).play;
+  if (!play.playing) return 1;
+  if (play.stopWanted) return 1;                       // the frame that ends it
+  if (play.frame >= p.replay.header.frames) return 0;  // held at the end until Escape
+  if (!play.inWindow) return 1;
+  if (play.paused) {
+    if (!play.stepWanted) return 0;
+    play.stepWanted = 0;
+    ResetPace(play);
     return 1;
   }
   // Real speed: a frame is due once the wall clock has caught up with the recorded one.
-  const int64_t frequency = s_play.frequency > 0 ? s_play.frequency : 1000000000;
-  const double recordedNs = static_cast<double>(s_play.recordedTicks - s_play.startTicks) * 1e9 /
-                            static_cast<double>(frequency) / s_play.speed;
-  return static_cast<double>(NowNs() - s_play.startNs) >= recordedNs ? 1 : 0;
+  const int64_t frequency = play.frequency > 0 ? play.frequency : 1000000000;
+  const double recordedNs = static_cast<double>(play.recordedTicks - play.startTicks) * 1e9 /
+                            static_cast<double>(frequency) / play.speed;
+  return static_cast<double>(NowNs() - play.startNs) >= recordedNs ? 1 : 0;
 }
 
 void PlayBeforeFrame(Engine& e) {
-  if (!s_play.playing) return;
-  static char line[kMaxReplayLine];
+  PlayerRun& p = Player(e);
+  ReplayPlay& play = p.play;
+  if (!play.playing) return;
   const char* reason = "";
-  if (!NextReplayLine(s_replay.text, s_replay.framesEnd, &s_play.cursor, line, sizeof(line)) ||
-      !ParseFrameLine(line, &s_play.current, &reason)) {
-    s_play.current = ReplayFrame{};
+  if (!NextReplayLine(p.replay.text, p.replay.framesEnd, &play.cursor, p.line, sizeof(p.line)) ||
+      !ParseFrameLine(p.line, &play.current, &reason)) {
+    play.current = ReplayFrame{};
   }
-  s_play.readsGiven = 0;
-  for (int32_t i = 0; i < s_play.current.eventCount; ++i) {
-    const InputEvent& ev = s_play.current.events[i];
+  play.readsGiven = 0;
+  for (int32_t i = 0; i < play.current.eventCount; ++i) {
+    const InputEvent& ev = play.current.events[i];
     switch (ev.kind) {
       case kInputMove: AddScriptedMotion(ev.a, ev.b); break;
       case kInputMouse: e.mouse.SetPosition(ev.a, ev.b); break;
@@ -237,40 +227,41 @@ void PlayBeforeFrame(Engine& e) {
       default: break;
     }
   }
-  for (int32_t i = 0; i < s_play.current.readCount; ++i)
-    s_play.recordedTicks = MovedOn(s_play.recordedTicks, s_play.current.reads[i]);
+  for (int32_t i = 0; i < play.current.readCount; ++i)
+    play.recordedTicks = MovedOn(play.recordedTicks, play.current.reads[i]);
   // In a window the picture says it is a replay; only the frame's drawing gets the line.
-  if (s_play.inWindow) {
+  if (play.inWindow) {
     char line[100];
-    std::snprintf(line, sizeof(line), "REPLAY  frame %" PRId64 " of %" PRId64 "%s%s", s_play.frame + 1,
-                  s_replay.header.frames, s_play.speed > 1 ? "  (4x)" : "",
-                  s_play.paused ? "  (paused)" : "");
+    std::snprintf(line, sizeof(line), "REPLAY  frame %" PRId64 " of %" PRId64 "%s%s", play.frame + 1,
+                  p.replay.header.frames, play.speed > 1 ? "  (4x)" : "", play.paused ? "  (paused)" : "");
     Label(e, RectF{300.0f, 4.0f, 800.0f, 20.0f}, line, 1);
   }
 }
 
 void PlayAfterFrame(Engine& e) {
-  if (!s_play.playing) return;
-  s_play.frame += 1;
-  const bool over = s_play.frame >= s_replay.header.frames || s_play.stopWanted;
-  if (over && s_play.inSession) {
-    s_play.playing = 0;
+  ReplayPlay& play = Player(e).play;
+  if (!play.playing) return;
+  play.frame += 1;
+  const bool over = play.frame >= Player(e).replay.header.frames || play.stopWanted;
+  if (over && play.inSession) {
+    play.playing = 0;
     EndWatching(e);
     return;
   }
   // Headless, the run ends with the game; in a window the last frame stays until Escape.
-  if (over && !s_play.inWindow) g_platform->PostQuit(0);
+  if (over && !play.inWindow) g_platform->PostQuit(0);
 }
 
-void StopReplay() { s_play.stopWanted = 1; }
+void StopReplay(Engine& e) { Player(e).play.stopWanted = 1; }
 
-void EndReplayRun() {
-  s_play = Player{};
+void EndReplayRun(Engine& e) {
+  Player(e).play = ReplayPlay{};
   if (g_platform) RemoveSource(g_platform, kSourceReplayPlayer);
 }
 
-void PauseReplay() {
-  if (s_play.inWindow) s_play.paused = 1;
+void PauseReplay(Engine& e) {
+  ReplayPlay& play = Player(e).play;
+  if (play.inWindow) play.paused = 1;
 }
 
-void MarkReplayWatched() { s_play.inSession = 1; }
+void MarkReplayWatched(Engine& e) { Player(e).play.inSession = 1; }

@@ -14,18 +14,18 @@ constexpr int32_t kKeptRecentReplays = 20;
 
 // Start of a run: the clock, mouse and keyboard reads are watched from here on; the
 // replay folder and file names of this run are fixed and logged when recording is on.
-void InstallReplayTaps(PlatformBackend* backend);
+void InstallReplayTaps(Engine& e, PlatformBackend* backend);
 void ReplayRunStarts(Engine& e, int32_t announce);
 // Around every game frame (the shell calls these).
 void RecordBeforeFrame(Engine& e);
 void RecordAfterFrame(Engine& e);
 // The game frame started a board, or found the set finished.
-void NoteReplayBoardStart(const Engine& e);
-void NoteReplaySetFinished();
+void NoteReplayBoardStart(Engine& e);
+void NoteReplaySetFinished(Engine& e);
 // The run ends: a game still recorded ends by quitting.
 void ReplayRunEnds(Engine& e);
 
 // The data path of the last replay written ("" before the first), and the pattern the
 // replays of this run get.
-const char* LastReplayWritten();
-int32_t RecordingGame();
+const char* LastReplayWritten(const Engine& e);
+int32_t RecordingGame(const Engine& e);

@@ -9,14 +9,7 @@
 
 #include "content/text_builder.h"
 #include "core/engine.h"
-
-// What the input devices held when the game began: the keys and buttons still down and
-// the clock's last reading (the first frame's readings count from it).
-struct ReplayDevices {
-  uint8_t keys[256];
-  uint8_t buttons[4];
-  int64_t counter;
-};
+#include "program/replay_devices.h"
 
 // Appends the state lines ("state NAME VALUES\n") of the engine and the devices.
 void AppendReplayState(TextBuilder* text, Engine& e, const ReplayDevices& devices);

@@ -15,29 +15,12 @@
 #include "program/shell.h"
 
 namespace {
-constexpr int32_t kListShown = 20 + kMaxBoardsets;  // the kept replays at most
-
-ReplayListEntry s_listing[kListShown];
-int32_t s_listingCount = 0;
-int32_t s_listingFrame = -2;  // frameCounter when the list was last asked for
-bool s_listingStale = true;
-
-// The game kept aside while a replay plays. The input devices need no keeping: the
-// replay's sources go over the game's and come out again (platform/source_chain.h).
-struct Session {
-  HighScoreEntry highscores[kMaxBoardsets][kMaxHighScores];
-  int32_t options[kMaxOptions];
-  int32_t inBoardset;
-  uint32_t randState;
-};
-Session s_session;
-char s_sessionState[128 * 1024];
-size_t s_sessionLength = 0;
-ReplayDevices s_sessionDevices;
+WatchingRun& Watching(Engine& e) { return e.program.watching; }
 
 // A replay's own PostQuit: quitting (Escape, or the recorded game's end) stops the replay,
 // not the program.
-void StopInsteadOfQuit(int32_t) { StopReplay(); }
+// (a source of the platform table, whose calls take no Engine).
+void StopInsteadOfQuit(int32_t) { StopReplay(TheEngine()); }
 
 void Refuse(Engine& e, const char* path, const char* reason) {
   char line[1000];
@@ -56,19 +39,20 @@ void WatchChosenReplayIfAsked(Engine& e, int32_t inWindow) {
   if (e.replayChoice < 0 || e.replayChoice >= count) return;
   const char* path = list[e.replayChoice].path;
   char error[300], warning[400];
-  if (!LoadReplay(path, error, sizeof(error))) return Refuse(e, path, error);
+  if (!LoadReplay(e, path, error, sizeof(error))) return Refuse(e, path, error);
+  WatchingRun& w = Watching(e);
 
   // Kept aside: the whole state as a replay would keep it, and what a replay changes
   // besides (the input devices, the high scores a replayed game could enter).
-  TextBuilder state = MakeTextBuilder(s_sessionState, sizeof(s_sessionState));
-  AppendReplayState(&state, e, s_sessionDevices);
-  s_sessionLength = state.overflowed ? 0 : state.length;
-  if (s_sessionLength == 0) return Refuse(e, path, "the game's state does not fit aside");
+  TextBuilder state = MakeTextBuilder(w.sessionState, sizeof(w.sessionState));
+  AppendReplayState(&state, e, w.sessionDevices);
+  w.sessionLength = state.overflowed ? 0 : state.length;
+  if (w.sessionLength == 0) return Refuse(e, path, "the game's state does not fit aside");
   for (int32_t s = 0; s < kMaxBoardsets; ++s)
-    std::memcpy(s_session.highscores[s], e.world.boardsets[s].highscores, sizeof(s_session.highscores[s]));
-  s_session.inBoardset = e.inBoardset;
-  s_session.randState = e.randState;
-  TakeOptionValues(e, s_session.options);
+    std::memcpy(w.session.highscores[s], e.world.boardsets[s].highscores, sizeof(w.session.highscores[s]));
+  w.session.inBoardset = e.inBoardset;
+  w.session.randState = e.randState;
+  TakeOptionValues(e, w.session.options);
 
   if (!BeginReplay(e, g_platform, inWindow, warning, sizeof(warning), error, sizeof(error)))
     return Refuse(e, path, error);
@@ -84,7 +68,7 @@ void WatchChosenReplayIfAsked(Engine& e, int32_t inWindow) {
   InputSource watching{};
   watching.PostQuit = StopInsteadOfQuit;
   InstallSource(g_platform, kSourceWatching, watching);
-  MarkReplayWatched();
+  MarkReplayWatched(e);
   // The replay keeps its own pace (and runs four times as fast when asked).
   if (g_backends.setFramePacing) g_backends.setFramePacing(false);
 }
@@ -97,37 +81,35 @@ void EndWatching(Engine& e) {
   ClearPostedMessages();
   // The options first: the state lines after them give back the exact values of those
   // they hold too.
-  GiveOptionValuesBack(e, s_session.options);
-  static char line[kMaxReplayLine];
+  WatchingRun& w = Watching(e);
+  GiveOptionValuesBack(e, w.session.options);
   size_t pos = 0;
   ReplayDevices devices{};
-  while (NextReplayLine(s_sessionState, s_sessionLength, &pos, line, sizeof(line))) {
+  while (NextReplayLine(w.sessionState, w.sessionLength, &pos, w.line, sizeof(w.line))) {
     const char* reason = "";
-    ApplyReplayStateLine(line + 6, &e, &devices, &reason);
+    ApplyReplayStateLine(w.line + 6, &e, &devices, &reason);
   }
   for (int32_t s = 0; s < kMaxBoardsets; ++s)
-    std::memcpy(e.world.boardsets[s].highscores, s_session.highscores[s], sizeof(s_session.highscores[s]));
-  e.inBoardset = s_session.inBoardset;
-  e.randState = s_session.randState;
+    std::memcpy(e.world.boardsets[s].highscores, w.session.highscores[s], sizeof(w.session.highscores[s]));
+  e.inBoardset = w.session.inBoardset;
+  e.randState = w.session.randState;
   e.replayWatch = 0;  // a Watch the replay clicked would start it again
   HoldPlayerDataReadOnly(0);
-  const RunnerOptions* run = TheRunState().options;
+  const RunnerOptions* run = e.program.shell.options;
   if (g_backends.setFramePacing) g_backends.setFramePacing(run && !run->headless && run->fps <= 0);
   e.Log("Replay watched to its end");
 }
 
-const ReplayListEntry* ReplayListing(const Engine& e, int32_t* count) {
+const ReplayListEntry* ReplayListing(Engine& e, int32_t* count) {
+  WatchingRun& w = Watching(e);
   // Shown again after a frame without it: the folder is read anew.
-  if (s_listingStale || e.frameCounter - s_listingFrame > 1) {
-    s_listingCount = ListReplays(s_listing, kListShown);
-    s_listingStale = false;
+  if (!w.listingCurrent || e.frameCounter - w.listingFrame > 1) {
+    w.listingCount = ListReplays(e, w.listing, kReplaysShown);
+    w.listingCurrent = 1;
   }
-  s_listingFrame = e.frameCounter;
-  *count = s_listingCount;
-  return s_listing;
+  w.listingFrame = e.frameCounter;
+  *count = w.listingCount;
+  return w.listing;
 }
 
-void NoteReplaysChanged() {
-  s_listingStale = true;
-  s_listingFrame = -2;  // a run starting again counts its frames from 0
-}
+void NoteReplaysChanged(Engine& e) { Watching(e).listingCurrent = 0; }

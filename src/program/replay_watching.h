@@ -16,5 +16,5 @@ void WatchChosenReplayIfAsked(Engine& e, int32_t inWindow);
 void EndWatching(Engine& e);
 // The kept replays, newest first, read again whenever the list was not shown in the
 // frame before or a replay was written since.
-const ReplayListEntry* ReplayListing(const Engine& e, int32_t* count);
-void NoteReplaysChanged();
+const ReplayListEntry* ReplayListing(Engine& e, int32_t* count);
+void NoteReplaysChanged(Engine& e);

@@ -40,8 +40,6 @@ namespace {
 constexpr const char* kTitle = "Tobrask - Pellix";
 constexpr int32_t kVkEscape = 27;
 
-RunState s_run;
-
 // SIGINT and SIGTERM end the game the way Escape does: the handler only raises a flag,
 // and the message loop posts the quit message, so high scores are written and the
 // shut-down runs as usual.
@@ -86,34 +84,35 @@ bool AnotherCopyRunsHere() {
 // The runner's work around each game frame: scripted input goes in before it, and the
 // frame limit is checked after it.
 void RunOneGameFrame(Engine& e) {
-  if (s_run.hook) s_run.hook(s_run.gameFrames, s_run.hookUser);
+  RunState& run = e.program.shell;
+  if (run.hook) run.hook(run.gameFrames, run.hookUser);
   int32_t x, y;
-  if (ApplyInputEvents(s_run.gameFrames, &x, &y)) e.mouse.SetPosition(x, y);
-  s_run.screenshotPath = nullptr;
-  if (s_run.options) {
-    for (int32_t i = 0; i < s_run.options->screenshotCount; ++i)
-      if (s_run.options->screenshots[i].frame == s_run.gameFrames)
-        s_run.screenshotPath = s_run.options->screenshots[i].path;
+  if (ApplyInputEvents(run.gameFrames, &x, &y)) e.mouse.SetPosition(x, y);
+  run.screenshotPath = nullptr;
+  if (run.options) {
+    for (int32_t i = 0; i < run.options->screenshotCount; ++i)
+      if (run.options->screenshots[i].frame == run.gameFrames)
+        run.screenshotPath = run.options->screenshots[i].path;
   }
-  if (!ReplayPlaying()) {
+  if (!ReplayPlaying(e)) {
     RecordBeforeFrame(e);
-    if (!RecordingGame()) WatchChosenReplayIfAsked(e, s_run.options && !s_run.options->headless ? 1 : 0);
+    if (!RecordingGame(e)) WatchChosenReplayIfAsked(e, run.options && !run.options->headless ? 1 : 0);
   }
-  if (ReplayPlaying()) PlayBeforeFrame(e);
+  if (ReplayPlaying(e)) PlayBeforeFrame(e);
   GameFrame(e);
-  if (ReplayPlaying())
+  if (ReplayPlaying(e))
     PlayAfterFrame(e);
   else
     RecordAfterFrame(e);
-  ++s_run.gameFrames;
-  if (s_run.frameLimit >= 0 && s_run.gameFrames == s_run.frameLimit) g_platform->PostQuit(0);
+  ++run.gameFrames;
+  if (run.frameLimit >= 0 && run.gameFrames == run.frameLimit) g_platform->PostQuit(0);
 }
 
 // Recording for a run that plays, or the recorded screen for one that watches (--replay).
 void PrepareReplays(Engine& e, const RunnerOptions& options) {
-  const bool replay = options.replayPath[0] && ReplayLoaded();
-  if (replay) ReplayDeviceSize(&e.deviceWidth, &e.deviceHeight);
-  ClearBoardsetFiles();
+  const bool replay = options.replayPath[0] && ReplayLoaded(e);
+  if (replay) ReplayDeviceSize(e, &e.deviceWidth, &e.deviceHeight);
+  ClearBoardsetFiles(e);
   ReplayRunStarts(e, replay ? 0 : 1);
 }
 
@@ -178,7 +177,7 @@ void MessageLoop(Engine& e) {
     }
     if (g_platform->PeekMessage(&message)) {
       if (message.kind != kMsgQuit) WndProc(e.window, message);
-    } else if (!ReplayFrameDue()) {
+    } else if (!ReplayFrameDue(e)) {
       // A replay in a window, paused or ahead of its recorded clock.
       const timespec wait = {0, 1000000};
       nanosleep(&wait, nullptr);
@@ -205,7 +204,7 @@ bool GoOnWithoutTheme(Engine& e) {
 }
 }  // namespace
 
-RunState& TheRunState() { return s_run; }
+RunState& TheRunState() { return TheEngine().program.shell; }
 
 int32_t WndProc(void*, const PlatformMessage& message) {
   switch (message.kind) {
@@ -214,8 +213,8 @@ int32_t WndProc(void*, const PlatformMessage& message) {
     case kMsgFocusLost: {
       // Play stops while the player is elsewhere; Enter resumes it.
       Engine& e = TheEngine();
-      if (ReplayPlaying())
-        PauseReplay();
+      if (ReplayPlaying(e))
+        PauseReplay(e);
       else if (e.gamemode == 1)
         e.paused = 1;
       return 0;
@@ -230,7 +229,7 @@ int32_t WndProc(void*, const PlatformMessage& message) {
       return 0;
     }
     case kMsgKeyDown:
-      if (ReplayControlKey(message.key)) return 0;
+      if (ReplayControlKey(TheEngine(), message.key)) return 0;
       if (message.key == kVkEscape) {
         Engine& e = TheEngine();
         if (e.confirmQuit) {
@@ -267,8 +266,18 @@ void InstallRunDate(PlatformBackend* backend, const RunnerOptions& options) {
   if (options.dateMode == kDateByRun && ScriptedRun(options)) InstallFixedDate(backend, kScriptedRunDate);
 }
 
+// The replay of --replay, read onto the run's Engine; false, and the reason on standard
+// error, when it cannot be played. (The program's entry has read it once before, to
+// refuse it before anything starts; the reset of the run's Engine gave that copy back.)
+bool ReadReplayOfRun(Engine& e, const RunnerOptions& options) {
+  char error[300];
+  if (LoadReplay(e, options.replayPath, error, sizeof(error))) return true;
+  std::fprintf(stderr, "pellix: %s: %s\n", options.replayPath, error);
+  return false;
+}
+
 // Everything of the platform layer a run needs: its backend, scripted input and the clock.
-bool SetUpPlatform(const RunnerOptions& options, GameFrameHook hook) {
+bool SetUpPlatform(Engine& e, const RunnerOptions& options, GameFrameHook hook) {
   g_platform = ChooseBackend(options);
   if (g_platform == nullptr) return false;
   // Without an input file no events from an earlier in-process run may replay.
@@ -279,10 +288,10 @@ bool SetUpPlatform(const RunnerOptions& options, GameFrameHook hook) {
   if (options.inputPath[0] || hook) InstallScriptedInput(g_platform);
   if (options.fps > 0) InstallVirtualClock(g_platform, options.fps);
   InstallRunDate(g_platform, options);
-  InstallReplayTaps(g_platform);
+  InstallReplayTaps(e, g_platform);
   // Real play is paced to 60 frames a second; the virtual clock's runs are not, and a
   // replay keeps the pace of its recorded clock.
-  const bool replay = options.replayPath[0] && ReplayLoaded();
+  const bool replay = options.replayPath[0] && ReplayLoaded(e);
   if (g_backends.setFramePacing) g_backends.setFramePacing(!options.headless && options.fps <= 0 && !replay);
   return true;
 }
@@ -375,13 +384,16 @@ void LoadContent(Engine& e) {
 
 int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) {
   const ReadOnlyWhileWatching readOnly(options);
-  if (!SetUpPlatform(options, hook)) return -1;
-  s_run = RunState{0, options.frames, &options, nullptr, hook, user};
+  // A clean Engine before anything else: the run's state, the replay it plays and the
+  // taps of its recorder are kept on it from here on.
+  ResetEngine();
+  Engine& e = TheEngine();
+  e.program.shell = RunState{0, options.frames, &options, nullptr, hook, user};
+  if (options.replayPath[0] && !ReadReplayOfRun(e, options)) return 2;
+  if (!SetUpPlatform(e, options, hook)) return -1;
 
   InstallStopSignals();
   if (AnotherCopyRunsHere()) return 1;
-  ResetEngine();
-  Engine& e = TheEngine();
   e.randState = options.seed;
   SetOptionsFilePath(e, options.optionsPath);
   // The helper that imports the meshes starts before any window or driver exists: it then
@@ -415,8 +427,8 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
   StartKeepingOptions(e);
 
   // No frame at all: the quit message is there before the first one.
-  if (s_run.frameLimit == 0) g_platform->PostQuit(0);
-  const bool refused = options.replayPath[0] && ReplayLoaded() && !StartReplay(e, options);
+  if (e.program.shell.frameLimit == 0) g_platform->PostQuit(0);
+  const bool refused = options.replayPath[0] && ReplayLoaded(e) && !StartReplay(e, options);
   if (!refused) MessageLoop(e);
   ReplayRunEnds(e);
 
@@ -426,7 +438,7 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
 
   // The high scores are kept for the next run; then every device resource goes back.
   WriteHighScores(e, kHighScoreFile);
-  if (!HighScoresSaved())
+  if (!HighScoresSaved(e))
     g_platform->MessageBoxOk("The high scores could not be saved to Highscore.txt (see Log.txt).", kTitle);
   if (e.saveOptions) WriteOptionsFile(e);
   ReleaseSounds(e);
@@ -434,6 +446,6 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook, void* user) 
 
   g_platform->UnregisterWindowClass(kTitle);
   UnlockWorkingFolder();
-  EndReplayRun();
+  EndReplayRun(e);
   return refused ? 2 : stateLost ? 1 : 0;
 }

@@ -4,11 +4,8 @@
 #include <cstdint>
 
 #include "platform/backend.h"
+#include "program/program_run.h"
 #include "program/runner_options.h"
-
-// Called before every game frame of an in-process run, with the number of game frames run
-// so far (tests that steer the game as it goes, with scripted input).
-using GameFrameHook = void (*)(int64_t frame, void* user);
 
 // Runs the whole program on the chosen backend; the result is the program's exit status
 // (-1 when the device cannot be started, 2 when a --replay cannot be played, else 0). A hook
@@ -17,13 +14,5 @@ int32_t RunPellix(const RunnerOptions& options, GameFrameHook hook = nullptr, vo
 // Handles one window message; returns the message's result.
 int32_t WndProc(void* window, const PlatformMessage& message);
 
-// What the scenario runner keeps while the game runs.
-struct RunState {
-  int64_t gameFrames;  // calls of GameFrame so far
-  int64_t frameLimit;  // --frames, -1 none
-  const RunnerOptions* options;
-  const char* screenshotPath;  // the PNG the frame being run should be saved to, or null
-  GameFrameHook hook;
-  void* hookUser;
-};
+// What the scenario runner keeps while the game runs (program/program_run.h), on the Engine.
 RunState& TheRunState();

@@ -140,7 +140,7 @@ TEST(PaddleWalls, TheRecordedGameKeepsThePaddleInsideItsWalls) {
   SetMeshImportHelperBinary(PELLIX_BINARY);
   StartCleanEngineWithoutDevice();
   char error[300] = "";
-  ASSERT_EQ(LoadReplay(FixturePath("game.pxr").c_str(), error, sizeof(error)), 1) << error;
+  ASSERT_EQ(LoadReplay(TheEngine(), FixturePath("game.pxr").c_str(), error, sizeof(error)), 1) << error;
   RunnerOptions options{};
   options.headless = 1;
   options.frames = -1;

@@ -75,7 +75,7 @@ std::string FromBoardStart(const std::string& log) {
 std::string ReplayText(const std::string& path) {
   static char text[kMaxReplayText];
   char error[200] = "";
-  const int64_t size = ReadReplayFile(path.c_str(), text, sizeof(text), error, sizeof(error));
+  const int64_t size = ReadReplayFile(TheEngine(), path.c_str(), text, sizeof(text), error, sizeof(error));
   EXPECT_GT(size, 0) << error;
   return size > 0 ? std::string(text, static_cast<size_t>(size)) : "";
 }
@@ -151,7 +151,7 @@ TEST(Replays, TheMainMenuListPlaysTheChosenGameAndGivesTheGameBack) {
   EXPECT_EQ(s["vars"]["in_pan"], 0);
   EXPECT_EQ(s["vars"]["Gamemode"], 0);
   ReplayHeader header{};
-  ASSERT_TRUE(ReadReplayHeader((dir + "/Replays/game-000001.pxr").c_str(), &header));
+  ASSERT_TRUE(ReadReplayHeader(TheEngine(), (dir + "/Replays/game-000001.pxr").c_str(), &header));
   EXPECT_EQ(s["vars"]["Score"], header.score);
   EXPECT_STREQ(header.end, "menu");
   EXPECT_NE(std::system(("test -e '" + dir + "/Replays/game-000002.pxr'").c_str()), 0)
@@ -252,7 +252,7 @@ TEST(Replays, AReplayPlayedInThisProcessIsOverWhenItsRunEnds) {
   SetMeshImportHelperBinary(PELLIX_BINARY);
   StartCleanEngineWithoutDevice();
   char error[300] = "";
-  ASSERT_EQ(LoadReplay(replay.c_str(), error, sizeof(error)), 1) << error;
+  ASSERT_EQ(LoadReplay(TheEngine(), replay.c_str(), error, sizeof(error)), 1) << error;
   RunnerOptions watch{};
   watch.headless = 1;
   watch.frames = -1;
@@ -260,7 +260,7 @@ TEST(Replays, AReplayPlayedInThisProcessIsOverWhenItsRunEnds) {
   CopyField(watch.replayPath, replay.c_str());
   ASSERT_EQ(RunPellix(watch), 0);
   EXPECT_GT(TheRunState().gameFrames, 100);
-  ASSERT_EQ(ReplayPlaying(), 0);
+  ASSERT_EQ(ReplayPlaying(TheEngine()), 0);
   StartCleanEngineWithoutDevice();
   RunnerOptions next{};
   next.headless = 1;
@@ -269,6 +269,34 @@ TEST(Replays, AReplayPlayedInThisProcessIsOverWhenItsRunEnds) {
   next.seed = 1;
   ASSERT_EQ(RunPellix(next), 0);
   EXPECT_EQ(TheRunState().gameFrames, 20);
+}
+
+// A run starts from a clean Engine and reads the replay its options name: what an earlier
+// call loaded, or an earlier run left, plays no part in it.
+TEST(Replays, ARunPlaysTheReplayItNamesNotOneLoadedBefore) {
+  const std::string shortDir = GameFolder("replay-loaded-before");
+  const std::string shortGame = RecordGame(shortDir, 300);
+  const std::string dir = GameFolder("replay-named");
+  const std::string named = RecordGame(dir, 400);
+  ScopedFolder in(dir);
+  SetMeshImportHelperBinary(PELLIX_BINARY);
+  StartCleanEngineWithoutDevice();
+  char error[300] = "";
+  ASSERT_EQ(LoadReplay(TheEngine(), shortGame.c_str(), error, sizeof(error)), 1) << error;
+  ResetEngine();
+  EXPECT_EQ(ReplayLoaded(TheEngine()), 0);
+  ASSERT_EQ(LoadReplay(TheEngine(), shortGame.c_str(), error, sizeof(error)), 1) << error;
+  RunnerOptions watch{};
+  watch.headless = 1;
+  watch.frames = -1;
+  watch.seed = 1;
+  CopyField(watch.replayPath, named.c_str());
+  ASSERT_EQ(RunPellix(watch), 0);
+  ReplayHeader header{}, shortHeader{};
+  ASSERT_TRUE(ReadReplayHeader(TheEngine(), named.c_str(), &header));
+  ASSERT_TRUE(ReadReplayHeader(TheEngine(), shortGame.c_str(), &shortHeader));
+  ASSERT_NE(header.frames, shortHeader.frames);
+  EXPECT_EQ(TheRunState().gameFrames, header.frames);
 }
 
 TEST(Replays, AReplayThatCannotPlayIsRefusedWithOneLine) {

@@ -147,13 +147,13 @@ void ClickWatchAndLook(int64_t frame, void* user) {
     e.mouse.SetPosition(595 * 1023 / 800, 531 * 767 / 600);  // Watch
   }
   if (frame >= 100 && frame <= 106) SetScriptedButton(0, frame >= 102 && frame < 105);
-  if (ReplayPlaying() && w.ended && !w.again) {
+  if (ReplayPlaying(TheEngine()) && w.ended && !w.again) {
     // Started again by itself: once is enough to tell, and the run must come to its end.
     w.again = true;
     e.replayWatch = 0;
-    StopReplay();
+    StopReplay(TheEngine());
   }
-  if (ReplayPlaying()) {
+  if (ReplayPlaying(TheEngine())) {
     w.watched = true;
     if (w.c->variable && GetScriptValue(e, w.c->variable) == w.c->value) w.reached = true;
   } else if (w.watched && !w.ended) {
@@ -220,7 +220,7 @@ void WatchAndLookAtTheChain(int64_t frame, void* user) {
     TheEngine().mouse.SetPosition(595 * 1023 / 800, 531 * 767 / 600);  // Watch
   }
   if (frame >= 100 && frame <= 106) SetScriptedButton(0, frame >= 102 && frame < 105);
-  if (ReplayPlaying()) {
+  if (ReplayPlaying(TheEngine())) {
     seen.watched = true;
     seen.virtualRate &= g_platform->CounterFrequency() == 60000;
     seen.playedClock &= g_platform->CounterRead != seen.tableBefore.CounterRead;
@@ -287,7 +287,7 @@ TEST(Watching, AReplaysClockKeepsToTheReadingsOfAClock) {
     std::snprintf(options.replayPath, sizeof(options.replayPath), "%s",
                   Fixture("clock_past_limits.pxr").c_str());
     char error[300] = "";
-    ASSERT_EQ(LoadReplay(options.replayPath, error, sizeof(error)), 1) << error;
+    ASSERT_EQ(LoadReplay(TheEngine(), options.replayPath, error, sizeof(error)), 1) << error;
     ASSERT_EQ(RunPellix(options, LookAtTheClock, &seen), 0);
   }
   EXPECT_EQ(seen.frames, 11);

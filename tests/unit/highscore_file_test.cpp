@@ -174,7 +174,7 @@ TEST_F(HighScoreFileTest, AFailedWriteKeepsTheOldFile) {
                "\nSaving Highscore File Unable to open high score file. Done"
                "\nMessage[0] Created \"The high scores could not be saved\""
                "\nSaving Highscore File Unable to open high score file. Done");
-  EXPECT_EQ(HighScoresSaved(), 0);
+  EXPECT_EQ(HighScoresSaved(TheEngine()), 0);
 }
 
 TEST_F(HighScoreFileTest, AReadOnlyFolderKeepsTheOldFile) {
@@ -307,7 +307,7 @@ TEST_F(HighScoreFileTest, AFileThatCannotBeCopiedIsNotRewritten) {
   WriteHighScores(TheEngine(), "Highscore.txt");
   EXPECT_EQ(ReadFile("Highscore.txt"), text);
   EXPECT_EQ(ReadFile("Highscore.txt.bak"), "first copy");
-  EXPECT_EQ(HighScoresSaved(), 0);
+  EXPECT_EQ(HighScoresSaved(TheEngine()), 0);
   EXPECT_NE(Logged().find(" Highscore file did not read cleanly, and no copy could be kept"),
             std::string::npos);
   EXPECT_NE(

@@ -38,14 +38,14 @@ TEST(ReplayFolder, KeepsTheNewestAndTheBestOfEachSet) {
     WriteReplay(n, b ? "B" : "A", score);
   }
   WriteFile("Replays/game-000027.pxr.tmp-abc123", "being written");
-  EXPECT_EQ(HighestReplayNumber(), 26);
-  EXPECT_EQ(PruneReplayFolder(20), 4);  // games 1, 2, 3 and 6
+  EXPECT_EQ(HighestReplayNumber(TheEngine()), 26);
+  EXPECT_EQ(PruneReplayFolder(TheEngine(), 20), 4);  // games 1, 2, 3 and 6
   for (int n = 1; n <= 26; ++n) EXPECT_EQ(Kept(n), n >= 7 || n == 4 || n == 5) << "game " << n;
   struct stat info;
   EXPECT_EQ(stat("Replays/game-000027.pxr.tmp-abc123", &info), 0);
 
   ReplayListEntry list[40];
-  ASSERT_EQ(ListReplays(list, 40), 22);
+  ASSERT_EQ(ListReplays(TheEngine(), list, 40), 22);
   EXPECT_EQ(std::string(list[0].path), "Replays\\game-000026.pxr");
   EXPECT_EQ(list[0].header.score, 126);
 }
@@ -60,9 +60,9 @@ TEST(ReplayFolder, AFolderOfMoreReplaysThanAListingIsJudgedByAllOfThem) {
   ASSERT_EQ(mkdir("Replays", 0755), 0);
   constexpr int kGames = 3000;
   for (int n = 1; n <= kGames; ++n) WriteReplay(n, "A", n == 7 ? 90000 : n);  // game 7 the best
-  EXPECT_EQ(HighestReplayNumber(), kGames);
+  EXPECT_EQ(HighestReplayNumber(TheEngine()), kGames);
   static ReplayListEntry list[kMaxListedReplays];
-  ASSERT_EQ(ListReplays(list, kMaxListedReplays), kMaxListedReplays);
+  ASSERT_EQ(ListReplays(TheEngine(), list, kMaxListedReplays), kMaxListedReplays);
   int32_t inOrder = 0;  // the newest first, one after another
   for (int k = 0; k < kMaxListedReplays; ++k) {
     char path[64];
@@ -71,7 +71,7 @@ TEST(ReplayFolder, AFolderOfMoreReplaysThanAListingIsJudgedByAllOfThem) {
   }
   EXPECT_EQ(inOrder, kMaxListedReplays);
   int removed = 0;
-  for (int round = 0; round < 20; ++round) removed += PruneReplayFolder(20);
+  for (int round = 0; round < 20; ++round) removed += PruneReplayFolder(TheEngine(), 20);
   EXPECT_EQ(removed, kGames - 21);
   std::string wrong;  // the games kept that should have gone, or gone that should be kept
   for (int n = 1; n <= kGames; ++n)

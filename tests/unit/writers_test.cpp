@@ -157,8 +157,8 @@ TEST_F(WritersTest, NothingIsWrittenOrRemovedThroughALinkedFolder) {
   EXPECT_EQ(ReplaceFileAtomically("Replays\\game-000002.pxr", "mine", 4), 0);
   EXPECT_EQ(ReplaceFileAtomically("Boards\\Deeper\\Linked\\Boardsaved.brd", "mine", 4), 0);
   EXPECT_EQ(RemoveStaleTemporaryFiles("Replays\\"), 0);
-  EXPECT_EQ(HighestReplayNumber(), 0);
-  EXPECT_EQ(PruneReplayFolder(0), 0);
+  EXPECT_EQ(HighestReplayNumber(TheEngine()), 0);
+  EXPECT_EQ(PruneReplayFolder(TheEngine(), 0), 0);
   EXPECT_EQ(ReadFile(target + "/game-000001.pxr"), "theirs");
   EXPECT_EQ(ReadFile(target + std::string("/") + kTemporaryFilePrefix + "abc123"), "theirs too");
   EXPECT_NE(access((target + "/game-000002.pxr").c_str(), F_OK), 0);
