@@ -250,4 +250,9 @@ struct GfxDevice {
   // after the scene keeps the picture's full size. 0: the scene at the picture's size.
   // Null: the scene is always drawn at the picture's size.
   void (*SetSceneCap)(int32_t height);
+
+  // Whether a mesh draw of the texture (null: none) at diffuse alpha 1, with the render
+  // states set now, covers what lies behind it: every texel of alpha 1, drawn over what is
+  // there, depth tested and written. Null: never known (treated as not covering).
+  bool (*TextureOpaque)(const GfxTexture* texture);
 };

@@ -468,6 +468,7 @@ const GfxDevice kNullDevice = {
     KeepPicture,
     RestorePicture,
     nullptr,
+    nullptr,
 };
 
 }  // namespace

@@ -69,6 +69,72 @@ GfxMaterial CoveringMaterial(const MeshstoreEntry& entry, uint32_t subset, float
   m.diffuse[3] *= cover;
   return m;
 }
+// The instances of queue indexes [begin, end), as DrawMeshInstances draws them.
+void DrawInstanceRange(Engine& e, const GfxDevice* gfx, MeshSelection which, int32_t floorMesh, bool mirrored,
+                       float cover, int32_t begin, int32_t end) {
+  for (int32_t i = begin; i < end; ++i) {
+    const MeshInstance& m = e.queues.meshes[i];
+    if (m.visible != 1 || !Selected(which, m.mesh, floorMesh)) continue;
+    GfxMatrix world = InstanceWorld(m, mirrored);
+    gfx->SetTransform(kTransformWorld, &world);
+    assert(m.mesh >= 0 && m.mesh < kMaxMeshes && "the queueing stores a Meshstore index");
+    const MeshstoreEntry& entry = e.world.meshstore[m.mesh];
+    if (entry.materialCount == 0) continue;
+    const int32_t texture = m.texture;
+    assert(texture < kMaxTextures && "the queueing stores a texture slot or -1");
+    for (uint32_t s = 0; s < entry.materialCount; ++s) {
+      if (cover < 1.0f) {
+        const GfxMaterial covering = CoveringMaterial(entry, s, cover);
+        gfx->SetMaterial(&covering);
+      } else if (entry.materials) {
+        gfx->SetMaterial(&entry.materials[s]);
+      }
+      // Not found: the texture set before stays.
+      if (texture >= 0) gfx->SetTexture(e.world.textures[texture]);
+      if (gfx->DrawSubset(entry.mesh, s) != kGfxOk) {
+        char line[40];
+        std::snprintf(line, sizeof(line), "Failed to draw mesh %d", i);
+        e.Log(line);
+      }
+    }
+  }
+}
+
+// Whether a piece covers whatever lies behind it wherever it is drawn: an opaque texture
+// and every subset's diffuse alpha 1.
+bool PieceCovers(const Engine& e, const GfxDevice* gfx, const MeshInstance& m) {
+  const MeshstoreEntry& entry = e.world.meshstore[m.mesh];
+  if (!gfx->TextureOpaque(e.world.textures[m.texture])) return false;
+  for (uint32_t s = 0; s < entry.materialCount; ++s)
+    if (entry.materials[s].diffuse[3] < 1.0f) return false;
+  return true;
+}
+
+// The queue index up to which the pieces may be drawn before their reflection and the
+// floor with the same picture: every piece before it covers what lies behind it, so
+// what it hides of the reflection and the floor need never be shaded. The floor and
+// the reflection lie below every piece, so a piece in front of them at a pixel wins
+// there whenever it is drawn; a translucent piece, and everything after it, must still
+// be drawn over them. 0 when the order must stay: an eye under the floor, a device that
+// cannot tell an opaque texture, or a draw that takes the texture or the material the
+// draw before it left (a texture not found, a mesh without materials). `last` is the
+// queue index of the last piece drawn in queue order, -1 for none.
+int32_t PiecesFirstEnd(const Engine& e, const GfxDevice* gfx, int32_t floorMesh, const float eye[3],
+                       int32_t* last) {
+  *last = -1;
+  const int32_t count = std::clamp(e.queues.meshCount, 0, kMaxMeshInstances);
+  if (gfx->TextureOpaque == nullptr || eye[1] <= kMirrorHeight) return 0;
+  int32_t end = -1;
+  for (int32_t i = 0; i < count; ++i) {
+    const MeshInstance& m = e.queues.meshes[i];
+    if (m.visible != 1 || e.world.meshstore[m.mesh].materialCount == 0) continue;
+    if (m.texture < 0 || e.world.meshstore[m.mesh].materials == nullptr) return 0;
+    if (m.mesh == floorMesh) continue;
+    *last = i;
+    if (end < 0 && !PieceCovers(e, gfx, m)) end = i;
+  }
+  return end < 0 ? count : end;
+}
 }  // namespace
 
 GfxLight BoardLight(bool shading, const float eye[3], const float look[3], bool mirrored) {
@@ -111,55 +177,44 @@ void EyeOfView(const GfxMatrix& view, float eye[3], float look[3]) {
 
 void DrawMeshInstances(Engine& e, const GfxDevice* gfx, MeshSelection which, int32_t floorMesh, bool mirrored,
                        float cover) {
-  const int32_t count = std::clamp(e.queues.meshCount, 0, kMaxMeshInstances);
-  for (int32_t i = 0; i < count; ++i) {
-    const MeshInstance& m = e.queues.meshes[i];
-    if (m.visible != 1 || !Selected(which, m.mesh, floorMesh)) continue;
-    GfxMatrix world = InstanceWorld(m, mirrored);
-    gfx->SetTransform(kTransformWorld, &world);
-    assert(m.mesh >= 0 && m.mesh < kMaxMeshes && "the queueing stores a Meshstore index");
-    const MeshstoreEntry& entry = e.world.meshstore[m.mesh];
-    if (entry.materialCount == 0) continue;
-    const int32_t texture = m.texture;
-    assert(texture < kMaxTextures && "the queueing stores a texture slot or -1");
-    for (uint32_t s = 0; s < entry.materialCount; ++s) {
-      if (cover < 1.0f) {
-        const GfxMaterial covering = CoveringMaterial(entry, s, cover);
-        gfx->SetMaterial(&covering);
-      } else if (entry.materials) {
-        gfx->SetMaterial(&entry.materials[s]);
-      }
-      // Not found: the texture set before stays.
-      if (texture >= 0) gfx->SetTexture(e.world.textures[texture]);
-      if (gfx->DrawSubset(entry.mesh, s) != kGfxOk) {
-        char line[40];
-        std::snprintf(line, sizeof(line), "Failed to draw mesh %d", i);
-        e.Log(line);
-      }
-    }
-  }
+  DrawInstanceRange(e, gfx, which, floorMesh, mirrored, cover, 0,
+                    std::clamp(e.queues.meshCount, 0, kMaxMeshInstances));
 }
 
 void DrawLitMeshes(Engine& e, const GfxDevice* gfx) {
   float eye[3], look[3];
   EyeOfView(e.view, eye, look);
   const int32_t floorMesh = e.reflections ? FloorMesh(e) : -1;
+  const int32_t count = std::clamp(e.queues.meshCount, 0, kMaxMeshInstances);
   gfx->SetRenderState(kRsLighting, 1);
-  if (floorMesh >= 0) {
-    // Turned over, every face winds the other way on screen.
-    const GfxLight mirroredLight = BoardLight(e.shading, eye, look, true);
-    gfx->SetLight(&mirroredLight);
-    gfx->SetRenderState(kRsCullMode, kCullClockwise);
-    DrawMeshInstances(e, gfx, MeshSelection::kAllButFloor, floorMesh, true);
-    gfx->SetRenderState(kRsCullMode, kCullCounterClockwise);
-  }
   const GfxLight light = BoardLight(e.shading, eye, look, false);
+  if (floorMesh < 0) {
+    gfx->SetLight(&light);
+    DrawInstanceRange(e, gfx, MeshSelection::kAll, floorMesh, false, 1.0f, 0, count);
+    gfx->SetRenderState(kRsLighting, 0);
+    return;
+  }
+  int32_t last = -1;
+  const int32_t first = PiecesFirstEnd(e, gfx, floorMesh, eye, &last);
+  if (first > 0) {
+    gfx->SetLight(&light);
+    DrawInstanceRange(e, gfx, MeshSelection::kAllButFloor, floorMesh, false, 1.0f, 0, first);
+  }
+  // Turned over, every face winds the other way on screen.
+  const GfxLight mirroredLight = BoardLight(e.shading, eye, look, true);
+  gfx->SetLight(&mirroredLight);
+  gfx->SetRenderState(kRsCullMode, kCullClockwise);
+  DrawInstanceRange(e, gfx, MeshSelection::kAllButFloor, floorMesh, true, 1.0f, 0, count);
+  gfx->SetRenderState(kRsCullMode, kCullCounterClockwise);
   gfx->SetLight(&light);
-  if (floorMesh >= 0) {
-    DrawMeshInstances(e, gfx, MeshSelection::kFloorOnly, floorMesh, false, kFloorCover);
-    DrawMeshInstances(e, gfx, MeshSelection::kAllButFloor, floorMesh, false);
-  } else {
-    DrawMeshInstances(e, gfx, MeshSelection::kAll, floorMesh, false);
+  DrawInstanceRange(e, gfx, MeshSelection::kFloorOnly, floorMesh, false, kFloorCover, 0, count);
+  DrawInstanceRange(e, gfx, MeshSelection::kAllButFloor, floorMesh, false, 1.0f, first, count);
+  if (first > 0 && last >= 0 && last < first) {
+    // What the draws after take as theirs: the last piece's texture and material.
+    const MeshInstance& m = e.queues.meshes[last];
+    const MeshstoreEntry& entry = e.world.meshstore[m.mesh];
+    gfx->SetMaterial(&entry.materials[entry.materialCount - 1]);
+    gfx->SetTexture(e.world.textures[m.texture]);
   }
   gfx->SetRenderState(kRsLighting, 0);
 }

@@ -352,5 +352,32 @@ TEST_F(GlGfx, DrawSubsetDrawsOnlyThatSubsetWithTheTextureSet) {
   gfx->ReleaseMesh(mesh);
 }
 
+// A mesh draw covers what lies behind it only for a texture of alpha 1 throughout, drawn
+// over what is there, depth tested and written: the board's pieces may then go before
+// what they hide.
+TEST_F(GlGfx, ATextureCoversOnlyWhenOpaqueAndDrawnOverWhatIsThere) {
+  const uint8_t red[4] = {255, 0, 0, 255}, glass[4] = {255, 0, 0, 254};
+  GfxTexture* solid = SolidTexture(2, 2, red);
+  GfxTexture* clear = SolidTexture(2, 2, glass);
+  const auto states = [&](uint32_t zWrite, uint32_t destBlend) {
+    gfx->SetRenderState(kRsZEnable, 1);
+    gfx->SetRenderState(kRsZFunc, kCmpLessEqual);
+    gfx->SetRenderState(kRsZWriteEnable, zWrite);
+    gfx->SetRenderState(kRsAlphaBlendEnable, 1);
+    gfx->SetRenderState(kRsSrcBlend, kBlendSrcAlpha);
+    gfx->SetRenderState(kRsDestBlend, destBlend);
+  };
+  states(1, kBlendInvSrcAlpha);
+  EXPECT_TRUE(gfx->TextureOpaque(solid));
+  EXPECT_TRUE(gfx->TextureOpaque(nullptr));  // no texture: white
+  EXPECT_FALSE(gfx->TextureOpaque(clear));
+  states(1, kBlendOne);  // added to what is there
+  EXPECT_FALSE(gfx->TextureOpaque(solid));
+  states(0, kBlendInvSrcAlpha);  // leaves the depth behind it
+  EXPECT_FALSE(gfx->TextureOpaque(solid));
+  gfx->ReleaseTexture(solid);
+  gfx->ReleaseTexture(clear);
+}
+
 // A box of half size h about the origin, each side wound clockwise as seen from outside.
 }  // namespace

@@ -190,6 +190,7 @@ const GfxDevice kGlDevice = {
     GlKeepPicture,
     GlRestorePicture,
     GlSetSceneCap,
+    GlTextureOpaque,
 };
 
 }  // namespace

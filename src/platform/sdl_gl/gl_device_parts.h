@@ -353,5 +353,6 @@ void GlReleaseFont(GfxFont* font);
 int32_t GlKeepPicture();
 int32_t GlRestorePicture();
 void GlSetSceneCap(int32_t height);
+bool GlTextureOpaque(const GfxTexture* texture);
 
 }  // namespace gl

@@ -200,6 +200,10 @@ const uint8_t* LitColours(const GlMesh* mesh, const PendingShade& s) {
 }
 }  // namespace
 
+bool GlTextureOpaque(const GfxTexture* texture) {
+  return DrawIsOrderFree(reinterpret_cast<const GlTexture*>(texture));
+}
+
 void FlushDrawBatch() {
   const int32_t count = g_pendingCount;
   if (count == 0) return;
