@@ -199,7 +199,7 @@ const RunnerOption kOptions[] = {
      "(LC_ALL, LC_MESSAGES, LANG), a run with --headless, --fps, --seed\n"
      "or --input English",
      SetLanguage},
-    {"--input", nullptr, "FILE", "scripted mouse and keyboard (see the README)", SetInput},
+    {"--input", nullptr, "FILE", "scripted mouse and keyboard (see docs/running.md)", SetInput},
     {"--state", nullptr, "FILE", "write the game state as JSON when the game ends", SetState},
     {"--screenshot", nullptr, "N:FILE", "save the frame presented by game frame N as a PNG", AddScreenshot},
     {"--replay", nullptr, "FILE",
