@@ -53,43 +53,13 @@ Picture Double(const Picture& p) {
   return d;
 }
 
-struct TileVerdict {
-  int failed = 0;              // tiles that moved more than they may
-  double worst = 0.0;          // the largest change of a tile mean
-  double mean = 0.0;           // the mean change over all tiles
-  int worstX = 0, worstY = 0;  // that tile's top-left, in the game's pixels
-};
-
-// Each tile of `now` (full size) against the same tile of `before` (half size).
+// Each tile of `now` (full size) against the same tile of `before` (half size); the worst
+// tile's place in the game's pixels.
 TileVerdict CompareTiles(const Picture& before, const Picture& nowFull) {
-  const Picture now = Half(nowFull);
-  TileVerdict v;
-  int tiles = 0;
-  for (int32_t ty = 0; ty + kTile <= before.height; ty += kTile)
-    for (int32_t tx = 0; tx + kTile <= before.width; tx += kTile) {
-      double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
-      int gradient = 0;
-      for (int32_t y = ty; y < ty + kTile; ++y)
-        for (int32_t x = tx; x < tx + kTile; ++x) {
-          const Rgb p = before.At(x, y), q = now.At(x, y);
-          a[0] += p.r, a[1] += p.g, a[2] += p.b;
-          b[0] += q.r, b[1] += q.g, b[2] += q.b;
-          if (x + 1 < before.width && y + 1 < before.height) {
-            const Rgb r = before.At(x + 1, y), d = before.At(x, y + 1);
-            gradient = std::max({gradient, std::abs(p.r - r.r) + std::abs(p.r - d.r),
-                                 std::abs(p.g - r.g) + std::abs(p.g - d.g),
-                                 std::abs(p.b - r.b) + std::abs(p.b - d.b)});
-          }
-        }
-      double change = 0.0;
-      for (int c = 0; c < 3; ++c) change = std::max(change, std::abs(a[c] - b[c]) / (kTile * kTile));
-      const double allowed = gradient >= kEdgeGradient ? kEdgeTolerance : kFlatTolerance;
-      if (change > allowed) ++v.failed;
-      if (change > v.worst) v.worst = change, v.worstX = tx * 2, v.worstY = ty * 2;
-      v.mean += change;
-      ++tiles;
-    }
-  v.mean /= std::max(tiles, 1);
+  TileVerdict v =
+      CompareTileMeans(before, Half(nowFull), {kTile, kFlatTolerance, kEdgeTolerance, kEdgeGradient});
+  v.worstX *= 2;
+  v.worstY *= 2;
   return v;
 }
 

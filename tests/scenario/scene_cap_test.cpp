@@ -24,39 +24,8 @@ constexpr double kMeanTolerance = 2.0;   // the mean change over all tiles
 constexpr int32_t kBarTop = 556;         // the in-game bar, its top edge and its text
 constexpr int32_t kBoardTop = 60, kBoardBottom = 520;
 
-// The tiles that moved more than they may, and the mean change over all of them.
-struct TileVerdict {
-  int failed = 0;
-  double mean = 0.0;
-};
-
 TileVerdict CompareTiles(const Picture& whole, const Picture& capped) {
-  TileVerdict v;
-  int tiles = 0;
-  for (int32_t ty = 0; ty + kTile <= whole.height; ty += kTile)
-    for (int32_t tx = 0; tx + kTile <= whole.width; tx += kTile) {
-      double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
-      int gradient = 0;
-      for (int32_t y = ty; y < ty + kTile; ++y)
-        for (int32_t x = tx; x < tx + kTile; ++x) {
-          const Rgb p = whole.At(x, y), q = capped.At(x, y);
-          a[0] += p.r, a[1] += p.g, a[2] += p.b;
-          b[0] += q.r, b[1] += q.g, b[2] += q.b;
-          if (x + 1 < whole.width && y + 1 < whole.height) {
-            const Rgb r = whole.At(x + 1, y), d = whole.At(x, y + 1);
-            gradient = std::max({gradient, std::abs(p.r - r.r) + std::abs(p.r - d.r),
-                                 std::abs(p.g - r.g) + std::abs(p.g - d.g),
-                                 std::abs(p.b - r.b) + std::abs(p.b - d.b)});
-          }
-        }
-      double change = 0.0;
-      for (int c = 0; c < 3; ++c) change = std::max(change, std::abs(a[c] - b[c]) / (kTile * kTile));
-      if (change > (gradient >= kEdgeGradient ? kEdgeTolerance : kFlatTolerance)) ++v.failed;
-      v.mean += change;
-      ++tiles;
-    }
-  v.mean /= std::max(tiles, 1);
-  return v;
+  return CompareTileMeans(whole, capped, {kTile, kFlatTolerance, kEdgeTolerance, kEdgeGradient});
 }
 
 // How sharp a band of rows is: the mean square step between a pixel and its right and

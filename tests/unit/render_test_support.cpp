@@ -6,6 +6,8 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -118,4 +120,35 @@ void PinLoadedLibraries() {
 void KeepPicture(const Picture& picture, const char* name) {
   if (const char* dir = std::getenv("PELLIX_RENDER_TEST_PNG"))
     picture.Save(std::string(dir) + "/" + name + ".png");
+}
+
+TileVerdict CompareTileMeans(const Picture& reference, const Picture& now, const TileLimits& limits) {
+  TileVerdict v;
+  int tiles = 0;
+  const int32_t t = limits.tile;
+  for (int32_t ty = 0; ty + t <= reference.height; ty += t)
+    for (int32_t tx = 0; tx + t <= reference.width; tx += t) {
+      double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+      int gradient = 0;
+      for (int32_t y = ty; y < ty + t; ++y)
+        for (int32_t x = tx; x < tx + t; ++x) {
+          const Rgb p = reference.At(x, y), q = now.At(x, y);
+          a[0] += p.r, a[1] += p.g, a[2] += p.b;
+          b[0] += q.r, b[1] += q.g, b[2] += q.b;
+          if (x + 1 < reference.width && y + 1 < reference.height) {
+            const Rgb r = reference.At(x + 1, y), d = reference.At(x, y + 1);
+            gradient = std::max({gradient, std::abs(p.r - r.r) + std::abs(p.r - d.r),
+                                 std::abs(p.g - r.g) + std::abs(p.g - d.g),
+                                 std::abs(p.b - r.b) + std::abs(p.b - d.b)});
+          }
+        }
+      double change = 0.0;
+      for (int ch = 0; ch < 3; ++ch) change = std::max(change, std::abs(a[ch] - b[ch]) / (t * t));
+      if (change > (gradient >= limits.edgeGradient ? limits.edge : limits.flat)) ++v.failed;
+      if (change > v.worst) v.worst = change, v.worstX = tx, v.worstY = ty;
+      v.mean += change;
+      ++tiles;
+    }
+  v.mean /= std::max(tiles, 1);
+  return v;
 }

@@ -30,6 +30,23 @@ struct Picture {
 
 bool Near(Rgb a, Rgb b, int tolerance = 24);
 
+// Two pictures of one size compared tile by tile: each tile's mean colour may change by
+// `flat` in a channel, or by `edge` where the reference has an edge in the tile (a
+// neighbour `edgeGradient` brighter or darker), so edges moved by a fraction of a pixel
+// pass while a missing panel, a wrong colour or a shifted picture does not.
+struct TileLimits {
+  int32_t tile;
+  double flat, edge;
+  int edgeGradient;
+};
+struct TileVerdict {
+  int failed = 0;              // tiles that moved more than they may
+  double worst = 0.0;          // the largest change of a tile mean
+  double mean = 0.0;           // the mean change over all tiles
+  int worstX = 0, worstY = 0;  // that tile's top-left
+};
+TileVerdict CompareTileMeans(const Picture& reference, const Picture& now, const TileLimits& limits);
+
 // A PNG of one colour, or of `frames` side-by-side frames each of its own colour.
 void WriteSolidPng(const std::string& path, Rgb colour, int32_t width = 16, int32_t height = 16);
 void WriteFramesPng(const std::string& path, const std::vector<Rgb>& frames, int32_t frameWidth = 16,
