@@ -141,6 +141,63 @@ TEST_F(GlGfx, MeshesDrawnTogetherGiveThePictureOfDrawsOneByOne) {
   gfx->ReleaseMesh(floor);
 }
 
+// Two pieces of one mesh and one turn under a lamp that reaches only one of them: each
+// takes the lamp's light where it stands, frame after frame, as the lamp moves, the
+// material changes, and after more pieces than the device keeps colours for.
+TEST_F(GlGfx, PiecesOfOneMeshAreLitWhereEachStands) {
+  std::vector<MeshVertex> bv;
+  std::vector<uint32_t> bi;
+  MeshSubset bs;
+  MeshData boxData = BoxMesh(&bv, &bi, &bs, 0.5f);
+  GfxMesh* box = gfx->CreateMesh(&boxData);
+  ASSERT_NE(box, nullptr);
+  const GfxMatrix view = ViewLH({0, 0, -6}, {0, 0, 0});
+  const GfxMatrix proj = ProjectionLH((float)kW / kH);
+  const float left = -1.5f, right = 1.5f;
+  const glm::vec2 leftAt = Project(view, proj, {left, 0, -0.5f}),
+                  rightAt = Project(view, proj, {right, 0, -0.5f});
+  auto place = [&](float x, float y) {
+    const GfxMatrix w = RowForm(glm::translate(glm::mat4(1.0f), glm::vec3(x, y, 0)));
+    gfx->SetTransform(kTransformWorld, &w);
+    ASSERT_EQ(gfx->DrawSubset(box, 0), kGfxOk);
+  };
+  struct Case {
+    float lampX;
+    float red, green;  // of the material
+    int others;        // pieces drawn after them, each placed apart
+  };
+  const Case cases[] = {
+      {left, 1, 1, 0}, {right, 1, 1, 0}, {left, 1, 0, 0}, {right, 1, 1, 3000}, {right, 1, 1, 0}};
+  Rgb lampLit{};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lampX + c.green * 10 + c.others);
+    Begin();
+    gfx->SetTransform(kTransformView, &view);
+    gfx->SetTransform(kTransformProjection, &proj);
+    gfx->SetRenderState(kRsLighting, 1);
+    const GfxLight light{{0, 0, 1}, {0, 0, 0}, {0, 0, 0}, {c.lampX, 0, -1.5f}, {2, 2, 2},
+                         2.0f,      {0, 0, 0}, 0,         {0, 0, -6}};
+    gfx->SetLight(&light);
+    const GfxMaterial material{{c.red, c.green, c.green, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0};
+    gfx->SetMaterial(&material);
+    place(left, 0);
+    place(right, 0);
+    for (int i = 0; i < c.others; ++i) place(-3.0f + 0.001f * i, 2.0f);
+    gfx->SetRenderState(kRsLighting, 0);
+    Finish("lit_pieces");
+    const Rgb near = At((int)(c.lampX == left ? leftAt : rightAt).x, (int)leftAt.y);
+    const Rgb far = At((int)(c.lampX == left ? rightAt : leftAt).x, (int)leftAt.y);
+    EXPECT_GT(near.r, 30);
+    EXPECT_EQ(near.g, c.green == 1 ? near.r : 0);
+    if (c.green == 1) {
+      if (lampLit.r == 0) lampLit = near;
+      EXPECT_TRUE(Is(near, lampLit.r, lampLit.g, lampLit.b, 0));
+    }
+    EXPECT_TRUE(Is(far, 0, 0, 0, 0));
+  }
+  gfx->ReleaseMesh(box);
+}
+
 TEST_F(GlGfx, ResetChangesTheBackBufferAndMultisamples) {
   EXPECT_EQ(gfx->CheckMultiSample(22, 1, 2), kGfxOk);
   setenv("PELLIX_GL_MULTISAMPLE", "asked", 1);  // even where the renderer draws in software

@@ -96,6 +96,7 @@ struct GlMesh {
   uint8_t* litColours;  // 4 bytes a vertex, allocated at creation
   float radius;         // of a sphere about the mesh's origin holding every vertex
   int64_t generation;
+  uint64_t serial;  // told apart from every mesh made before it, even at the same address
 };
 
 // A font keeps its atlas at the asked size, which gives every measure the engine sees,

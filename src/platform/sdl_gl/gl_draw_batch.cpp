@@ -180,13 +180,12 @@ void ShadeVertex(const PendingShade& s, const GfxLight& light, const GlMeshPoint
   for (int c = 0; c < 3; ++c) out[c] = ToByte(s.diffuse[c] * sum[c]);
   out[3] = ToByte(s.diffuse[3]);
 }
-// The colours of a lit draw's vertices: those kept with the mesh when it was last shaded
-// with the same turn (and place, when the light depends on it), material and light, else
-// shaded now and kept.
-const uint8_t* LitColours(const GlMesh* mesh, const PendingShade& s) {
+// The colours of a lit draw's vertices under a light that does not depend on where a
+// vertex is: those kept with the mesh when it was last shaded with the same turn, material
+// and light, else shaded now and kept.
+const uint8_t* MeshColours(const GlMesh* mesh, const PendingShade& s) {
   GlLitColours& kept = *mesh->lit;
-  const size_t worldBytes = LightDependsOnPlace(g_gl.light) ? sizeof kept.world : sizeof kept.world[0] * 3;
-  if (kept.valid && memcmp(kept.world, s.world, worldBytes) == 0 &&
+  if (kept.valid && memcmp(kept.world, s.world, sizeof kept.world[0] * 3) == 0 &&
       memcmp(kept.diffuse, s.diffuse, sizeof kept.diffuse) == 0 &&
       memcmp(&kept.light, &g_gl.light, sizeof kept.light) == 0)
     return mesh->litColours;
@@ -197,6 +196,85 @@ const uint8_t* LitColours(const GlMesh* mesh, const PendingShade& s) {
   kept.light = g_gl.light;
   kept.valid = true;
   return mesh->litColours;
+}
+
+// Under a light that depends on where a vertex is (the lamp, the highlight), each placed
+// piece has colours of its own, and they stay the same from frame to frame while the
+// piece, its material, the eye and the lamp stay. They are kept here by piece: the mesh,
+// the whole world matrix and the material find an entry, which holds the light it was
+// shaded with and is shaded again when the light differs. The colours lie in one store
+// filled in order; when it or the table runs full, every entry is dropped at once.
+constexpr uint32_t kKeptPieces = 4096;           // entries of the table, a power of two
+constexpr uint32_t kKeptColourBytes = 1u << 20;  // of the colours' store
+constexpr uint32_t kKeptPieceBytes = 1u << 16;   // a mesh with more vertices is kept with the mesh
+struct KeptPiece {
+  uint32_t epoch;   // in use while it is the table's
+  uint32_t offset;  // of its colours in the store
+  uint64_t mesh;    // the mesh's serial
+  float world[4][3];
+  float diffuse[4];
+  GfxLight light;
+};
+KeptPiece g_keptPieces[kKeptPieces];
+uint8_t g_keptColours[kKeptColourBytes];
+uint32_t g_keptEpoch = 1, g_keptCount = 0, g_keptBytes = 0;
+
+void DropKeptPieces() {
+  g_keptCount = g_keptBytes = 0;
+  if (++g_keptEpoch != 0) return;
+  for (KeptPiece& k : g_keptPieces) k.epoch = 0;
+  g_keptEpoch = 1;
+}
+
+uint32_t PieceHash(uint64_t mesh, const PendingShade& s) {
+  uint32_t h = 2166136261u;
+  const auto mix = [&h](const void* data, size_t size) {
+    const uint8_t* b = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 16777619u;
+  };
+  mix(&mesh, sizeof mesh);
+  mix(s.world, sizeof s.world);
+  mix(s.diffuse, sizeof s.diffuse);
+  return h ^ (h >> 15);
+}
+
+// The entry of a piece: found, or a free one taken for it (its epoch still old).
+KeptPiece& FindPiece(const GlMesh* mesh, const PendingShade& s, uint32_t bytes) {
+  if (g_keptCount >= kKeptPieces / 2 || g_keptBytes + bytes > kKeptColourBytes) DropKeptPieces();
+  for (uint32_t i = PieceHash(mesh->serial, s);; ++i) {
+    KeptPiece& k = g_keptPieces[i & (kKeptPieces - 1)];
+    if (k.epoch != g_keptEpoch) return k;
+    if (k.mesh == mesh->serial && memcmp(k.world, s.world, sizeof k.world) == 0 &&
+        memcmp(k.diffuse, s.diffuse, sizeof k.diffuse) == 0)
+      return k;
+  }
+}
+
+const uint8_t* PieceColours(const GlMesh* mesh, const PendingShade& s) {
+  const uint32_t bytes = mesh->vertexCount * 4;
+  KeptPiece& k = FindPiece(mesh, s, bytes);
+  if (k.epoch == g_keptEpoch && memcmp(&k.light, &g_gl.light, sizeof k.light) == 0)
+    return g_keptColours + k.offset;
+  if (k.epoch != g_keptEpoch) {
+    k.epoch = g_keptEpoch;
+    k.offset = g_keptBytes;
+    k.mesh = mesh->serial;
+    memcpy(k.world, s.world, sizeof k.world);
+    memcpy(k.diffuse, s.diffuse, sizeof k.diffuse);
+    g_keptBytes += bytes;
+    ++g_keptCount;
+  }
+  k.light = g_gl.light;
+  uint8_t* colours = g_keptColours + k.offset;
+  for (uint32_t v = 0; v < mesh->vertexCount; ++v)
+    ShadeVertex(s, g_gl.light, mesh->points[v], colours + (size_t)v * 4);
+  return colours;
+}
+
+const uint8_t* LitColours(const GlMesh* mesh, const PendingShade& s) {
+  if (!LightDependsOnPlace(g_gl.light) || mesh->vertexCount > kKeptPieceBytes / 4)
+    return MeshColours(mesh, s);
+  return PieceColours(mesh, s);
 }
 }  // namespace
 

@@ -297,6 +297,8 @@ GfxMesh* GlCreateMesh(const MeshData* data) {
     free(litColours);
     return nullptr;
   }
+  static uint64_t meshesMade = 0;
+  m->serial = ++meshesMade;
   m->lit = lit;
   m->litColours = litColours;
   for (uint32_t v = 0; v < data->vertexCount; ++v) {
